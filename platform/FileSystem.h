@@ -1,0 +1,53 @@
+// The one way the project opens files.
+//
+// The game's data names files Windows-style: '\' separators and letters in
+// any case.  Every open goes through here, which turns '\' into '/' and finds
+// the existing file or folder whose name matches without regard to case.
+// Saved data is written through WriteFileAtomic (temporary file + rename), so
+// a failed write never loses the old file.
+//
+// Tests run as root, which ignores file permissions, so failures are injected
+// through SetFileFaultHook instead.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+enum class FileOp { Open, Read, Write, Rename, Remove, MakeFolder };
+
+// Returns true when the operation on that (resolved) path must fail.
+using FileFaultHook = std::function<bool(FileOp op, const std::string& path)>;
+void SetFileFaultHook(FileFaultHook hook);
+bool FileFaultInjected(FileOp op, const std::string& path);
+
+// '\' becomes '/', and each component that does not exist as written is
+// replaced by a case-insensitive match in its folder when there is one.
+// Components that match nothing are kept as written (a file to be created).
+std::string ResolveFilePath(const std::string& path);
+
+// fopen on the resolved path; writing modes also count as FileOp::Write.
+FILE* OpenFile(const std::string& path, const char* mode);
+
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Writes the bytes to "<path>.tmp<pid>" in the same folder, flushes, then
+// renames it over the path.  On any failure the old file is untouched and the
+// temporary file is removed.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
+  return WriteFileAtomic(path, text.data(), text.size());
+}
+
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool MakeFolders(const std::string& path);
+bool RemoveFile(const std::string& path);
+
+}  // namespace Platform
