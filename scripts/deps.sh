@@ -3,7 +3,7 @@
 # benchmarks need.  Run as root on Debian 12; a no-op when all are present.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang python3
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev zlib1g-dev libpng-dev libjpeg-dev libtinyxml-dev nettle-dev
   libcurl4-openssl-dev libpixman-1-dev libvorbisidec-dev
