@@ -2,12 +2,11 @@
 
 #include <strings.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <map>
 #include <vector>
 
 #include "framework/app/PrecisionTimer.h"
+#include "framework/app/StringHelpers.h"
 #include "platform/Clock.h"
 
 namespace Zuvi {
@@ -50,19 +49,6 @@ struct ProfilerState {
 ProfilerState& State() {
   static ProfilerState state;
   return state;
-}
-
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(length > 0 ? size_t(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
 }
 
 uint64_t Now(const ProfilerState& s) { return s.clock ? s.clock() : Platform::TimeStampCounter(); }
@@ -155,12 +141,12 @@ bool IsProfiling() { return State().profiling; }
 
 std::string ProfileReport() {
   const ProfilerState& s = State();
-  std::string report = Format("Total Time: %.2f\n", s.totalMs);
+  std::string report = FormatString("Total Time: %.2f\n", s.totalMs);
   for (const auto& [key, e] : s.statistics) {
     // An empty run has no time to share out.
     const double share = s.totalMs > 0.0 ? e.totalMs * 100.0 / s.totalMs : 0.0;
     const double average = e.calls > 0 ? e.totalMs / e.calls : 0.0;
-    report += Format("%s (%d calls, %%%.2f time): %.2f (%.2f avg, %.2f longest)\n", e.name, e.calls, share,
+    report += FormatString("%s (%d calls, %%%.2f time): %.2f (%.2f avg, %.2f longest)\n", e.name, e.calls, share,
                      e.totalMs, average, e.longest);
   }
   return report;
