@@ -1,0 +1,29 @@
+#include "platform/SystemVersion.h"
+
+#include <SDL.h>
+#include <sys/utsname.h>
+
+#include <cstdio>
+
+namespace Platform {
+
+KernelVersion GetKernelVersion() {
+  KernelVersion version;
+  utsname names;
+  if (::uname(&names) != 0) return version;
+  version.name = names.sysname;
+  version.release = names.release;
+  version.build = names.version;
+  if (std::sscanf(names.release, "%d.%d", &version.major, &version.minor) < 2) version.minor = 0;
+  return version;
+}
+
+std::string MediaLibraryVersion() {
+  SDL_version linked;
+  SDL_GetVersion(&linked);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%d.%d", linked.major, linked.minor, linked.patch);
+  return text;
+}
+
+}  // namespace Platform
