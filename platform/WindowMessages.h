@@ -79,8 +79,19 @@ constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOW = 5;
 constexpr int SW_RESTORE = 9;
 constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+
+// Message-box types: one button set plus one icon.
+constexpr int MB_OK = 0x00;
+constexpr int MB_OKCANCEL = 0x01;
+constexpr int MB_YESNOCANCEL = 0x03;
+constexpr int MB_YESNO = 0x04;
+constexpr int MB_ICONERROR = 0x10;
+constexpr int MB_ICONQUESTION = 0x20;
+constexpr int MB_ICONWARNING = 0x30;
+constexpr int MB_ICONINFORMATION = 0x40;
 
 // lParam of the mouse messages: x in the low word, y in the high word, both
 // signed.

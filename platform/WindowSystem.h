@@ -9,8 +9,8 @@
 //
 // The back-end is SDL2 (platform/sdl/SdlWindowSystem.cpp).  A window may be
 // "invisible": it has a handle and receives messages but no screen window.
-// Tests run on SDL's "dummy" video driver and may feed synthesised SDL events
-// through InjectEvent-style helpers in platform/sdl/SdlTestEvents.h.
+// Tests run on SDL's "dummy" video driver and feed synthesised SDL events
+// with SDL_PushEvent.
 //
 // Limits: only one visible window is expected; full screen is desktop full
 // screen; the work area is the desktop's usable bounds.
@@ -103,6 +103,8 @@ void GetDesktopSize(int& width, int& height);
 // Mouse: the cursor position relative to the window's client area, and
 // whether the cursor is over that window's client area right now.
 bool GetCursorClientPos(WindowHandle window, int& x, int& y);
+// The cursor in screen coordinates; may be called from any thread.
+void GetGlobalCursorPos(int& x, int& y);
 bool IsCursorInClient(WindowHandle window);
 void CaptureMouse(WindowHandle window, bool capture);
 

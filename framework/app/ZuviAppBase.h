@@ -39,7 +39,7 @@ class Widget;
 class Image;
 class MemoryImage;
 class DDImage;
-struct Rect;
+class Rect;
 
 // Cursor ids.
 enum {
@@ -195,6 +195,9 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
 
   // When set, ExitProgram calls it instead of ending the process (tests).
   std::function<void(int)> exitHook;
+  // When set, deferred deletions hand their widgets to it instead of
+  // deleting them (tests).
+  std::function<void(Widget*)> deleteWidgetHook;
 
   // --- fields, in declaration order ---------------------------------------------
   unsigned int randomSeed = 0;
@@ -331,16 +334,14 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void MusicStopAll();
   void SoundSetGlobalVolume(double volume);
   void SoundStopAllInstances();
+  void DeleteWidget(Widget* widget);
 
  private:
   void LoaderEntry();
   void CursorTrackerBody();
   void OnTimerMessage();
-  void DemoPlaybackStep();
   void CheckSystemScreenSaver(uint32_t now);
-  bool ApplyDisplayResult(int result);
   void CreateBuiltInCursors();
-  int SystemCursorFor(int id);
 
   std::string commandLine_;
   bool commandLineGiven_ = false;
@@ -351,7 +352,8 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   uint32_t lastReinitTime_ = 0;
   uint32_t lastScreenSaverCheck_ = 0;
   bool screenSaverDue_ = false;
-  int recordedMouseInWindow_ = -1;
+  std::atomic<int> clientOriginX_{0}, clientOriginY_{0};
+  std::atomic<bool> clientOriginKnown_{false};
 
  public:
   bool DisplayLost() const { return displayLost_; }

@@ -499,6 +499,11 @@ bool GetCursorClientPos(WindowHandle window, int& x, int& y) {
   return true;
 }
 
+void GetGlobalCursorPos(int& x, int& y) {
+  x = y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+}
+
 bool IsCursorInClient(WindowHandle window) {
   WindowRecord* rec = Find(window);
   if (!rec || !rec->sdl || SDL_GetMouseFocus() != rec->sdl) return false;
