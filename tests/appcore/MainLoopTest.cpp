@@ -182,3 +182,27 @@ TEST(MainLoop, ShutdownFromAnotherThreadOnlyRequestsIt) {
 
 }  // namespace
 }  // namespace Zuvi::Test
+
+namespace Zuvi::Test {
+namespace {
+
+TEST(MainLoop, PlaybackHandsLoadingOverOnlyAtTheRecordedMark) {
+  TestApp app;
+  app.playingDemo = true;
+  app.loaderFinished = true;
+  app.demoRecordUpdate = 5;  // records of update 5 are still to come
+  EXPECT_FALSE(app.DoOneUpdate());
+  EXPECT_FALSE(app.loadingHandedOver);
+
+  app.demoLoadingMark = true;
+  EXPECT_TRUE(app.DoOneUpdate());
+  EXPECT_TRUE(app.loadingHandedOver);
+  EXPECT_EQ(app.updateCount, 1);
+
+  app.demoRecordUpdate = 1;
+  EXPECT_FALSE(app.DoOneUpdate());
+  EXPECT_EQ(app.updateCount, 1);
+}
+
+}  // namespace
+}  // namespace Zuvi::Test

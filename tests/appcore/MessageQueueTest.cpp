@@ -191,16 +191,24 @@ TEST_F(MessageQueueTest, ActiveTimeStandsStillWhileInactive) {
   }
 }
 
-TEST_F(MessageQueueTest, InputTimeUsesTheActiveTimeBase) {
+TEST_F(MessageQueueTest, InputTimeUsesTheTickCount) {
+  // After a while without focus the active time lags the tick count; the
+  // time of the last input must still be on the tick count's base, which the
+  // idle check compares it with.
   app.mainLoopRunning = true;
-  app.now += 700;
+  app.lastTimerTick = app.now;
+  app.hasFocus = false;
+  app.now += 5000;
   Timer();
+  while (app.ProcessQueuedMessages(false)) {
+  }
+  app.hasFocus = true;
   PushKey(SDL_SCANCODE_A, KMOD_NONE);
   PumpMessages();
   while (app.ProcessQueuedMessages(false)) {
   }
-  EXPECT_EQ(app.lastInputTime, app.activeTime);
-  EXPECT_EQ(app.activeTime, app.now.load());
+  EXPECT_LT(app.activeTime, app.now.load());
+  EXPECT_EQ(app.lastInputTime, app.now.load());
 }
 
 TEST_F(MessageQueueTest, PowerAndScreenSaverRequestsWaitForTheHandOff) {

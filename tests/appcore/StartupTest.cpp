@@ -102,6 +102,19 @@ TEST_F(StartupTest, LostDisplayIsRecoveredOnALaterPresent) {
   EXPECT_FALSE(app.DisplayLost());
 }
 
+TEST_F(StartupTest, TimerBookkeepingStartsAtTheStartTime) {
+  TestApp app;
+  app.Init();
+  app.now = 50000;  // time passes before the loop starts
+  app.hasFocus = false;
+  Platform::PostWindowMessage(app.mainWindow, WM_TIMER, 100, 0);
+  Platform::PostWindowMessage(app.mainWindow, WM_CLOSE, 0, 0);
+  app.Start();
+  EXPECT_TRUE(app.shutDown);
+  // Only the time since the start counts as inactive.
+  EXPECT_EQ(app.activeTime, 50000u);
+}
+
 TEST_F(StartupTest, ResultNames) {
   EXPECT_EQ(DDInterface::GetResultName(RESULT_OK), "RESULT_OK");
   EXPECT_EQ(DDInterface::GetResultName(RESULT_INVALID_COLORDEPTH), "RESULT_INVALID_COLORDEPTH");
