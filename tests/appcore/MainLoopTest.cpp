@@ -189,19 +189,28 @@ namespace {
 TEST(MainLoop, PlaybackHandsLoadingOverOnlyAtTheRecordedMark) {
   TestApp app;
   app.playingDemo = true;
+  app.demoRecordUpdate = -1;
   app.loaderFinished = true;
-  app.demoRecordUpdate = 5;  // records of update 5 are still to come
-  EXPECT_FALSE(app.DoOneUpdate());
+  // The recorded run had not finished loading yet: the played one goes on
+  // updating without handing over.
+  EXPECT_TRUE(app.DoOneUpdate());
   EXPECT_FALSE(app.loadingHandedOver);
 
+  // The demo reached its loading mark but the loader here is still busy:
+  // updates wait for it.
+  app.loaderFinished = false;
   app.demoLoadingMark = true;
-  EXPECT_TRUE(app.DoOneUpdate());
-  EXPECT_TRUE(app.loadingHandedOver);
-  EXPECT_EQ(app.updateCount, 1);
-
-  app.demoRecordUpdate = 1;
   EXPECT_FALSE(app.DoOneUpdate());
   EXPECT_EQ(app.updateCount, 1);
+
+  app.loaderFinished = true;
+  EXPECT_TRUE(app.DoOneUpdate());
+  EXPECT_TRUE(app.loadingHandedOver);
+  EXPECT_EQ(app.updateCount, 2);
+
+  app.demoRecordUpdate = 2;  // records of this update still to dispatch
+  EXPECT_FALSE(app.DoOneUpdate());
+  EXPECT_EQ(app.updateCount, 2);
 }
 
 }  // namespace
