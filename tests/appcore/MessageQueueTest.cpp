@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "TestApp.h"
 #include "framework/graphics/DDInterface.h"
 #include "platform/FramePresenter.h"
@@ -117,6 +119,21 @@ TEST_F(MessageQueueTest, KeysAndClicksArriveInTheWindowsVocabulary) {
          t.PushButton(SDL_BUTTON_RIGHT, 2, true, 5, 6);
        },
        {{WM_RBUTTONDOWN, 0}, {WM_RBUTTONUP, 0}, {WM_RBUTTONDBLCLK, 0}}},
+      {"typed text arrives in Windows-1252",
+       [](MessageQueueTest& t) {
+         SDL_Event e{};
+         e.type = SDL_TEXTINPUT;
+         e.text.windowID = t.sdlId;
+         std::strcpy(e.text.text, "a\xC3\xA9");  // "aé" in UTF-8
+         SDL_PushEvent(&e);
+       },
+       {{WM_CHAR, 'a'}, {WM_CHAR, 0xE9}}},
+      {"Alt+F4 asks the window to close",
+       [](MessageQueueTest& t) {
+         t.PushKey(SDL_SCANCODE_F4, KMOD_LALT);
+         PumpMessages();  // the close is posted while the key is handled
+       },
+       {{WM_SYSKEYDOWN, VK_F4}, {WM_CLOSE, 0}}},
       {"middle click",
        [](MessageQueueTest& t) { t.PushButton(SDL_BUTTON_MIDDLE, 1, true, 1, 1); },
        {{WM_MBUTTONDOWN, 0}}},

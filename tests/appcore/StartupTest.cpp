@@ -115,6 +115,17 @@ TEST_F(StartupTest, TimerBookkeepingStartsAtTheStartTime) {
   EXPECT_EQ(app.activeTime, 50000u);
 }
 
+TEST_F(StartupTest, CrashInfoText) {
+  TestApp app;
+  app.productName = "Bakewhirl";
+  app.productVersion = "1.2";
+  app.primaryThreadId = 0x1A2B;
+  app.now = app.timeLoaded + 3723000;  // 1 h 2 min 3 s
+  EXPECT_EQ(app.GetCrashInfoText(),
+            "Product: Bakewhirl\r\nVersion: 1.2\r\nTime Loaded: 01:02:03\r\nFullscreen: No\r\n"
+            "Primary ThreadId: 1A2B\r\n");
+}
+
 TEST_F(StartupTest, ResultNames) {
   EXPECT_EQ(DDInterface::GetResultName(RESULT_OK), "RESULT_OK");
   EXPECT_EQ(DDInterface::GetResultName(RESULT_INVALID_COLORDEPTH), "RESULT_INVALID_COLORDEPTH");
