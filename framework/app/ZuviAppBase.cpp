@@ -72,6 +72,7 @@ ZuviAppBase::ZuviAppBase() {
   gZuviApp = this;
   time_.now = [] { return TickCount(); };
   time_.sleep = [](uint32_t ms) { SleepMilliseconds(ms); };
+  productVersion = ReadProductVersion("/proc/self/exe");
   timeLoaded = TimeNow();
   lastPresentTime = nextPresentTime = timeLoaded;
   demoFileName = demoFilePrefix + ".dmo";
@@ -603,6 +604,15 @@ void ZuviAppBase::ApplyCursor() {
   }
   if (changed) cursorImageChanged = true;
 }
+
+void ZuviAppBase::PlayEffect(int soundId) { SoundPlayEffect(soundId, nullptr); }
+void ZuviAppBase::PlayEffectPanned(int soundId, int pan) { SoundPlayEffect(soundId, &pan); }
+double ZuviAppBase::GetMasterVolume() { return SoundGetSystemVolume(); }
+void ZuviAppBase::SetMasterVolume(double volume) { SoundSetSystemVolume(volume); }
+
+// Program files here carry no version block, so there is no product version
+// to read.
+std::string ZuviAppBase::ReadProductVersion(const std::string&) { return ""; }
 
 double ZuviAppBase::GetMusicVolume() { return musicVolume; }
 double ZuviAppBase::GetSfxVolume() { return sfxVolume; }
