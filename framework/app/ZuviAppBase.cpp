@@ -271,6 +271,9 @@ void ZuviAppBase::CreateBuiltInCursors() {
 
 void ZuviAppBase::CreateGameWindow() {
   if (mainWindow) {
+    // The display's presenting objects belong to the window: release them
+    // before the window goes.
+    if (display) display->Cleanup();
     SetWindowUserData(mainWindow, nullptr);
     DestroyAppWindow(mainWindow);
     mainWindow = 0;
