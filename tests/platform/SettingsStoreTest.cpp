@@ -22,7 +22,8 @@ class SettingsStoreTest : public ::testing::Test {
     v = data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24;
     return true;
   }
-  std::string key = "StoreTest\\Key";
+  // One key per test: CTest runs the tests of this file side by side.
+  std::string key = std::string("StoreTest\\") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::string path = SettingsFilePath(key);
 };
 
