@@ -33,6 +33,41 @@ TEST_F(StartupTest, WindowedStartOpensTheDisplayInAWindow) {
   EXPECT_TRUE(app.exitCodes.empty());
 }
 
+TEST_F(StartupTest, WindowPlacement) {
+  ScreenRect work = GetWorkArea();
+  struct Case {
+    int preferredX, preferredY;
+    int expectX, expectY;
+  } cases[] = {
+      {-1, -1, work.left + (work.Width() - 640) / 2, work.top + static_cast<int>((work.Height() - 480) * 0.382)},
+      {100, 50, 100, 50},
+      {work.left, work.top, work.left + 4, work.top + 4},           // kept off the edge
+      {work.right, work.bottom, work.right - 4 - 640, work.bottom - 4 - 480},  // pulled back inside
+  };
+  for (const Case& c : cases) {
+    TestApp app;
+    app.preferredX = c.preferredX;
+    app.preferredY = c.preferredY;
+    app.Init();
+    ScreenRect frame = GetWindowFrame(app.mainWindow);
+    int x = 0, y = 0;
+    ASSERT_TRUE(GetClientOrigin(app.mainWindow, x, y));
+    EXPECT_EQ(x - frame.left, c.expectX) << c.preferredX;
+    EXPECT_EQ(y - frame.top, c.expectY) << c.preferredY;
+  }
+}
+
+TEST_F(StartupTest, WindowAsLargeAsTheDesktopStartsFullScreen) {
+  int w = 0, h = 0;
+  GetDesktopSize(w, h);
+  TestApp app;
+  app.width = w;
+  app.height = h;
+  app.Init();
+  EXPECT_FALSE(app.windowed);
+  EXPECT_FALSE(app.isWindowed);
+}
+
 TEST_F(StartupTest, DisplayFallbackLadder) {
   struct Case {
     const char* what;
