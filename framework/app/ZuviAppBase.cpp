@@ -421,6 +421,7 @@ void ZuviAppBase::ChangeDisplayMode(bool wantWindowed, bool hardware3D, bool for
     ShowAppWindow(mainWindow, SW_SHOWNORMAL);
     RaiseAppWindow(mainWindow);
   }
+  SoundAttachWindow();
 }
 
 void ZuviAppBase::SetWindowed(bool wantWindowed) { ChangeDisplayMode(wantWindowed, IsHardware3DOn(), false); }

@@ -342,6 +342,7 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void SoundPlayEffect(int soundId, const int* pan);
   double SoundGetSystemVolume();
   void SoundSetSystemVolume(double volume);
+  void SoundAttachWindow();
   void DeleteWidget(Widget* widget);
 
  private:
