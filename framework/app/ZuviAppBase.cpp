@@ -348,6 +348,13 @@ void ZuviAppBase::CreateGameWindow() {
     return;
   }
   if (!windowed && (result == RESULT_EXCLUSIVE_FAIL || result == RESULT_DISPCHANGE_FAIL)) {
+    if (windowedUnavailable) {
+      // Windowed was already refused for the desktop's depth: no mode is
+      // left to fall back to.
+      ShowFatalError("Please set your desktop color depth to 16 bit.");
+      ExitProgram(1);
+      return;
+    }
     fullScreenUnavailable = true;
     SetWindowed(true);
   } else if (result == RESULT_3D_INIT_FAIL) {

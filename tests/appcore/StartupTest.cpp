@@ -99,18 +99,20 @@ TEST_F(StartupTest, DisplayFallbackLadder) {
 }
 
 TEST_F(StartupTest, NeitherModePossibleEndsWithTheDepthMessage) {
-  TestDisplayConditions().refuseExclusive = true;
-  TestDisplayConditions().desktopDepth = 8;
-  MessageBoxCapture boxes;
-  TestApp app;
-  app.windowed = false;
-  app.Init();
-  ASSERT_FALSE(app.exitCodes.empty());
-  EXPECT_EQ(app.exitCodes.front(), 1);
-  auto shown = boxes.Boxes();
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.front().title, "FATAL ERROR");
-  EXPECT_EQ(shown.front().text, "Please set your desktop color depth to 16 bit.");
+  for (bool startWindowed : {false, true}) {
+    TestDisplayConditions().refuseExclusive = true;
+    TestDisplayConditions().desktopDepth = 8;
+    MessageBoxCapture boxes;
+    TestApp app;
+    app.windowed = startWindowed;
+    app.Init();
+    ASSERT_FALSE(app.exitCodes.empty()) << startWindowed;
+    EXPECT_EQ(app.exitCodes.front(), 1);
+    auto shown = boxes.Boxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().title, "FATAL ERROR");
+    EXPECT_EQ(shown.front().text, "Please set your desktop color depth to 16 bit.");
+  }
 }
 
 TEST_F(StartupTest, ThreeDFailureFallsBackToSoftware) {
