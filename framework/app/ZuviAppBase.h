@@ -353,7 +353,6 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void CreateBuiltInCursors();
 
   std::string commandLine_;
-  bool commandLineGiven_ = false;
   TimeSource time_;
   std::thread loaderThread_;
   std::thread cursorThread_;
