@@ -76,13 +76,34 @@ std::vector<Window> TopLevel(Display* display) {
   return out;
 }
 
-Window FindByName(Display* display, const char* name) {
+// The process that owns a window, from the property the toolkit sets.
+long WindowPid(Display* display, Window w) {
+  Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pidAtom == 0) return -1;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(display, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && count == 1 && format == 32)
+    pid = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  return pid;
+}
+
+// The mapped top-level window with that title, belonging to that process
+// (other programs may run side by side on the same display).
+Window FindWindow(Display* display, const char* name, pid_t pid) {
   for (Window w : TopLevel(display)) {
     char* title = nullptr;
     bool match = XFetchName(display, w, &title) && title && std::strcmp(title, name) == 0;
     if (title) XFree(title);
     XWindowAttributes attributes;
-    if (match && XGetWindowAttributes(display, w, &attributes) && attributes.map_state == IsViewable) return w;
+    if (match && WindowPid(display, w) == pid && XGetWindowAttributes(display, w, &attributes) &&
+        attributes.map_state == IsViewable)
+      return w;
   }
   return 0;
 }
@@ -107,7 +128,7 @@ TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
   pid_t first = StartProgram();
   ASSERT_GT(first, 0);
   Window window = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (window = FindByName(display, "Bakewhirl")) != 0; }, 20))
+  ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(display, "Bakewhirl", first)) != 0; }, 20))
       << "the program's window did not appear";
   XWindowAttributes attributes;
   ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
