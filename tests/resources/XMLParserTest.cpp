@@ -87,7 +87,7 @@ TEST(XMLParser, ErrorTexts) {
     size_t itemsBefore;
   };
   const Case cases[] = {
-      {"<a>text", "Unexpected End of File", 2},
+      {"<a>text", "Unexpected End of File", 1},
       {"<a", "Unexpected End of File", 0},
       {"<a>\xe9t\xe9", "Unexpected End of File", 1},
       {"<a <b>", "Unexpected '<'", 0},
