@@ -154,15 +154,11 @@ bool DataPack::ReadHeaderBlock(std::string& text, uint32_t& storedLength) {
   if (std::fread(word, 1, 4, mReadFile) != 4) return SetError("Error reading data header");
   storedLength = uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
   if (storedLength == 0 || uint64_t(storedLength) + 4 > mFileSize) return SetError("Error reading data");
-  std::vector<uint8_t> block;
-  try {
-    block.resize(storedLength);
-  } catch (const std::bad_alloc&) {
-    return SetError("Memory allocation error");
-  }
-  if (std::fread(block.data(), 1, storedLength, mReadFile) != storedLength) return SetError("Error reading data");
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[storedLength]);
+  if (!block) return SetError("Memory allocation error");
+  if (std::fread(block.get(), 1, storedLength, mReadFile) != storedLength) return SetError("Error reading data");
   std::string all;
-  if (!DecryptAndInflate(block, nullptr, 0, InflateLimit(storedLength), &all)) return false;
+  if (!DecryptAndInflate(block.get(), storedLength, nullptr, 0, InflateLimit(storedLength), &all)) return false;
   // The index text ends with the zero byte the writer packed behind it.
   size_t end = all.find('\0');
   if (end != std::string::npos) all.resize(end);
@@ -174,18 +170,14 @@ bool DataPack::ReadEntryBlock(const DataPackEntry& entry, char*& data) {
   uint64_t limit = InflateLimit(entry.storedSize);
   if (entry.storedSize == 0 || uint64_t(entry.unpackedSize) + 1 > limit) return SetError("Error reading data");
   if (uint64_t(entry.offset) + entry.storedSize > mFileSize) return SetError("Error reading data");
-  std::vector<uint8_t> block;
-  try {
-    block.resize(entry.storedSize);
-  } catch (const std::bad_alloc&) {
-    return SetError("Memory allocation error");
-  }
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[entry.storedSize]);
+  if (!block) return SetError("Memory allocation error");
   if (std::fseek(mReadFile, static_cast<long>(entry.offset), SEEK_SET) != 0 ||
-      std::fread(block.data(), 1, entry.storedSize, mReadFile) != entry.storedSize)
+      std::fread(block.get(), 1, entry.storedSize, mReadFile) != entry.storedSize)
     return SetError("Error reading data");
   auto* out = static_cast<uint8_t*>(std::malloc(size_t(entry.unpackedSize) + 1));
   if (!out) return SetError("Memory allocation error");
-  if (!DecryptAndInflate(block, out, entry.unpackedSize, limit, nullptr)) {
+  if (!DecryptAndInflate(block.get(), entry.storedSize, out, entry.unpackedSize, limit, nullptr)) {
     std::free(out);
     return false;
   }
@@ -212,16 +204,16 @@ bool DataPack::ReadEntry(char*& data, int& size, const std::string& name) {
   return true;
 }
 
-bool DataPack::DecryptAndInflate(std::vector<uint8_t>& block, uint8_t* out, size_t wantedSize, uint64_t maxOutput,
-                                 std::string* all) {
+bool DataPack::DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out, size_t wantedSize,
+                                 uint64_t maxOutput, std::string* all) {
   const std::string& phrase = DataPackPassPhrase();
   if (phrase.empty()) return SetError("Password was not given for decryption");
-  Platform::MakePassPhraseCipher(phrase)->Crypt(block.data(), block.size());
+  Platform::MakePassPhraseCipher(phrase)->Crypt(block, blockSize);
 
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return SetError("Memory allocation error");
-  zs.next_in = block.data();
-  zs.avail_in = static_cast<uInt>(block.size());
+  zs.next_in = block;
+  zs.avail_in = static_cast<uInt>(blockSize);
   uint64_t total = 0;
   uint8_t scratch[65536];
   int rc = Z_OK;

@@ -60,12 +60,12 @@ class DataPack {
   bool WriteHeaderBlock(const std::string& text);
   bool WriteEntryBlock(const std::string& text);
   bool CompressAndEncrypt(const std::string& text, std::vector<uint8_t>& block);
-  // Decrypts the block and inflates the whole zlib stream; the first
-  // wantedSize bytes of its output go to out (which must hold that many).
-  // Fails when the stream is damaged, produces fewer bytes than wanted, or
-  // would exceed maxOutput.
-  bool DecryptAndInflate(std::vector<uint8_t>& block, uint8_t* out, size_t wantedSize, uint64_t maxOutput,
-                         std::string* growing);
+  // Decrypts the block in place and inflates its whole zlib stream; the
+  // first wantedSize bytes of the output go to out (which must hold that
+  // many), and all of it to *all when given.  Fails when the stream is
+  // damaged, gives fewer bytes than wanted, or would exceed maxOutput.
+  bool DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out, size_t wantedSize, uint64_t maxOutput,
+                         std::string* all);
   bool SetError(const std::string& text);
 
   FILE* mWriteFile = nullptr;

@@ -1,11 +1,21 @@
 #include "framework/resources/XMLParser.h"
 
-#include <cctype>
 
 #include "framework/resources/CxMemFile.h"
 #include "platform/FileSystem.h"
 
 namespace Zuvi {
+
+namespace {
+
+// The C locale's white space, without a locale look-up per character.
+inline bool IsXmlSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+void DecodeInPlace(std::string& text) {
+  if (text.find('&') != std::string::npos) text = DecodeXmlEntities(text);
+}
+
+}  // namespace
 
 std::string DecodeXmlEntities(const std::string& text) {
   size_t amp = text.find('&');
@@ -136,9 +146,10 @@ bool XMLParser::ReadNext(XMLItem& item) {
     pendingSpace = inQuotes = quoteClosed = inAttributes = afterEquals = false;
   };
   auto storeAttribute = [&] {
-    std::string key = DecodeXmlEntities(name);
-    item.attributeMap[key] = DecodeXmlEntities(value);
-    lastStored = key;
+    DecodeInPlace(name);
+    DecodeInPlace(value);
+    item.attributeMap[name].swap(value);
+    lastStored.swap(name);
     name.clear();
     value.clear();
     afterEquals = false;
@@ -181,7 +192,7 @@ bool XMLParser::ReadNext(XMLItem& item) {
   // Returns true when the item is complete and is to be handed back.
   auto finish = [&]() -> bool {
     if (!name.empty()) storeAttribute();
-    item.value = DecodeXmlEntities(item.value);
+    DecodeInPlace(item.value);
     if (item.type == XML_ITEM_COMMENT && !mCommentsWanted) {
       resetItem();
       return false;
@@ -206,7 +217,7 @@ bool XMLParser::ReadNext(XMLItem& item) {
       continue;
     }
     if (item.type == XML_ITEM_INSTRUCTION) {
-      std::string& target = (!item.instructionText.empty() || std::isspace(c)) ? item.instructionText : item.value;
+      std::string& target = (!item.instructionText.empty() || IsXmlSpace(c)) ? item.instructionText : item.value;
       target += static_cast<char>(c);
       if (c == '>' && target.size() >= 2 && target[target.size() - 2] == '?') {
         target.resize(target.size() - 2);
@@ -282,7 +293,7 @@ bool XMLParser::ReadNext(XMLItem& item) {
       item.type = c == '/' ? XML_ITEM_END : XML_ITEM_INSTRUCTION;
       continue;
     }
-    if (std::isspace(c)) {
+    if (IsXmlSpace(c)) {
       if (!item.value.empty()) pendingSpace = true;
       if (item.type == XML_ITEM_START && item.value == "!--") item.type = XML_ITEM_COMMENT;
       continue;
