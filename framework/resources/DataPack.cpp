@@ -48,6 +48,23 @@ bool ReadUInt32Attribute(const TiXmlElement* element, const char* name, uint32_t
   return true;
 }
 
+// The index is flat; a deeply nested one is damaged or hostile and would
+// only exhaust the stack of the recursive XML reader.
+bool NestedTooDeeply(const std::string& text) {
+  constexpr int kMaxDepth = 64;
+  int depth = 0;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '<') {
+      char next = text[i + 1];
+      if (next == '/') --depth;
+      else if (next != '!' && next != '?' && ++depth > kMaxDepth) return true;
+    } else if (text[i] == '/' && text[i + 1] == '>') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::string ToSlashes(std::string name) {
   for (char& c : name)
     if (c == '\\') c = '/';
@@ -121,6 +138,7 @@ bool DataPack::Open(const std::string& fileName) {
   uint32_t n = 0;
   if (!ReadHeaderBlock(text, n)) return false;
 
+  if (NestedTooDeeply(text)) return SetError("Error reading data");
   TiXmlDocument document;
   document.Parse(text.c_str());
   if (document.Error()) return SetError("Error reading data");

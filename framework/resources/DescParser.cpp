@@ -183,9 +183,15 @@ bool DescParser::Tokenize(const std::string& text, ListDataElement* target, bool
     }
     if (c == '(') {
       if (current) return Fail("Unexpected List Start");
+      // Lists deeper than any descriptor needs would only exhaust the stack
+      // of everything that walks them.
+      if (mListDepth >= kMaxListDepth) return Fail("Lists Nested Too Deeply");
       auto* list = new ListDataElement();
       target->elements.push_back(list);
-      if (!Tokenize(text, list, true, &pos)) return false;
+      ++mListDepth;
+      bool ok = Tokenize(text, list, true, &pos);
+      --mListDepth;
+      if (!ok) return false;
       continue;
     }
     if (c == ' ' || c == '\t' || c == '\n' || c == ',') {

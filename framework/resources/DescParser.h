@@ -57,6 +57,10 @@ class DescParser {
   int32_t mCurrentLineNum = 0;  // line of the command being executed, 1-based
   std::string mCurrentLine;
   std::map<std::string, DataElement*> mDefineMap;  // keys upper-cased
+
+ private:
+  static constexpr int kMaxListDepth = 256;
+  int mListDepth = 0;
 };
 
 // True when the text starts with a digit, '-', '+', an apostrophe or a double

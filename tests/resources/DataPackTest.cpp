@@ -253,6 +253,16 @@ TEST_F(DataPackTest, IndexElementsThatAreNotGoodEntriesAreIgnored) {
   EXPECT_EQ(Read(pack, "short.txt"), "hel");
   EXPECT_FALSE(Read(pack, "beyond.txt"));
   EXPECT_EQ(Read(pack, "good.txt"), "hello");
+
+  // An index nested far beyond any real one fails to open instead of
+  // exhausting the stack.
+  std::string deep = "<root>";
+  for (int i = 0; i < 200000; ++i) deep += "<d>";
+  DataPack deepWriter;
+  ASSERT_TRUE(deepWriter.Write(deep, {content}, Path("deep.dat")));
+  DataPack deepPack;
+  EXPECT_FALSE(deepPack.Open(Path("deep.dat")));
+  EXPECT_EQ(deepPack.GetLastError(), "Error reading data");
 }
 
 TEST_F(DataPackTest, FailedWriteKeepsTheOldContainer) {

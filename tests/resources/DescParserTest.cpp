@@ -71,6 +71,12 @@ TEST(DescParser, TokenizerTable) {
       {"a 'x", "(a, 'x)", "Unterminated Single Quotes"},
       {"a \"x", "(a, \"x)", "Unterminated Double Quotes"},
   };
+  // Nesting deep enough to exhaust the stack is refused.
+  RecordingParser deep;
+  bool deepOk = true;
+  Tokens(deep, "a " + std::string(100000, '(') + std::string(100000, ')'), &deepOk);
+  EXPECT_FALSE(deepOk);
+  EXPECT_EQ(deep.GetErrorText(), "Lists Nested Too Deeply");
   for (const Case& c : cases) {
     RecordingParser parser;
     bool ok = false;
