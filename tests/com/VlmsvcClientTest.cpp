@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "ComTestSupport.h"
+#include "platform/FileSystem.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/TypeLibrary.h"
 
@@ -140,4 +141,18 @@ TEST_F(VlmsvcClientTest, UnregisteringRemovesEveryEntry) {
   EXPECT_EQ(Value("CLSID\\{00000000-0000-0000-0000-000000000001}"), "another class");
   // Unregistering twice is harmless.
   EXPECT_EQ(UnregisterServerLibrary(VLMSVC_PATH), S_OK);
+}
+
+TEST_F(VlmsvcClientTest, RegistrationStopsAtTheFirstFailedWrite) {
+  int writes = 0;
+  // The fifth write of the registry fails: the AppID entries stand, the
+  // classes do not.
+  Platform::SetFileFaultHook([&](Platform::FileOp op, const std::string& path) {
+    return op == Platform::FileOp::Write && path.find("com-classes.reg") != std::string::npos && ++writes >= 5;
+  });
+  EXPECT_EQ(RegisterServerLibrary(VLMSVC_PATH), REGDB_E_WRITEREGDB);
+  Platform::SetFileFaultHook(nullptr);
+  EXPECT_EQ(Value(std::string("AppID\\") + kAppId), "Redavad Eziva Services Control");
+  EXPECT_FALSE(ClassRegistry::KeyExists(std::string("TypeLib\\") + kLibId));
+  EXPECT_FALSE(ClassRegistry::KeyExists(std::string("CLSID\\") + kClasses[5].clsid));
 }
