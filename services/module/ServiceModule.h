@@ -1,0 +1,43 @@
+// The module state of the services library: its lock count, its class table
+// and the cached class factories, its registration and its path.
+//
+// Every live object of the library's classes holds one module lock; so does
+// a cached class factory while a client holds it, and each LockServer(TRUE).
+// DllCanUnloadNow answers S_OK when no lock remains.
+#pragma once
+
+#include <string>
+
+#include "platform/com/Com.h"
+#include "platform/com/TypeLibrary.h"
+
+class ServiceModule {
+ public:
+  static void Lock();
+  static void Unlock();
+  static long LockCount();
+
+  // The cached class factory of one of the six classes, created on the first
+  // request; CLASS_E_CLASSNOTAVAILABLE for any other class and for a class
+  // whose implementation the library does not carry yet.
+  static HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object);
+
+  static HRESULT RegisterServer();
+  static HRESULT UnregisterServer();
+
+  // The full path of the library file.
+  static std::string ModulePath();
+
+  // The type information of one of the six interfaces from the registered
+  // type library, loaded on first use and kept until the library unloads.
+  static DispatchTypeInfo& TypeInfo(REFIID iid);
+};
+
+// One module lock for the life of the object that holds it.
+class ModuleLock {
+ public:
+  ModuleLock() { ServiceModule::Lock(); }
+  ~ModuleLock() { ServiceModule::Unlock(); }
+  ModuleLock(const ModuleLock&) = delete;
+  ModuleLock& operator=(const ModuleLock&) = delete;
+};

@@ -1,0 +1,6 @@
+// The services library's type library description (its resource TYPELIB 1).
+#pragma once
+
+#include "platform/com/TypeLibrary.h"
+
+const TypeLibDescription& VlmsvcTypeLibrary();

@@ -1,0 +1,10 @@
+// The client of the score web service ("/hs/hssv1.asmx"): func1 fetches the
+// score lists, func2 reports a score.
+#pragma once
+
+#include "services/wire/SoapServiceProxy.h"
+
+class ScoreServiceProxy : public SoapServiceProxy {
+ public:
+  ScoreServiceProxy() : SoapServiceProxy("/hs/hssv1.asmx", "/hs/") {}
+};

@@ -1,0 +1,34 @@
+// The error state every service object carries: the number read through the
+// Error property and the text read through ErrorDescription.  It is plain
+// data of the object, guarded by no lock.
+#pragma once
+
+#include <string>
+
+#include "platform/com/Com.h"
+#include "services/wire/ErrorConstants.h"
+
+class ServiceBase {
+ public:
+  // Both together; a null text is the empty text.
+  void SetError(int32_t code, const char* text);
+  void ClearError();
+  // Client codes 1 to 10 of a failed SOAP call become the error with their
+  // text; any other code changes nothing.
+  void SetSoapClientError(int clientCode);
+
+  int32_t Error() const { return error_; }
+  const std::string& ErrorDescription() const { return description_; }
+
+  // The two properties: E_FAIL for a null out pointer, E_OUTOFMEMORY when the
+  // string cannot be made.  The out pointer's former value is not read.
+  HRESULT get_Error(int32_t* value) const;
+  HRESULT get_ErrorDescription(BSTR* value) const;
+
+  // The text of a SOAP client code 1 to 10, or null.
+  static const char* SoapClientErrorText(int clientCode);
+
+ private:
+  int32_t error_ = ErrNone;
+  std::string description_;
+};

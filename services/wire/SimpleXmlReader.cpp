@@ -1,0 +1,84 @@
+#include "services/wire/SimpleXmlReader.h"
+
+namespace {
+
+bool IsSpace(char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; }
+
+bool EndsName(char c) { return IsSpace(c) || c == '>' || c == '=' || c == '<' || c == '/'; }
+
+template <typename Unsigned>
+Unsigned Accumulate(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  Unsigned value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = static_cast<Unsigned>(value * 10u + static_cast<Unsigned>(text[i] - '0'));
+  return negative ? static_cast<Unsigned>(Unsigned(0) - value) : value;
+}
+
+}  // namespace
+
+int32_t SimpleXmlReader::DecimalValue(const std::string& text) {
+  return static_cast<int32_t>(Accumulate<uint32_t>(text));
+}
+
+int64_t SimpleXmlReader::DecimalValue64(const std::string& text) {
+  return static_cast<int64_t>(Accumulate<uint64_t>(text));
+}
+
+void SimpleXmlReader::ReadName() {
+  size_t start = pos_;
+  while (!AtEnd() && !EndsName(text_[pos_])) ++pos_;
+  token_.assign(text_, start, pos_ - start);
+}
+
+void SimpleXmlReader::Parse(const std::string& text) {
+  text_ = text;
+  pos_ = 0;
+  if (text_.empty()) return;
+
+  // The element step: past the next "<", then its name.  Without it the
+  // whole read ends.
+  auto startElement = [this]() -> bool {
+    size_t lt = text_.find('<', pos_);
+    if (lt == std::string::npos) {
+      pos_ = text_.size();
+      return false;
+    }
+    pos_ = lt + 1;
+    ReadName();
+    OnStartElement();
+    return true;
+  };
+
+  if (!startElement()) return;
+  // Open elements; each child read adds one, each end tag closes one.  The
+  // read ends with the end tag of the first element.
+  uint64_t depth = 1;
+  while (!AtEnd()) {
+    if (text_[pos_] == '>') ++pos_;
+    size_t start = pos_;
+    while (!AtEnd() && text_[pos_] != '<') ++pos_;
+    token_.assign(text_, start, pos_ - start);
+    OnText();
+    if (AtEnd()) return;
+    ++pos_;  // the "<"
+    while (!AtEnd() && IsSpace(text_[pos_])) ++pos_;
+    if (AtEnd()) return;
+    if (text_[pos_] == '/') {
+      ++pos_;
+      while (!AtEnd() && IsSpace(text_[pos_])) ++pos_;
+      ReadName();
+      OnEndElement();
+      if (--depth == 0) return;
+    } else {
+      // Back by one: onto the "<" of the child, or onto the white space that
+      // followed a "<", in which case that tag is lost.
+      --pos_;
+      if (!startElement()) return;
+      ++depth;
+    }
+  }
+}
