@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 
 namespace Platform {
@@ -62,6 +64,10 @@ HttpResponse PostOnce(const HttpRequest& request, const std::string& url, std::s
   curl_multi_add_handle(multi, easy);
   CURLcode result = CURLE_OK;
   bool stopped = false;
+  // Each wait is timed from the last byte that moved either way; libcurl's
+  // own low-speed check averages over seconds and would wait longer.
+  auto lastActivity = std::chrono::steady_clock::now();
+  curl_off_t moved = -1;
   for (;;) {
     int running = 0;
     if (curl_multi_perform(multi, &running) != CURLM_OK) {
@@ -76,6 +82,20 @@ HttpResponse PostOnce(const HttpRequest& request, const std::string& url, std::s
     }
     if (request.stop && request.stop->load()) {
       stopped = true;
+      break;
+    }
+    curl_off_t up = 0, down = 0;
+    long headerBytes = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &up);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &down);
+    curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
+    auto now = std::chrono::steady_clock::now();
+    if (up + down + headerBytes != moved) {
+      moved = up + down + headerBytes;
+      lastActivity = now;
+    } else if (now - lastActivity > std::chrono::milliseconds(request.socketTimeoutMs)) {
+      result = CURLE_OPERATION_TIMEDOUT;
+      std::snprintf(errorText, sizeof errorText, "no data for %ld ms", request.socketTimeoutMs);
       break;
     }
     curl_multi_poll(multi, nullptr, 0, 50, nullptr);

@@ -31,6 +31,10 @@ using BSTR = OLECHAR*;
 using LPOLESTR = OLECHAR*;
 using BOOL = int32_t;
 
+#ifndef TRUE
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+#endif
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 

@@ -58,7 +58,7 @@ void SimpleXmlReader::Parse(const std::string& text) {
   // read ends with the end tag of the first element.
   uint64_t depth = 1;
   while (!AtEnd()) {
-    if (text_[pos_] == '>') ++pos_;
+    if (text_[pos_] == '>' && ++pos_ == text_.size()) return;
     size_t start = pos_;
     while (!AtEnd() && text_[pos_] != '<') ++pos_;
     token_.assign(text_, start, pos_ - start);
