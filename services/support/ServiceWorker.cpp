@@ -1,5 +1,7 @@
 #include "services/support/ServiceWorker.h"
 
+#include <pthread.h>
+
 #include <system_error>
 
 #include "platform/ThreadPriority.h"
@@ -30,8 +32,10 @@ void ServiceWorker::Start(const int& priority) {
 
 bool ServiceWorker::Stop() {
   if (!thread_.joinable()) return true;
-  stopping_ = true;
+  // The event first: a callback that sees the flag and returns must find
+  // the stop event set, so that no pending work runs after it.
   stopEvent_.Set();
+  stopping_ = true;
   if (thread_.get_id() == std::this_thread::get_id()) {
     // Asked from one of its own callbacks (the services never do): the loop
     // ends when the callback returns, and no thread can wait for itself.
@@ -45,6 +49,8 @@ bool ServiceWorker::Stop() {
 const std::atomic<bool>* ServiceWorker::CurrentStopFlag() { return t_stopFlag; }
 
 void ServiceWorker::ThreadProc(ServiceWorker* worker, int priority) {
+  // Named so that debuggers and process listings show whose thread it is.
+  ::pthread_setname_np(::pthread_self(), kThreadName);
   Platform::SetCurrentThreadPriority(priority);
   t_stopFlag = &worker->stopping_;
   // The table is complete before Start; its events are copied once.

@@ -31,6 +31,7 @@ struct WorkerHandler {
 class ServiceWorker {
  public:
   static constexpr size_t kMaxHandlers = 64;  // the stop event included
+  static constexpr const char* kThreadName = "vlmsvc-worker";
 
   ServiceWorker();
   // Stops the thread (waiting for a running callback to return).
