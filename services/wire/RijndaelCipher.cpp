@@ -19,7 +19,7 @@ struct Tables {
     }
     return product;
   }
-  static uint32_t Ror(uint32_t w, int bits) { return (w >> bits) | (w << (32 - bits)); }
+  static uint32_t Ror(uint32_t w, int bits) { return bits == 0 ? w : (w >> bits) | (w << (32 - bits)); }
   static uint8_t Rotl8(uint8_t x, int s) { return static_cast<uint8_t>((x << s) | (x >> (8 - s))); }
 
   Tables() {
