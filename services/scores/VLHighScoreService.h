@@ -10,7 +10,9 @@
 // the caller's window (the low 32 bits of the window argument) with both
 // parameters 0 when it ends; a client must not call into the object until
 // that message has arrived.  Releasing the object, or StopGetHighScores,
-// aborts a call in progress; an aborted call posts nothing.
+// aborts an asynchronous call in progress (its transfer gives up within about
+// 50 ms) and ends the worker; an aborted call posts nothing.  After a stop
+// the asynchronous starts still check and answer, but nothing runs them.
 //
 // The lists hold the scores in document order; a collection holds them in
 // reverse (VLHighScores.h).  The state is guarded by one lock, which a call
