@@ -17,7 +17,9 @@ struct LoadedServer {
   DllCanUnloadNowFunc canUnloadNow;
 };
 
-std::mutex g_serversMutex;
+// Held while a library is asked for a class object, so that it cannot be
+// unloaded in between; recursive, since a server may create classes itself.
+std::recursive_mutex g_serversMutex;
 std::map<std::string, LoadedServer> g_servers;
 
 }  // namespace
@@ -29,9 +31,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD, void*, REFIID iid, void** object
   if (!Platform::ClassRegistry::GetValue("CLSID\\" + GuidToString(clsid) + "\\InprocServer32", "", path) ||
       path.empty())
     return REGDB_E_CLASSNOTREG;
-  DllGetClassObjectFunc getClassObject = nullptr;
+  std::lock_guard<std::recursive_mutex> lock(g_serversMutex);
   {
-    std::lock_guard<std::mutex> lock(g_serversMutex);
     auto it = g_servers.find(path);
     if (it == g_servers.end()) {
       void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -44,9 +45,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD, void*, REFIID iid, void** object
       }
       it = g_servers.emplace(path, LoadedServer{handle, get, can}).first;
     }
-    getClassObject = it->second.getClassObject;
+    return it->second.getClassObject(clsid, iid, object);
   }
-  return getClassObject(clsid, iid, object);
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {
@@ -61,7 +61,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 }
 
 void CoFreeUnusedLibraries() {
-  std::lock_guard<std::mutex> lock(g_serversMutex);
+  std::lock_guard<std::recursive_mutex> lock(g_serversMutex);
   for (auto it = g_servers.begin(); it != g_servers.end();) {
     if (it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
       ::dlclose(it->second.handle);
