@@ -11,6 +11,9 @@
 #include "services/module/ClassFactory.h"
 #include "services/module/Resources.h"
 #include "services/module/VlmsvcIds.h"
+#include "services/scores/VLHighScore.h"
+#include "services/scores/VLHighScoreService.h"
+#include "services/scores/VLHighScores.h"
 
 namespace {
 
@@ -31,9 +34,9 @@ struct ClassEntry {
 // Registration and unregistration walk the table in this order.
 const ClassEntry kClasses[] = {
     {&CLSID_VLHighScores, "VelmoraGamesServices.HighScores", "VelmoraGamesServices.HighScores.1",
-     "Velmora Scores Collection Object", true, false, nullptr},
+     "Velmora Scores Collection Object", true, false, &ClassFactory<VLHighScores>::Create},
     {&CLSID_VLHighScoreService, "VelmoraGamesServices.HighScoreService", "VelmoraGamesServices.HighScoreService.1",
-     "Velmora Scores Service Object", true, true, nullptr},
+     "Velmora Scores Service Object", true, true, &ClassFactory<VLHighScoreService>::Create},
     {&CLSID_VLUserContentItem, "VelmoraGamesServices.VLUserContentItem", "VelmoraGamesServices.VLUserContentIte.1",
      "VLUserContentItem Class", false, false, nullptr},
     {&CLSID_VLUserContent, "VelmoraGamesServices.VLUserContent", "VelmoraGamesServices.VLUserContent.1",
@@ -41,7 +44,7 @@ const ClassEntry kClasses[] = {
     {&CLSID_VLUserContentService, "VelmoraGamesServices.UserContentService",
      "VelmoraGamesServices.UserContentService.1", "Velmora Content Object", true, false, nullptr},
     {&CLSID_VLHighScore, "VelmoraGamesServices.HighScoreItem", "VelmoraGamesServices.HighScoreItem.1",
-     "Velmora Scores Object", true, false, nullptr},
+     "Velmora Scores Object", true, false, &ClassFactory<VLHighScore>::Create},
 };
 constexpr size_t kClassCount = sizeof kClasses / sizeof kClasses[0];
 

@@ -109,17 +109,24 @@ TEST_F(VlmsvcClientTest, ClassesNotBuiltYetAndUnloading) {
   ASSERT_EQ(RegisterServerLibrary(VLMSVC_PATH), S_OK);
   for (const ClassRow& c : kClasses) {
     ASSERT_TRUE(GuidFromString(c.clsid, clsid));
+    // The score classes are built; the content classes not yet.
+    bool served = std::string(c.name).rfind("VLHighScore", 0) == 0;
+    HRESULT expected = served ? S_OK : CLASS_E_CLASSNOTAVAILABLE;
     factory = reinterpret_cast<IClassFactory*>(0x1);
     EXPECT_EQ(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                                reinterpret_cast<void**>(&factory)),
-              CLASS_E_CLASSNOTAVAILABLE)
+              expected)
         << c.name;
-    EXPECT_EQ(factory, nullptr);
+    if (served && factory) factory->Release();
+    if (!served) {
+      EXPECT_EQ(factory, nullptr);
+    }
     IUnknown* object = nullptr;
     EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                reinterpret_cast<void**>(&object)),
-              CLASS_E_CLASSNOTAVAILABLE)
+              expected)
         << c.name;
+    if (object) object->Release();
   }
   EXPECT_TRUE(IsServerLibraryLoaded(VLMSVC_PATH));
   CoFreeUnusedLibraries();  // nothing holds a lock

@@ -47,8 +47,8 @@ class TestObject final : public IUnknown {
 }  // namespace
 
 TEST(ServiceModule, ClassesNotBuiltYetAreNotAvailable) {
-  const CLSID* classes[] = {&CLSID_VLHighScoreService,   &CLSID_VLHighScores,  &CLSID_VLHighScore,
-                            &CLSID_VLUserContentService, &CLSID_VLUserContent, &CLSID_VLUserContentItem,
+  // The score classes are served (tests/scores covers them).
+  const CLSID* classes[] = {&CLSID_VLUserContentService, &CLSID_VLUserContent, &CLSID_VLUserContentItem,
                             &IID_IVLHighScoreService};
   for (const CLSID* clsid : classes) {
     void* factory = reinterpret_cast<void*>(0x1);

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "DataHome.h"
+#include "platform/com/Com.h"
+#include "services/module/VlmsvcIds.h"
+#include "services/module/VlmsvcInterfaces.h"
+
+extern "C" HRESULT DllRegisterServer();
+extern "C" HRESULT DllUnregisterServer();
+
+namespace {
+
+// A class registry of this test's own.
+class ConfigHome {
+ public:
+  ConfigHome() {
+    Platform::MakeFolders(std::string(TEST_BINARY_DIR) + "/test-home/scores");
+    std::string pattern = std::string(TEST_BINARY_DIR) + "/test-home/scores/config-XXXXXX";
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    const char* old = ::getenv("XDG_CONFIG_HOME");
+    old_ = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+  }
+  ~ConfigHome() { ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+HRESULT IdOf(IDispatch* d, const char16_t* name, DISPID& id) {
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  return d->GetIDsOfNames(GUID_NULL, names, 1, 0, &id);
+}
+
+// Invokes a member with the arguments given first to last.
+HRESULT Call(IDispatch* d, const char16_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result) {
+  DISPID id = DISPID_UNKNOWN;
+  HRESULT hr = IdOf(d, name, id);
+  if (FAILED(hr)) return hr;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), flags == DISPATCH_PROPERTYPUT ? &put : nullptr,
+                    static_cast<UINT>(reversed.size()), flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+  if (result) VariantInit(result);
+  hr = d->Invoke(id, GUID_NULL, 0, flags, &params, result, nullptr, nullptr);
+  return hr;
+}
+
+VARIANT Text(const std::string& s) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = BstrFromAnsi(s);
+  return v;
+}
+
+VARIANT Long(int32_t n) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = n;
+  return v;
+}
+
+}  // namespace
+
+// The game's road: the registered class created by its identifier, then
+// late-bound clients through the registered type library.
+TEST(ScoreDispatchTest, RegisteredServiceIsCreatedByClassIdAndCallableByName) {
+  DataHome data;
+  ConfigHome config;
+  IVLHighScoreService* service = nullptr;
+  EXPECT_EQ(CoCreateInstance(CLSID_VLHighScoreService, nullptr, CLSCTX_INPROC_SERVER, IID_IVLHighScoreService,
+                             reinterpret_cast<void**>(&service)),
+            REGDB_E_CLASSNOTREG);
+  ASSERT_EQ(DllRegisterServer(), S_OK);
+  ASSERT_EQ(CoCreateInstance(CLSID_VLHighScoreService, nullptr, CLSCTX_INPROC_SERVER, IID_IVLHighScoreService,
+                             reinterpret_cast<void**>(&service)),
+            S_OK);
+  IDispatch* dispatch = service;
+  UINT count = 0;
+  EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+
+  std::vector<VARIANT> none;
+  VARIANT result;
+  for (const auto& [name, value] : {std::pair{u"GameFolder", "Bakewhirl"}, std::pair{u"CompanyName", "Velmora"}}) {
+    VARIANT arg = Text(value);
+    EXPECT_EQ(Call(dispatch, name, DISPATCH_PROPERTYPUT, {arg}, nullptr), S_OK);
+    VariantClear(&arg);
+  }
+  ASSERT_EQ(Call(dispatch, u"GameFolder", DISPATCH_PROPERTYGET, none, &result), S_OK);
+  ASSERT_EQ(result.vt, VT_BSTR);
+  EXPECT_EQ(AnsiFromBstr(result.bstrVal), "Bakewhirl");
+  VariantClear(&result);
+
+  // A load without a cache: S_OK, Error 0, an empty collection.
+  VARIANT certificate = Text("0123456789abcdef");
+  EXPECT_EQ(Call(dispatch, u"LoadHighScores", DISPATCH_METHOD, {certificate, Long(7)}, nullptr), S_OK);
+  VariantClear(&certificate);
+  ASSERT_EQ(Call(dispatch, u"Error", DISPATCH_PROPERTYGET, none, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_I4);
+  EXPECT_EQ(result.lVal, 0);
+  ASSERT_EQ(Call(dispatch, u"AlltimeScores", DISPATCH_METHOD, none, &result), S_OK);
+  ASSERT_EQ(result.vt, VT_DISPATCH);
+  IDispatch* collection = result.pdispVal;
+  VARIANT n;
+  ASSERT_EQ(Call(collection, u"count", DISPATCH_PROPERTYGET, none, &n), S_OK);
+  EXPECT_EQ(n.lVal, 0);
+  EXPECT_NE(Call(collection, u"Item", DISPATCH_PROPERTYGET, {Long(1)}, &n), S_OK);
+  VariantClear(&result);
+  service->Release();
+
+  EXPECT_EQ(DllUnregisterServer(), S_OK);
+  EXPECT_EQ(CoCreateInstance(CLSID_VLHighScoreService, nullptr, CLSCTX_INPROC_SERVER, IID_IVLHighScoreService,
+                             reinterpret_cast<void**>(&service)),
+            REGDB_E_CLASSNOTREG);
+}

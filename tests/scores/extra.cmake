@@ -1,0 +1,5 @@
+# The suite calls the library's classes directly and reuses the services
+# suite's local SOAP test server.
+target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/services/SoapTestServer.cpp)
+target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/services)
+target_link_libraries(${target} PRIVATE vlmsvc tinyxml_dep)
