@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 
@@ -125,7 +126,9 @@ bool ReadWholeFile(const std::string& path, std::string& out) { return ReadAll(p
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   std::string target = ResolveFilePath(path);
-  std::string temp = target + ".tmp" + std::to_string(::getpid());
+  // Unique per call, so two threads saving the same file never share a temporary.
+  static std::atomic<unsigned> counter{0};
+  std::string temp = target + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
   if (FileFaultInjected(FileOp::Write, target)) return false;
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;

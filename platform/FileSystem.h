@@ -38,7 +38,7 @@ bool FolderExists(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 bool ReadWholeFile(const std::string& path, std::string& out);
 
-// Writes the bytes to "<path>.tmp<pid>" in the same folder, flushes, then
+// Writes the bytes to a temporary file of its own in the same folder, flushes, then
 // renames it over the path.  On any failure the old file is untouched and the
 // temporary file is removed.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);

@@ -1,15 +1,7 @@
 #include "services/support/CacheFile.h"
 
-#include <mutex>
-
 #include "platform/FileSystem.h"
 #include "services/support/CacheFolders.h"
-
-namespace {
-// Two service objects of this process may write the same cache at once;
-// their temporary files must not interleave.
-std::mutex g_writeMutex;
-}  // namespace
 
 bool CacheFile::BuildPaths() {
   folderPath_.clear();
@@ -36,7 +28,6 @@ void CacheFile::Open(bool createEmpty) {
     if (!BuildPaths()) {
       failed_ = true;
     } else if (createEmpty && !Platform::FileExists(fullPath_)) {
-      std::lock_guard<std::mutex> lock(g_writeMutex);
       if (!Platform::WriteFileAtomic(fullPath_, std::string())) failed_ = true;
     }
   }
@@ -45,7 +36,6 @@ void CacheFile::Open(bool createEmpty) {
 
 bool CacheFile::Write(const std::string& text) {
   Open(false);
-  std::lock_guard<std::mutex> lock(g_writeMutex);
   if (!Platform::WriteFileAtomic(fullPath_, text)) throw CacheFileError("cannot write the cache file " + fullPath_);
   return true;
 }

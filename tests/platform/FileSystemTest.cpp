@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -57,4 +58,21 @@ TEST_F(FileSystemTest, MakeFoldersCreatesParents) {
   EXPECT_TRUE(Platform::FolderExists(deep));
   Platform::SetFileFaultHook([](Platform::FileOp op, const std::string&) { return op == Platform::FileOp::MakeFolder; });
   EXPECT_FALSE(Platform::MakeFolders((root / "x" / "y").string()));
+}
+
+TEST_F(FileSystemTest, ConcurrentSavesOfOneFileLeaveOneWholeVersion) {
+  std::string path = (root / "Data" / "shared.xml").string();
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 8; ++t)
+    writers.emplace_back([&, t] {
+      std::string text(4096 + t, char('a' + t));
+      for (int i = 0; i < 50; ++i) EXPECT_TRUE(Platform::WriteFileAtomic(path, text));
+    });
+  for (auto& w : writers) w.join();
+  std::string text;
+  ASSERT_TRUE(Platform::ReadWholeFile(path, text));
+  ASSERT_GE(text.size(), 4096u);
+  size_t t = text.size() - 4096;
+  EXPECT_EQ(text, std::string(4096 + t, char('a' + t)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "Data"), fs::directory_iterator()), 2);  // Fonts/ and the file
 }
