@@ -46,6 +46,12 @@ class DSoundManager : public SoundManager {
   uint32_t SoundByteSize(unsigned id) const { return id < kMaxSoundIds ? mSoundByteSizes[id] : 0; }
   // The id's decoded sample bytes (SoundByteSize of them), or null.
   const uint8_t* SoundBytes(unsigned id) const { return HasSound(id) ? mSoundBuffers[id]->Lock() : nullptr; }
+  // Channels holding an instance, released ones included.
+  int UsedChannels() const {
+    int n = 0;
+    for (const auto& ch : mChannels) n += ch != nullptr;
+    return n;
+  }
   // The format the id's buffer holds (the default format when none).
   Platform::PcmFormat SoundFormat(unsigned id) const;
   // Milliseconds of the tick count; tests may replace the clock.

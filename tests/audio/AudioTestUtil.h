@@ -28,7 +28,9 @@ inline void Put32(std::vector<uint8_t>& v, uint32_t x) {
 inline void PutBe32(std::vector<uint8_t>& v, uint32_t x) {
   for (int i = 3; i >= 0; --i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
-inline void PutTag(std::vector<uint8_t>& v, const char* t) { v.insert(v.end(), t, t + 4); }
+inline void PutTag(std::vector<uint8_t>& v, const char* t) {
+  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(t[i]));
+}
 
 inline std::vector<uint8_t> Samples16(const std::vector<int16_t>& s) {
   std::vector<uint8_t> v;
