@@ -97,6 +97,8 @@ class AudioFixture : public ::testing::Test {
     dir_ = t.data();
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
     Platform::SetAudioOutput(Platform::AudioOutput::Null);
+    // A test that opens the real output plays into SDL's silent driver.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     Platform::SetErrorBoxHook([](const std::string&, const std::string&) {});
   }
   void TearDown() override {
