@@ -1,0 +1,317 @@
+#include "framework/resources/DataPack.h"
+
+#include <strings.h>
+#include <tinyxml.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/Crypto.h"
+#include "platform/FileSystem.h"
+
+#ifndef DATAPACK_PASS_PHRASE_SETTING
+#define DATAPACK_PASS_PHRASE_SETTING ""
+#endif
+
+namespace Zuvi {
+
+namespace {
+
+// Used when the build leaves DATAPACK_PASS_PHRASE empty: the phrase every
+// shipped container and save file was made with.
+constexpr const char* kDefaultPassPhrase = "Cannot open voice bank for sync xZ";
+
+// An index can claim anything; no entry or index is unpacked beyond this, nor
+// beyond what its block can inflate to (deflate packs at most ~1032:1).
+constexpr uint64_t kMaxUnpackedSize = 256u * 1024 * 1024;
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+uint64_t InflateLimit(uint64_t storedSize) {
+  uint64_t bound = storedSize * kMaxInflateRatio + 64;
+  return bound < kMaxUnpackedSize ? bound : kMaxUnpackedSize;
+}
+
+// A decimal attribute that must be present and fit 32 bits.
+bool ReadUInt32Attribute(const TiXmlElement* element, const char* name, uint32_t& value) {
+  const char* text = element->Attribute(name);
+  if (!text || !*text) return false;
+  uint64_t v = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    v = v * 10 + static_cast<unsigned>(*p - '0');
+    if (v > 0xFFFFFFFFu) return false;
+  }
+  value = static_cast<uint32_t>(v);
+  return true;
+}
+
+std::string ToSlashes(std::string name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  return name;
+}
+
+// Prints with TinyXML's file printer into a memory stream, so the text holds
+// exactly the bytes a printed file would.
+template <typename Print>
+std::string PrintToText(Print print) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&buffer, &size);
+  if (!stream) return {};
+  print(stream);
+  std::fclose(stream);
+  std::string text(buffer ? buffer : "", size);
+  std::free(buffer);
+  return text;
+}
+
+}  // namespace
+
+const std::string& DataPackPassPhrase() {
+  static const std::string phrase =
+      *DATAPACK_PASS_PHRASE_SETTING ? std::string(DATAPACK_PASS_PHRASE_SETTING) : std::string(kDefaultPassPhrase);
+  return phrase;
+}
+
+DataPack::DataPack() = default;
+
+DataPack::~DataPack() {
+  mIndex.clear();
+  CloseRead();
+  CloseWrite();
+}
+
+bool DataPack::SetError(const std::string& text) {
+  mLastError = text;
+  return false;
+}
+
+bool DataPack::OpenForRead(const std::string& fileName) {
+  CloseRead();
+  mReadFile = Platform::OpenFile(fileName, "rb");
+  if (!mReadFile) return SetError("Cannot open stream file for operations");
+  mFileSize = 0;
+  if (std::fseek(mReadFile, 0, SEEK_END) == 0) {
+    long end = std::ftell(mReadFile);
+    if (end > 0) mFileSize = static_cast<uint64_t>(end);
+  }
+  std::fseek(mReadFile, 0, SEEK_SET);
+  return true;
+}
+
+bool DataPack::CloseRead() {
+  if (mReadFile) std::fclose(mReadFile);
+  mReadFile = nullptr;
+  return true;
+}
+
+bool DataPack::CloseWrite() {
+  if (mWriteFile) std::fclose(mWriteFile);
+  mWriteFile = nullptr;
+  return true;
+}
+
+bool DataPack::Open(const std::string& fileName) {
+  if (!OpenForRead(fileName)) return false;
+  std::string text;
+  uint32_t n = 0;
+  if (!ReadHeaderBlock(text, n)) return false;
+
+  TiXmlDocument document;
+  document.Parse(text.c_str());
+  if (document.Error()) return SetError("Error reading data");
+  const TiXmlNode* root = document.FirstChild("root");
+  if (!root || !root->ToElement()) return true;
+  std::vector<DataPackEntry> entries;
+  for (const TiXmlNode* child = root->FirstChild(); child; child = child->NextSibling()) {
+    const TiXmlElement* element = child->ToElement();
+    if (!element || element->ValueStr() != "file") continue;
+    DataPackEntry entry;
+    uint32_t position = 0;
+    // An element without its numbers cannot be located: it is no entry.
+    if (!ReadUInt32Attribute(element, "size", entry.storedSize) ||
+        !ReadUInt32Attribute(element, "position", position) ||
+        !ReadUInt32Attribute(element, "real_size", entry.unpackedSize))
+      continue;
+    uint64_t offset = uint64_t(position) + n + 4;
+    if (offset > 0xFFFFFFFFu) continue;
+    entry.offset = static_cast<uint32_t>(offset);
+    const char* path = element->Attribute("path");
+    const char* name = element->Attribute("name");
+    entry.fullName = std::string(path ? path : "") + (name ? name : "");
+    entries.push_back(std::move(entry));
+  }
+  mIndex = std::move(entries);
+  return true;
+}
+
+bool DataPack::ReadHeaderBlock(std::string& text, uint32_t& storedLength) {
+  uint8_t word[4];
+  if (std::fread(word, 1, 4, mReadFile) != 4) return SetError("Error reading data header");
+  storedLength = uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
+  if (storedLength == 0 || uint64_t(storedLength) + 4 > mFileSize) return SetError("Error reading data");
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[storedLength]);
+  if (!block) return SetError("Memory allocation error");
+  if (std::fread(block.get(), 1, storedLength, mReadFile) != storedLength) return SetError("Error reading data");
+  std::string all;
+  if (!DecryptAndInflate(block.get(), storedLength, nullptr, 0, InflateLimit(storedLength), &all)) return false;
+  // The index text ends with the zero byte the writer packed behind it.
+  size_t end = all.find('\0');
+  if (end != std::string::npos) all.resize(end);
+  text = std::move(all);
+  return true;
+}
+
+bool DataPack::ReadEntryBlock(const DataPackEntry& entry, char*& data) {
+  uint64_t limit = InflateLimit(entry.storedSize);
+  if (entry.storedSize == 0 || uint64_t(entry.unpackedSize) + 1 > limit) return SetError("Error reading data");
+  if (uint64_t(entry.offset) + entry.storedSize > mFileSize) return SetError("Error reading data");
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[entry.storedSize]);
+  if (!block) return SetError("Memory allocation error");
+  if (std::fseek(mReadFile, static_cast<long>(entry.offset), SEEK_SET) != 0 ||
+      std::fread(block.get(), 1, entry.storedSize, mReadFile) != entry.storedSize)
+    return SetError("Error reading data");
+  auto* out = static_cast<uint8_t*>(std::malloc(size_t(entry.unpackedSize) + 1));
+  if (!out) return SetError("Memory allocation error");
+  if (!DecryptAndInflate(block.get(), entry.storedSize, out, entry.unpackedSize, limit, nullptr)) {
+    std::free(out);
+    return false;
+  }
+  // Whatever the stream held behind the content, the caller gets a zero there.
+  out[entry.unpackedSize] = 0;
+  data = reinterpret_cast<char*>(out);
+  return true;
+}
+
+bool DataPack::ReadEntry(char*& data, int& size, const std::string& name) {
+  std::string wanted = ToSlashes(name);
+  // Of several entries with the same name only the last counts; when its
+  // block is damaged the entry is missing.
+  const DataPackEntry* match = nullptr;
+  for (const DataPackEntry& entry : mIndex)
+    if (entry.fullName.size() == wanted.size() && ::strcasecmp(entry.fullName.c_str(), wanted.c_str()) == 0)
+      match = &entry;
+  if (!match || !mReadFile || match->unpackedSize > 0x7FFFFFFFu) return true;
+  char* buffer = nullptr;
+  if (ReadEntryBlock(*match, buffer)) {
+    data = buffer;
+    size = static_cast<int>(match->unpackedSize);
+  }
+  return true;
+}
+
+bool DataPack::DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out, size_t wantedSize,
+                                 uint64_t maxOutput, std::string* all) {
+  const std::string& phrase = DataPackPassPhrase();
+  if (phrase.empty()) return SetError("Password was not given for decryption");
+  Platform::MakePassPhraseCipher(phrase)->Crypt(block, blockSize);
+
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return SetError("Memory allocation error");
+  zs.next_in = block;
+  zs.avail_in = static_cast<uInt>(blockSize);
+  uint64_t total = 0;
+  uint8_t scratch[65536];
+  int rc = Z_OK;
+  while (rc != Z_STREAM_END) {
+    // The wanted bytes go straight to the caller's buffer; the rest of the
+    // stream is inflated only to check that it is complete.
+    uint8_t* dest = scratch;
+    size_t room = sizeof scratch;
+    if (out && total < wantedSize) {
+      dest = out + total;
+      room = wantedSize - total;
+      if (room > 0x40000000) room = 0x40000000;
+    }
+    zs.next_out = dest;
+    zs.avail_out = static_cast<uInt>(room);
+    rc = inflate(&zs, Z_NO_FLUSH);
+    size_t produced = room - zs.avail_out;
+    total += produced;
+    if (all && produced) all->append(reinterpret_cast<char*>(dest), produced);
+    if (total > maxOutput || (rc != Z_OK && rc != Z_STREAM_END) || (rc == Z_OK && produced == 0 && zs.avail_in == 0)) {
+      inflateEnd(&zs);
+      return SetError("Error reading data");
+    }
+  }
+  inflateEnd(&zs);
+  return total >= wantedSize || SetError("Error reading data");
+}
+
+bool DataPack::CompressAndEncrypt(const std::string& text, std::vector<uint8_t>& block) {
+  const std::string& phrase = DataPackPassPhrase();
+  if (phrase.empty()) return SetError("No password was given.");
+  // Room for any stream: a short text grows when compressed.
+  uLongf length = compressBound(text.size() + 1);
+  try {
+    block.resize(length);
+  } catch (const std::bad_alloc&) {
+    return SetError("Memory allocation error");
+  }
+  // The text is packed with its terminating zero.
+  if (compress(block.data(), &length, reinterpret_cast<const Bytef*>(text.c_str()), text.size() + 1) != Z_OK)
+    return SetError("Memory allocation error");
+  block.resize(length);
+  Platform::MakePassPhraseCipher(phrase)->Crypt(block.data(), block.size());
+  return true;
+}
+
+bool DataPack::WriteHeaderBlock(const std::string& text) {
+  std::vector<uint8_t> block;
+  if (!CompressAndEncrypt(text, block)) return false;
+  uint32_t n = static_cast<uint32_t>(block.size());
+  uint8_t word[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+  if (std::fwrite(word, 4, 1, mWriteFile) != 1) return SetError("Error writing header data");
+  if (std::fwrite(block.data(), 1, block.size(), mWriteFile) != block.size()) return SetError("Error writing data");
+  return true;
+}
+
+bool DataPack::WriteEntryBlock(const std::string& text) {
+  std::vector<uint8_t> block;
+  if (!CompressAndEncrypt(text, block)) return false;
+  if (std::fwrite(block.data(), 1, block.size(), mWriteFile) != block.size()) return SetError("Error writing data");
+  return true;
+}
+
+bool DataPack::Write(std::string indexText, std::vector<std::string> entries, std::string fileName) {
+  CloseWrite();
+  std::string target = Platform::ResolveFilePath(fileName);
+  std::string temp = target + ".tmp" + std::to_string(::getpid());
+  mWriteFile = Platform::OpenFile(temp, "wb");
+  if (!mWriteFile) return SetError("Cannot open stream file for operations");
+
+  bool ok = WriteHeaderBlock(indexText);
+  for (size_t i = 0; ok && i < entries.size(); ++i) ok = WriteEntryBlock(entries[i]);
+  if (ok && (std::fflush(mWriteFile) != 0 || ::fsync(::fileno(mWriteFile)) != 0)) ok = SetError("Error writing data");
+  bool closed = std::fclose(mWriteFile) == 0;
+  mWriteFile = nullptr;
+  if (ok && !closed) ok = SetError("Error writing data");
+  if (ok && (Platform::FileFaultInjected(Platform::FileOp::Rename, target) ||
+             std::rename(temp.c_str(), target.c_str()) != 0))
+    ok = SetError("Error writing data");
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+uint32_t PackedSize(const std::string& text) {
+  uLongf length = compressBound(text.size() + 1);
+  std::unique_ptr<Bytef[]> buffer(new (std::nothrow) Bytef[length]);
+  if (!buffer) return 0;
+  if (compress(buffer.get(), &length, reinterpret_cast<const Bytef*>(text.c_str()), text.size() + 1) != Z_OK)
+    return 0;
+  return static_cast<uint32_t>(length);
+}
+
+std::string XmlDocumentToText(const TiXmlDocument& document) {
+  return PrintToText([&](FILE* stream) { document.Print(stream, 0); });
+}
+
+std::string XmlNodeToText(const TiXmlNode& node) {
+  return PrintToText([&](FILE* stream) { node.Print(stream, 10); });
+}
+
+}  // namespace Zuvi

@@ -1,0 +1,89 @@
+// The compressed, encrypted container behind the game's data files and its
+// save files.
+//
+// Layout (little-endian, no magic): a uint32 n, then the header block of n
+// bytes holding the XML index, then the entry blocks back to back.  A block is
+// the zlib stream of the payload plus one zero byte, RC4-encrypted with a key
+// stream that starts afresh for every block.  The index names each entry and
+// gives its block's size, its position behind the header block and the
+// payload's real size.
+//
+// Readers use the not-found protocol: preset the data pointer to "error", call
+// ReadEntry, and treat the entry as missing when it still reads "error".
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class TiXmlDocument;
+class TiXmlNode;
+
+namespace Zuvi {
+
+struct DataPackEntry {
+  uint32_t storedSize = 0;    // bytes of the block in the file
+  uint32_t unpackedSize = 0;  // bytes of the content, without the added zero
+  uint32_t offset = 0;        // absolute offset of the block in the file
+  std::string fullName;       // path + name, exactly as stored
+};
+
+class DataPack {
+ public:
+  DataPack();
+  ~DataPack();
+  DataPack(const DataPack&) = delete;
+  DataPack& operator=(const DataPack&) = delete;
+
+  bool Open(const std::string& fileName);
+
+  // On success data points to a new malloc'ed buffer of size + 1 bytes (the
+  // content followed by a zero byte) that the caller frees; otherwise data
+  // and size keep the values the caller set.  Always true.
+  bool ReadEntry(char*& data, int& size, const std::string& name);
+
+  // Writes a whole container: the index text, then one block per entry text.
+  // The container is built in a temporary file beside the target and renamed
+  // over it, so a failure leaves the old file as it was.
+  bool Write(std::string indexText, std::vector<std::string> entries, std::string fileName);
+
+  const std::vector<DataPackEntry>& Entries() const { return mIndex; }
+  const std::string& GetLastError() const { return mLastError; }
+
+ private:
+  bool OpenForRead(const std::string& fileName);
+  bool CloseRead();
+  bool CloseWrite();
+  bool ReadHeaderBlock(std::string& text, uint32_t& storedLength);
+  bool ReadEntryBlock(const DataPackEntry& entry, char*& data);
+  bool WriteHeaderBlock(const std::string& text);
+  bool WriteEntryBlock(const std::string& text);
+  bool CompressAndEncrypt(const std::string& text, std::vector<uint8_t>& block);
+  // Decrypts the block in place and inflates its whole zlib stream; the
+  // first wantedSize bytes of the output go to out (which must hold that
+  // many), and all of it to *all when given.  Fails when the stream is
+  // damaged, gives fewer bytes than wanted, or would exceed maxOutput.
+  bool DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out, size_t wantedSize, uint64_t maxOutput,
+                         std::string* all);
+  bool SetError(const std::string& text);
+
+  FILE* mWriteFile = nullptr;
+  FILE* mReadFile = nullptr;
+  std::string mLastError;
+  std::vector<DataPackEntry> mIndex;
+  uint64_t mFileSize = 0;
+};
+
+// The pass phrase of every container and save file: the build's
+// DATAPACK_PASS_PHRASE setting.
+const std::string& DataPackPassPhrase();
+
+// Length of the block a text will occupy in a container (its zlib stream), 0
+// when compression fails.  The packers put it in the index as `size`.
+uint32_t PackedSize(const std::string& text);
+
+std::string XmlDocumentToText(const TiXmlDocument& document);
+std::string XmlNodeToText(const TiXmlNode& node);
+
+}  // namespace Zuvi

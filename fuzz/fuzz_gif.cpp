@@ -1,0 +1,16 @@
+// Decodes the bytes as a GIF file.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/resources/CxMemFile.h"
+#include "framework/resources/ImageLib.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Zuvi::CxMemFile file(const_cast<uint8_t*>(data), int(size));
+  auto image = Zuvi::ImageLib::DecodeGif(&file);
+  if (image) {
+    volatile uint32_t sink = 0;
+    for (size_t i = 0; i < size_t(image->width) * size_t(image->height); ++i) sink = sink ^ image->pixels[i];
+  }
+  return 0;
+}

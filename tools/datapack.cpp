@@ -1,0 +1,156 @@
+// datapack: builds, lists and extracts the game's data containers.
+//
+//   datapack pack <folder> <container>      every file below the folder, by
+//                                           its path relative to the folder
+//   datapack list <container>               name, real size, stored size
+//   datapack extract <container> <folder>   every entry into the folder
+//
+// Entry names use '/' separators; files are packed in sorted name order so the
+// same folder always gives the same container.
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/resources/DataPack.h"
+#include "platform/FileSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: datapack pack <folder> <container>\n"
+               "       datapack list <container>\n"
+               "       datapack extract <container> <folder>\n");
+  return 2;
+}
+
+int Pack(const std::string& folder, const std::string& container) {
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) names.push_back(fs::relative(it->path(), folder, ec).generic_string());
+  if (ec) {
+    std::fprintf(stderr, "datapack: cannot read folder %s: %s\n", folder.c_str(), ec.message().c_str());
+    return 1;
+  }
+  std::sort(names.begin(), names.end());
+
+  TiXmlDocument document;
+  document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+  auto* root = new TiXmlElement("root");
+  document.LinkEndChild(root);
+  std::vector<std::string> contents;
+  uint64_t position = 0;
+  for (const std::string& name : names) {
+    std::string content;
+    if (!Platform::ReadWholeFile(folder + "/" + name, content)) {
+      std::fprintf(stderr, "datapack: cannot read %s\n", name.c_str());
+      return 1;
+    }
+    uint32_t packed = Zuvi::PackedSize(content);
+    if (packed == 0 || content.size() > 0x7FFFFFFFu) {
+      std::fprintf(stderr, "datapack: cannot pack %s\n", name.c_str());
+      return 1;
+    }
+    size_t slash = name.rfind('/');
+    auto* file = new TiXmlElement("file");
+    file->SetAttribute("name", slash == std::string::npos ? name : name.substr(slash + 1));
+    file->SetAttribute("real_size", std::to_string(content.size()));
+    file->SetAttribute("size", std::to_string(packed));
+    file->SetAttribute("position", std::to_string(position));
+    file->SetAttribute("path", slash == std::string::npos ? std::string() : name.substr(0, slash + 1));
+    root->LinkEndChild(file);
+    position += packed;
+    if (position > 0xFFFFFFFFu - (64u << 20)) {
+      std::fprintf(stderr, "datapack: the container would exceed 4 GB\n");
+      return 1;
+    }
+    contents.push_back(std::move(content));
+  }
+  Zuvi::DataPack pack;
+  if (!pack.Write(Zuvi::XmlDocumentToText(document), std::move(contents), container)) {
+    std::fprintf(stderr, "datapack: cannot write %s: %s\n", container.c_str(), pack.GetLastError().c_str());
+    return 1;
+  }
+  std::printf("%zu entries packed into %s\n", names.size(), container.c_str());
+  return 0;
+}
+
+bool OpenPack(Zuvi::DataPack& pack, const std::string& container) {
+  if (pack.Open(container)) return true;
+  std::fprintf(stderr, "datapack: cannot open %s: %s\n", container.c_str(), pack.GetLastError().c_str());
+  return false;
+}
+
+int List(const std::string& container) {
+  Zuvi::DataPack pack;
+  if (!OpenPack(pack, container)) return 1;
+  for (const Zuvi::DataPackEntry& e : pack.Entries())
+    std::printf("%s\t%u\t%u\n", e.fullName.c_str(), e.unpackedSize, e.storedSize);
+  return 0;
+}
+
+// A container is outside input: an entry may only land below the folder.
+bool SafeEntryName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (part == ".." || (end == name.size() && part.empty())) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+int Extract(const std::string& container, const std::string& folder) {
+  Zuvi::DataPack pack;
+  if (!OpenPack(pack, container)) return 1;
+  int failures = 0;
+  for (const Zuvi::DataPackEntry& e : pack.Entries()) {
+    if (!SafeEntryName(e.fullName)) {
+      std::fprintf(stderr, "datapack: skipping unsafe entry name %s\n", e.fullName.c_str());
+      ++failures;
+      continue;
+    }
+    char missing[] = "error";
+    char* data = missing;
+    int size = 0;
+    pack.ReadEntry(data, size, e.fullName);
+    if (data == missing) {
+      std::fprintf(stderr, "datapack: entry %s is damaged\n", e.fullName.c_str());
+      ++failures;
+      continue;
+    }
+    std::string out = folder + "/" + e.fullName;
+    for (char& c : out)
+      if (c == '\\') c = '/';
+    size_t slash = out.rfind('/');
+    bool ok = Platform::MakeFolders(out.substr(0, slash)) && Platform::WriteFileAtomic(out, data, size_t(size));
+    std::free(data);
+    if (!ok) {
+      std::fprintf(stderr, "datapack: cannot write %s\n", out.c_str());
+      ++failures;
+    }
+  }
+  return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  std::string command = argv[1];
+  if (command == "pack" && argc == 4) return Pack(argv[2], argv[3]);
+  if (command == "list" && argc == 3) return List(argv[2]);
+  if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
+  return Usage();
+}
