@@ -4,17 +4,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "framework/audio/FmodInstance.h"
+#include "framework/resources/CxMemFile.h"
+#include "framework/resources/DataPack.h"
 #include "platform/FileSystem.h"
 #include "platform/audio/OggReader.h"
 
-#if __has_include("framework/resources/DataPack.h")
-#include "framework/resources/DataPack.h"
-#define ZUVI_HAVE_DATAPACK 1
-#endif
 
 namespace Zuvi {
 
@@ -43,22 +42,24 @@ constexpr uint32_t kMaxBufferBytes = 0x0FFFFFFF;
 
 // The entry's bytes from the image container; false when it has no such entry.
 bool ReadPackEntry(DataPack* pack, const std::string& name, std::vector<uint8_t>& out) {
-#ifdef ZUVI_HAVE_DATAPACK
-  static const char kMissing[] = "error";
-  char* data = const_cast<char*>(kMissing);
+  static char missing[] = "error";
+  char* data = missing;
   int size = 0;
   pack->ReadEntry(data, size, name);
-  if (data == kMissing || (size <= 0 && data == nullptr)) return false;
-  out.assign(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + (size > 0 ? size : 0));
+  if (data == missing) return false;
+  out.assign(data, data + (size > 0 ? size : 0));
   std::free(data);
   return true;
-#else
-  (void)pack;
-  (void)name;
-  (void)out;
-  return false;
-#endif
 }
+
+// Tremor reads the entry through a memory file.
+size_t MemFileRead(void* buffer, size_t size, size_t count, void* file) {
+  return static_cast<CxMemFile*>(file)->Read(buffer, size, count);
+}
+int MemFileSeek(void* file, int64_t offset, int whence) {
+  return static_cast<CxMemFile*>(file)->Seek(static_cast<long>(offset), whence) ? 0 : -1;
+}
+long MemFileTell(void* file) { return static_cast<CxMemFile*>(file)->Tell(); }
 
 }  // namespace
 
@@ -208,41 +209,35 @@ bool DSoundManager::ReadWav(unsigned id, const std::string& path) {
 
 bool DSoundManager::DecodeOggFile(unsigned id, const std::string& path) {
   auto reader = Platform::OggReader::OpenFile(path);
-  if (!reader) return false;
-  Platform::PcmFormat format{reader->Channels(), reader->Rate(), 16};
-  const uint32_t samples = static_cast<uint32_t>(reader->TotalSamples());
-  const uint64_t bytes = static_cast<uint64_t>(samples) * format.channels * 2;
-  if (bytes > kMaxBufferBytes || !CreateSoundBuffer(id, format, static_cast<uint32_t>(bytes))) return false;
-  uint8_t* out = mSoundBuffers[id]->Lock();
-  uint32_t filled = 0;
-  while (filled < bytes) {
-    const long got = reader->Read(out + filled, static_cast<int>(std::min<uint64_t>(bytes - filled, 1 << 20)));
-    if (got <= 0) break;
-    filled += static_cast<uint32_t>(got);
-  }
-  if (!mSoundBuffers[id]->Unlock() || filled != bytes) {
-    FailLoad(id);
-    return false;
-  }
-  return true;
+  return reader && FillFromOgg(id, *reader);
 }
 
 bool DSoundManager::DecodeOggMemory(unsigned id, const uint8_t* data, size_t size) {
-  auto reader = Platform::OggReader::OpenMemory(data, size);
-  if (!reader) return false;
-  Platform::PcmFormat format{reader->Channels(), reader->Rate(), 16};
-  const uint32_t samples = static_cast<uint32_t>(reader->TotalSamples());
+  if (size == 0 || size > 0x7FFFFFFF) return false;
+  CxMemFile file(const_cast<uint8_t*>(data), static_cast<int>(size));
+  Platform::OggSource source;
+  source.handle = &file;
+  source.read = &MemFileRead;
+  source.seek = &MemFileSeek;
+  source.tell = &MemFileTell;
+  auto reader = Platform::OggReader::OpenSource(source);
+  return reader && FillFromOgg(id, *reader);
+}
+
+bool DSoundManager::FillFromOgg(unsigned id, Platform::OggReader& reader) {
+  Platform::PcmFormat format{reader.Channels(), reader.Rate(), 16};
+  const uint32_t samples = static_cast<uint32_t>(reader.TotalSamples());
   const uint64_t bytes = static_cast<uint64_t>(samples) * format.channels * 2;
   if (bytes > kMaxBufferBytes || !CreateSoundBuffer(id, format, static_cast<uint32_t>(bytes))) return false;
   uint8_t* out = mSoundBuffers[id]->Lock();
   uint32_t filled = 0;
   while (filled < bytes) {
-    const long got = reader->Read(out + filled, static_cast<int>(std::min<uint64_t>(bytes - filled, 1 << 20)));
+    const long got = reader.Read(out + filled, static_cast<int>(std::min<uint64_t>(bytes - filled, 1 << 20)));
     if (got <= 0) break;
     filled += static_cast<uint32_t>(got);
   }
   if (!mSoundBuffers[id]->Unlock() || filled != bytes) {
-    FailLoad(id);
+    FailLoad(id);  // the stream ended early or did not decode
     return false;
   }
   return true;

@@ -14,6 +14,7 @@
 #include "framework/audio/DSoundInstance.h"
 #include "framework/audio/SoundManager.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/OggReader.h"
 
 namespace Zuvi {
 
@@ -68,6 +69,7 @@ class DSoundManager : public SoundManager {
   bool ReadWav(unsigned id, const std::string& path);
   bool DecodeOggFile(unsigned id, const std::string& path);
   bool DecodeOggMemory(unsigned id, const uint8_t* data, size_t size);
+  bool FillFromOgg(unsigned id, Platform::OggReader& reader);
   bool DecodeMp3(unsigned id, const std::string& path);
   bool ReadAu(unsigned id, const std::string& path);
   void WriteCache(unsigned id, const std::string& cacheName, const std::string& sourceName);

@@ -16,6 +16,7 @@ struct OggReader::Impl {
   const uint8_t* mem = nullptr;
   size_t size = 0;
   size_t pos = 0;
+  OggSource source;
   int channels = 0;
   int rate = 0;
 
@@ -54,6 +55,18 @@ int MemSeek(void* src, ogg_int64_t off, int whence) {
   return 0;
 }
 long MemTell(void* src) { return static_cast<long>(static_cast<OggReader::Impl*>(src)->pos); }
+size_t SourceRead(void* ptr, size_t size, size_t n, void* src) {
+  const OggSource& s = static_cast<OggReader::Impl*>(src)->source;
+  return s.read(ptr, size, n, s.handle);
+}
+int SourceSeek(void* src, ogg_int64_t off, int whence) {
+  const OggSource& s = static_cast<OggReader::Impl*>(src)->source;
+  return s.seek(s.handle, off, whence);
+}
+long SourceTell(void* src) {
+  const OggSource& s = static_cast<OggReader::Impl*>(src)->source;
+  return s.tell(s.handle);
+}
 // The stream does not own what it reads: the reader closes the file itself.
 int NoClose(void*) { return 0; }
 
@@ -87,6 +100,15 @@ std::unique_ptr<OggReader> OggReader::OpenMemory(const void* data, size_t size) 
   impl->mem = static_cast<const uint8_t*>(data);
   impl->size = size;
   impl = Finish(std::move(impl), ov_callbacks{MemRead, MemSeek, NoClose, MemTell});
+  if (!impl) return nullptr;
+  return std::unique_ptr<OggReader>(new OggReader(std::move(impl)));
+}
+
+std::unique_ptr<OggReader> OggReader::OpenSource(const OggSource& source) {
+  if (!source.read || !source.seek || !source.tell) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->source = source;
+  impl = Finish(std::move(impl), ov_callbacks{SourceRead, SourceSeek, NoClose, SourceTell});
   if (!impl) return nullptr;
   return std::unique_ptr<OggReader>(new OggReader(std::move(impl)));
 }

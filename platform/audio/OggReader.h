@@ -12,11 +12,21 @@
 
 namespace Platform {
 
+// A caller's byte source (a memory file, say); it must outlive the reader.
+struct OggSource {
+  void* handle = nullptr;
+  size_t (*read)(void* buffer, size_t size, size_t count, void* handle) = nullptr;
+  // whence as for fseek; 0 on success.
+  int (*seek)(void* handle, int64_t offset, int whence) = nullptr;
+  long (*tell)(void* handle) = nullptr;
+};
+
 class OggReader {
  public:
   // Null when the file or block does not open as an Ogg Vorbis stream.
   static std::unique_ptr<OggReader> OpenFile(const std::string& path);
   static std::unique_ptr<OggReader> OpenMemory(const void* data, size_t size);
+  static std::unique_ptr<OggReader> OpenSource(const OggSource& source);
   ~OggReader();
   OggReader(const OggReader&) = delete;
   OggReader& operator=(const OggReader&) = delete;

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <tinyxml.h>
 
 #include <cstring>
 #include <filesystem>
 
 #include "AudioTestUtil.h"
 #include "framework/audio/DSoundManager.h"
+#include "framework/resources/DataPack.h"
 
 using namespace AudioTest;
 using Zuvi::DSoundInstance;
@@ -382,4 +384,55 @@ TEST_F(SoundManagerTest, SystemVolumeIsTheProgramsOwnMaster) {
   EXPECT_DOUBLE_EQ(m.GetSystemVolume(), 0.3);
   EXPECT_DOUBLE_EQ(Platform::AudioMixer::Shared().MasterVolume(), 0.3);
   m.SetSystemVolume(1.0);
+}
+
+namespace {
+
+// A container holding the given files (name with '/' folders, content).
+void WritePack(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+  TiXmlDocument doc;
+  doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+  auto* root = new TiXmlElement("root");
+  doc.LinkEndChild(root);
+  uint32_t position = 0;
+  std::vector<std::string> contents;
+  for (const auto& [name, content] : files) {
+    const size_t slash = name.rfind('/');
+    auto* file = new TiXmlElement("file");
+    file->SetAttribute("name", name.substr(slash + 1));
+    file->SetAttribute("real_size", std::to_string(content.size()));
+    file->SetAttribute("size", std::to_string(Zuvi::PackedSize(content)));
+    file->SetAttribute("position", std::to_string(position));
+    file->SetAttribute("path", name.substr(0, slash + 1));
+    root->LinkEndChild(file);
+    position += Zuvi::PackedSize(content);
+    contents.push_back(content);
+  }
+  Zuvi::DataPack writer;
+  ASSERT_TRUE(writer.Write(Zuvi::XmlDocumentToText(doc), contents, path)) << writer.GetLastError();
+}
+
+}  // namespace
+
+TEST_F(SoundManagerTest, OggSoundsLoadFromTheImageContainer) {
+  std::vector<uint8_t> ogg = ReadBytes(DataFile("tone_mono.ogg"));
+  WritePack("images.dat", {{"sounds/click.ogg", std::string(ogg.begin(), ogg.end())},
+                           {"sounds/junk.ogg", std::string(400, 'j')}});
+  std::filesystem::create_directory("sounds");
+  WriteBytes("sounds/missing.au", AuBytes());
+  WriteBytes("sounds/junk.au", AuBytes());
+  Zuvi::DataPack pack;
+  ASSERT_TRUE(pack.Open("images.dat"));
+  DSoundManager m(&gWindow, false);
+
+  ASSERT_TRUE(m.LoadSoundFromPack(0, "sounds\\click", &pack));
+  EXPECT_EQ(m.SoundFormat(0).channels, 1);
+  EXPECT_EQ(m.SoundFormat(0).rate, 22050);
+  EXPECT_EQ(m.SoundByteSize(0), 5512u * 2);
+  // Not in the container: false at once, the AU beside it is not tried.
+  EXPECT_FALSE(m.LoadSoundFromPack(1, "sounds\\missing", &pack));
+  EXPECT_FALSE(m.HasSound(1));
+  // In the container but not decodable: the AU step follows.
+  ASSERT_TRUE(m.LoadSoundFromPack(2, "sounds\\junk", &pack));
+  EXPECT_EQ(m.SoundFormat(2).rate, 8000);
 }
