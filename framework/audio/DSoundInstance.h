@@ -34,6 +34,8 @@ class DSoundInstance : public SoundInstance {
 
   bool AutoRelease() const { return mAutoRelease; }
   void SetAutoRelease(bool autoRelease) { mAutoRelease = autoRelease; }
+  // The id's buffer this instance copies, or none.
+  Platform::SoundBuffer* SourceBuffer() const { return mSourceBuffer; }
   uint32_t Frequency() const { return mOwnBuffer ? mOwnBuffer->Frequency() : mSourceFrequency; }
   int BufferVolume() const { return mOwnBuffer ? mOwnBuffer->Volume() : 0; }
   int BufferPan() const { return mOwnBuffer ? mOwnBuffer->Pan() : 0; }

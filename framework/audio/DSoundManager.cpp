@@ -189,11 +189,8 @@ bool DSoundManager::ReadWav(unsigned id, const std::string& path) {
       const uint64_t recorded = Le32(chunk + 10 + len) | (static_cast<uint64_t>(Le32(chunk + 14 + len)) << 32);
       if (FileWriteTime(source) != recorded) return false;  // stale: the source changed or is gone
     } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (size > avail) return false;  // the file ends inside its samples
       if (!CreateSoundBuffer(id, format, size)) return false;
-      if (size > avail) {
-        FailLoad(id);  // the file ends inside its samples
-        return false;
-      }
       std::memcpy(mSoundBuffers[id]->Lock(), chunk + 8, size);
       if (!mSoundBuffers[id]->Unlock()) {
         FailLoad(id);
@@ -305,11 +302,8 @@ bool DSoundManager::ReadAu(unsigned id, const std::string& path) {
   if (rate > 100000 || channels < 1 || channels > 2) return false;
   Platform::PcmFormat format{static_cast<int>(channels), static_cast<int>(rate), encoding == 1 ? 16 : 8};
   const uint64_t bytes = static_cast<uint64_t>(size) * format.bits / 8;
+  if (offset > file.size() || size > file.size() - offset) return false;  // fewer bytes than promised
   if (bytes > kMaxBufferBytes || !CreateSoundBuffer(id, format, static_cast<uint32_t>(bytes))) return false;
-  if (offset > file.size() || size > file.size() - offset) {
-    FailLoad(id);  // fewer sample bytes than the header promises
-    return false;
-  }
   const uint8_t* in = file.data() + offset;
   uint8_t* out = mSoundBuffers[id]->Lock();
   for (uint32_t i = 0; i < size; ++i) {
