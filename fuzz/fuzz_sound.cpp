@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  static int window;
+  const Platform::WindowHandle window = 1;
   Platform::SetAudioOutput(Platform::AudioOutput::Null);
   const std::string base = "/tmp/fuzz_sound_" + std::to_string(::getpid());
   const uint8_t kind = data[0] % 4;
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t restSize = size - 1;
   if (kind == 3) {
     std::vector<uint8_t> song(rest, rest + restSize);
-    Zuvi::BassMusicInterface music(&window);
+    Zuvi::BassMusicInterface music(window);
     if (music.LoadMusicFromMemory(1, song.data(), static_cast<int>(song.size()))) {
       music.PlayMusic(1, 0, true);
       std::vector<int16_t> out(2 * 4096);
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* const kExt[] = {".wav", ".au", ".ogg"};
   for (const char* ext : kExt) Platform::RemoveFile(base + ext);
   if (!Platform::WriteFileAtomic(base + kExt[kind], rest, restSize)) return 0;
-  Zuvi::DSoundManager sounds(&window, false);
+  Zuvi::DSoundManager sounds(window, false);
   if (sounds.LoadSound(0, base)) {
     Zuvi::SoundInstance* inst = sounds.CreateInstance(0);
     if (inst && inst->Play(false, true)) {

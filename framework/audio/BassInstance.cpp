@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio/ErrorBox.h"
+#include "platform/MessageBox.h"
 
 namespace Zuvi {
 
@@ -28,7 +28,10 @@ void Take(void* module, F& slot, const char* name, bool required) {
 }  // namespace
 
 void AudioLibraryFatal(const char* text) {
-  Platform::ShowErrorBox("Error", text);
+  // Also on standard error, for runs where no box can be shown.
+  std::fprintf(stderr, "Error: %s\n", text);
+  std::fflush(stderr);
+  Platform::ShowMessageBox("Error", text, Platform::MessageBoxButtons::Ok, Platform::MessageBoxIcon::Error);
   // The program cannot go on without the library; it ends as a failure.
   std::exit(1);
 }

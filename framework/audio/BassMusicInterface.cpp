@@ -21,8 +21,9 @@ std::string LowerExtension(const std::string& file) {
 }
 }  // namespace
 
-BassMusicInterface::BassMusicInterface(void* window) {
+BassMusicInterface::BassMusicInterface(Platform::WindowHandle windowHandle) {
   AcquireBassInstance();
+  void* window = reinterpret_cast<void*>(static_cast<uintptr_t>(windowHandle));
   BASS_INSTANCE* bass = gBassInstance;
   // The library's start-up may change the output volume; the program's own
   // master volume is saved and written back around it.

@@ -8,12 +8,13 @@
 
 #include "framework/audio/MusicInterface.h"
 #include "framework/audio/MusicSong.h"
+#include "platform/WindowSystem.h"
 
 namespace Zuvi {
 
 class BassMusicInterface : public MusicInterface {
  public:
-  explicit BassMusicInterface(void* window);
+  explicit BassMusicInterface(Platform::WindowHandle window);
   ~BassMusicInterface() override;
 
   bool LoadMusic(int id, const std::string& fileName) override;

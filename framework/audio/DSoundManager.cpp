@@ -77,14 +77,14 @@ uint64_t FileWriteTime(const std::string& path) {
   return t;
 }
 
-DSoundManager::DSoundManager(void* window, bool useFmod) : mUseFmod(useFmod), mTicks(&SystemTicks) {
+DSoundManager::DSoundManager(Platform::WindowHandle window, bool useFmod) : mUseFmod(useFmod), mTicks(&SystemTicks) {
   for (double& v : mBaseVolumes) v = 1.0;
   if (!window) return;
   mDevice = Platform::AudioDevice::Open();
   if (mDevice && mUseFmod) {
     AcquireFmodInstance();
     mFmodShare = true;
-    gFmodInstance->FSOUND_SetHWND(window);
+    gFmodInstance->FSOUND_SetHWND(reinterpret_cast<void*>(static_cast<uintptr_t>(window)));
     gFmodInstance->FSOUND_SetBufferSize(200);
     gFmodInstance->FSOUND_Init(44100, 64, 2);
   }
@@ -438,7 +438,7 @@ void DSoundManager::SetSystemVolume(double volume) { Platform::AudioMixer::Share
 
 void DSoundManager::Refresh() {}
 
-void DSoundManager::AttachWindow(void*, bool) {
+void DSoundManager::AttachWindow(Platform::WindowHandle, bool) {
   // The mixer plays for the whole process; there is no window to bind it to.
 }
 

@@ -22,7 +22,7 @@ class DSoundManager : public SoundManager {
  public:
   // Without a window there is no device: loads succeed without reading and
   // instances are silent.
-  DSoundManager(void* window, bool useFmod);
+  DSoundManager(Platform::WindowHandle window, bool useFmod);
   ~DSoundManager() override;
 
   bool IsReady() override;
@@ -39,7 +39,7 @@ class DSoundManager : public SoundManager {
   double GetSystemVolume() override;
   void SetSystemVolume(double volume) override;
   void Refresh() override;
-  void AttachWindow(void* window, bool flag) override;
+  void AttachWindow(Platform::WindowHandle window, bool flag) override;
   void StopAllInstances() override;
 
   double GlobalVolume() const { return mGlobalVolume; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/audio/SoundInstance.h"
+#include "platform/WindowSystem.h"
 
 namespace Zuvi {
 
@@ -35,7 +36,7 @@ class SoundManager {
   virtual double GetSystemVolume() = 0;
   virtual void SetSystemVolume(double volume) = 0;
   virtual void Refresh() = 0;
-  virtual void AttachWindow(void* window, bool flag) = 0;
+  virtual void AttachWindow(Platform::WindowHandle window, bool flag) = 0;
   virtual void StopAllInstances() = 0;
 };
 

@@ -14,7 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/audio/ErrorBox.h"
+#include "platform/MessageBox.h"
 
 namespace AudioTest {
 
@@ -99,12 +99,12 @@ class AudioFixture : public ::testing::Test {
     Platform::SetAudioOutput(Platform::AudioOutput::Null);
     // A test that opens the real output plays into SDL's silent driver.
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Platform::SetErrorBoxHook([](const std::string&, const std::string&) {});
+    Platform::SetMessageBoxHook([](const Platform::MessageBoxRequest& r) { return Platform::DefaultAnswer(r); });
   }
   void TearDown() override {
     Platform::SetAudioFaultHook(nullptr);
     Platform::ClearAudioLibraryHooks();
-    Platform::SetErrorBoxHook(nullptr);
+    Platform::SetMessageBoxHook(nullptr);
     Platform::SetAudioOutput(Platform::AudioOutput::System);
     ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
     std::error_code ec;

@@ -2,6 +2,8 @@
 // entry point does, and the sharing between owners.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "AudioTestUtil.h"
 #include "framework/audio/BassInstance.h"
 #include "framework/audio/BassMusicInterface.h"
@@ -13,9 +15,18 @@ using namespace AudioTest;
 
 namespace {
 
-int gWindow;
+constexpr Platform::WindowHandle gWindow = 1;
 
 class LibraryBindingTest : public AudioFixture {};
+
+// Reports each box on standard error, where the death test can see it.
+void ReportBoxes() {
+  Platform::SetMessageBoxHook([](const Platform::MessageBoxRequest& r) {
+    std::fprintf(stderr, "[box '%s' %s] %s\n", r.title.c_str(),
+                 r.icon == Platform::MessageBoxIcon::Error ? "error-icon" : "other-icon", r.text.c_str());
+    return Platform::DefaultAnswer(r);
+  });
+}
 using LibraryBindingDeathTest = LibraryBindingTest;
 
 }  // namespace
@@ -24,10 +35,11 @@ TEST_F(LibraryBindingDeathTest, MissingLibraryEndsTheProgramWithAnErrorBox) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        ReportBoxes();
         Platform::SetAudioLibraryMissing("bass.dll", "", true);
-        Zuvi::BassMusicInterface music(&gWindow);
+        Zuvi::BassMusicInterface music(gWindow);
       },
-      testing::ExitedWithCode(1), "Error: Can't find bass.dll\\.");
+      testing::ExitedWithCode(1), "\\[box 'Error' error-icon\\] Can't find bass\\.dll\\.");
   EXPECT_EXIT(
       {
         Platform::SetAudioLibraryMissing("fmod.dll", "", true);
@@ -54,7 +66,7 @@ TEST_F(LibraryBindingDeathTest, MissingEntryPointNamesIt) {
   EXPECT_EXIT(
       {
         Platform::SetAudioLibraryMissing("fmod.dll", "_FSOUND_Init@12", true);
-        Zuvi::DSoundManager sounds(&gWindow, true);
+        Zuvi::DSoundManager sounds(gWindow, true);
       },
       testing::ExitedWithCode(1), "\"_FSOUND_Init@12\" function not found in fmod\\.dll");
 }
@@ -73,7 +85,7 @@ TEST_F(LibraryBindingTest, EitherVolumeEntryIsEnough) {
 }
 
 TEST_F(LibraryBindingTest, OwnersShareOneFmodLibrary) {
-  auto sounds = std::make_unique<Zuvi::DSoundManager>(&gWindow, true);
+  auto sounds = std::make_unique<Zuvi::DSoundManager>(gWindow, true);
   Zuvi::FMOD_INSTANCE* table = Zuvi::gFmodInstance;
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(Platform::AudioLibraryLoadCount("fmod.dll"), 1);
@@ -89,10 +101,10 @@ TEST_F(LibraryBindingTest, OwnersShareOneFmodLibrary) {
 }
 
 TEST_F(LibraryBindingTest, SoundManagerWithoutDeviceTakesNoShare) {
-  Zuvi::DSoundManager sounds(nullptr, true);
+  Zuvi::DSoundManager sounds(0, true);
   EXPECT_EQ(Zuvi::gFmodInstance, nullptr);
   Platform::SetAudioFaultHook([](Platform::AudioFault f) { return f == Platform::AudioFault::OpenDevice; });
-  Zuvi::DSoundManager noDevice(&gWindow, true);
+  Zuvi::DSoundManager noDevice(gWindow, true);
   EXPECT_FALSE(noDevice.IsReady());
   EXPECT_EQ(Zuvi::gFmodInstance, nullptr);
 }

@@ -18,7 +18,7 @@ using Zuvi::FModMusicInterface;
 
 namespace {
 
-int gWindow;
+constexpr Platform::WindowHandle gWindow = 1;
 
 bool AnySound(const std::vector<int16_t>& out) {
   for (int16_t s : out)
@@ -39,7 +39,7 @@ class BassMusicTest : public AudioFixture {
 }  // namespace
 
 TEST_F(BassMusicTest, SongFromMemoryPlaysThenStops) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   EXPECT_FALSE(music.IsPlaying(1));
   music.PlayMusic(1, 0, true);
@@ -52,7 +52,7 @@ TEST_F(BassMusicTest, SongFromMemoryPlaysThenStops) {
 }
 
 TEST_F(BassMusicTest, LoopingSongKeepsPlayingAndStopsOnRequest) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.PlayMusic(1, 0, false);
   MixShared(44100);
@@ -70,7 +70,7 @@ TEST_F(BassMusicTest, LoopingSongKeepsPlayingAndStopsOnRequest) {
 }
 
 TEST_F(BassMusicTest, SongVolumeAndGlobalVolumeScaleTheOutput) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.PlayMusic(1, 0, false);
   auto peak = [](const std::vector<int16_t>& v) {
@@ -89,7 +89,7 @@ TEST_F(BassMusicTest, SongVolumeAndGlobalVolumeScaleTheOutput) {
 }
 
 TEST_F(BassMusicTest, FadeInReachesTheCapOnThe143rdUpdate) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.FadeIn(1, 0, 0.007, false);
   EXPECT_TRUE(music.IsPlaying(1));
@@ -102,7 +102,7 @@ TEST_F(BassMusicTest, FadeInReachesTheCapOnThe143rdUpdate) {
 }
 
 TEST_F(BassMusicTest, FadeOutStopsWhenItGoesBelowZero) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.PlayMusic(1, 0, false);
   music.FadeOut(1, true, 0.02);
@@ -125,7 +125,7 @@ TEST_F(BassMusicTest, FadeOutStopsWhenItGoesBelowZero) {
 }
 
 TEST_F(BassMusicTest, FadeOutWithoutStopLeavesTheSongPlaying) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.PlayMusic(1, 0, false);
   music.FadeOutAll(false, 0.5);
@@ -135,7 +135,7 @@ TEST_F(BassMusicTest, FadeOutWithoutStopLeavesTheSongPlaying) {
 }
 
 TEST_F(BassMusicTest, FadeOutAtVolumeZeroStartsNoFade) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.FadeOut(1, true, 0.02);
   EXPECT_EQ(music.Song(1)->fadeStep, 0.0);
@@ -143,7 +143,7 @@ TEST_F(BassMusicTest, FadeOutAtVolumeZeroStartsNoFade) {
 }
 
 TEST_F(BassMusicTest, CapBelowTheVolumeLowersItAtOnce) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.PlayMusic(1, 0, false);
   EXPECT_EQ(music.Song(1)->volume, 1.0);
@@ -155,7 +155,7 @@ TEST_F(BassMusicTest, CapBelowTheVolumeLowersItAtOnce) {
 
 TEST_F(BassMusicTest, ExtensionChoosesStreamOrModule) {
   for (const char* name : {"song.OGG", "song.xm", "songfile"}) WriteBytes(name, song_);
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   EXPECT_TRUE(music.LoadMusic(1, "song.OGG"));
   EXPECT_NE(music.Song(1)->secondHandle, 0u);
   // Any other extension is a tracker module, which this player cannot load.
@@ -170,7 +170,7 @@ TEST_F(BassMusicTest, ExtensionChoosesStreamOrModule) {
 }
 
 TEST_F(BassMusicTest, BadSongDataFailsTheLoad) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   std::vector<uint8_t> junk(500, 7);
   EXPECT_FALSE(music.LoadMusicFromMemory(1, junk.data(), static_cast<int>(junk.size())));
   EXPECT_FALSE(music.LoadMusicFromMemory(1, song_.data(), 0));
@@ -178,7 +178,7 @@ TEST_F(BassMusicTest, BadSongDataFailsTheLoad) {
 }
 
 TEST_F(BassMusicTest, StreamOffsetPositionsTheSong) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   // 0.2 s into the 0.25 s song (bytes of 16-bit mono at 22050 Hz).
   music.PlayMusic(1, 4410 * 2, true);
@@ -188,7 +188,7 @@ TEST_F(BassMusicTest, StreamOffsetPositionsTheSong) {
 
 TEST_F(BassMusicTest, StreamOffsetWithoutPositionEntryStartsAtTheBeginning) {
   Platform::SetAudioLibraryMissing("bass.dll", "BASS_ChannelSetPosition", true);
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_EQ(Zuvi::gBassInstance->BASS_ChannelSetPosition, nullptr);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.PlayMusic(1, 4410 * 2, true);
@@ -199,7 +199,7 @@ TEST_F(BassMusicTest, StreamOffsetWithoutPositionEntryStartsAtTheBeginning) {
 
 TEST_F(BassMusicTest, VersionOneLibraryUsesTheFirstForms) {
   Platform::SetAudioLibraryMissing("bass.dll", "BASS_SetConfig", true);
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   Zuvi::BASS_INSTANCE* bass = Zuvi::gBassInstance;
   EXPECT_FALSE(bass->mVersion2);
   EXPECT_NE(bass->BASS_Init, nullptr);
@@ -217,7 +217,7 @@ TEST_F(BassMusicTest, VersionOneLibraryUsesTheFirstForms) {
 TEST_F(BassMusicTest, VersionOneLibraryWithOnlyTheOutputVolume) {
   Platform::SetAudioLibraryMissing("bass.dll", "BASS_SetConfig", true);
   Platform::SetAudioLibraryMissing("bass.dll", "BASS_SetGlobalVolumes", true);
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.PlayMusic(1, 0, false);
   music.SetVolume(0.0);
@@ -227,7 +227,7 @@ TEST_F(BassMusicTest, VersionOneLibraryWithOnlyTheOutputVolume) {
 }
 
 TEST_F(BassMusicTest, UnloadAllForgetsEverySong) {
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   ASSERT_TRUE(music.LoadMusicFromMemory(2, song_.data(), static_cast<int>(song_.size())));
   music.PlayMusic(1, 0, false);
@@ -246,7 +246,7 @@ TEST_F(BassMusicTest, UnloadAllForgetsEverySong) {
 // own thread: a song played once ends by itself.
 TEST_F(BassMusicTest, PlaysThroughTheOutputDevice) {
   Platform::SetAudioOutput(Platform::AudioOutput::System);
-  BassMusicInterface music(&gWindow);
+  BassMusicInterface music(gWindow);
   ASSERT_TRUE(music.LoadMusicFromMemory(1, song_.data(), static_cast<int>(song_.size())));
   music.PlayMusic(1, 0, true);
   EXPECT_TRUE(music.IsPlaying(1));
@@ -265,7 +265,7 @@ class FmodMusicTest : public AudioFixture {
     std::filesystem::copy_file(DataFile("tone_mono.ogg"), "music/loop.ogg");
     std::filesystem::copy_file(DataFile("tone_stereo.ogg"), "music/other.ogg");
     // FMOD output is started by the sound manager.
-    sounds_ = std::make_unique<Zuvi::DSoundManager>(&gWindow, true);
+    sounds_ = std::make_unique<Zuvi::DSoundManager>(gWindow, true);
   }
   void TearDown() override {
     sounds_.reset();

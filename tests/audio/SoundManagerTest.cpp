@@ -19,7 +19,8 @@ using Zuvi::SoundInstance;
 
 namespace {
 
-int gWindow;  // stands for the main window: a manager with a window has a device
+// Stands for the main window: a manager with a window has a device.
+constexpr Platform::WindowHandle gWindow = 1;
 
 uint32_t FrozenClock() { return 0; }
 
@@ -62,7 +63,7 @@ TEST(SoundMuLaw, SpotValues) {
 
 TEST_F(SoundManagerTest, InstanceVolumeCombinesGlobalVolumeAndBaseVolume) {
   WriteWavSound("click", 22050, 64);
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.IsReady());
   ASSERT_TRUE(m.LoadSound(3, "click"));
   ASSERT_TRUE(m.SetSoundVolume(3, 0.5));
@@ -82,7 +83,7 @@ TEST_F(SoundManagerTest, InstanceVolumeCombinesGlobalVolumeAndBaseVolume) {
 
 TEST_F(SoundManagerTest, PanAddsBasePanAndInstancePan) {
   WriteWavSound("click", 22050, 64);
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(0, "click"));
   ASSERT_TRUE(m.SetSoundPan(0, -300));
   auto* inst = static_cast<DSoundInstance*>(m.CreateInstance(0));
@@ -94,7 +95,7 @@ TEST_F(SoundManagerTest, PanAddsBasePanAndInstancePan) {
 
 TEST_F(SoundManagerTest, ShiftPitchDoublesAndClamps) {
   WriteWavSound("note", 22050, 64);
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(0, "note"));
   auto* inst = static_cast<DSoundInstance*>(m.CreateInstance(0));
   ASSERT_TRUE(inst);
@@ -112,7 +113,7 @@ TEST_F(SoundManagerTest, ShiftPitchDoublesAndClamps) {
 
 TEST_F(SoundManagerTest, WavLoadsItsFormatAndSamples) {
   WriteBytes("stereo.wav", MakeWav(2, 11025, 8, {0x10, 0x20, 0x30, 0x40}));
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(7, "stereo"));
   EXPECT_EQ(m.SoundFormat(7).channels, 2);
   EXPECT_EQ(m.SoundFormat(7).rate, 11025);
@@ -127,7 +128,7 @@ TEST_F(SoundManagerTest, WavLoadsItsFormatAndSamples) {
 
 TEST_F(SoundManagerTest, OggLoadsFromFile) {
   std::filesystem::copy_file(DataFile("tone_stereo.ogg"), "tone.ogg");
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(0, "tone"));
   EXPECT_EQ(m.SoundFormat(0).channels, 2);
   EXPECT_EQ(m.SoundFormat(0).rate, 44100);
@@ -139,7 +140,7 @@ TEST_F(SoundManagerTest, OggLoadsFromFile) {
 
 TEST_F(SoundManagerTest, AuCacheIsWrittenReadAndRewrittenWhenTheSourceChanges) {
   WriteBytes("snd.au", AuBytes());
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
 
   // First load decodes the AU and writes the cache with its "dep " chunk.
   ASSERT_TRUE(m.LoadSound(0, "snd"));
@@ -183,14 +184,14 @@ TEST_F(SoundManagerTest, AuCacheIsWrittenReadAndRewrittenWhenTheSourceChanges) {
 
 TEST_F(SoundManagerTest, AbsoluteNamesNeverUseTheCache) {
   WriteBytes("snd.au", AuBytes());
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(0, dir_ + "/snd"));
   EXPECT_FALSE(std::filesystem::exists("cached"));
 }
 
 TEST_F(SoundManagerTest, EightBitLinearAuBecomesUnsignedSamples) {
   WriteBytes("lin.au", MakeAu(2, 8000, 2, {0x00, 0x7F, 0x80, 0xFF}));
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(0, "lin"));
   EXPECT_EQ(m.SoundFormat(0).bits, 8);
   EXPECT_EQ(m.SoundFormat(0).channels, 2);
@@ -228,7 +229,7 @@ TEST_F(SoundManagerTest, BadInputFailsTheLoad) {
     SCOPED_TRACE(c.what);
     for (const char* old : {"bad.wav", "bad.ogg", "bad.au", "cached"}) std::filesystem::remove_all(old);
     WriteBytes(c.file, c.bytes);
-    DSoundManager m(&gWindow, false);
+    DSoundManager m(gWindow, false);
     EXPECT_FALSE(m.LoadSound(5, "bad"));
     EXPECT_FALSE(m.HasSound(5));
     EXPECT_EQ(m.SoundByteSize(5), 0u);
@@ -241,7 +242,7 @@ TEST_F(SoundManagerTest, ChainFallsThroughToTheNextFile) {
   // A broken WAV beside a good AU: the AU is loaded.
   WriteBytes("mix.wav", std::vector<uint8_t>(20, 0));
   WriteBytes("mix.au", AuBytes());
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(0, "mix"));
   EXPECT_EQ(m.SoundFormat(0).rate, 8000);
   EXPECT_FALSE(m.LoadSound(1, "missing"));
@@ -249,7 +250,7 @@ TEST_F(SoundManagerTest, ChainFallsThroughToTheNextFile) {
 
 TEST_F(SoundManagerTest, PackLoadWithoutContainerOrEntryFailsWithoutTryingAu) {
   WriteBytes("snd.au", AuBytes());
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   EXPECT_FALSE(m.LoadSoundFromPack(0, "snd", nullptr));
   EXPECT_FALSE(m.HasSound(0));
   // A WAV beside it is still found before the container is asked.
@@ -259,7 +260,7 @@ TEST_F(SoundManagerTest, PackLoadWithoutContainerOrEntryFailsWithoutTryingAu) {
 
 TEST_F(SoundManagerTest, IdsAbove255AreRejected) {
   WriteWavSound("s", 22050, 4);
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   EXPECT_FALSE(m.LoadSound(256, "s"));
   EXPECT_FALSE(m.SetSoundVolume(256, 0.5));
   EXPECT_FALSE(m.SetSoundPan(256, 10));
@@ -271,7 +272,7 @@ TEST_F(SoundManagerTest, IdsAbove255AreRejected) {
 }
 
 TEST_F(SoundManagerTest, WithoutWindowLoadsSucceedSilently) {
-  DSoundManager m(nullptr, false);
+  DSoundManager m(0, false);
   EXPECT_FALSE(m.IsReady());
   EXPECT_TRUE(m.LoadSound(0, "nothing-here"));
   SoundInstance* inst = m.CreateInstance(0);
@@ -281,13 +282,13 @@ TEST_F(SoundManagerTest, WithoutWindowLoadsSucceedSilently) {
 }
 
 TEST_F(SoundManagerTest, AnInstanceOfAnEmptyIdIsNone) {
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   EXPECT_EQ(m.CreateInstance(9), nullptr);
 }
 
 TEST_F(SoundManagerTest, ThirtyThirdInstanceIsRefusedAndFinishedChannelsAreReused) {
   WriteWavSound("beep", 44100, 100);
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   m.SetTickSource(&FrozenClock);  // no periodic reclaim: only the on-demand one
   ASSERT_TRUE(m.LoadSound(0, "beep"));
   std::vector<SoundInstance*> playing;
@@ -315,7 +316,7 @@ uint32_t TestClock() { return gNow; }
 
 TEST_F(SoundManagerTest, ReclaimDeletesEveryFinishedInstanceAtMostOnceASecond) {
   WriteWavSound("beep", 44100, 10);
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   gNow = 5000;
   m.SetTickSource(&TestClock);
   ASSERT_TRUE(m.LoadSound(0, "beep"));
@@ -335,7 +336,7 @@ TEST_F(SoundManagerTest, ReclaimDeletesEveryFinishedInstanceAtMostOnceASecond) {
 
 TEST_F(SoundManagerTest, StopAllInstancesKeepsAutoRelease) {
   WriteWavSound("loop", 44100, 10);
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(0, "loop"));
   SoundInstance* keep = m.CreateInstance(0);
   SoundInstance* once = m.CreateInstance(0);
@@ -353,7 +354,7 @@ TEST_F(SoundManagerTest, StopAllInstancesKeepsAutoRelease) {
 
 TEST_F(SoundManagerTest, FailedDuplicateDropsTheEffectAndGoesOn) {
   WriteWavSound("pop", 44100, 10);
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(0, "pop"));
   Platform::SetAudioFaultHook([](Platform::AudioFault f) { return f == Platform::AudioFault::DuplicateBuffer; });
   EXPECT_EQ(m.CreateInstance(0), nullptr);
@@ -365,7 +366,7 @@ TEST_F(SoundManagerTest, FailedDuplicateDropsTheEffectAndGoesOn) {
 
 TEST_F(SoundManagerTest, PlayedEffectReachesTheOutput) {
   WriteBytes("hit.wav", MakeWav(1, 44100, 16, Samples16({8000, 8000, 8000})));
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   ASSERT_TRUE(m.LoadSound(0, "hit"));
   SoundInstance* inst = m.CreateInstance(0);
   inst->SetVolume(0.5);  // -605: gain 10^(-605/2000)
@@ -379,7 +380,7 @@ TEST_F(SoundManagerTest, PlayedEffectReachesTheOutput) {
 }
 
 TEST_F(SoundManagerTest, SystemVolumeIsTheProgramsOwnMaster) {
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
   m.SetSystemVolume(0.3);
   EXPECT_DOUBLE_EQ(m.GetSystemVolume(), 0.3);
   EXPECT_DOUBLE_EQ(Platform::AudioMixer::Shared().MasterVolume(), 0.3);
@@ -423,7 +424,7 @@ TEST_F(SoundManagerTest, OggSoundsLoadFromTheImageContainer) {
   WriteBytes("sounds/junk.au", AuBytes());
   Zuvi::DataPack pack;
   ASSERT_TRUE(pack.Open("images.dat"));
-  DSoundManager m(&gWindow, false);
+  DSoundManager m(gWindow, false);
 
   ASSERT_TRUE(m.LoadSoundFromPack(0, "sounds\\click", &pack));
   EXPECT_EQ(m.SoundFormat(0).channels, 1);
