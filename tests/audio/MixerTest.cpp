@@ -6,6 +6,8 @@
 
 #include "AudioTestUtil.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/MusicStream.h"
+#include "platform/audio/OggReader.h"
 #include "platform/audio/SoundBuffer.h"
 
 using namespace AudioTest;
@@ -157,4 +159,36 @@ TEST(AudioMixer, MasterVolumeScalesTheOutput) {
   mixer.SetMasterVolume(0.25);
   ASSERT_TRUE(b->Play(false));
   EXPECT_EQ(Mix(mixer, 1), (std::vector<int16_t>{2500, 2500}));
+}
+
+// A 44.1 kHz stereo song streams through the mixer unchanged, across the
+// decoder's chunk boundaries, and starts again when it loops.
+TEST(MusicStream, StreamsDecodedFramesExactly) {
+  const std::vector<uint8_t> song = ReadBytes(DataFile("tone_stereo.ogg"));
+  ASSERT_FALSE(song.empty());
+  auto reader = Platform::OggReader::OpenMemory(song.data(), song.size());
+  ASSERT_TRUE(reader);
+  ASSERT_EQ(reader->Rate(), 44100);
+  std::vector<int16_t> decoded(static_cast<size_t>(reader->TotalSamples()) * 2);
+  size_t filled = 0;
+  long got;
+  while ((got = reader->Read(reinterpret_cast<uint8_t*>(decoded.data()) + filled, 4096)) > 0) filled += got;
+  ASSERT_EQ(filled, decoded.size() * 2);
+
+  AudioMixer mixer;
+  auto stream = Platform::MusicStream::OpenMemory(mixer, song.data(), song.size());
+  ASSERT_TRUE(stream);
+  stream->Play(true, true);
+  const int frames = static_cast<int>(decoded.size() / 2);
+  std::vector<int16_t> out = Mix(mixer, frames + 3);
+  EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), out.begin()));
+  EXPECT_EQ(std::vector<int16_t>(out.begin() + 2 * frames, out.end()),
+            std::vector<int16_t>(decoded.begin(), decoded.begin() + 6));
+  EXPECT_EQ(stream->GetState(), Platform::MusicStream::Playing);
+
+  // Played once, it stops at its end and then is silent.
+  stream->Play(false, true);
+  out = Mix(mixer, frames + 10);
+  EXPECT_EQ(stream->GetState(), Platform::MusicStream::Stopped);
+  EXPECT_EQ(std::vector<int16_t>(out.begin() + 2 * frames, out.end()), std::vector<int16_t>(20, 0));
 }
