@@ -23,7 +23,7 @@ class SoundBuffer;
 
 constexpr int kMixRate = 44100;
 constexpr int kMixVoices = 32;
-constexpr int kMixSources = 16;
+constexpr int kMixSources = 64;  // music streams open at once
 // Attenuation in hundredths of a decibel at or below which a channel is silent.
 constexpr int kSilence = -10000;
 
