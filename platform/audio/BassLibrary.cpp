@@ -254,6 +254,13 @@ AudioEntryList BassLibraryEntries(bool version2) {
   return e;
 }
 
-void BassLibraryUnloaded() { FreeAll(); }
+void BassLibraryUnloaded() {
+  // A library loaded again starts from its defaults.
+  FreeAll();
+  std::lock_guard<std::recursive_mutex> g(S().lock);
+  S().streamGlobal = 1.0f;
+  S().output = 1.0f;
+  S().bufferMs = 500;
+}
 
 }  // namespace Platform
