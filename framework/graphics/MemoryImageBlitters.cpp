@@ -91,7 +91,7 @@ inline __m128i OpaqueOver4(__m128i s, __m128i d) {
 // Four pixels of TintedOver onto destination pixels whose alpha is 255.
 // tintLanes holds (blue, green << 8, red << 8, 0) per pixel, alphaTint the
 // tint alpha in every lane.
-inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128i alphaTint) {
+inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128i alphaTint, bool sourceOpaque) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i one = _mm_set1_epi16(1);
   const __m128i c256 = _mm_set1_epi16(256);
@@ -102,10 +102,14 @@ inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128
   for (int h = 0; h < 2; ++h) {
     __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
     __m128i dx = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sx, 0xFF), 0xFF);
-    // w = tint alpha x a / 255, exact for products up to 65025.
-    __m128i x = _mm_mullo_epi16(a, alphaTint);
-    __m128i w = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    // w = tint alpha x a / 255, exact for products up to 65025; an opaque
+    // source pixel gives the tint alpha itself.
+    __m128i w = alphaTint;
+    if (!sourceOpaque) {
+      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sx, 0xFF), 0xFF);
+      __m128i x = _mm_mullo_epi16(a, alphaTint);
+      w = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    }
     __m128i sw = _mm_mullo_epi16(sx, w);
     __m128i dw = _mm_mullo_epi16(dx, _mm_sub_epi16(c256, w));
     __m128i m = _mm_mulhi_epu16(sw, tintLanes);
@@ -213,7 +217,7 @@ void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
     if (TransparentMask4(sv) == 0xF) continue;
     __m128i dv = Load4(d + i);
     if (AllOpaque4(dv)) {
-      Store4(d + i, TintedOverOpaque4(sv, dv, tintLanes, alphaTint));
+      Store4(d + i, TintedOverOpaque4(sv, dv, tintLanes, alphaTint, AllOpaque4(sv)));
     } else {
       for (int k = i; k < i + 4; ++k) TintedOver(s[k], d[k], t, d[k]);
     }
@@ -222,51 +226,67 @@ void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
   for (; i < n; ++i) TintedOver(s[i], d[i], t, d[i]);
 }
 
-// Additive, untinted.  Pixels of alpha 0 add nothing in either form.
-void AddRow(const uint32_t* s, uint32_t* d, int n, bool srcHasAlpha) {
-  int i = 0;
-#ifdef __SSE2__
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i colorLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-  for (; i + 4 <= n; i += 4) {
-    __m128i sv = Load4(s + i);
-    if (TransparentMask4(sv) == 0xF) continue;
-    __m128i addend;
-    if (srcHasAlpha) {
-      __m128i lo = _mm_unpacklo_epi8(sv, zero);
-      __m128i hi = _mm_unpackhi_epi8(sv, zero);
-      __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
-      __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
-      lo = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(lo, alo), 8), colorLanes);
-      hi = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(hi, ahi), 8), colorLanes);
-      addend = _mm_packus_epi16(lo, hi);
-    } else {
-      __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero);
-      addend = _mm_andnot_si128(transparent, _mm_and_si128(sv, colorMask));
-    }
-    // A saturating byte add is the saturation table's min(sum, 255).
-    Store4(d + i, _mm_adds_epu8(Load4(d + i), addend));
-  }
-#endif
+// Additive, untinted, one pixel.  Pixels of alpha 0 add nothing in either form.
+inline uint32_t AddPixel(uint32_t sp, uint32_t dp, bool srcHasAlpha) {
   const SaturationTable& sat = gSaturation;
-  for (; i < n; ++i) {
-    uint32_t sp = s[i];
-    uint32_t a = A8(sp);
-    if (a == 0) continue;
-    uint32_t dp = d[i];
-    uint32_t r, g, b;
-    if (srcHasAlpha) {
-      r = sat[R8(dp) + ((R8(sp) * a) >> 8)];
-      g = sat[G8(dp) + ((G8(sp) * a) >> 8)];
-      b = sat[B8(dp) + ((B8(sp) * a) >> 8)];
-    } else {
-      r = sat[R8(dp) + R8(sp)];
-      g = sat[G8(dp) + G8(sp)];
-      b = sat[B8(dp) + B8(sp)];
+  uint32_t a = A8(sp);
+  if (a == 0) return dp;
+  if (srcHasAlpha)
+    return Pack(A8(dp), sat[R8(dp) + ((R8(sp) * a) >> 8)], sat[G8(dp) + ((G8(sp) * a) >> 8)],
+                sat[B8(dp) + ((B8(sp) * a) >> 8)]);
+  return Pack(A8(dp), sat[R8(dp) + R8(sp)], sat[G8(dp) + G8(sp)], sat[B8(dp) + B8(sp)]);
+}
+
+#ifdef __SSE2__
+// What four source pixels add: s x a >> 8 (or s) per colour channel, nothing
+// to the alpha, nothing from pixels of alpha 0.
+inline __m128i Addend4(__m128i sv, bool srcHasAlpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
+  if (!srcHasAlpha) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero);
+    return _mm_andnot_si128(transparent, _mm_and_si128(sv, colorMask));
+  }
+  __m128i lo = _mm_unpacklo_epi8(sv, zero);
+  __m128i hi = _mm_unpackhi_epi8(sv, zero);
+  __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+  __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+  lo = _mm_srli_epi16(_mm_mullo_epi16(lo, alo), 8);
+  hi = _mm_srli_epi16(_mm_mullo_epi16(hi, ahi), 8);
+  return _mm_and_si128(_mm_packus_epi16(lo, hi), colorMask);
+}
+
+// The addend of opaque source pixels: s x 255 >> 8 is s - 1 for every s
+// above 0 (or s itself when the source has no partial alpha).
+inline __m128i OpaqueAddend4(__m128i sv, bool srcHasAlpha) {
+  const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
+  if (!srcHasAlpha) return _mm_and_si128(sv, colorMask);
+  return _mm_and_si128(_mm_subs_epu8(sv, _mm_min_epu8(sv, _mm_set1_epi8(1))), colorMask);
+}
+#endif
+
+// Additive, untinted, along the source's alpha runs: transparent runs are
+// skipped, opaque runs add without per-pixel tests, the rest per pixel.
+// A saturating byte add is the saturation table's min(sum, 255).
+void AddRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, bool srcHasAlpha) {
+  int i = 0;
+  while (i < n) {
+    int end = i + std::min<int>(runs[i], n - i);
+    uint32_t a = A8(s[i]);
+    if (a == 0) {
+      i = end;
+      continue;
     }
-    d[i] = Pack(A8(dp), r, g, b);
+#ifdef __SSE2__
+    if (a == 255) {
+      for (; i + 4 <= end; i += 4) Store4(d + i, _mm_adds_epu8(Load4(d + i), OpaqueAddend4(Load4(s + i), srcHasAlpha)));
+    } else {
+      // Groups may run on into the next run: the general addend fits every class.
+      for (; i < end && i + 4 <= n; i += 4) Store4(d + i, _mm_adds_epu8(Load4(d + i), Addend4(Load4(s + i), srcHasAlpha)));
+    }
+#endif
+    for (; i < end; ++i) d[i] = AddPixel(s[i], d[i], srcHasAlpha);
   }
 }
 
@@ -490,7 +510,13 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
           int n = std::min<int>(rl[i], sr.mWidth - i);
           uint32_t a = A8(s[i]);
           if (a == 255) {
-            std::memcpy(d + i, s + i, static_cast<size_t>(n) * sizeof(uint32_t));
+            // Runs are short (a sprite row at most), where a plain vector
+            // copy beats the library's copy start-up.
+            int k = 0;
+#ifdef __SSE2__
+            for (; k + 4 <= n; k += 4) Store4(d + i + k, Load4(s + i + k));
+#endif
+            for (; k < n; ++k) d[i + k] = s[i + k];
           } else if (a != 0) {
             int end = i + n;
 #ifdef __SSE2__
@@ -528,11 +554,12 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
   bool hasAlpha = src->mHasAlpha;
   SourcePixels sp(src);
   bool untinted = IsUntinted(color);
+  const uint8_t* runs = untinted ? src->GetAlphaRunTable() : nullptr;
   for (int row = 0; row < sr.mHeight; ++row) {
     const uint32_t* s = sp.Row(sr.mY + row) + sr.mX;
     uint32_t* d = bits + static_cast<size_t>(y + row) * mWidth + x;
     if (untinted)
-      AddRow(s, d, sr.mWidth, hasAlpha);
+      AddRow(s, runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX, d, sr.mWidth, hasAlpha);
     else
       AddTintedRow(s, d, sr.mWidth, hasAlpha, color);
   }
