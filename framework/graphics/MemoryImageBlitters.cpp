@@ -832,22 +832,32 @@ void FilterAxis(int count, double first, double exact, int destCount, int unit, 
   }
 }
 
-// The taps of each cell, padded with zero weights to the same number so two
-// cells are worked at once.
+// The taps of each cell (line, weight), padded with zero weights to the
+// same number so two cells are worked at once.  The filter emits the cells
+// in order, so the taps arrive grouped by cell.
 struct Taps {
+  struct Emitted {
+    int cell, line, weight;
+  };
   int perCell = 1;
   std::vector<int> line;    // cell x perCell
   std::vector<int> weight;  // cell x perCell
+  std::vector<Emitted> emitted;
 
-  Taps(int cells, const std::vector<std::vector<std::pair<int, int>>>& byCell) {
-    for (const auto& v : byCell) perCell = std::max<int>(perCell, static_cast<int>(v.size()));
+  void Build(int cells) {
+    perCell = 1;
+    for (size_t i = 0, run = 0; i < emitted.size(); ++i) {
+      run = (i > 0 && emitted[i].cell == emitted[i - 1].cell) ? run + 1 : 1;
+      perCell = std::max(perCell, static_cast<int>(run));
+    }
     line.assign(static_cast<size_t>(cells) * perCell, 0);
     weight.assign(static_cast<size_t>(cells) * perCell, 0);
-    for (int c = 0; c < cells && c < static_cast<int>(byCell.size()); ++c)
-      for (size_t t = 0; t < byCell[c].size(); ++t) {
-        line[static_cast<size_t>(c) * perCell + t] = byCell[c][t].first;
-        weight[static_cast<size_t>(c) * perCell + t] = byCell[c][t].second;
-      }
+    for (size_t i = 0, slot = 0; i < emitted.size(); ++i) {
+      slot = (i > 0 && emitted[i].cell == emitted[i - 1].cell) ? slot + 1 : 0;
+      size_t at = static_cast<size_t>(emitted[i].cell) * perCell + slot;
+      line[at] = emitted[i].line;
+      weight[at] = emitted[i].weight;
+    }
   }
 };
 
@@ -880,24 +890,29 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
   const int pairs = (cols + 1) / 2;
   const int cells = pairs * 2;
 
-  std::vector<std::vector<std::pair<int, int>>> byCell(cells);
+  // Scratch space kept per thread between draws.
+  thread_local Taps hTaps, vTaps;
+  thread_local std::vector<uint16_t> horiz;
+  thread_local std::vector<uint32_t> filtered;
+  hTaps.emitted.clear();
   FilterAxis(width, srcRect.mX, srcRect.mWidth, destRect.mWidth, 257, destRect.mWidth + 4,
              [&](int cell, int column, int weight) {
                int c = cell - 1 - firstCol;
-               if (c >= 0 && c < cols) byCell[c].push_back({column, weight});
+               if (c >= 0 && c < cols) hTaps.emitted.push_back({c, column, weight});
              });
-  Taps hTaps(cells, byCell);
-  std::vector<std::vector<std::pair<int, int>>> byRow(visible.mHeight);
+  hTaps.Build(cells);
+  vTaps.emitted.clear();
   FilterAxis(height, srcRect.mY, srcRect.mHeight, destRect.mHeight, 256, destRect.mHeight + 4,
              [&](int row, int line, int weight) {
                int r = row - 1 - firstRow;
-               if (r >= 0 && r < visible.mHeight) byRow[r].push_back({line, weight});
+               if (r >= 0 && r < visible.mHeight) vTaps.emitted.push_back({r, line, weight});
              });
+  vTaps.Build(visible.mHeight);
 
   // Horizontal pass: each cell holds blue, green, red and alpha as 16-bit
   // sums (at most 255 x 257).
   SourcePixels sp(src);
-  std::vector<uint16_t> horiz(static_cast<size_t>(height) * cells * 4);
+  horiz.resize(static_cast<size_t>(height) * cells * 4);
   const int perCell = hTaps.perCell;
 #ifdef __SSE2__
   // The weights of two cells side by side, four lanes each.
@@ -911,13 +926,15 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
       }
     }
 #endif
+  uint16_t* const horizRows = horiz.data();
+  const int* const hLines = hTaps.line.data();
   for (int y = 0; y < height; ++y) {
     const uint32_t* s = sp.Row(top + y) + left;
-    uint16_t* out = &horiz[static_cast<size_t>(y) * cells * 4];
+    uint16_t* out = horizRows + static_cast<size_t>(y) * cells * 4;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     for (int p = 0; p < pairs; ++p) {
-      const int* l0 = &hTaps.line[(2 * p) * perCell];
+      const int* l0 = hLines + (2 * p) * perCell;
       const int* l1 = l0 + perCell;
       const __m128i* w = reinterpret_cast<const __m128i*>(&hWeights[static_cast<size_t>(p) * perCell * 8]);
       __m128i acc = zero;
@@ -932,7 +949,7 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
     for (int c = 0; c < cells; ++c) {
       uint32_t acc[4] = {0, 0, 0, 0};
       for (int t = 0; t < perCell; ++t) {
-        uint32_t px = s[hTaps.line[c * perCell + t]];
+        uint32_t px = s[hLines[c * perCell + t]];
         uint32_t w = static_cast<uint32_t>(hTaps.weight[c * perCell + t]);
         acc[0] += B8(px) * w;
         acc[1] += G8(px) * w;
@@ -948,9 +965,14 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
   // the filtered channels, blended onto the destination as one row.
   uint32_t* bits = GetBits();
   bool untinted = IsUntinted(color);
-  std::vector<uint32_t> filtered(static_cast<size_t>(cells));
+  filtered.resize(static_cast<size_t>(cells));
+  // Plain pointers: the per-thread vectors would be looked up on every use.
+  uint32_t* const filteredRow = filtered.data();
+  const uint16_t* const horizData = horiz.data();
+  const int perRow = vTaps.perCell;
   for (int r = 0; r < visible.mHeight; ++r) {
-    const auto& taps = byRow[r];
+    const int* lines = &vTaps.line[static_cast<size_t>(r) * perRow];
+    const int* weights = &vTaps.weight[static_cast<size_t>(r) * perRow];
 #ifdef __SSE2__
     // Two cells at a time: 16-bit sums times 16-bit weights, widened to 32 bits.
     auto mulAdd = [](__m128i h, __m128i w, __m128i& acc0, __m128i& acc1) {
@@ -959,48 +981,67 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
       acc0 = _mm_add_epi32(acc0, _mm_unpacklo_epi16(lo, hi));
       acc1 = _mm_add_epi32(acc1, _mm_unpackhi_epi16(lo, hi));
     };
-    auto store = [&](int p, __m128i acc0, __m128i acc1) {
+    auto pack = [](__m128i acc0, __m128i acc1) {
       __m128i v = _mm_packs_epi32(_mm_srli_epi32(acc0, 16), _mm_srli_epi32(acc1, 16));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(&filtered[2 * p]), _mm_packus_epi16(v, v));
+      return _mm_packus_epi16(v, v);
     };
     auto lineAt = [&](int line) {
-      return reinterpret_cast<const __m128i*>(&horiz[static_cast<size_t>(line) * cells * 4]);
+      return reinterpret_cast<const __m128i*>(horizData + static_cast<size_t>(line) * cells * 4);
     };
-    if (taps.size() == 2) {  // every enlarged row, and most shrunk ones
-      const __m128i* h0 = lineAt(taps[0].first);
-      const __m128i* h1 = lineAt(taps[1].first);
-      const __m128i w0 = _mm_set1_epi16(static_cast<short>(taps[0].second));
-      const __m128i w1 = _mm_set1_epi16(static_cast<short>(taps[1].second));
-      for (int p = 0; p < pairs; ++p) {
+    if (perRow == 2) {  // every enlarged row, and most shrunk ones
+      const __m128i* h0 = lineAt(lines[0]);
+      const __m128i* h1 = lineAt(lines[1]);
+      const __m128i w0 = _mm_set1_epi16(static_cast<short>(weights[0]));
+      const __m128i w1 = _mm_set1_epi16(static_cast<short>(weights[1]));
+      // With h = 256 H + L the sum is 256 (H0 w0 + H1 w1) + (L0 w0 + L1 w1),
+      // both parts within 16 bits when the weights add up to at most 256, and
+      // (256 A + B) >> 16 = (A + (B >> 8)) >> 8.
+      const bool narrow = weights[0] + weights[1] <= 256;
+      const __m128i lowByte = _mm_set1_epi16(0xFF);
+      auto narrowSum = [&](__m128i x0, __m128i x1) {
+        __m128i a = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(x0, 8), w0), _mm_mullo_epi16(_mm_srli_epi16(x1, 8), w1));
+        __m128i b = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x0, lowByte), w0),
+                                  _mm_mullo_epi16(_mm_and_si128(x1, lowByte), w1));
+        return _mm_srli_epi16(_mm_add_epi16(a, _mm_srli_epi16(b, 8)), 8);
+      };
+      int p = 0;
+      if (narrow) {
+        for (; p + 2 <= pairs; p += 2) {  // four cells, one store
+          __m128i va = narrowSum(_mm_loadu_si128(h0 + p), _mm_loadu_si128(h1 + p));
+          __m128i vb = narrowSum(_mm_loadu_si128(h0 + p + 1), _mm_loadu_si128(h1 + p + 1));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(filteredRow + 2 * p), _mm_packus_epi16(va, vb));
+        }
+      }
+      for (; p < pairs; ++p) {
         __m128i acc0 = _mm_setzero_si128(), acc1 = _mm_setzero_si128();
         mulAdd(_mm_loadu_si128(h0 + p), w0, acc0, acc1);
         mulAdd(_mm_loadu_si128(h1 + p), w1, acc0, acc1);
-        store(p, acc0, acc1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(filteredRow + 2 * p), pack(acc0, acc1));
       }
     } else {
       for (int p = 0; p < pairs; ++p) {
         __m128i acc0 = _mm_setzero_si128(), acc1 = _mm_setzero_si128();
-        for (const auto& tap : taps)
-          mulAdd(_mm_loadu_si128(lineAt(tap.first) + p), _mm_set1_epi16(static_cast<short>(tap.second)), acc0, acc1);
-        store(p, acc0, acc1);
+        for (int t = 0; t < perRow; ++t)
+          mulAdd(_mm_loadu_si128(lineAt(lines[t]) + p), _mm_set1_epi16(static_cast<short>(weights[t])), acc0, acc1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(filteredRow + 2 * p), pack(acc0, acc1));
       }
     }
 #else
     for (int c = 0; c < cells; ++c) {
       uint32_t acc[4] = {0, 0, 0, 0};
-      for (const auto& tap : taps)
+      for (int t = 0; t < perRow; ++t)
         for (int k = 0; k < 4; ++k)
-          acc[k] += static_cast<uint32_t>(horiz[(static_cast<size_t>(tap.first) * cells + c) * 4 + k]) *
-                    static_cast<uint32_t>(tap.second);
-      filtered[c] = Pack(std::min<uint32_t>(acc[3] >> 16, 255), std::min<uint32_t>(acc[2] >> 16, 255),
+          acc[k] += static_cast<uint32_t>(horizData[(static_cast<size_t>(lines[t]) * cells + c) * 4 + k]) *
+                    static_cast<uint32_t>(weights[t]);
+      filteredRow[c] = Pack(std::min<uint32_t>(acc[3] >> 16, 255), std::min<uint32_t>(acc[2] >> 16, 255),
                          std::min<uint32_t>(acc[1] >> 16, 255), std::min<uint32_t>(acc[0] >> 16, 255));
     }
 #endif
     uint32_t* d = bits + static_cast<size_t>(visible.mY + r) * mWidth + visible.mX;
     if (untinted)
-      OverDestAlphaRow(filtered.data(), d, cols);
+      OverDestAlphaRow(filteredRow, d, cols);
     else
-      TintedOverRow(filtered.data(), d, cols, color);
+      TintedOverRow(filteredRow, d, cols, color);
   }
   PixelsChangedByDraw();
 }

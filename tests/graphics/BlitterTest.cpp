@@ -491,3 +491,89 @@ TEST(StretchTest, FilteredStaysInsideTheSource) {
     EXPECT_EQ(Ref::B(out2[4 * 3 + x]), 254u);
   }
 }
+
+namespace {
+
+// The filtered stretch written out with its full cell buffers, one channel
+// at a time, for comparing with the blitter.
+std::vector<uint32_t> ModelFiltered(std::vector<uint32_t> dest, int dw, int dh, const std::vector<uint32_t>& src,
+                                    int sw, int sh, const Rect& dr, const RectD& sr) {
+  int left = int(std::floor(sr.mX)), top = int(std::floor(sr.mY));
+  int width = int(std::ceil(sr.mX - left + sr.mWidth)), height = int(std::ceil(sr.mY - top + sr.mHeight));
+  width = std::min(left + width, sw) - left;
+  height = std::min(top + height, sh) - top;
+  const int cells = dr.mWidth + 4, rows = dr.mHeight + 4;
+  // One axis: adds line x weight into cells, as the blitter's filter does.
+  auto axis = [](int count, double first, double exact, int destCount, int unit, auto add) {
+    int lo = int(std::floor(first));
+    if (destCount <= exact) {
+      double r = destCount / exact;
+      for (int i = 0; i < count; ++i) {
+        double m = r * (lo - first) + 1 + r * i;
+        int cell = int(std::floor(m));
+        if (m + r <= cell + 1) {
+          add(cell, i, int(r * unit));
+        } else {
+          add(cell, i, int((cell + 1 - m) * unit));
+          add(cell + 1, i, int((m + r - cell - 1) * unit));
+        }
+      }
+    } else {
+      for (int k = 1; k <= destCount + 2; ++k) {
+        double u = destCount > 1 ? (exact - 1) / (destCount - 1) * (k - 1) + first : first;
+        int i0 = std::clamp(int(std::floor(u)) - lo, 0, count - 1);
+        int i1 = std::min(i0 + 1, count - 1);
+        int t = int((1.0 - (u - std::floor(u))) * unit);
+        add(k, i0, t);
+        add(k, i1, unit - t);
+      }
+    }
+  };
+  std::vector<int64_t> h(size_t(height) * cells * 4, 0), v(size_t(rows) * cells * 4, 0);
+  for (int y = 0; y < height; ++y)
+    axis(width, sr.mX, sr.mWidth, dr.mWidth, 257, [&](int cell, int i, int w) {
+      uint32_t p = src[(top + y) * sw + left + i];
+      for (int ch = 0; ch < 4; ++ch) h[(size_t(y) * cells + cell) * 4 + ch] += int64_t((p >> (8 * ch)) & 255) * w;
+    });
+  axis(height, sr.mY, sr.mHeight, dr.mHeight, 256, [&](int row, int line, int w) {
+    for (int c = 0; c < cells * 4; ++c) v[size_t(row) * cells * 4 + c] += h[size_t(line) * cells * 4 + c] * w;
+  });
+  for (int i = 0; i < dr.mHeight; ++i)
+    for (int j = 0; j < dr.mWidth; ++j) {
+      int x = dr.mX + j, y = dr.mY + i;
+      if (x < 0 || y < 0 || x >= dw || y >= dh) continue;
+      const int64_t* acc = &v[(size_t(i + 1) * cells + j + 1) * 4];
+      uint32_t p = uint32_t(acc[3] >> 16) << 24 | uint32_t(acc[2] >> 16) << 16 | uint32_t(acc[1] >> 16) << 8 |
+                   uint32_t(acc[0] >> 16);
+      if (Ref::A(p) > 0) dest[y * dw + x] = Ref::OverDestAlpha(p, dest[y * dw + x]);
+    }
+  return dest;
+}
+
+}  // namespace
+
+TEST(StretchTest, FilteredMatchesTheModel) {
+  struct Case {
+    int sw, sh;
+    Rect dest, clip;
+  } cases[] = {
+      {5, 4, Rect(1, 2, 13, 9), Rect(0, 0, 20, 16)},   // enlarge
+      {13, 9, Rect(2, 1, 5, 4), Rect(0, 0, 20, 16)},   // shrink
+      {7, 3, Rect(0, 0, 3, 11), Rect(0, 0, 20, 16)},   // shrink across, enlarge down
+      {6, 6, Rect(-3, -2, 17, 15), Rect(2, 1, 11, 9)},  // clipped: fractional source area
+      {9, 5, Rect(12, 10, 15, 11), Rect(0, 0, 40, 40)},  // partly off the image
+  };
+  for (const Case& c : cases) {
+    MemoryImage src;
+    Make(src, c.sw, c.sh, 61);
+    MemoryImage dest;
+    Make(dest, 20, 16, 62);
+    RectD srcClipped;
+    Rect destClipped;
+    ASSERT_TRUE(MemoryImage::ClipStretched(Rect(0, 0, c.sw, c.sh), c.clip, c.dest, srcClipped, destClipped));
+    std::vector<uint32_t> want =
+        ModelFiltered(Pixels(dest), 20, 16, Pixels(src), c.sw, c.sh, destClipped, srcClipped);
+    dest.BlitStretched(&src, c.dest, Rect(0, 0, c.sw, c.sh), c.clip, Color::White, DRAWMODE_NORMAL, false);
+    EXPECT_EQ(Pixels(dest), want) << c.sw << "x" << c.sh << " to " << c.dest.mWidth << "x" << c.dest.mHeight;
+  }
+}
