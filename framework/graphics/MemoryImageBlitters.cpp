@@ -166,20 +166,32 @@ void FillOverRow(uint32_t color, uint32_t* d, int n) {
                                      static_cast<short>(256 - a), static_cast<short>(256 - a));
   const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
                                                static_cast<short>(0xFF00));
-  for (; i + 4 <= n; i += 4) {
-    __m128i dv = Load4(d + i);
-    if (!AllOpaque4(dv)) {
-      for (int k = i; k < i + 4; ++k) d[k] = OverDestAlpha(color, d[k]);
-      continue;
+  auto blend4 = [&](__m128i dv) {
+    __m128i lo = _mm_and_si128(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), inv4), blueLowCleared);
+    __m128i hi = _mm_and_si128(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), inv4), blueLowCleared);
+    return _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(sa, lo), 8), _mm_srli_epi16(_mm_add_epi16(sa, hi), 8));
+  };
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto group4 = [&](int at) {
+    __m128i dv = Load4(d + at);
+    if (AllOpaque4(dv)) {
+      Store4(d + at, blend4(dv));
+    } else {
+      for (int k = at; k < at + 4; ++k) d[k] = OverDestAlpha(color, d[k]);
     }
-    __m128i halves[2];
-    for (int h = 0; h < 2; ++h) {
-      __m128i dx = h == 0 ? _mm_unpacklo_epi8(dv, zero) : _mm_unpackhi_epi8(dv, zero);
-      __m128i dia = _mm_and_si128(_mm_mullo_epi16(dx, inv4), blueLowCleared);
-      halves[h] = _mm_srli_epi16(_mm_add_epi16(sa, dia), 8);
+  };
+  for (; i + 8 <= n; i += 8) {  // one opacity test for eight pixels
+    __m128i d0 = Load4(d + i), d1 = Load4(d + i + 4);
+    __m128i both = _mm_and_si128(_mm_and_si128(d0, d1), alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(both, alphaMask)) == 0xFFFF) {
+      Store4(d + i, blend4(d0));
+      Store4(d + i + 4, blend4(d1));
+    } else {
+      group4(i);
+      group4(i + 4);
     }
-    Store4(d + i, _mm_packus_epi16(halves[0], halves[1]));
   }
+  for (; i + 4 <= n; i += 4) group4(i);
 #endif
   for (; i < n; ++i) d[i] = OverDestAlpha(color, d[i]);
 }
@@ -224,6 +236,40 @@ void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
   }
 #endif
   for (; i < n; ++i) TintedOver(s[i], d[i], t, d[i]);
+}
+
+// The tinted blit along the source's alpha runs: transparent runs are
+// skipped and opaque runs need no per-pixel weight.
+void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, const Color& t) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i tintLanes = _mm_set_epi16(0, static_cast<short>(t.mRed << 8), static_cast<short>(t.mGreen << 8),
+                                          static_cast<short>(t.mBlue), 0, static_cast<short>(t.mRed << 8),
+                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue));
+  const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
+#endif
+  while (i < n) {
+    int end = i + std::min<int>(runs[i], n - i);
+    uint32_t a = A8(s[i]);
+    if (a == 0) {
+      i = end;
+      continue;
+    }
+#ifdef __SSE2__
+    // Partial runs may run on into the next run: the general kernel fits every class.
+    const bool opaqueRun = a == 255;
+    const int limit = opaqueRun ? end : n;
+    for (; i < end && i + 4 <= limit; i += 4) {
+      __m128i dv = Load4(d + i);
+      if (AllOpaque4(dv)) {
+        Store4(d + i, TintedOverOpaque4(Load4(s + i), dv, tintLanes, alphaTint, opaqueRun));
+      } else {
+        for (int k = i; k < i + 4; ++k) TintedOver(s[k], d[k], t, d[k]);
+      }
+    }
+#endif
+    for (; i < end; ++i) TintedOver(s[i], d[i], t, d[i]);
+  }
 }
 
 // Additive, untinted, one pixel.  Pixels of alpha 0 add nothing in either form.
@@ -537,10 +583,11 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
                          sr.mWidth);
     }
   } else {
+    const uint8_t* runs = src->GetAlphaRunTable();
     SourcePixels sp(src);
     for (int row = 0; row < sr.mHeight; ++row)
-      TintedOverRow(sp.Row(sr.mY + row) + sr.mX, bits + static_cast<size_t>(y + row) * mWidth + x, sr.mWidth,
-                    color);
+      TintedOverRunRow(sp.Row(sr.mY + row) + sr.mX, runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX,
+                       bits + static_cast<size_t>(y + row) * mWidth + x, sr.mWidth, color);
   }
   PixelsChangedByDraw();
 }

@@ -87,9 +87,11 @@ TEST(FillRectTest, HandComputedPixels) {
 }
 
 TEST(FillRectTest, MatchesModelOnMixedDestinations) {
-  for (Color color : {Color(200, 100, 50, 77), Color(255, 255, 255, 254), Color(0, 0, 0, 1)}) {
+  const Color colors[3] = {Color(200, 100, 50, 77), Color(255, 255, 255, 254), Color(0, 0, 0, 1)};
+  for (int form = 0; form < 6; ++form) {
+    Color color = colors[form % 3];
     MemoryImage img;
-    Make(img, 13, 5, 3);
+    Make(img, 13, 5, 3, form >= 3);  // mixed, then opaque destinations
     std::vector<uint32_t> before = Pixels(img);
     img.FillRect(Rect(1, 1, 11, 3), color, DRAWMODE_NORMAL);
     std::vector<uint32_t> after = Pixels(img);
