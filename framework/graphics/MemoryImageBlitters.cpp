@@ -89,15 +89,18 @@ inline __m128i OpaqueOver4(__m128i s, __m128i d) {
 }
 
 // Four pixels of TintedOver onto destination pixels whose alpha is 255.
-// tintLanes holds (blue, green << 8, red << 8, 0) per pixel, alphaTint the
-// tint alpha in every lane.
+// tintLanes holds (blue, green, red, 0) << 8 per pixel, alphaTint the tint
+// alpha in every lane.  With m = s w t >> 8, red and green are
+// (d (256 - w) + m) >> 8; blue, (s w t >> 16) + (d (256 - w) >> 8), is the
+// same sum with the low bytes of both terms cleared (the result stays below
+// 256, so the sum fits).  The alpha lanes are set to 255 at the end.
 inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128i alphaTint, bool sourceOpaque) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i one = _mm_set1_epi16(1);
   const __m128i c256 = _mm_set1_epi16(256);
-  const __m128i blueLanes = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-  const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-  const __m128i keepRG = _mm_set_epi16(0, -1, -1, 0, 0, -1, -1, 0);
+  const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
+                                               static_cast<short>(0xFF00));
+  const __m128i alpha255 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   __m128i halves[2];
   for (int h = 0; h < 2; ++h) {
     __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
@@ -110,14 +113,11 @@ inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128
       __m128i x = _mm_mullo_epi16(a, alphaTint);
       w = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
     }
-    __m128i sw = _mm_mullo_epi16(sx, w);
-    __m128i dw = _mm_mullo_epi16(dx, _mm_sub_epi16(c256, w));
-    __m128i m = _mm_mulhi_epu16(sw, tintLanes);
-    __m128i rg = _mm_srli_epi16(_mm_add_epi16(dw, m), 8);
-    __m128i b = _mm_add_epi16(m, _mm_srli_epi16(dw, 8));
-    halves[h] = _mm_or_si128(_mm_or_si128(_mm_and_si128(rg, keepRG), _mm_and_si128(b, blueLanes)), alphaLanes);
+    __m128i dw = _mm_and_si128(_mm_mullo_epi16(dx, _mm_sub_epi16(c256, w)), blueLowCleared);
+    __m128i m = _mm_and_si128(_mm_mulhi_epu16(_mm_mullo_epi16(sx, w), tintLanes), blueLowCleared);
+    halves[h] = _mm_srli_epi16(_mm_add_epi16(dw, m), 8);
   }
-  return _mm_packus_epi16(halves[0], halves[1]);
+  return _mm_or_si128(_mm_packus_epi16(halves[0], halves[1]), alpha255);
 }
 
 inline bool AllOpaque4(__m128i d) {
@@ -221,8 +221,8 @@ void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
   int i = 0;
 #ifdef __SSE2__
   const __m128i tintLanes = _mm_set_epi16(0, static_cast<short>(t.mRed << 8), static_cast<short>(t.mGreen << 8),
-                                          static_cast<short>(t.mBlue), 0, static_cast<short>(t.mRed << 8),
-                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue));
+                                          static_cast<short>(t.mBlue << 8), 0, static_cast<short>(t.mRed << 8),
+                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue << 8));
   const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
   for (; i + 4 <= n; i += 4) {
     __m128i sv = Load4(s + i);
@@ -244,8 +244,8 @@ void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n
   int i = 0;
 #ifdef __SSE2__
   const __m128i tintLanes = _mm_set_epi16(0, static_cast<short>(t.mRed << 8), static_cast<short>(t.mGreen << 8),
-                                          static_cast<short>(t.mBlue), 0, static_cast<short>(t.mRed << 8),
-                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue));
+                                          static_cast<short>(t.mBlue << 8), 0, static_cast<short>(t.mRed << 8),
+                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue << 8));
   const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
 #endif
   while (i < n) {
@@ -259,6 +259,16 @@ void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n
     // Partial runs may run on into the next run: the general kernel fits every class.
     const bool opaqueRun = a == 255;
     const int limit = opaqueRun ? end : n;
+    if (opaqueRun) {  // eight at a time over an opaque destination
+      const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      for (; i + 8 <= end; i += 8) {
+        __m128i d0 = Load4(d + i), d1 = Load4(d + i + 4);
+        __m128i both = _mm_and_si128(_mm_and_si128(d0, d1), alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(both, alphaMask)) != 0xFFFF) break;
+        Store4(d + i, TintedOverOpaque4(Load4(s + i), d0, tintLanes, alphaTint, true));
+        Store4(d + i + 4, TintedOverOpaque4(Load4(s + i + 4), d1, tintLanes, alphaTint, true));
+      }
+    }
     for (; i < end && i + 4 <= limit; i += 4) {
       __m128i dv = Load4(d + i);
       if (AllOpaque4(dv)) {

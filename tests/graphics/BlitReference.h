@@ -64,8 +64,8 @@ inline std::vector<uint32_t> Noise(int count, uint32_t seed, bool opaqueOnly = f
 }
 
 // Like Noise, but the alpha classes (0, 255, between) come in runs of 1 to
-// 12 pixels, as in sprites.
-inline std::vector<uint32_t> RunNoise(int count, uint32_t seed) {
+// maxRun pixels, as in sprites.
+inline std::vector<uint32_t> RunNoise(int count, uint32_t seed, int maxRun = 12) {
   std::vector<uint32_t> v = Noise(count, seed);
   uint32_t x = seed * 40503u + 7;
   int left = 0;
@@ -73,7 +73,7 @@ inline std::vector<uint32_t> RunNoise(int count, uint32_t seed) {
   for (int i = 0; i < count; ++i) {
     if (left == 0) {
       x = x * 1664525u + 1013904223u;
-      left = 1 + static_cast<int>((x >> 16) % 12);
+      left = 1 + static_cast<int>((x >> 16) % static_cast<uint32_t>(maxRun));
       cls = static_cast<int>((x >> 8) % 3);
     }
     --left;

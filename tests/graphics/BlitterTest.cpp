@@ -118,10 +118,12 @@ TEST(BlitNormalTest, EachPathAndPictureFormMatchesTheModel) {
       {"almost white is a tint", true, Color(255, 255, 255, 254)},
   };
   for (const Path& p : paths) {
-    for (int form = 0; form < 3; ++form) {
+    for (int form = 0; form < 4; ++form) {
       bool palette = form == 1;
       MemoryImage src;
-      std::vector<uint32_t> spx = form == 2 ? Ref::RunNoise(23 * 7, 9) : Ref::Noise(23 * 7, 9);
+      std::vector<uint32_t> spx = form == 2   ? Ref::RunNoise(23 * 7, 9)
+                                  : form == 3 ? Ref::RunNoise(23 * 7, 10, 30)
+                                              : Ref::Noise(23 * 7, 9);
       if (palette) {
         for (uint32_t& v : spx) v &= 0xFF0F0F0F;  // few enough colours for a palette
       }
@@ -188,20 +190,20 @@ TEST(BlitAdditiveTest, MatchesTheModel) {
     bool srcAlpha = form & 1;
     for (bool tinted : {false, true}) {
       MemoryImage src;
-      std::vector<uint32_t> spx = form < 2 ? Ref::Noise(10 * 6, 21) : Ref::RunNoise(10 * 6, 21);
+      std::vector<uint32_t> spx = form < 2 ? Ref::Noise(24 * 6, 21) : Ref::RunNoise(24 * 6, 23, 30);
       if (!srcAlpha) {
         for (uint32_t& v : spx)
           if (Ref::A(v) != 0) v |= 0xFF000000;  // opaque and fully transparent pixels only
       }
-      src.SetBits(spx.data(), 10, 6);
+      src.SetBits(spx.data(), 24, 6);
       ASSERT_EQ(src.mHasAlpha, srcAlpha);
       MemoryImage dest;
-      Make(dest, 12, 9, 22);
+      Make(dest, 27, 9, 22);
       std::vector<uint32_t> before = Pixels(dest);
-      Rect sr(0, 0, 10, 6);
+      Rect sr(0, 0, 24, 6);
       dest.Blit(&src, 1, 2, sr, tinted ? tint : Color::White, DRAWMODE_ADDITIVE);
       auto blend = [&](uint32_t s, uint32_t d) { return AddModel(s, d, srcAlpha, tint, tinted); };
-      EXPECT_EQ(Pixels(dest), ModelCopy(before, 12, spx, 10, 1, 2, sr, blend))
+      EXPECT_EQ(Pixels(dest), ModelCopy(before, 27, spx, 24, 1, 2, sr, blend))
           << "form " << form << " tinted " << tinted;
     }
   }
