@@ -336,6 +336,12 @@ void AddRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, bool src
     }
 #ifdef __SSE2__
     if (a == 255) {
+      for (; i + 8 <= end; i += 8) {
+        __m128i a0 = OpaqueAddend4(Load4(s + i), srcHasAlpha);
+        __m128i a1 = OpaqueAddend4(Load4(s + i + 4), srcHasAlpha);
+        Store4(d + i, _mm_adds_epu8(Load4(d + i), a0));
+        Store4(d + i + 4, _mm_adds_epu8(Load4(d + i + 4), a1));
+      }
       for (; i + 4 <= end; i += 4) Store4(d + i, _mm_adds_epu8(Load4(d + i), OpaqueAddend4(Load4(s + i), srcHasAlpha)));
     } else {
       // Groups may run on into the next run: the general addend fits every class.
