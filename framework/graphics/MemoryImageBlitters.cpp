@@ -5,7 +5,6 @@
 // as the scalar code they stand beside.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "framework/graphics/MemoryImage.h"
