@@ -418,6 +418,11 @@ TEST(StretchTest, FastStretch) {
   dest.BlitStretched(&src, Rect(0, 0, 4, 4), Rect(0, 0, 1, 1), Rect(0, 0, 4, 4), Color::White, DRAWMODE_NORMAL,
                      true);
   for (uint32_t p : Pixels(dest)) EXPECT_EQ(p, Ref::OverDestAlpha(0xFF112233u, 0));
+  const Color tint(100, 200, 50, 128);
+  dest.BlitStretched(&src, Rect(0, 0, 4, 4), Rect(0, 0, 1, 1), Rect(0, 0, 2, 4), tint, DRAWMODE_NORMAL, true);
+  std::vector<uint32_t> px = Pixels(dest);
+  EXPECT_EQ(px[0], Ref::TintedOver(0xFF112233u, Ref::OverDestAlpha(0xFF112233u, 0), tint));
+  EXPECT_EQ(px[3], Ref::OverDestAlpha(0xFF112233u, 0));  // outside the clip
 
   // 3 x 2 onto 7 x 5, clipped on the left and top: nearest samples, blended.
   MemoryImage s2;
@@ -501,7 +506,7 @@ namespace {
 // The filtered stretch written out with its full cell buffers, one channel
 // at a time, for comparing with the blitter.
 std::vector<uint32_t> ModelFiltered(std::vector<uint32_t> dest, int dw, int dh, const std::vector<uint32_t>& src,
-                                    int sw, int sh, const Rect& dr, const RectD& sr) {
+                                    int sw, int sh, const Rect& dr, const RectD& sr, const Color& tint) {
   int left = int(std::floor(sr.mX)), top = int(std::floor(sr.mY));
   int width = int(std::ceil(sr.mX - left + sr.mWidth)), height = int(std::ceil(sr.mY - top + sr.mHeight));
   width = std::min(left + width, sw) - left;
@@ -549,7 +554,9 @@ std::vector<uint32_t> ModelFiltered(std::vector<uint32_t> dest, int dw, int dh, 
       const int64_t* acc = &v[(size_t(i + 1) * cells + j + 1) * 4];
       uint32_t p = uint32_t(acc[3] >> 16) << 24 | uint32_t(acc[2] >> 16) << 16 | uint32_t(acc[1] >> 16) << 8 |
                    uint32_t(acc[0] >> 16);
-      if (Ref::A(p) > 0) dest[y * dw + x] = Ref::OverDestAlpha(p, dest[y * dw + x]);
+      if (Ref::A(p) == 0) continue;
+      uint32_t& d = dest[y * dw + x];
+      d = tint == Color::White ? Ref::OverDestAlpha(p, d) : Ref::TintedOver(p, d, tint);
     }
   return dest;
 }
@@ -557,15 +564,18 @@ std::vector<uint32_t> ModelFiltered(std::vector<uint32_t> dest, int dw, int dh, 
 }  // namespace
 
 TEST(StretchTest, FilteredMatchesTheModel) {
+  const Color tint(250, 120, 30, 190);
   struct Case {
     int sw, sh;
     Rect dest, clip;
+    Color color;
   } cases[] = {
-      {5, 4, Rect(1, 2, 13, 9), Rect(0, 0, 20, 16)},   // enlarge
-      {13, 9, Rect(2, 1, 5, 4), Rect(0, 0, 20, 16)},   // shrink
-      {7, 3, Rect(0, 0, 3, 11), Rect(0, 0, 20, 16)},   // shrink across, enlarge down
-      {6, 6, Rect(-3, -2, 17, 15), Rect(2, 1, 11, 9)},  // clipped: fractional source area
-      {9, 5, Rect(12, 10, 15, 11), Rect(0, 0, 40, 40)},  // partly off the image
+      {5, 4, Rect(1, 2, 13, 9), Rect(0, 0, 20, 16), Color::White},   // enlarge
+      {13, 9, Rect(2, 1, 5, 4), Rect(0, 0, 20, 16), Color::White},   // shrink
+      {7, 3, Rect(0, 0, 3, 11), Rect(0, 0, 20, 16), Color::White},   // shrink across, enlarge down
+      {6, 6, Rect(-3, -2, 17, 15), Rect(2, 1, 11, 9), Color::White},  // clipped: fractional source area
+      {9, 5, Rect(12, 10, 15, 11), Rect(0, 0, 40, 40), Color::White},  // partly off the image
+      {5, 4, Rect(1, 2, 13, 9), Rect(0, 0, 20, 16), tint},             // a tint multiplies the result
   };
   for (const Case& c : cases) {
     MemoryImage src;
@@ -576,8 +586,8 @@ TEST(StretchTest, FilteredMatchesTheModel) {
     Rect destClipped;
     ASSERT_TRUE(MemoryImage::ClipStretched(Rect(0, 0, c.sw, c.sh), c.clip, c.dest, srcClipped, destClipped));
     std::vector<uint32_t> want =
-        ModelFiltered(Pixels(dest), 20, 16, Pixels(src), c.sw, c.sh, destClipped, srcClipped);
-    dest.BlitStretched(&src, c.dest, Rect(0, 0, c.sw, c.sh), c.clip, Color::White, DRAWMODE_NORMAL, false);
+        ModelFiltered(Pixels(dest), 20, 16, Pixels(src), c.sw, c.sh, destClipped, srcClipped, c.color);
+    dest.BlitStretched(&src, c.dest, Rect(0, 0, c.sw, c.sh), c.clip, c.color, DRAWMODE_NORMAL, false);
     EXPECT_EQ(Pixels(dest), want) << c.sw << "x" << c.sh << " to " << c.dest.mWidth << "x" << c.dest.mHeight;
   }
 }
