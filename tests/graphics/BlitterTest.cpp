@@ -87,9 +87,11 @@ TEST(FillRectTest, HandComputedPixels) {
 }
 
 TEST(FillRectTest, MatchesModelOnMixedDestinations) {
-  for (Color color : {Color(200, 100, 50, 77), Color(255, 255, 255, 254), Color(0, 0, 0, 1)}) {
+  const Color colors[3] = {Color(200, 100, 50, 77), Color(255, 255, 255, 254), Color(0, 0, 0, 1)};
+  for (int form = 0; form < 6; ++form) {
+    Color color = colors[form % 3];
     MemoryImage img;
-    Make(img, 13, 5, 3);
+    Make(img, 13, 5, 3, form >= 3);  // mixed, then opaque destinations
     std::vector<uint32_t> before = Pixels(img);
     img.FillRect(Rect(1, 1, 11, 3), color, DRAWMODE_NORMAL);
     std::vector<uint32_t> after = Pixels(img);
@@ -116,21 +118,24 @@ TEST(BlitNormalTest, EachPathAndPictureFormMatchesTheModel) {
       {"almost white is a tint", true, Color(255, 255, 255, 254)},
   };
   for (const Path& p : paths) {
-    for (bool palette : {false, true}) {
+    for (int form = 0; form < 4; ++form) {
+      bool palette = form == 1;
       MemoryImage src;
-      std::vector<uint32_t> spx = Ref::Noise(11 * 7, 9);
+      std::vector<uint32_t> spx = form == 2   ? Ref::RunNoise(23 * 7, 9)
+                                  : form == 3 ? Ref::RunNoise(23 * 7, 10, 30)
+                                              : Ref::Noise(23 * 7, 9);
       if (palette) {
         for (uint32_t& v : spx) v &= 0xFF0F0F0F;  // few enough colours for a palette
       }
-      src.SetBits(spx.data(), 11, 7);
+      src.SetBits(spx.data(), 23, 7);
       if (palette) {
         ASSERT_TRUE(src.ConvertToPalette());
       }
 
       MemoryImage dest;
-      Make(dest, 17, 12, 4, p.opaqueDest);
+      Make(dest, 27, 12, 4, p.opaqueDest);
       std::vector<uint32_t> before = Pixels(dest);
-      Rect sr(1, 2, 9, 5);
+      Rect sr(1, 2, 21, 5);
       dest.Blit(&src, 3, 4, sr, p.color, DRAWMODE_NORMAL);
       std::function<uint32_t(uint32_t, uint32_t)> blend;
       if (p.color != Color::White)
@@ -139,7 +144,7 @@ TEST(BlitNormalTest, EachPathAndPictureFormMatchesTheModel) {
         blend = NormalOpaqueDest;
       else
         blend = NormalUntinted;
-      EXPECT_EQ(Pixels(dest), ModelCopy(before, 17, spx, 11, 3, 4, sr, blend)) << p.name << " palette " << palette;
+      EXPECT_EQ(Pixels(dest), ModelCopy(before, 27, spx, 23, 3, 4, sr, blend)) << p.name << " form " << form;
     }
   }
 }
@@ -181,24 +186,25 @@ TEST(BlitTest, OtherDrawModesAndSourcesDrawNothing) {
 
 TEST(BlitAdditiveTest, MatchesTheModel) {
   const Color tint(200, 100, 255, 180);
-  for (bool srcAlpha : {false, true}) {
+  for (int form = 0; form < 4; ++form) {
+    bool srcAlpha = form & 1;
     for (bool tinted : {false, true}) {
       MemoryImage src;
-      std::vector<uint32_t> spx = Ref::Noise(10 * 6, 21);
+      std::vector<uint32_t> spx = form < 2 ? Ref::Noise(24 * 6, 21) : Ref::RunNoise(24 * 6, 23, 30);
       if (!srcAlpha) {
         for (uint32_t& v : spx)
           if (Ref::A(v) != 0) v |= 0xFF000000;  // opaque and fully transparent pixels only
       }
-      src.SetBits(spx.data(), 10, 6);
+      src.SetBits(spx.data(), 24, 6);
       ASSERT_EQ(src.mHasAlpha, srcAlpha);
       MemoryImage dest;
-      Make(dest, 12, 9, 22);
+      Make(dest, 27, 9, 22);
       std::vector<uint32_t> before = Pixels(dest);
-      Rect sr(0, 0, 10, 6);
+      Rect sr(0, 0, 24, 6);
       dest.Blit(&src, 1, 2, sr, tinted ? tint : Color::White, DRAWMODE_ADDITIVE);
       auto blend = [&](uint32_t s, uint32_t d) { return AddModel(s, d, srcAlpha, tint, tinted); };
-      EXPECT_EQ(Pixels(dest), ModelCopy(before, 12, spx, 10, 1, 2, sr, blend))
-          << "alpha " << srcAlpha << " tinted " << tinted;
+      EXPECT_EQ(Pixels(dest), ModelCopy(before, 27, spx, 24, 1, 2, sr, blend))
+          << "form " << form << " tinted " << tinted;
     }
   }
 }
@@ -412,6 +418,11 @@ TEST(StretchTest, FastStretch) {
   dest.BlitStretched(&src, Rect(0, 0, 4, 4), Rect(0, 0, 1, 1), Rect(0, 0, 4, 4), Color::White, DRAWMODE_NORMAL,
                      true);
   for (uint32_t p : Pixels(dest)) EXPECT_EQ(p, Ref::OverDestAlpha(0xFF112233u, 0));
+  const Color tint(100, 200, 50, 128);
+  dest.BlitStretched(&src, Rect(0, 0, 4, 4), Rect(0, 0, 1, 1), Rect(0, 0, 2, 4), tint, DRAWMODE_NORMAL, true);
+  std::vector<uint32_t> px = Pixels(dest);
+  EXPECT_EQ(px[0], Ref::TintedOver(0xFF112233u, Ref::OverDestAlpha(0xFF112233u, 0), tint));
+  EXPECT_EQ(px[3], Ref::OverDestAlpha(0xFF112233u, 0));  // outside the clip
 
   // 3 x 2 onto 7 x 5, clipped on the left and top: nearest samples, blended.
   MemoryImage s2;
@@ -487,5 +498,96 @@ TEST(StretchTest, FilteredStaysInsideTheSource) {
   for (int x = 0; x < 3; ++x) {
     EXPECT_EQ(Ref::R(out2[x]), 254u);
     EXPECT_EQ(Ref::B(out2[4 * 3 + x]), 254u);
+  }
+}
+
+namespace {
+
+// The filtered stretch written out with its full cell buffers, one channel
+// at a time, for comparing with the blitter.
+std::vector<uint32_t> ModelFiltered(std::vector<uint32_t> dest, int dw, int dh, const std::vector<uint32_t>& src,
+                                    int sw, int sh, const Rect& dr, const RectD& sr, const Color& tint) {
+  int left = int(std::floor(sr.mX)), top = int(std::floor(sr.mY));
+  int width = int(std::ceil(sr.mX - left + sr.mWidth)), height = int(std::ceil(sr.mY - top + sr.mHeight));
+  width = std::min(left + width, sw) - left;
+  height = std::min(top + height, sh) - top;
+  const int cells = dr.mWidth + 4, rows = dr.mHeight + 4;
+  // One axis: adds line x weight into cells, as the blitter's filter does.
+  auto axis = [](int count, double first, double exact, int destCount, int unit, auto add) {
+    int lo = int(std::floor(first));
+    if (destCount <= exact) {
+      double r = destCount / exact;
+      for (int i = 0; i < count; ++i) {
+        double m = r * (lo - first) + 1 + r * i;
+        int cell = int(std::floor(m));
+        if (m + r <= cell + 1) {
+          add(cell, i, int(r * unit));
+        } else {
+          add(cell, i, int((cell + 1 - m) * unit));
+          add(cell + 1, i, int((m + r - cell - 1) * unit));
+        }
+      }
+    } else {
+      for (int k = 1; k <= destCount + 2; ++k) {
+        double u = destCount > 1 ? (exact - 1) / (destCount - 1) * (k - 1) + first : first;
+        int i0 = std::clamp(int(std::floor(u)) - lo, 0, count - 1);
+        int i1 = std::min(i0 + 1, count - 1);
+        int t = int((1.0 - (u - std::floor(u))) * unit);
+        add(k, i0, t);
+        add(k, i1, unit - t);
+      }
+    }
+  };
+  std::vector<int64_t> h(size_t(height) * cells * 4, 0), v(size_t(rows) * cells * 4, 0);
+  for (int y = 0; y < height; ++y)
+    axis(width, sr.mX, sr.mWidth, dr.mWidth, 257, [&](int cell, int i, int w) {
+      uint32_t p = src[(top + y) * sw + left + i];
+      for (int ch = 0; ch < 4; ++ch) h[(size_t(y) * cells + cell) * 4 + ch] += int64_t((p >> (8 * ch)) & 255) * w;
+    });
+  axis(height, sr.mY, sr.mHeight, dr.mHeight, 256, [&](int row, int line, int w) {
+    for (int c = 0; c < cells * 4; ++c) v[size_t(row) * cells * 4 + c] += h[size_t(line) * cells * 4 + c] * w;
+  });
+  for (int i = 0; i < dr.mHeight; ++i)
+    for (int j = 0; j < dr.mWidth; ++j) {
+      int x = dr.mX + j, y = dr.mY + i;
+      if (x < 0 || y < 0 || x >= dw || y >= dh) continue;
+      const int64_t* acc = &v[(size_t(i + 1) * cells + j + 1) * 4];
+      uint32_t p = uint32_t(acc[3] >> 16) << 24 | uint32_t(acc[2] >> 16) << 16 | uint32_t(acc[1] >> 16) << 8 |
+                   uint32_t(acc[0] >> 16);
+      if (Ref::A(p) == 0) continue;
+      uint32_t& d = dest[y * dw + x];
+      d = tint == Color::White ? Ref::OverDestAlpha(p, d) : Ref::TintedOver(p, d, tint);
+    }
+  return dest;
+}
+
+}  // namespace
+
+TEST(StretchTest, FilteredMatchesTheModel) {
+  const Color tint(250, 120, 30, 190);
+  struct Case {
+    int sw, sh;
+    Rect dest, clip;
+    Color color;
+  } cases[] = {
+      {5, 4, Rect(1, 2, 13, 9), Rect(0, 0, 20, 16), Color::White},   // enlarge
+      {13, 9, Rect(2, 1, 5, 4), Rect(0, 0, 20, 16), Color::White},   // shrink
+      {7, 3, Rect(0, 0, 3, 11), Rect(0, 0, 20, 16), Color::White},   // shrink across, enlarge down
+      {6, 6, Rect(-3, -2, 17, 15), Rect(2, 1, 11, 9), Color::White},  // clipped: fractional source area
+      {9, 5, Rect(12, 10, 15, 11), Rect(0, 0, 40, 40), Color::White},  // partly off the image
+      {5, 4, Rect(1, 2, 13, 9), Rect(0, 0, 20, 16), tint},             // a tint multiplies the result
+  };
+  for (const Case& c : cases) {
+    MemoryImage src;
+    Make(src, c.sw, c.sh, 61);
+    MemoryImage dest;
+    Make(dest, 20, 16, 62);
+    RectD srcClipped;
+    Rect destClipped;
+    ASSERT_TRUE(MemoryImage::ClipStretched(Rect(0, 0, c.sw, c.sh), c.clip, c.dest, srcClipped, destClipped));
+    std::vector<uint32_t> want =
+        ModelFiltered(Pixels(dest), 20, 16, Pixels(src), c.sw, c.sh, destClipped, srcClipped, c.color);
+    dest.BlitStretched(&src, c.dest, Rect(0, 0, c.sw, c.sh), c.clip, c.color, DRAWMODE_NORMAL, false);
+    EXPECT_EQ(Pixels(dest), want) << c.sw << "x" << c.sh << " to " << c.dest.mWidth << "x" << c.dest.mHeight;
   }
 }
