@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/graphics/MemoryImage.h"
 #include "framework/rasterizer/Format555.h"
 #include "framework/rasterizer/Format565.h"
 #include "framework/rasterizer/Format888.h"
@@ -116,6 +117,24 @@ void RasterizeTriangleStrip(const TriangleVertex* vertices, int count, const Ras
                            fillColor, format, filtered);
     }
   }
+}
+
+void RasterizeTriangleStrip(const TriangleVertex* vertices, int count, MemoryImage* texture, const Color& color,
+                            int drawMode, const Rect& clip, void* dest, int pitch, int format, bool filtered) {
+  if (!texture) {
+    RasterizeTriangleStrip(vertices, count, static_cast<const RasterTexture*>(nullptr), color, drawMode, clip, dest,
+                           pitch, format, filtered);
+    return;
+  }
+  texture->UpdateTransparencyFlags();
+  if (count < 3) return;
+  RasterTexture view;
+  view.pixels = texture->GetBits();
+  view.width = texture->GetWidth();
+  view.height = texture->GetHeight();
+  view.hasAlpha = texture->mHasAlpha;
+  view.hasTransparency = texture->mHasTrans;
+  RasterizeTriangleStrip(vertices, count, &view, color, drawMode, clip, dest, pitch, format, filtered);
 }
 
 }  // namespace Zuvi
