@@ -85,22 +85,31 @@ inline uint32_t SampleBilinear(const uint32_t* texels, int32_t width, uint32_t c
   const uint32_t fv = (vs & 0xFFFEu) | 1u;
   const uint32_t w = static_cast<uint32_t>(width);
   const uint32_t i = static_cast<uint32_t>(row) * w + static_cast<uint32_t>(col);
-  const uint32_t i01 = i + 1, i10 = i + w, i11 = i + w + 1;
-  const uint32_t t00 = i < count ? texels[i] : 0;
-  const uint32_t t01 = i01 < count ? texels[i01] : 0;
-  const uint32_t t10 = i10 < count ? texels[i10] : 0;
-  const uint32_t t11 = i11 < count ? texels[i11] : 0;
+  uint32_t t00, t01, t10, t11;
+  if (count > w + 1 && i < count - w - 1) {  // all four inside the array
+    t00 = texels[i];
+    t01 = texels[i + 1];
+    t10 = texels[i + w];
+    t11 = texels[i + w + 1];
+  } else {
+    const uint32_t i01 = i + 1, i10 = i + w, i11 = i + w + 1;
+    t00 = i < count ? texels[i] : 0;
+    t01 = i01 < count ? texels[i01] : 0;
+    t10 = i10 < count ? texels[i10] : 0;
+    t11 = i11 < count ? texels[i11] : 0;
+  }
   const uint32_t ru = 0x10000u - fu, rv = 0x10000u - fv;
   const uint32_t w00 = (((ru * rv) >> 16) * (t00 >> 24)) >> 16;
   const uint32_t w01 = (((fu * rv) >> 16) * (t01 >> 24)) >> 16;
   const uint32_t w10 = (((ru * fv) >> 16) * (t10 >> 24)) >> 16;
   const uint32_t w11 = (((fu * fv) >> 16) * (t11 >> 24)) >> 16;
-  // Red and blue share one product: every lane sum stays below 255 x 255.
-  const uint32_t rb = (((t00 & 0x00FF00FFu) * w00 + (t01 & 0x00FF00FFu) * w01 + (t10 & 0x00FF00FFu) * w10 +
-                        (t11 & 0x00FF00FFu) * w11) >> 8) & 0x00FF00FFu;
-  const uint32_t g = (((t00 & 0x0000FF00u) * w00 + (t01 & 0x0000FF00u) * w01 + (t10 & 0x0000FF00u) * w10 +
-                       (t11 & 0x0000FF00u) * w11) >> 8) & 0x0000FF00u;
-  return ((w00 + w01 + w10 + w11) << 24) | rb | g;
+  // Blue, red and green in 16-bit lanes of one 64-bit word (bits 0, 16 and
+  // 32): every lane's sum stays below 255 x 255, so one product a texel
+  // weights all three channels exactly.
+  auto spread = [](uint32_t t) { return uint64_t{t & 0x00FF00FFu} | (uint64_t{t & 0x0000FF00u} << 24); };
+  const uint64_t sum = spread(t00) * w00 + spread(t01) * w01 + spread(t10) * w10 + spread(t11) * w11;
+  const uint32_t rgb = static_cast<uint32_t>((sum >> 8) & 0x00FF00FFu) | static_cast<uint32_t>((sum >> 32) & 0x0000FF00u);
+  return ((w00 + w01 + w10 + w11) << 24) | rgb;
 }
 
 // The filler for keys that no draw forms: writes nothing.
@@ -136,14 +145,16 @@ inline void FillSpan(typename Format::Pixel* px, int64_t count, std::array<uint3
   constexpr bool kBilinear = (Key & FILL_KEY_BILINEAR) != 0;
 
   if constexpr (kTextured) {
+    // Local copies: the stores below cannot alias them.
+    const TextureDesc t = tex;
     uint32_t u = c[0], v = c[1];
     const uint32_t du = static_cast<uint32_t>(grad[0]), dv = static_cast<uint32_t>(grad[1]);
     for (int64_t n = 0; n < count; ++n, ++px, u += du, v += dv) {
       uint32_t s;
       if constexpr (kBilinear) {
-        s = SampleBilinear(tex.texels, tex.width, tex.count, static_cast<int32_t>(u), static_cast<int32_t>(v));
+        s = SampleBilinear(t.texels, t.width, t.count, static_cast<int32_t>(u), static_cast<int32_t>(v));
       } else {
-        s = FetchNearest(tex, u, v);
+        s = FetchNearest(t, u, v);
       }
       if constexpr (!kTint && !kBlend) {
         Format::StoreWord(px, s);
