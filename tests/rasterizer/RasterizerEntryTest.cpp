@@ -2,6 +2,7 @@
 // nothing is written outside the clip rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -262,5 +263,24 @@ TEST(RasterizerEntry, NoWriteOutsideTheClip) {
           }
         }
     }
+  }
+}
+
+// Rows are stepped in whole pixels: a pitch with a spare byte draws as the
+// pitch without it.
+TEST(RasterizerEntry, PitchRoundedDownToWholePixels) {
+  const std::vector<TriangleVertex> tri = {V(0.2f, 0.4f, 0, 0, 0xFFFF8040), V(7.7f, 1.1f, 0, 0, 0x80FFFFFF),
+                                           V(2.5f, 5.9f, 0, 0, 0xC0102030)};
+  for (int format : {0x888, 0x565}) {
+    const int bpp = BytesPerPixel(format);
+    const int pitch = 8 * bpp;
+    std::vector<uint8_t> exact(pitch * 6, 0x11), spare((pitch + 1) * 6, 0x11);
+    RasterizeTriangleStrip(tri.data(), 3, kNoTexture, Color::White, 0, Rect(0, 0, 8, 6), exact.data(), pitch, format,
+                           false);
+    RasterizeTriangleStrip(tri.data(), 3, kNoTexture, Color::White, 0, Rect(0, 0, 8, 6), spare.data(), pitch + 1,
+                           format, false);
+    EXPECT_TRUE(std::equal(exact.begin(), exact.end(), spare.begin())) << std::hex << format;
+    EXPECT_TRUE(std::all_of(spare.begin() + pitch * 6, spare.end(), [](uint8_t b) { return b == 0x11; }));
+    EXPECT_FALSE(std::all_of(exact.begin(), exact.end(), [](uint8_t b) { return b == 0x11; }));
   }
 }
