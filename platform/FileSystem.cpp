@@ -158,4 +158,10 @@ bool RemoveFile(const std::string& path) {
   return std::remove(p.c_str()) == 0;
 }
 
+bool RemoveFolder(const std::string& path) {
+  std::string p = ResolveFilePath(path);
+  if (FileFaultInjected(FileOp::Remove, p)) return false;
+  return ::rmdir(p.c_str()) == 0;
+}
+
 }  // namespace Platform

@@ -49,5 +49,7 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);
 bool RemoveFile(const std::string& path);
+// Removes an empty folder.
+bool RemoveFolder(const std::string& path);
 
 }  // namespace Platform

@@ -1,0 +1,10 @@
+#include "framework/app/CriticalLock.h"
+
+namespace Zuvi {
+
+CriticalLock& ImageFontLock() {
+  static CriticalLock lock;
+  return lock;
+}
+
+}  // namespace Zuvi
