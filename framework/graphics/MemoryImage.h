@@ -109,6 +109,21 @@ class MemoryImage : public Image {
   void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
   void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
 
+  // --- transformed and triangle draws through the software rasterizer --------
+  // (MemoryImageTriangles.cpp)
+  void BlitTransformed(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                       int drawMode, const Rect& srcRect, bool filtered) override;
+  void BlitTriangles(Image* src, const TriangleVertex (*triangles)[3], int count, const Rect& clip,
+                     const Color& color, int drawMode, float tx, float ty, bool filtered) override;
+  // Draw into outside pixels (pitch in bytes, a raster format code); a source
+  // that is not a memory image draws nothing.
+  static void BlitTransformedTo(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
+                                const Color& color, int drawMode, const Rect& srcRect, void* dest, int pitch,
+                                int format, bool filtered);
+  static void BlitTrianglesTo(Image* src, const TriangleVertex (*triangles)[3], int count, const Rect& clip,
+                              const Color& color, int drawMode, void* dest, int pitch, int format, float tx,
+                              float ty, bool filtered);
+
   // The display the application draws on (null without one) and whether it
   // is in 3D mode.
   const NativeDisplay* GetAppDisplay() const;
