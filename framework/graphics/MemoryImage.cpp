@@ -1,0 +1,375 @@
+#include "framework/graphics/MemoryImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace Zuvi {
+
+namespace {
+
+uint32_t* AllocBits(int width, int height) {
+  size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  uint32_t* bits = new uint32_t[count + 1];
+  bits[count] = MemoryImage::kGuardWord;
+  return bits;
+}
+
+// Fills each pixel of the table with the distance to the end of its run of
+// equal class (capped at 255); runs end at the end of each row.
+template <typename ClassOf>
+void BuildRunTable(uint8_t* table, int width, int height, ClassOf classOf) {
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = table + static_cast<size_t>(y) * width;
+    size_t base = static_cast<size_t>(y) * width;
+    int count = 0;
+    int nextClass = -1;
+    for (int x = width - 1; x >= 0; --x) {
+      int c = classOf(base + x);
+      count = (c == nextClass) ? std::min(count + 1, 255) : 1;
+      nextClass = c;
+      row[x] = static_cast<uint8_t>(count);
+    }
+  }
+}
+
+int AlphaClass(uint32_t alpha) { return alpha == 0 ? 0 : (alpha == 255 ? 2 : 1); }
+
+}  // namespace
+
+MemoryImage::MemoryImage(ZuviAppBase* app) : mApp(app) { RegisterWithApp(); }
+
+MemoryImage::MemoryImage(const MemoryImage& other)
+    : Image(other),
+      mBitsChangedCount(other.mBitsChangedCount),
+      mD3DFlags(other.mD3DFlags),
+      mHasTrans(other.mHasTrans),
+      mHasAlpha(other.mHasAlpha),
+      mIsVolatile(other.mIsVolatile),
+      mPurgeBits(other.mPurgeBits),
+      mWantPal(other.mWantPal),
+      mBitsChanged(other.mBitsChanged),
+      mApp(other.mApp),
+      mNativeDisplay(other.mNativeDisplay) {
+  MemoryImage& src = const_cast<MemoryImage&>(other);
+  bool madeBits = false;
+  if (src.mBits == nullptr && !src.InPaletteForm()) {
+    src.GetBits();
+    madeBits = true;
+  }
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  if (src.mBits) {
+    mBits = new uint32_t[count + 1];
+    std::memcpy(mBits, src.mBits, (count + 1) * sizeof(uint32_t));
+  }
+  if (src.mColorTable) {
+    mColorTable = new uint32_t[256];
+    std::memcpy(mColorTable, src.mColorTable, 256 * sizeof(uint32_t));
+  }
+  if (src.mColorIndices) {
+    mColorIndices = new uint8_t[count];
+    std::memcpy(mColorIndices, src.mColorIndices, count);
+  }
+  if (src.mNativeAlphaData) {
+    size_t n = src.mColorTable ? 256 : count;
+    mNativeAlphaData = new uint32_t[n];
+    std::memcpy(mNativeAlphaData, src.mNativeAlphaData, n * sizeof(uint32_t));
+  }
+  if (src.mRLAlphaData) {
+    mRLAlphaData = new uint8_t[count];
+    std::memcpy(mRLAlphaData, src.mRLAlphaData, count);
+  }
+  if (src.mRLAdditiveData) {
+    mRLAdditiveData = new uint8_t[count];
+    std::memcpy(mRLAdditiveData, src.mRLAdditiveData, count);
+  }
+  if (madeBits) {
+    delete[] src.mBits;
+    src.mBits = nullptr;
+  }
+  RegisterWithApp();
+}
+
+MemoryImage::~MemoryImage() {
+  UnregisterFromApp();
+  delete[] mBits;
+  FreeNative();
+  FreeRunTables();
+  FreePalette();
+}
+
+void MemoryImage::FreePalette() {
+  delete[] mColorTable;
+  mColorTable = nullptr;
+  delete[] mColorIndices;
+  mColorIndices = nullptr;
+}
+
+void MemoryImage::FreeNative() {
+  delete[] mNativeAlphaData;
+  mNativeAlphaData = nullptr;
+}
+
+void MemoryImage::FreeRunTables() {
+  delete[] mRLAlphaData;
+  mRLAlphaData = nullptr;
+  delete[] mRLAdditiveData;
+  mRLAdditiveData = nullptr;
+}
+
+uint32_t* MemoryImage::GetBits() {
+  if (mBits) return mBits;
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  mBits = AllocBits(mWidth, mHeight);
+
+  if (InPaletteForm()) {
+    for (size_t i = 0; i < count; ++i) mBits[i] = mColorTable[mColorIndices[i]];
+    FreePalette();
+    FreeNative();
+  } else if (mNativeAlphaData && mNativeDisplay) {
+    const NativeDisplay* d = mNativeDisplay;
+    auto unpack = [](uint32_t native, uint32_t alpha, uint32_t mask, int shift, int bits) -> uint32_t {
+      uint64_t v = (static_cast<uint64_t>(mask) & ((static_cast<uint64_t>(native & mask) * 256) / (alpha + 1))) * 256;
+      return static_cast<uint32_t>(v >> (shift + bits)) & 0xFF;
+    };
+    for (size_t i = 0; i < count; ++i) {
+      uint32_t n = mNativeAlphaData[i];
+      uint32_t a = n >> 24;
+      uint32_t r = unpack(n, a, d->mRedMask, d->mRedShift, d->mRedBits);
+      uint32_t g = unpack(n, a, d->mGreenMask, d->mGreenShift, d->mGreenBits);
+      uint32_t b = unpack(n, a, d->mBlueMask, d->mBlueShift, d->mBlueBits);
+      mBits[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  } else {
+    // Texture data is read back by the renderer when it has some; otherwise
+    // the picture is transparent black.
+    std::fill(mBits, mBits + count, 0u);
+  }
+  return mBits;
+}
+
+uint32_t* MemoryImage::GetNativeData(const NativeDisplay* display) {
+  UpdateTransparencyFlags();
+  if (mNativeAlphaData) return mNativeAlphaData;
+  if (display == nullptr) return nullptr;
+
+  auto pack = [display](uint32_t argb) -> uint32_t {
+    uint32_t a = argb >> 24;
+    auto channel = [a](uint32_t c, uint32_t mask, int shift, int bits) -> uint32_t {
+      uint32_t p = (c * (a + 1)) >> 8;
+      p = bits >= 8 ? (p << (bits - 8)) : (p >> (8 - bits));
+      return (p << shift) & mask;
+    };
+    return (a << 24) | channel((argb >> 16) & 0xFF, display->mRedMask, display->mRedShift, display->mRedBits) |
+           channel((argb >> 8) & 0xFF, display->mGreenMask, display->mGreenShift, display->mGreenBits) |
+           channel(argb & 0xFF, display->mBlueMask, display->mBlueShift, display->mBlueBits);
+  };
+
+  if (InPaletteForm()) {
+    mNativeAlphaData = new uint32_t[256];
+    for (int i = 0; i < 256; ++i) mNativeAlphaData[i] = pack(mColorTable[i]);
+  } else {
+    uint32_t* bits = GetBits();
+    size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    mNativeAlphaData = new uint32_t[std::max<size_t>(count, 1)];
+    for (size_t i = 0; i < count; ++i) mNativeAlphaData[i] = pack(bits[i]);
+  }
+  mNativeDisplay = display;
+  return mNativeAlphaData;
+}
+
+uint8_t* MemoryImage::GetAlphaRunTable() {
+  UpdateTransparencyFlags();
+  if (mRLAlphaData) return mRLAlphaData;
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  mRLAlphaData = new uint8_t[std::max<size_t>(count, 1)];
+  if (InPaletteForm()) {
+    const uint32_t* pal = mColorTable;
+    const uint8_t* idx = mColorIndices;
+    BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](size_t i) { return AlphaClass(pal[idx[i]] >> 24); });
+  } else {
+    const uint32_t* px = mNativeAlphaData ? mNativeAlphaData : GetBits();
+    BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](size_t i) { return AlphaClass(px[i] >> 24); });
+  }
+  return mRLAlphaData;
+}
+
+uint8_t* MemoryImage::GetAdditiveRunTable(const NativeDisplay* display) {
+  if (mRLAdditiveData) return mRLAdditiveData;
+  const uint32_t* native = GetNativeData(display);
+  if (native == nullptr) return nullptr;
+  uint32_t colorMask = mNativeDisplay->mRedMask | mNativeDisplay->mGreenMask | mNativeDisplay->mBlueMask;
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  mRLAdditiveData = new uint8_t[std::max<size_t>(count, 1)];
+  if (InPaletteForm()) {
+    const uint8_t* idx = mColorIndices;
+    BuildRunTable(mRLAdditiveData, mWidth, mHeight,
+                  [=](size_t i) { return (native[idx[i]] & colorMask) == 0 ? 0 : 1; });
+  } else {
+    BuildRunTable(mRLAdditiveData, mWidth, mHeight, [=](size_t i) { return (native[i] & colorMask) == 0 ? 0 : 1; });
+  }
+  return mRLAdditiveData;
+}
+
+void MemoryImage::DropBits() {
+  mPurgeBits = true;
+  if (IsAppDisplay3D()) {
+    if (mD3DData == nullptr) return;
+  } else {
+    if (mBits == nullptr && mColorIndices == nullptr) return;
+    // The native data takes over the picture; without a display to make it
+    // the bits stay, so the picture is never lost.
+    if (GetNativeData(GetAppDisplay()) == nullptr) return;
+  }
+  delete[] mBits;
+  mBits = nullptr;
+  if (mD3DData) FreePalette();
+}
+
+void MemoryImage::FreeSoftwareCaches() {
+  if (mBits == nullptr && mColorIndices == nullptr) GetBits();
+  FreeNative();
+  FreeRunTables();
+}
+
+void MemoryImage::FreeDerivedData() {
+  FreeSoftwareCaches();
+  FreeTextureData();
+}
+
+void MemoryImage::ApplyStorageOptions() {
+  if (mWantPal) ConvertToPalette();
+  if (mPurgeBits) DropBits();
+}
+
+void MemoryImage::OnPixelsChanged() {
+  ++mBitsChangedCount;
+  mBitsChanged = true;
+  FreeNative();
+  FreeRunTables();
+}
+
+void MemoryImage::PixelsChangedByDraw() {
+  bool knownOpaque = !mBitsChanged && !mHasTrans && !mHasAlpha;
+  OnPixelsChanged();
+  if (knownOpaque) mBitsChanged = false;
+}
+
+void MemoryImage::UpdateTransparencyFlags() {
+  if (!mBitsChanged || mForcedMode) return;
+  mHasTrans = false;
+  mHasAlpha = false;
+  auto scan = [this](const uint32_t* px, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t a = px[i] >> 24;
+      if (a == 0)
+        mHasTrans = true;
+      else if (a != 255)
+        mHasAlpha = true;
+    }
+  };
+  if (mBits) {
+    scan(mBits, static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight));
+  } else if (InPaletteForm()) {
+    scan(mColorTable, 256);
+  } else {
+    mHasTrans = true;
+    mHasAlpha = false;
+  }
+  mBitsChanged = false;
+}
+
+void MemoryImage::FreeNativeCaches() {
+  if (mBits == nullptr && mColorIndices == nullptr) GetBits();
+  FreeNative();
+  delete[] mRLAdditiveData;
+  mRLAdditiveData = nullptr;
+}
+
+void MemoryImage::ClearBits() {
+  uint32_t* bits = GetBits();
+  std::fill(bits, bits + static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), 0u);
+  OnPixelsChanged();
+}
+
+void MemoryImage::SetBits(const uint32_t* pixels, int width, int height) {
+  FreePalette();
+  delete[] mBits;
+  mBits = nullptr;
+  mWidth = std::max(width, 0);
+  mHeight = std::max(height, 0);
+  mBits = AllocBits(mWidth, mHeight);
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  if (pixels)
+    std::memcpy(mBits, pixels, count * sizeof(uint32_t));
+  else
+    std::fill(mBits, mBits + count, 0u);
+  OnPixelsChanged();
+  UpdateTransparencyFlags();
+}
+
+void MemoryImage::Create(int width, int height) {
+  delete[] mBits;
+  mBits = nullptr;
+  FreePalette();
+  mWidth = std::max(width, 0);
+  mHeight = std::max(height, 0);
+  mHasTrans = true;
+  mHasAlpha = true;
+  OnPixelsChanged();
+}
+
+void MemoryImage::SetTransparencyFlags(bool hasTrans, bool hasAlpha) {
+  mHasTrans = hasTrans;
+  mHasAlpha = hasAlpha;
+  mForcedMode = true;
+}
+
+void MemoryImage::MarkVolatile(bool isVolatile) { mIsVolatile = isVolatile; }
+
+bool MemoryImage::ConvertToPalette() {
+  UpdateTransparencyFlags();
+  if (InPaletteForm()) return true;
+  uint32_t* bits = GetBits();
+  if (bits == nullptr) return false;
+
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  mColorTable = new uint32_t[256];
+  mColorIndices = new uint8_t[std::max<size_t>(count, 1)];
+  // Colours found so far, sorted by value, each with its palette index.
+  std::vector<std::pair<uint32_t, uint8_t>> found;
+  found.reserve(256);
+  bool ok = true;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t c = bits[i];
+    auto it = std::lower_bound(found.begin(), found.end(), c,
+                               [](const std::pair<uint32_t, uint8_t>& e, uint32_t v) { return e.first < v; });
+    if (it == found.end() || it->first != c) {
+      if (found.size() == 256) {
+        ok = false;
+        break;
+      }
+      uint8_t index = static_cast<uint8_t>(found.size());
+      mColorTable[index] = c;
+      it = found.insert(it, {c, index});
+    }
+    mColorIndices[i] = it->second;
+  }
+  if (!ok) {
+    FreePalette();
+    mWantPal = false;
+    return false;
+  }
+  // Unused entries repeat the first colour so the flags and the native data
+  // computed over all 256 entries stay exact.
+  uint32_t filler = found.empty() ? 0u : mColorTable[0];
+  for (size_t i = found.size(); i < 256; ++i) mColorTable[i] = filler;
+  delete[] mBits;
+  mBits = nullptr;
+  FreeNative();
+  mWantPal = true;
+  return true;
+}
+
+}  // namespace Zuvi

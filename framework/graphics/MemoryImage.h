@@ -1,0 +1,132 @@
+// A picture held in memory, in one or more forms at once, each made on demand
+// from another:
+//   - the bits: 32-bit 0xAARRGGBB pixels, top row first, followed by a guard
+//     word;
+//   - the palette form: up to 256 ARGB colours and one 8-bit index a pixel;
+//   - the native data: the picture premultiplied and packed in the display's
+//     pixel format (one entry a palette colour in palette form);
+//   - texture data the 3D renderer keeps for it.
+// Beside these it caches two run tables the software blitters use to copy or
+// skip whole runs, and tracks whether the picture has transparent (alpha 0)
+// and partly transparent pixels.  Its drawing operations are the software
+// blitters (MemoryImageBlitters.cpp).
+//
+// Every memory image with an application registers in the application's image
+// set for its whole life; one made without an application registers nowhere.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/graphics/Image.h"
+#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/RectD.h"
+
+namespace Zuvi {
+
+class ZuviAppBase;
+class ImageTextures;
+
+enum Image3DFlags {
+  D3DImageFlag_MinimizeNumSubdivisions = 1,
+  D3DImageFlag_UseA4R4G4B4 = 4,
+  D3DImageFlag_UseA8R8G8B8 = 8,
+};
+
+class MemoryImage : public Image {
+ public:
+  static constexpr uint32_t kGuardWord = 0x4BEEFADE;
+
+  uint32_t* mBits = nullptr;  // width x height + guard word, or null
+  int mBitsChangedCount = 0;
+  ImageTextures* mD3DData = nullptr;  // owned by the renderer
+  int mD3DFlags = 0;
+  uint32_t* mColorTable = nullptr;   // 256 ARGB entries of the palette form
+  uint8_t* mColorIndices = nullptr;  // width x height palette indices
+  bool mForcedMode = false;          // flags set from outside, never recomputed
+  bool mHasTrans = false;            // some pixel has alpha 0
+  bool mHasAlpha = false;            // some pixel has alpha strictly between 0 and 255
+  bool mIsVolatile = false;
+  bool mPurgeBits = false;
+  bool mWantPal = false;
+  uint32_t* mNativeAlphaData = nullptr;
+  uint8_t* mRLAlphaData = nullptr;
+  uint8_t* mRLAdditiveData = nullptr;
+  bool mBitsChanged = false;  // the transparency flags must be recomputed
+  ZuviAppBase* mApp = nullptr;
+
+  explicit MemoryImage(ZuviAppBase* app = nullptr);
+  MemoryImage(const MemoryImage& other);
+  MemoryImage& operator=(const MemoryImage&) = delete;
+  ~MemoryImage() override;
+
+  // --- storage --------------------------------------------------------------
+  virtual uint32_t* GetNativeData(const NativeDisplay* display);
+  virtual uint8_t* GetAlphaRunTable();
+  virtual uint8_t* GetAdditiveRunTable(const NativeDisplay* display);
+  virtual void DropBits();
+  virtual void FreeSoftwareCaches();
+  virtual void FreeTextureData();
+  virtual void FreeDerivedData();
+  virtual void ApplyStorageOptions();
+  virtual void OnPixelsChanged();
+  virtual void UpdateTransparencyFlags();
+  virtual void FreeNativeCaches();
+  virtual void ClearBits();
+  virtual void SetBits(const uint32_t* pixels, int width, int height);
+  virtual void Create(int width, int height);
+  virtual uint32_t* GetBits();
+  virtual void SetTransparencyFlags(bool hasTrans, bool hasAlpha);
+  virtual void MarkVolatile(bool isVolatile);
+  virtual bool ConvertToPalette();
+
+  bool InPaletteForm() const { return mColorTable != nullptr && mColorIndices != nullptr; }
+
+  // --- software blitters ------------------------------------------------------
+  void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+  void ClearRect(const Rect& rect) override;
+  void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+  void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void BlitAtFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                   int drawMode) override;
+  void BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                   int drawMode, double angle, float centerX, float centerY) override;
+  void BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                     int drawMode, bool nearest) override;
+
+  // Helpers the surface image shares.
+  void BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color);
+  void BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color);
+  static bool GetRotatedBounds(float x, float y, const Rect& srcRect, const Rect& clip, double angle,
+                               RectD& outBounds, float centerX, float centerY);
+  static bool ClipStretched(const Rect& srcRect, const Rect& clip, const Rect& destRect, RectD& outSrc,
+                            Rect& outDest);
+  static bool ClipStretchedMirrored(const Rect& srcRect, const Rect& clip, const Rect& destRect, RectD& outSrc,
+                                    Rect& outDest);
+  void BlitStretchedFast(MemoryImage* src, const Rect& destRect, const RectD& srcRect, const Color& color,
+                         int drawMode);
+  void BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, const RectD& srcRect, const Color& color,
+                             int drawMode);
+  void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
+  void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+
+  // The display the application draws on (null without one) and whether it
+  // is in 3D mode.
+  const NativeDisplay* GetAppDisplay() const;
+  bool IsAppDisplay3D() const;
+
+ private:
+  void FreePalette();
+  void FreeNative();
+  void FreeRunTables();
+  void RegisterWithApp();
+  void UnregisterFromApp();
+  // OnPixelsChanged after a draw that leaves an opaque picture opaque: flags
+  // known to be opaque stay known.
+  void PixelsChangedByDraw();
+  void BlitRotatedImpl(MemoryImage* src, float x, float y, const Rect& srcRect, const Rect& clip,
+                       const Color& color, int drawMode, double angle, float centerX, float centerY);
+
+  const NativeDisplay* mNativeDisplay = nullptr;  // format of the native data
+};
+
+}  // namespace Zuvi

@@ -1,0 +1,824 @@
+// The memory image's software blitters: fills, clears, lines and copies of a
+// source image at a position, at a float position, rotated and stretched.
+// Every result is exact integer arithmetic on 8-bit channels; the SSE2 paths
+// compute the same formulas four pixels at a time and give the same pixels
+// as the scalar code they stand beside.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SaturationTable.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace Zuvi {
+
+namespace {
+
+inline uint32_t A8(uint32_t p) { return p >> 24; }
+inline uint32_t R8(uint32_t p) { return (p >> 16) & 0xFF; }
+inline uint32_t G8(uint32_t p) { return (p >> 8) & 0xFF; }
+inline uint32_t B8(uint32_t p) { return p & 0xFF; }
+inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+// Source over an opaque destination: the result is opaque.
+inline uint32_t OpaqueOver(uint32_t s, uint32_t d) {
+  uint32_t a = A8(s);
+  uint32_t ia = 256 - a;
+  uint32_t r = (R8(s) * a + R8(d) * ia) >> 8;
+  uint32_t g = (G8(s) * a + G8(d) * ia) >> 8;
+  uint32_t b = ((B8(d) * ia) >> 8) + ((B8(s) * a) >> 8);
+  return Pack(255, r, g, b);
+}
+
+// Source over a destination whose alpha counts; the source alpha is above 0.
+inline uint32_t OverDestAlpha(uint32_t s, uint32_t d) {
+  uint32_t a = A8(s);
+  uint32_t da = A8(d);
+  uint32_t outA = da + (255 - da) * a / 255;
+  uint32_t w = a * 255 / outA;
+  uint32_t iw = 256 - w;
+  uint32_t r = (R8(s) * w + R8(d) * iw) >> 8;
+  uint32_t g = (G8(s) * w + G8(d) * iw) >> 8;
+  uint32_t b = ((B8(d) * iw) >> 8) + ((B8(s) * w) >> 8);
+  return Pack(outA, r, g, b);
+}
+
+// The source multiplied by a tint colour, over the destination.  False when
+// the effective alpha is 0 (nothing to draw).
+inline bool TintedOver(uint32_t s, uint32_t d, const Color& t, uint32_t& out) {
+  uint32_t e = static_cast<uint32_t>(t.mAlpha) * A8(s) / 255;
+  if (e == 0) return false;
+  uint32_t da = A8(d);
+  uint32_t outA = da + (255 - da) * e / 255;
+  uint32_t w = e * 255 / outA;
+  uint32_t iw = 256 - w;
+  uint32_t r = (R8(s) * w * static_cast<uint32_t>(t.mRed) + 256 * R8(d) * iw) >> 16;
+  uint32_t g = (((G8(s) * w * static_cast<uint32_t>(t.mGreen)) >> 8) + G8(d) * iw) >> 8;
+  uint32_t b = ((B8(s) * w * static_cast<uint32_t>(t.mBlue)) >> 16) + ((B8(d) * iw) >> 8);
+  out = Pack(outA, r, g, b);
+  return true;
+}
+
+#ifdef __SSE2__
+// Four pixels of OpaqueOver (also OverDestAlpha where every destination
+// alpha is 255, which reduces to it).
+inline __m128i OpaqueOver4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c256 = _mm_set1_epi16(256);
+  const __m128i blueLanes = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i keepRG = _mm_set_epi16(0, -1, -1, 0, 0, -1, -1, 0);
+  __m128i halves[2];
+  for (int h = 0; h < 2; ++h) {
+    __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
+    __m128i dx = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sx, 0xFF), 0xFF);
+    __m128i sa = _mm_mullo_epi16(sx, a);
+    __m128i dia = _mm_mullo_epi16(dx, _mm_sub_epi16(c256, a));
+    __m128i rg = _mm_srli_epi16(_mm_add_epi16(sa, dia), 8);
+    __m128i b = _mm_add_epi16(_mm_srli_epi16(dia, 8), _mm_srli_epi16(sa, 8));
+    halves[h] = _mm_or_si128(_mm_or_si128(_mm_and_si128(rg, keepRG), _mm_and_si128(b, blueLanes)), alphaLanes);
+  }
+  return _mm_packus_epi16(halves[0], halves[1]);
+}
+
+// Four pixels of TintedOver onto destination pixels whose alpha is 255.
+// tintLanes holds (blue, green << 8, red << 8, 0) per pixel, alphaTint the
+// tint alpha in every lane.
+inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128i alphaTint) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i c256 = _mm_set1_epi16(256);
+  const __m128i blueLanes = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i keepRG = _mm_set_epi16(0, -1, -1, 0, 0, -1, -1, 0);
+  __m128i halves[2];
+  for (int h = 0; h < 2; ++h) {
+    __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
+    __m128i dx = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sx, 0xFF), 0xFF);
+    // w = tint alpha x a / 255, exact for products up to 65025.
+    __m128i x = _mm_mullo_epi16(a, alphaTint);
+    __m128i w = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    __m128i sw = _mm_mullo_epi16(sx, w);
+    __m128i dw = _mm_mullo_epi16(dx, _mm_sub_epi16(c256, w));
+    __m128i m = _mm_mulhi_epu16(sw, tintLanes);
+    __m128i rg = _mm_srli_epi16(_mm_add_epi16(dw, m), 8);
+    __m128i b = _mm_add_epi16(m, _mm_srli_epi16(dw, 8));
+    halves[h] = _mm_or_si128(_mm_or_si128(_mm_and_si128(rg, keepRG), _mm_and_si128(b, blueLanes)), alphaLanes);
+  }
+  return _mm_packus_epi16(halves[0], halves[1]);
+}
+
+inline bool AllOpaque4(__m128i d) {
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF;
+}
+
+inline __m128i Load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#endif
+
+// Untinted source over a destination with alpha: OverDestAlpha for every
+// source pixel with alpha above 0.
+void OverDestAlphaRow(const uint32_t* s, uint32_t* d, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  for (; i + 4 <= n; i += 4) {
+    __m128i dv = Load4(d + i);
+    if (AllOpaque4(dv)) {
+      Store4(d + i, OpaqueOver4(Load4(s + i), dv));
+    } else {
+      for (int k = i; k < i + 4; ++k)
+        if (A8(s[k]) != 0) d[k] = OverDestAlpha(s[k], d[k]);
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    if (A8(s[i]) != 0) d[i] = OverDestAlpha(s[i], d[i]);
+}
+
+void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i tintLanes = _mm_set_epi16(0, static_cast<short>(t.mRed << 8), static_cast<short>(t.mGreen << 8),
+                                          static_cast<short>(t.mBlue), 0, static_cast<short>(t.mRed << 8),
+                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue));
+  const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
+  for (; i + 4 <= n; i += 4) {
+    __m128i dv = Load4(d + i);
+    if (AllOpaque4(dv)) {
+      Store4(d + i, TintedOverOpaque4(Load4(s + i), dv, tintLanes, alphaTint));
+    } else {
+      for (int k = i; k < i + 4; ++k) TintedOver(s[k], d[k], t, d[k]);
+    }
+  }
+#endif
+  for (; i < n; ++i) TintedOver(s[i], d[i], t, d[i]);
+}
+
+// Additive, untinted.  Pixels of alpha 0 add nothing in either form.
+void AddRow(const uint32_t* s, uint32_t* d, int n, bool srcHasAlpha) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i colorLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = Load4(s + i);
+    __m128i addend;
+    if (srcHasAlpha) {
+      __m128i lo = _mm_unpacklo_epi8(sv, zero);
+      __m128i hi = _mm_unpackhi_epi8(sv, zero);
+      __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+      __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+      lo = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(lo, alo), 8), colorLanes);
+      hi = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(hi, ahi), 8), colorLanes);
+      addend = _mm_packus_epi16(lo, hi);
+    } else {
+      __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero);
+      addend = _mm_andnot_si128(transparent, _mm_and_si128(sv, colorMask));
+    }
+    // A saturating byte add is the saturation table's min(sum, 255).
+    Store4(d + i, _mm_adds_epu8(Load4(d + i), addend));
+  }
+#endif
+  const SaturationTable& sat = gSaturation;
+  for (; i < n; ++i) {
+    uint32_t sp = s[i];
+    uint32_t a = A8(sp);
+    if (a == 0) continue;
+    uint32_t dp = d[i];
+    uint32_t r, g, b;
+    if (srcHasAlpha) {
+      r = sat[R8(dp) + ((R8(sp) * a) >> 8)];
+      g = sat[G8(dp) + ((G8(sp) * a) >> 8)];
+      b = sat[B8(dp) + ((B8(sp) * a) >> 8)];
+    } else {
+      r = sat[R8(dp) + R8(sp)];
+      g = sat[G8(dp) + G8(sp)];
+      b = sat[B8(dp) + B8(sp)];
+    }
+    d[i] = Pack(A8(dp), r, g, b);
+  }
+}
+
+void AddTintedRow(const uint32_t* s, uint32_t* d, int n, bool srcHasAlpha, const Color& t) {
+  const SaturationTable& sat = gSaturation;
+  uint32_t kr = static_cast<uint32_t>(t.mRed * t.mAlpha / 255);
+  uint32_t kg = static_cast<uint32_t>(t.mGreen * t.mAlpha / 255);
+  uint32_t kb = static_cast<uint32_t>(t.mBlue * t.mAlpha / 255);
+  for (int i = 0; i < n; ++i) {
+    uint32_t sp = s[i];
+    uint32_t a = A8(sp);
+    if (a == 0) continue;
+    uint32_t dp = d[i];
+    uint32_t r, g, b;
+    if (srcHasAlpha) {
+      r = sat[R8(dp) + ((kr * R8(sp) * a) >> 16)];
+      g = sat[G8(dp) + ((kg * G8(sp) * a) >> 16)];
+      b = sat[B8(dp) + ((kb * B8(sp) * a) >> 16)];
+    } else {
+      r = sat[R8(dp) + ((kr * R8(sp)) >> 8)];
+      g = sat[G8(dp) + ((kg * G8(sp)) >> 8)];
+      b = sat[B8(dp) + ((kb * B8(sp)) >> 8)];
+    }
+    d[i] = Pack(A8(dp), r, g, b);
+  }
+}
+
+// The pixels of a source image for reading: its bits, or its palette form
+// expanded into a temporary copy.
+class SourcePixels {
+ public:
+  explicit SourcePixels(MemoryImage* src) : mPitch(src->mWidth) {
+    if (src->InPaletteForm()) {
+      size_t count = static_cast<size_t>(src->mWidth) * static_cast<size_t>(src->mHeight);
+      mTemp.resize(count);
+      for (size_t i = 0; i < count; ++i) mTemp[i] = src->mColorTable[src->mColorIndices[i]];
+      mPixels = mTemp.data();
+    } else {
+      mPixels = src->GetBits();
+    }
+  }
+  const uint32_t* Row(int y) const { return mPixels + static_cast<size_t>(y) * mPitch; }
+  const uint32_t* mPixels;
+  int mPitch;
+
+ private:
+  std::vector<uint32_t> mTemp;
+};
+
+// Cuts a copy of srcRect placed at (x, y) to both images; false when nothing
+// is left.
+bool ClipCopy(const MemoryImage* dest, const MemoryImage* src, int& x, int& y, Rect& sr) {
+  Rect s = sr.Intersection(Rect(0, 0, src->mWidth, src->mHeight));
+  x += s.mX - sr.mX;
+  y += s.mY - sr.mY;
+  Rect d = Rect(x, y, s.mWidth, s.mHeight).Intersection(Rect(0, 0, dest->mWidth, dest->mHeight));
+  if (d.mWidth <= 0 || d.mHeight <= 0) return false;
+  sr = Rect(s.mX + d.mX - x, s.mY + d.mY - y, d.mWidth, d.mHeight);
+  x = d.mX;
+  y = d.mY;
+  return true;
+}
+
+bool IsUntinted(const Color& c) { return c == Color::White; }
+
+}  // namespace
+
+// --- fills and lines ------------------------------------------------------------
+
+void MemoryImage::FillRect(const Rect& rect, const Color& color, int) {
+  if (color.mAlpha == 0) return;
+  Rect r = rect.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (r.mWidth <= 0 || r.mHeight <= 0) return;
+  uint32_t* bits = GetBits();
+  uint32_t packed = color.ToInt();
+  if (color.mAlpha == 255) {
+    for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
+      uint32_t* row = bits + static_cast<size_t>(y) * mWidth + r.mX;
+      std::fill(row, row + r.mWidth, packed);
+    }
+  } else {
+    std::vector<uint32_t> colorRow(static_cast<size_t>(r.mWidth), packed);
+    for (int y = r.mY; y < r.mY + r.mHeight; ++y)
+      OverDestAlphaRow(colorRow.data(), bits + static_cast<size_t>(y) * mWidth + r.mX, r.mWidth);
+  }
+  PixelsChangedByDraw();
+}
+
+void MemoryImage::ClearRect(const Rect& rect) {
+  Rect r = rect.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (r.mWidth <= 0 || r.mHeight <= 0) return;
+  uint32_t* bits = GetBits();
+  for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
+    uint32_t* row = bits + static_cast<size_t>(y) * mWidth + r.mX;
+    std::fill(row, row + r.mWidth, 0u);
+  }
+  OnPixelsChanged();
+}
+
+namespace {
+
+// Walks a line that is neither horizontal nor vertical, end points included,
+// and calls plot(x, y) for each pixel inside the image.
+template <typename Plot>
+void WalkLine(double x1, double y1, double x2, double y2, int width, int height, Plot plot) {
+  bool xMajor = std::fabs(x2 - x1) > std::fabs(y2 - y1);
+  double ma1 = xMajor ? x1 : y1, mi1 = xMajor ? y1 : x1;
+  double ma2 = xMajor ? x2 : y2, mi2 = xMajor ? y2 : x2;
+  if (ma2 < ma1) {
+    std::swap(ma1, ma2);
+    std::swap(mi1, mi2);
+  }
+  int majorStart = static_cast<int>(ma1);
+  int majorEnd = static_cast<int>(ma2);
+  int minor = static_cast<int>(mi1);
+  int minorLo = static_cast<int>(std::min(mi1, mi2));
+  int minorHi = static_cast<int>(std::max(mi1, mi2));
+  int minorStep = mi2 >= mi1 ? 1 : -1;
+  double slope = std::fabs((mi2 - mi1) / (ma2 - ma1));
+  // The error term is how far the walk has gone inside the current minor
+  // pixel; going toward smaller coordinates that is 1 - the fraction.
+  double frac = std::fabs(mi1 - static_cast<double>(minor));
+  double err = (minorStep > 0 || frac == 0.0) ? frac : 1.0 - frac;
+  for (int major = majorStart; major <= majorEnd; ++major) {
+    int px = xMajor ? major : minor;
+    int py = xMajor ? minor : major;
+    if (px >= 0 && py >= 0 && px < width && py < height) plot(px, py);
+    err += slope;
+    if (err >= 1.0) {
+      err -= 1.0;
+      int next = minor + minorStep;
+      if (next < minorLo || next > minorHi) break;
+      minor = next;
+    }
+  }
+}
+
+}  // namespace
+
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  if (y1 == y2) {
+    int a = static_cast<int>(std::min(x1, x2));
+    int b = static_cast<int>(std::max(x1, x2));
+    FillRect(Rect(a, static_cast<int>(y1), b - a + 1, 1), color, drawMode);
+    return;
+  }
+  if (x1 == x2) {
+    int a = static_cast<int>(std::min(y1, y2));
+    int b = static_cast<int>(std::max(y1, y2));
+    FillRect(Rect(static_cast<int>(x1), a, 1, b - a + 1), color, drawMode);
+    return;
+  }
+  if (drawMode == DRAWMODE_NORMAL)
+    DrawLineNormal(x1, y1, x2, y2, color);
+  else if (drawMode == DRAWMODE_ADDITIVE)
+    DrawLineAdditive(x1, y1, x2, y2, color);
+}
+
+void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color) {
+  uint32_t* bits = GetBits();
+  uint32_t a = static_cast<uint32_t>(color.mAlpha);
+  uint32_t c[3] = {static_cast<uint32_t>(color.mRed), static_cast<uint32_t>(color.mGreen),
+                   static_cast<uint32_t>(color.mBlue)};
+  uint32_t opaque = Pack(255, (c[0] * 255 + 127) >> 8, (c[1] * 255 + 127) >> 8, (c[2] * 255 + 127) >> 8);
+  uint32_t pre[3];
+  for (int i = 0; i < 3; ++i) pre[i] = ((((a * c[i] + 128) >> 8) * 255) + 127) >> 8;
+  WalkLine(x1, y1, x2, y2, mWidth, mHeight, [&](int x, int y) {
+    uint32_t& p = bits[static_cast<size_t>(y) * mWidth + x];
+    if (a == 255) {
+      p = opaque;
+    } else {
+      uint32_t ia = 256 - a;
+      p = Pack(255, pre[0] + ((R8(p) * ia + 127) >> 8), pre[1] + ((G8(p) * ia + 127) >> 8),
+               pre[2] + ((B8(p) * ia + 127) >> 8));
+    }
+  });
+  PixelsChangedByDraw();
+}
+
+void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
+  uint32_t* bits = GetBits();
+  const SaturationTable& sat = gSaturation;
+  uint32_t kr = static_cast<uint32_t>(color.mAlpha * color.mRed / 255);
+  uint32_t kg = static_cast<uint32_t>(color.mAlpha * color.mGreen / 255);
+  uint32_t kb = static_cast<uint32_t>(color.mAlpha * color.mBlue / 255);
+  WalkLine(x1, y1, x2, y2, mWidth, mHeight, [&](int x, int y) {
+    uint32_t& p = bits[static_cast<size_t>(y) * mWidth + x];
+    p = Pack(255, sat[R8(p) + kr], sat[G8(p) + kg], sat[B8(p) + kb]);
+  });
+  PixelsChangedByDraw();
+}
+
+// --- copies at a position ----------------------------------------------------------
+
+void MemoryImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+  if (source == nullptr) return;
+  if (drawMode == DRAWMODE_NORMAL)
+    BlitNormal(source, x, y, srcRect, color);
+  else if (drawMode == DRAWMODE_ADDITIVE)
+    BlitAdditive(source, x, y, srcRect, color);
+}
+
+void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color) {
+  Rect sr = srcRect;
+  if (!ClipCopy(this, src, x, y, sr)) return;
+  uint32_t* bits = GetBits();
+
+  if (IsUntinted(color)) {
+    // Flags that claim "opaque" are only trusted once they are fresh: a
+    // change since they were computed may have let transparency in.
+    if (!mHasTrans && !mHasAlpha) UpdateTransparencyFlags();
+    if (!mHasTrans && !mHasAlpha) {
+      const uint8_t* runs = src->GetAlphaRunTable();
+      SourcePixels sp(src);
+      for (int row = 0; row < sr.mHeight; ++row) {
+        const uint32_t* s = sp.Row(sr.mY + row) + sr.mX;
+        const uint8_t* rl = runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX;
+        uint32_t* d = bits + static_cast<size_t>(y + row) * mWidth + x;
+        int i = 0;
+        while (i < sr.mWidth) {
+          int n = std::min<int>(rl[i], sr.mWidth - i);
+          uint32_t a = A8(s[i]);
+          if (a == 255) {
+            std::memcpy(d + i, s + i, static_cast<size_t>(n) * sizeof(uint32_t));
+          } else if (a != 0) {
+            for (int k = i; k < i + n; ++k) d[k] = OpaqueOver(s[k], d[k]);
+          }
+          i += n;
+        }
+      }
+    } else {
+      SourcePixels sp(src);
+      for (int row = 0; row < sr.mHeight; ++row)
+        OverDestAlphaRow(sp.Row(sr.mY + row) + sr.mX, bits + static_cast<size_t>(y + row) * mWidth + x,
+                         sr.mWidth);
+    }
+  } else {
+    SourcePixels sp(src);
+    for (int row = 0; row < sr.mHeight; ++row)
+      TintedOverRow(sp.Row(sr.mY + row) + sr.mX, bits + static_cast<size_t>(y + row) * mWidth + x, sr.mWidth,
+                    color);
+  }
+  PixelsChangedByDraw();
+}
+
+void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color) {
+  Rect sr = srcRect;
+  if (!ClipCopy(this, src, x, y, sr)) return;
+  uint32_t* bits = GetBits();
+  // The source's flags choose the formula, so they must be fresh.
+  src->UpdateTransparencyFlags();
+  bool hasAlpha = src->mHasAlpha;
+  SourcePixels sp(src);
+  bool untinted = IsUntinted(color);
+  for (int row = 0; row < sr.mHeight; ++row) {
+    const uint32_t* s = sp.Row(sr.mY + row) + sr.mX;
+    uint32_t* d = bits + static_cast<size_t>(y + row) * mWidth + x;
+    if (untinted)
+      AddRow(s, d, sr.mWidth, hasAlpha);
+    else
+      AddTintedRow(s, d, sr.mWidth, hasAlpha, color);
+  }
+  PixelsChangedByDraw();
+}
+
+// --- rotated and float-position draws -------------------------------------------
+
+void MemoryImage::BlitAtFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip,
+                              const Color& color, int drawMode) {
+  BlitRotated(src, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+bool MemoryImage::GetRotatedBounds(float x, float y, const Rect& srcRect, const Rect& clip, double angle,
+                                   RectD& outBounds, float centerX, float centerY) {
+  double c = std::cos(angle);
+  double s = std::sin(angle);
+  double cornersX[4] = {0.0, static_cast<double>(srcRect.mWidth), 0.0, static_cast<double>(srcRect.mWidth)};
+  double cornersY[4] = {0.0, 0.0, static_cast<double>(srcRect.mHeight), static_cast<double>(srcRect.mHeight)};
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (int i = 0; i < 4; ++i) {
+    double dx = cornersX[i] - centerX;
+    double dy = cornersY[i] - centerY;
+    double px = std::clamp(centerX + dx * c + dy * s + x, -10000000.0, 10000000.0);
+    double py = std::clamp(centerY - dx * s + dy * c + y, -10000000.0, 10000000.0);
+    if (i == 0 || px < minX) minX = px;
+    if (i == 0 || px > maxX) maxX = px;
+    if (i == 0 || py < minY) minY = py;
+    if (i == 0 || py > maxY) maxY = py;
+  }
+  RectD box(minX, minY, maxX - minX, maxY - minY);
+  outBounds = box.Intersection(RectD(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
+  return outBounds.mWidth > 0 && outBounds.mHeight > 0;
+}
+
+void MemoryImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip,
+                              const Color& color, int drawMode, double angle, float centerX, float centerY) {
+  MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+  if (source == nullptr) return;
+  BlitRotatedImpl(source, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
+}
+
+namespace {
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// Narrows [lo, hi] to the k with 0 <= p0 + k step < limit.
+void NarrowSpan(int64_t p0, int64_t step, int64_t limit, int64_t& lo, int64_t& hi) {
+  if (step == 0) {
+    if (p0 < 0 || p0 >= limit) hi = lo - 1;
+    return;
+  }
+  if (step > 0) {
+    lo = std::max(lo, CeilDiv(-p0, step));
+    hi = std::min(hi, CeilDiv(limit - p0, step) - 1);
+  } else {
+    int64_t s = -step;
+    hi = std::min(hi, FloorDiv(p0, s));
+    lo = std::max(lo, FloorDiv(p0 - limit, s) + 1);
+  }
+}
+
+}  // namespace
+
+void MemoryImage::BlitRotatedImpl(MemoryImage* src, float x, float y, const Rect& srcRectIn, const Rect& clip,
+                                  const Color& color, int drawMode, double angle, float centerX, float centerY) {
+  if (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE) return;
+  Rect srcRect = srcRectIn.Intersection(Rect(0, 0, src->mWidth, src->mHeight));
+  if (srcRect != srcRectIn) return;  // a source area outside the image draws nothing
+  RectD box;
+  if (!GetRotatedBounds(x, y, srcRect, clip, angle, box, centerX, centerY)) return;
+  // The box is in the clip; it is also held inside this image.
+  uint32_t* bits = GetBits();
+  SourcePixels sp(src);
+  const uint32_t* base = sp.mPixels + static_cast<size_t>(srcRect.mY) * src->mWidth + srcRect.mX;
+  const int pitch = src->mWidth;
+
+  double c = std::cos(angle);
+  double s = std::sin(angle);
+  const int64_t step16x = static_cast<int64_t>(c * 65536.0);
+  const int64_t step16y = static_cast<int64_t>(s * 65536.0);
+  const int64_t limX = static_cast<int64_t>(srcRect.mWidth - 1) << 16;
+  const int64_t limY = static_cast<int64_t>(srcRect.mHeight - 1) << 16;
+
+  const bool untinted = IsUntinted(color);
+  const SaturationTable& sat = gSaturation;
+  const uint32_t tr = static_cast<uint32_t>(color.mRed), tg = static_cast<uint32_t>(color.mGreen),
+                 tb = static_cast<uint32_t>(color.mBlue), ta = static_cast<uint32_t>(color.mAlpha);
+  const uint32_t kr = tr * ta / 255, kg = tg * ta / 255, kb = tb * ta / 255;
+
+  const int top = static_cast<int>(box.mY);
+  const int left = static_cast<int>(box.mX);
+  const int columns = static_cast<int>(box.mWidth - 1) + 1;
+  for (int i = 0; i < box.mHeight; ++i) {
+    int row = top + i;
+    if (row < 0 || row >= mHeight) continue;
+    double dy = row - centerY - y;
+    double dx0 = left - centerX - x;
+    int64_t sx0 = static_cast<int64_t>((centerX + dx0 * c - dy * s) * 65536.0);
+    int64_t sy0 = static_cast<int64_t>((centerY + dx0 * s + dy * c) * 65536.0);
+    int64_t lo = std::max(0, -left);
+    int64_t hi = std::min(columns - 1, mWidth - 1 - left);
+    NarrowSpan(sx0, step16x, limX, lo, hi);
+    NarrowSpan(sy0, step16y, limY, lo, hi);
+    if (lo > hi) continue;
+    uint32_t* d = bits + static_cast<size_t>(row) * mWidth + left;
+    int64_t sx = sx0 + lo * step16x;
+    int64_t sy = sy0 + lo * step16y;
+    for (int64_t k = lo; k <= hi; ++k, sx += step16x, sy += step16y) {
+      const uint32_t* p = base + static_cast<size_t>(sy >> 16) * pitch + static_cast<size_t>(sx >> 16);
+      uint32_t p0 = p[0], p1 = p[1], p2 = p[pitch], p3 = p[pitch + 1];
+      uint32_t fx = static_cast<uint32_t>(sx & 0xFFFF) | 1;
+      uint32_t fy = static_cast<uint32_t>(sy & 0xFFFF) | 1;
+      uint32_t c0 = ((((65536 - fx) * (65536 - fy)) >> 16) * A8(p0)) >> 16;
+      uint32_t c1 = (((fx * (65536 - fy)) >> 16) * A8(p1)) >> 16;
+      uint32_t c2 = ((((65536 - fx) * fy) >> 16) * A8(p2)) >> 16;
+      uint32_t c3 = (((fx * fy) >> 16) * A8(p3)) >> 16;
+      if (!untinted && drawMode == DRAWMODE_NORMAL) {
+        // A tint multiplies the source: alpha by the tint alpha, colour by the tint colour.
+        c0 = c0 * ta / 255;
+        c1 = c1 * ta / 255;
+        c2 = c2 * ta / 255;
+        c3 = c3 * ta / 255;
+      }
+      uint32_t total = c0 + c1 + c2 + c3;
+      if (total == 0) continue;
+      uint32_t sr = R8(p0) * c0 + R8(p1) * c1 + R8(p2) * c2 + R8(p3) * c3;
+      uint32_t sg = G8(p0) * c0 + G8(p1) * c1 + G8(p2) * c2 + G8(p3) * c3;
+      uint32_t sb = B8(p0) * c0 + B8(p1) * c1 + B8(p2) * c2 + B8(p3) * c3;
+      uint32_t& dp = d[k];
+      if (drawMode == DRAWMODE_ADDITIVE) {
+        if (untinted)
+          dp = Pack(A8(dp), sat[R8(dp) + (sr >> 8)], sat[G8(dp) + (sg >> 8)], sat[B8(dp) + (sb >> 8)]);
+        else
+          dp = Pack(A8(dp), sat[R8(dp) + ((kr * (sr >> 8)) >> 8)], sat[G8(dp) + ((kg * (sg >> 8)) >> 8)],
+                    sat[B8(dp) + ((kb * (sb >> 8)) >> 8)]);
+        continue;
+      }
+      if (!untinted) {
+        sr = sr * tr / 255;
+        sg = sg * tg / 255;
+        sb = sb * tb / 255;
+      }
+      if (total >= 251) {
+        dp = Pack(255, std::min<uint32_t>(sr >> 8, 255), std::min<uint32_t>(sg >> 8, 255),
+                  std::min<uint32_t>(sb >> 8, 255));
+      } else {
+        uint32_t da = A8(dp);
+        uint32_t inv = 256 - total;
+        uint32_t outA = 256 - (256 - da) * inv / 256;
+        uint32_t r = ((sr & ~0xFFu) + ((R8(dp) * da) >> 8) * inv) / outA;
+        uint32_t g = ((sg & ~0xFFu) + ((G8(dp) * da) >> 8) * inv) / outA;
+        uint32_t b = ((sb & ~0xFFu) + ((B8(dp) * da) >> 8) * inv) / outA;
+        dp = Pack(outA - 1, std::min<uint32_t>(r, 255), std::min<uint32_t>(g, 255), std::min<uint32_t>(b, 255));
+      }
+    }
+  }
+  PixelsChangedByDraw();
+}
+
+// --- stretched draws ---------------------------------------------------------------
+
+bool MemoryImage::ClipStretched(const Rect& srcRect, const Rect& clip, const Rect& destRect, RectD& outSrc,
+                                Rect& outDest) {
+  if (destRect.mWidth <= 0 || destRect.mHeight <= 0) return false;
+  outDest = destRect.Intersection(clip);
+  double scaleX = static_cast<double>(srcRect.mWidth) / destRect.mWidth;
+  double scaleY = static_cast<double>(srcRect.mHeight) / destRect.mHeight;
+  outSrc.mX = (outDest.mX - destRect.mX) * scaleX + srcRect.mX;
+  outSrc.mY = (outDest.mY - destRect.mY) * scaleY + srcRect.mY;
+  outSrc.mWidth = srcRect.mWidth + (outDest.mWidth - destRect.mWidth) * scaleX;
+  outSrc.mHeight = srcRect.mHeight + (outDest.mHeight - destRect.mHeight) * scaleY;
+  return outSrc.mWidth > 0 && outSrc.mHeight > 0;
+}
+
+bool MemoryImage::ClipStretchedMirrored(const Rect& srcRect, const Rect& clip, const Rect& destRect,
+                                        RectD& outSrc, Rect& outDest) {
+  if (!ClipStretched(srcRect, clip, destRect, outSrc, outDest)) return false;
+  double scaleX = static_cast<double>(srcRect.mWidth) / destRect.mWidth;
+  outSrc.mX = (destRect.mX + destRect.mWidth - outDest.mWidth - outDest.mX) * scaleX + srcRect.mX;
+  return true;
+}
+
+void MemoryImage::BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                const Color& color, int drawMode, bool nearest) {
+  MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+  if (source == nullptr) return;
+  RectD srcClipped;
+  Rect destClipped;
+  if (!ClipStretched(srcRect, clip, destRect, srcClipped, destClipped)) return;
+  if (nearest)
+    BlitStretchedFast(source, destClipped, srcClipped, color, drawMode);
+  else
+    BlitStretchedFiltered(source, destClipped, srcClipped, color, drawMode);
+}
+
+void MemoryImage::BlitStretchedFast(MemoryImage* src, const Rect& destRectIn, const RectD& srcRect,
+                                    const Color& color, int) {
+  if (destRectIn.mWidth <= 0 || destRectIn.mHeight <= 0 || src->mWidth <= 0 || src->mHeight <= 0) return;
+  Rect destRect = destRectIn.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (destRect.mWidth <= 0 || destRect.mHeight <= 0) return;
+  uint32_t* bits = GetBits();
+  SourcePixels sp(src);
+  double stepX = srcRect.mWidth / destRectIn.mWidth;
+  double stepY = srcRect.mHeight / destRectIn.mHeight;
+  int skipX = destRect.mX - destRectIn.mX;
+  int skipY = destRect.mY - destRectIn.mY;
+  std::vector<int> columns(static_cast<size_t>(destRect.mWidth));
+  for (int j = 0; j < destRect.mWidth; ++j)
+    columns[j] = std::clamp(static_cast<int>(srcRect.mX + (j + skipX) * stepX), 0, src->mWidth - 1);
+  bool untinted = IsUntinted(color);
+  for (int i = 0; i < destRect.mHeight; ++i) {
+    int sy = std::clamp(static_cast<int>(srcRect.mY + (i + skipY) * stepY), 0, src->mHeight - 1);
+    const uint32_t* s = sp.Row(sy);
+    uint32_t* d = bits + static_cast<size_t>(destRect.mY + i) * mWidth + destRect.mX;
+    for (int j = 0; j < destRect.mWidth; ++j) {
+      uint32_t p = s[columns[j]];
+      if (untinted) {
+        if (A8(p) != 0) d[j] = OverDestAlpha(p, d[j]);
+      } else {
+        TintedOver(p, d[j], color, d[j]);
+      }
+    }
+  }
+  PixelsChangedByDraw();
+}
+
+namespace {
+
+struct Accum {
+  int b, g, r, a;
+};
+
+inline void AddPixel(Accum& cell, uint32_t p, int weight) {
+  cell.b += static_cast<int>(B8(p)) * weight;
+  cell.g += static_cast<int>(G8(p)) * weight;
+  cell.r += static_cast<int>(R8(p)) * weight;
+  cell.a += static_cast<int>(A8(p)) * weight;
+}
+
+inline void AddAccum(Accum& cell, const Accum& from, int weight) {
+  cell.b += from.b * weight;
+  cell.g += from.g * weight;
+  cell.r += from.r * weight;
+  cell.a += from.a * weight;
+}
+
+// One pass of the filter along one axis.  `count` source lines (columns or
+// rows) starting at `first`, of which `exact` (the unwidened size) maps onto
+// `destCount` destination cells starting at cell 1; `full` is `unit` (257 for
+// the horizontal pass, 256 for the vertical one).  emit(cell, line, weight)
+// adds line x weight to the cell.  Sample positions are held inside the
+// widened lines, so the filter never reads past its source.
+template <typename Emit>
+void FilterAxis(int count, double first, double exact, int destCount, int unit, int maxCell, Emit emit) {
+  int left = static_cast<int>(std::floor(first));
+  if (destCount <= exact) {
+    double r = destCount / exact;
+    int w = static_cast<int>(r * unit);
+    for (int i = 0; i < count; ++i) {
+      double m = r * (left - first) + 1 + r * i;
+      int cell = static_cast<int>(std::floor(m));
+      double border = cell + 1;
+      if (m + r <= border) {
+        if (cell >= 0 && cell < maxCell) emit(cell, i, w);
+      } else {
+        if (cell >= 0 && cell < maxCell) emit(cell, i, static_cast<int>((border - m) * unit));
+        if (cell + 1 >= 0 && cell + 1 < maxCell) emit(cell + 1, i, static_cast<int>((m + r - border) * unit));
+      }
+    }
+  } else {
+    double step = destCount > 1 ? (exact - 1) / (destCount - 1) : 0.0;
+    for (int k = 1; k <= destCount + 2 && k < maxCell; ++k) {
+      double u = step * (k - 1) + first;
+      double fl = std::floor(u);
+      int t = static_cast<int>((1.0 - (u - fl)) * unit);
+      int i0 = std::clamp(static_cast<int>(fl) - left, 0, count - 1);
+      int i1 = std::min(i0 + 1, count - 1);
+      emit(k, i0, t);
+      emit(k, i1, unit - t);
+    }
+  }
+}
+
+}  // namespace
+
+void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, const RectD& srcRect,
+                                        const Color& color, int) {
+  if (destRect.mWidth <= 0 || destRect.mHeight <= 0) return;
+  // Widen the source area to whole pixels, inside the source image.
+  int left = static_cast<int>(std::floor(srcRect.mX));
+  int top = static_cast<int>(std::floor(srcRect.mY));
+  int width = static_cast<int>(std::ceil(srcRect.mX - left + srcRect.mWidth));
+  int height = static_cast<int>(std::ceil(srcRect.mY - top + srcRect.mHeight));
+  int right = std::min(left + width, src->mWidth);
+  int bottom = std::min(top + height, src->mHeight);
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  width = right - left;
+  height = bottom - top;
+  if (width <= 0 || height <= 0) return;
+
+  SourcePixels sp(src);
+  const int cells = destRect.mWidth + 4;
+  const int rows = destRect.mHeight + 4;
+  std::vector<Accum> horiz(static_cast<size_t>(height) * cells, Accum{0, 0, 0, 0});
+  // Horizontal pass: which source column feeds which cell is the same on
+  // every row, so it is worked out once.
+  struct Tap {
+    int cell, column, weight;
+  };
+  std::vector<Tap> taps;
+  FilterAxis(width, srcRect.mX, srcRect.mWidth, destRect.mWidth, 257, cells,
+             [&](int cell, int column, int weight) { taps.push_back({cell, column, weight}); });
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* s = sp.Row(top + y) + left;
+    Accum* out = &horiz[static_cast<size_t>(y) * cells];
+    for (const Tap& t : taps) AddPixel(out[t.cell], s[t.column], t.weight);
+  }
+
+  std::vector<Accum> vert(static_cast<size_t>(rows) * cells, Accum{0, 0, 0, 0});
+  FilterAxis(height, srcRect.mY, srcRect.mHeight, destRect.mHeight, 256, rows, [&](int row, int line, int weight) {
+    const Accum* in = &horiz[static_cast<size_t>(line) * cells];
+    Accum* out = &vert[static_cast<size_t>(row) * cells];
+    for (int c = 0; c < cells; ++c) AddAccum(out[c], in[c], weight);
+  });
+
+  Rect visible = destRect.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (visible.mWidth <= 0 || visible.mHeight <= 0) return;
+  uint32_t* bits = GetBits();
+  bool untinted = IsUntinted(color);
+  for (int i = visible.mY - destRect.mY; i < visible.mY - destRect.mY + visible.mHeight; ++i) {
+    const Accum* in = &vert[static_cast<size_t>(i + 1) * cells + 1];
+    uint32_t* d = bits + static_cast<size_t>(destRect.mY + i) * mWidth + destRect.mX;
+    for (int j = visible.mX - destRect.mX; j < visible.mX - destRect.mX + visible.mWidth; ++j) {
+      const Accum& a = in[j];
+      uint32_t alpha = static_cast<uint32_t>(a.a) >> 16;
+      if (alpha == 0) continue;
+      uint32_t p = Pack(std::min<uint32_t>(alpha, 255), std::min<uint32_t>(static_cast<uint32_t>(a.r) >> 16, 255),
+                        std::min<uint32_t>(static_cast<uint32_t>(a.g) >> 16, 255),
+                        std::min<uint32_t>(static_cast<uint32_t>(a.b) >> 16, 255));
+      if (untinted)
+        d[j] = OverDestAlpha(p, d[j]);
+      else
+        TintedOver(p, d[j], color, d[j]);
+    }
+  }
+  PixelsChangedByDraw();
+}
+
+}  // namespace Zuvi

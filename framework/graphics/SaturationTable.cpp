@@ -1,0 +1,7 @@
+#include "framework/graphics/SaturationTable.h"
+
+namespace Zuvi {
+
+constinit const SaturationTable gSaturation;
+
+}  // namespace Zuvi

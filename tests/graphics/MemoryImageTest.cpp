@@ -1,0 +1,220 @@
+#include "framework/graphics/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Zuvi;
+
+namespace {
+
+NativeDisplay Display32() {
+  NativeDisplay d;
+  d.SetPixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
+  return d;
+}
+
+NativeDisplay Display565() {
+  NativeDisplay d;
+  d.SetPixelFormat(16, 0xF800, 0x07E0, 0x001F);
+  return d;
+}
+
+std::vector<uint32_t> Pixels(const MemoryImage& img) {
+  return std::vector<uint32_t>(img.mBits, img.mBits + img.mWidth * img.mHeight);
+}
+
+}  // namespace
+
+TEST(MemoryImageStorage, TransparencyFlagsFollowThePixels) {
+  struct Case {
+    std::vector<uint32_t> px;
+    bool trans, alpha;
+  } cases[] = {
+      {{0xFF000000, 0xFFFFFFFF, 0xFF123456, 0xFF000001}, false, false},
+      {{0xFF000000, 0x00FFFFFF, 0xFF123456, 0xFF000001}, true, false},
+      {{0xFF000000, 0x80FFFFFF, 0xFF123456, 0xFF000001}, false, true},
+      {{0x00000000, 0x01FFFFFF, 0xFE123456, 0xFF000001}, true, true},
+  };
+  for (const Case& c : cases) {
+    MemoryImage img;
+    img.SetBits(c.px.data(), 2, 2);
+    EXPECT_EQ(img.mHasTrans, c.trans);
+    EXPECT_EQ(img.mHasAlpha, c.alpha);
+    EXPECT_EQ(img.mBits[4], MemoryImage::kGuardWord);
+  }
+
+  MemoryImage forced;
+  forced.SetTransparencyFlags(false, false);
+  uint32_t clear[2] = {0, 0x80000000};
+  forced.SetBits(clear, 2, 1);
+  EXPECT_FALSE(forced.mHasTrans);
+  EXPECT_FALSE(forced.mHasAlpha);
+}
+
+TEST(MemoryImageStorage, CreateMakesTransparentBitsWithGuard) {
+  MemoryImage img;
+  img.Create(4, 4);
+  EXPECT_EQ(img.mBits, nullptr);
+  uint32_t* bits = img.GetBits();
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(bits[i], 0u);
+  EXPECT_EQ(bits[16], 0x4BEEFADEu);
+  int before = img.mBitsChangedCount;
+  img.FillRect(Rect(0, 0, 1, 1), Color(1, 2, 3), DRAWMODE_NORMAL);
+  EXPECT_GT(img.mBitsChangedCount, before);
+  img.ClearBits();
+  EXPECT_EQ(img.GetBits()[0], 0u);
+}
+
+TEST(MemoryImageStorage, PaletteConversionRoundTrips) {
+  std::vector<uint32_t> px(256 * 2);
+  for (int i = 0; i < 256; ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010101);
+  for (int i = 0; i < 256; ++i) px[256 + i] = px[255 - i];
+  MemoryImage img;
+  img.SetBits(px.data(), 256, 2);
+  ASSERT_TRUE(img.ConvertToPalette());
+  EXPECT_TRUE(img.InPaletteForm());
+  EXPECT_EQ(img.mBits, nullptr);
+  EXPECT_TRUE(img.mWantPal);
+  EXPECT_EQ(img.mColorIndices[0], 0);  // first pixel's colour is entry 0
+  EXPECT_EQ(img.mColorIndices[256], 255);
+  EXPECT_TRUE(img.ConvertToPalette());  // already in palette form
+  MemoryImage copy(img);  // the copy carries the palette form
+  EXPECT_TRUE(copy.InPaletteForm());
+  copy.GetBits();
+  EXPECT_EQ(Pixels(copy), px);
+  img.GetBits();
+  EXPECT_FALSE(img.InPaletteForm());
+  EXPECT_EQ(Pixels(img), px);
+
+  px[511] = 0x12345678;  // 257 distinct colours
+  MemoryImage many;
+  many.SetBits(px.data(), 256, 2);
+  EXPECT_FALSE(many.ConvertToPalette());
+  EXPECT_FALSE(many.InPaletteForm());
+  EXPECT_FALSE(many.mWantPal);
+  EXPECT_EQ(Pixels(many), px);
+}
+
+TEST(MemoryImageStorage, PaletteFlagsStayExact) {
+  uint32_t px[3] = {0xFF102030, 0xFF405060, 0xFF102030};
+  MemoryImage img;
+  img.SetBits(px, 3, 1);
+  ASSERT_TRUE(img.ConvertToPalette());
+  img.OnPixelsChanged();
+  img.UpdateTransparencyFlags();  // over all 256 entries
+  EXPECT_FALSE(img.mHasTrans);
+  EXPECT_FALSE(img.mHasAlpha);
+}
+
+TEST(MemoryImageStorage, AlphaRunTable) {
+  uint32_t row[5] = {0x00000000, 0x00FFFFFF, 0xFF000000, 0x80000000, 0x7F000000};
+  MemoryImage img;
+  img.SetBits(row, 5, 1);
+  const uint8_t* rl = img.GetAlphaRunTable();
+  EXPECT_EQ(std::vector<uint8_t>(rl, rl + 5), (std::vector<uint8_t>{2, 1, 1, 2, 1}));
+
+  // Long runs cap at 255; runs end at each row's end.
+  std::vector<uint32_t> longRow(300 * 2, 0xFF000000u);
+  MemoryImage wide;
+  wide.SetBits(longRow.data(), 300, 2);
+  rl = wide.GetAlphaRunTable();
+  EXPECT_EQ(rl[0], 255);
+  EXPECT_EQ(rl[45], 255);
+  EXPECT_EQ(rl[46], 254);
+  EXPECT_EQ(rl[299], 1);
+  EXPECT_EQ(rl[300], 255);
+
+  MemoryImage column;
+  uint32_t col[3] = {0, 0, 0};
+  column.SetBits(col, 1, 3);
+  rl = column.GetAlphaRunTable();
+  EXPECT_EQ(std::vector<uint8_t>(rl, rl + 3), (std::vector<uint8_t>{1, 1, 1}));
+
+  // The table is rebuilt once the pixels change.
+  img.GetBits()[1] = 0xFF000000;
+  img.OnPixelsChanged();
+  rl = img.GetAlphaRunTable();
+  EXPECT_EQ(std::vector<uint8_t>(rl, rl + 5), (std::vector<uint8_t>{1, 2, 1, 2, 1}));
+}
+
+TEST(MemoryImageStorage, NativeDataFormats) {
+  NativeDisplay d32 = Display32();
+  NativeDisplay d565 = Display565();
+  uint32_t px[2] = {0x80FF0000, 0xFFFFFFFF};
+  MemoryImage img;
+  img.SetBits(px, 2, 1);
+  const uint32_t* native = img.GetNativeData(&d32);
+  EXPECT_EQ(native[0], 0x80800000u);  // red 255 x 129 >> 8 = 128
+  EXPECT_EQ(native[1], 0xFFFFFFFFu);
+
+  MemoryImage img16;
+  uint32_t px16[2] = {0xFFFF8040, 0x80FF0000};
+  img16.SetBits(px16, 2, 1);
+  native = img16.GetNativeData(&d565);
+  // 255 -> 31 << 11, 128 -> 32 << 5, 64 -> 8
+  EXPECT_EQ(native[0], 0xFF000000u | (31u << 11) | (32u << 5) | 8u);
+  EXPECT_EQ(native[1], 0x80000000u | (16u << 11));
+
+  // Additive runs: black against not black in native colour bits.
+  uint32_t addPx[4] = {0x00FFFFFF, 0xFF000000, 0xFF010000, 0xFF000100};
+  MemoryImage add;
+  add.SetBits(addPx, 4, 1);
+  const uint8_t* rl = add.GetAdditiveRunTable(&d32);
+  EXPECT_EQ(std::vector<uint8_t>(rl, rl + 4), (std::vector<uint8_t>{2, 1, 2, 1}));
+}
+
+TEST(MemoryImageStorage, BitsComeBackFromNativeData) {
+  NativeDisplay d32 = Display32();
+  uint32_t px[3] = {0xFF123456, 0x80FF0000, 0x00FFFFFF};
+  MemoryImage img;
+  img.SetBits(px, 3, 1);
+  img.GetNativeData(&d32);
+  img.FreeSoftwareCaches();  // bits exist: just drops the caches
+  EXPECT_EQ(img.mNativeAlphaData, nullptr);
+
+  img.GetNativeData(&d32);
+  delete[] img.mBits;  // as DropBits leaves it
+  img.mBits = nullptr;
+  const uint32_t* bits = img.GetBits();
+  EXPECT_EQ(bits[0], 0xFF123456u);
+  EXPECT_EQ(bits[1], 0x80FE0000u);  // 128 x 256 / 129 = 254: the premultiplication loses a step
+  EXPECT_EQ(bits[2], 0x00000000u);
+  EXPECT_EQ(bits[3], MemoryImage::kGuardWord);
+}
+
+TEST(MemoryImageStorage, CopyOfAnImageWithoutBits) {
+  MemoryImage src;
+  src.Create(3, 2);
+  src.mNumCols = 3;
+  MemoryImage copy(src);
+  EXPECT_NE(copy.mBits, nullptr);
+  EXPECT_EQ(src.mBits, nullptr);
+  EXPECT_EQ(copy.mNumCols, 3);
+  EXPECT_EQ(copy.mBits[6], MemoryImage::kGuardWord);
+  EXPECT_FALSE(copy.mForcedMode);
+
+  uint32_t px[2] = {1, 2};
+  MemoryImage withBits;
+  withBits.SetBits(px, 2, 1);
+  withBits.GetAlphaRunTable();
+  MemoryImage copy2(withBits);
+  EXPECT_NE(copy2.mBits, withBits.mBits);
+  EXPECT_EQ(Pixels(copy2), Pixels(withBits));
+  ASSERT_NE(copy2.mRLAlphaData, nullptr);
+  EXPECT_EQ(copy2.mRLAlphaData[0], 2);
+}
+
+TEST(MemoryImageStorage, DropBitsWithoutADisplayKeepsThePicture) {
+  uint32_t px[2] = {0xFF0000FF, 0xFF00FF00};
+  MemoryImage img;
+  img.SetBits(px, 2, 1);
+  img.DropBits();
+  EXPECT_TRUE(img.mPurgeBits);
+  ASSERT_NE(img.mBits, nullptr);
+  EXPECT_EQ(Pixels(img), (std::vector<uint32_t>{0xFF0000FF, 0xFF00FF00}));
+
+  img.mWantPal = true;
+  img.ApplyStorageOptions();
+  EXPECT_TRUE(img.InPaletteForm());
+}
