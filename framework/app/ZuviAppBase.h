@@ -1,0 +1,366 @@
+// The application object: one per process, reached through gZuviApp.
+//
+// It owns the main window and the invisible window, the queue of window
+// messages, the fixed-step main loop with its loading and cursor threads,
+// the settings, the command line, the display, and (as they join) the widget
+// manager, resource manager, sound manager, music back-end, dialogs and
+// demos.  The game derives its application class from it and customises it
+// through the virtual hooks and by setting fields in its own constructor.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/DialogListener.h"
+#include "platform/WindowSystem.h"
+
+namespace Platform {
+class SingleInstance;
+}
+
+namespace Zuvi {
+
+class WidgetManager;
+class ResourceManager;
+class DDInterface;
+class DSoundManager;
+class MusicInterface;
+class Dialog;
+class Widget;
+class Image;
+class MemoryImage;
+class DDImage;
+class Rect;
+
+// Cursor ids.
+enum {
+  CURSOR_ARROW = 0,
+  CURSOR_HAND = 1,
+  CURSOR_DRAGGING = 2,
+  CURSOR_TEXT = 3,
+  CURSOR_FORBIDDEN = 4,
+  CURSOR_HAND_DOWN = 6,
+  CURSOR_NONE = 7,
+  NUM_CURSORS = 8
+};
+
+// A window message waiting in the application's queue.
+struct QueuedMessage {
+  Platform::WindowHandle window = 0;
+  uint32_t message = 0;
+  uintptr_t wParam = 0;
+  intptr_t lParam = 0;
+};
+
+class ZuviAppBase : public ButtonListener, public DialogListener {
+ public:
+  // The clock the main loop, the window messages and the threads run on.
+  // "now" is the one millisecond time base of the application (tick count and
+  // millisecond time alike); tests replace both to run the loop on a fake
+  // clock.
+  struct TimeSource {
+    std::function<uint32_t()> now;
+    std::function<void(uint32_t)> sleep;
+  };
+
+  ZuviAppBase();
+  ~ZuviAppBase() override;
+
+  // --- virtual operations, in slot order -------------------------------------
+  void ButtonPressed(int id) override;
+  virtual bool RunTimingStep(bool allowSleep);
+  virtual void AdvanceFrame();
+  virtual bool DoOneUpdate();
+  virtual bool AdvanceByFraction(float fraction);
+  virtual void CreateGameWindow();
+  virtual void ApplyCursor();
+  virtual void ApplyStorageOptionsToAllImages();
+  virtual void FreeNativeCachesOfAllImages();
+  virtual void FreeDerivedDataOfAllImages();
+  virtual void LoaderFinished();
+  virtual MusicInterface* CreateMusicInterface(Platform::WindowHandle invisibleWindow);
+  virtual void PostInitHook();
+  virtual void PreShutdownHook();
+  virtual void PostLoopHook();
+  virtual void LoaderBody();
+  virtual void WriteSettings();
+  virtual void ReadSettings();
+  virtual void PreWindowHook();
+  virtual void PrepareForSystemPopup();
+  virtual void RecoverFromSystemPopup();
+  virtual int ShowMessageBox(const std::string& text, const std::string& caption, int type);
+  virtual void ShowFatalError(const std::string& text);
+  virtual void LogToScrErrorFile(const std::string& text);
+  virtual void DeleteWidgetLater(Widget* widget);
+  virtual void OpenUrlFailedHook(const std::string& url);
+  virtual void OpenUrlDoneHook(const std::string& url);
+  virtual void HideApp();
+  virtual std::string GetCrashInfoText();
+  virtual void GetCrashReportFields(std::map<std::string, std::string>& fields);
+  virtual void Shutdown();
+  virtual void ReadCommandLine();
+  virtual void SplitCommandLine(const std::string& text);
+  virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
+  virtual void Start();
+  virtual void Init();
+  virtual void DisplayReinitHook();
+  virtual bool SkipFolderChangeHook(const std::string& folder);
+  virtual double GetMusicVolume();
+  virtual double GetSfxVolume();
+  virtual bool IsMuted();
+  virtual void SetMusicVolume(double volume);
+  virtual void SetSfxVolume(double volume);
+  virtual void Mute(bool automatic);
+  virtual void Unmute(bool automatic);
+  virtual double GetLoaderProgress();
+  virtual void ChangeDisplayMode(bool windowed, bool hardware3D, bool force);
+  virtual void SetWindowed(bool windowed);
+  virtual void ReapplyScreenMode();
+  virtual void ModalOpenedHook();
+  virtual void ModalClosedHook();
+  virtual void GotFocusHook();
+  virtual void LostFocusHook();
+  virtual bool HandleAltKey(int character);
+  virtual bool KeyHook(int virtualKey, bool ctrlDown, bool altDown);
+  virtual void CloseRequestedHook();
+  virtual void ReservedHookB();
+  virtual std::string GetCrashAttachmentPath();
+  virtual bool DrawFrame();
+  virtual void RedrawScreen(const Rect* area);
+  virtual void PreSettingsHook();
+  virtual void RunMainLoop();
+  virtual bool RunLoopStep(bool& updated);
+  virtual bool RunUntilUpdated();
+
+  // Dialog buttons reach the application as ButtonPressed / ButtonClicked of
+  // the dialog's id + 2000 (yes) or + 3000 (no).
+  void DialogButtonPressed(int dialogId, int buttonId) override;
+  void DialogButtonClicked(int dialogId, int buttonId) override;
+
+  // --- window procedure and queue ----------------------------------------------
+  intptr_t WindowProc(Platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  bool ProcessQueuedMessages(bool oneOnly);
+  void UpdateActiveState();
+  const std::list<QueuedMessage>& MessageQueue() const { return messageQueue; }
+
+  // --- main loop -----------------------------------------------------------------
+  void AccumulateElapsedTime();
+  void ProcessDeferredDeletions();
+  void StartLoader();
+  void WaitForLoader();
+
+  // --- start-up and shut-down --------------------------------------------------
+  void SetHardware3D(bool on, bool reinitialise);
+  void ExitProgram(int exitCode);
+  void UpdateRefreshRate();
+
+  // --- settings and command line -------------------------------------------------
+  bool WriteSetting(const std::string& name, uint32_t type, const void* data, uint32_t length);
+  bool ReadSetting(const std::string& name, uint32_t& type, void* data, uint32_t& length);
+  void DeleteSetting(const std::string& name);
+  void WriteSettingText(const std::string& name, const std::string& text);
+  bool ReadSettingText(const std::string& name, std::string& text);
+  bool ReadSettingInt(const std::string& name, int& value);
+  bool WriteSettingInt(const std::string& name, int value);
+  // The command line after the program name, as the process received it.
+  void SetCommandLine(const std::string& commandLine) { commandLine_ = commandLine; }
+  static std::string JoinCommandLine(int argc, char** argv);
+  int FindDemoFileNumber(const std::string& prefix, int limit, bool deleteOldest);
+
+  // --- services ------------------------------------------------------------------
+  void SetCursor(int id);
+  int GetCursor() const { return cursorId; }
+  void SetCursorImage(int id, Image* image);
+  void UseCustomCursors(bool use);
+  void AddMemoryImage(MemoryImage* image);
+  void RemoveMemoryImage(MemoryImage* image);
+  void Release3DImageData(MemoryImage* image);
+  bool IsHardware3DOn() const;
+  std::string GetString(const std::string& name, const std::string& defaultValue = "") const;
+  void SetString(const std::string& name, const std::string& value);
+
+  // --- clock -----------------------------------------------------------------------
+  void SetTimeSource(TimeSource source);
+  uint32_t TimeNow() const;
+  void SleepFor(uint32_t ms);
+
+  // When set, ExitProgram calls it instead of ending the process (tests).
+  std::function<void(int)> exitHook;
+  // When set, deferred deletions hand their widgets to it instead of
+  // deleting them (tests).
+  std::function<void(Widget*)> deleteWidgetHook;
+
+  // --- fields, in declaration order ---------------------------------------------
+  unsigned int randomSeed = 0;
+  std::string companyName;
+  std::string productName = "Product";
+  std::string title = "ZuviApp";
+  std::string registryKey;
+  int preferredX = -1, preferredY = -1;
+  int width = 640, height = 480;
+  int fullScreenDepth = 16;
+  double musicVolume = 0.85, sfxVolume = 0.85;
+  double demoSavedMusicVolume = 0.0, demoSavedSfxVolume = 0.0;
+  bool noSound = false;
+  bool useFmodMusic = false;
+  bool commandLineRead = false;
+  Platform::SingleInstance* instanceMutex = nullptr;
+  bool onlyOneInstance = true;
+  uint32_t notifyMessage = 0;
+  WidgetManager* widgetManager = nullptr;
+  std::map<int, Dialog*> dialogMap;
+  std::list<Dialog*> dialogList;
+  unsigned int primaryThreadId = 0;
+  bool hidden = false;
+  std::atomic<bool> shutDown{false};
+  bool exitLoops = false;
+  bool windowed = true;
+  bool isWindowed = true;
+  bool windowedUnavailable = false;
+  bool fullScreenUnavailable = false;
+  bool initialized = false;
+  uint32_t timeLoaded = 0;
+  Platform::WindowHandle mainWindow = 0, invisibleWindow = 0;
+  bool screensaverMode = false;
+  std::list<QueuedMessage> messageQueue;
+  bool popupShowing = false;
+  DDInterface* display = nullptr;
+  bool drawToVideoMemory = false;
+  MusicInterface* musicInterface = nullptr;
+  bool settingsRead = false;
+  std::string productVersion;
+  Image* cursorImages[NUM_CURSORS] = {};
+  bool urlOpenPending = false, shutdownAfterUrl = false;
+  std::string pendingUrl;
+  uint32_t urlOpenTime = 0;
+  uint32_t activeTime = 0;
+  uint32_t urlGraceStart = 0, inactiveTotal = 0, lastTimerTick = 0;
+  int muteCount = 0, autoMuteCount = 0;
+  bool fastForwardMuted = false;
+  bool muteWhenInactive = true;
+  std::set<MemoryImage*> memoryImageSet;
+  int updatesSinceDraw = 0;
+  int frameTime = 10;
+  bool drawingWidgets = false;
+  bool updatedSinceDraw = true;
+  double pendingTime = 0.0;
+  uint32_t lastTimingTime = 0;
+  uint32_t lastInputTime = 0;
+  int sleepCount = 0, drawCount = 0, updateCount = 0;
+  int loopState = 0;
+  int loopDepth = 0;
+  double speed = 1.0;
+  bool paused = false;
+  int demoTargetUpdate = 0;
+  bool demoRunToEnd = false, demoStepDraw = false;
+  uint32_t lastPresentTime = 0, nextPresentTime = 0;
+  int singleStepMode = 0;
+  bool mouseBlocked = false;
+  int cursorId = 0;
+  DSoundManager* soundManager = nullptr;
+  Platform::CursorHandle handCursor = nullptr, draggingCursor = nullptr;
+  std::list<std::pair<int, Widget*>> deferredDeletions;
+  bool mouseInWindow = false;
+  bool mainLoopRunning = false;
+  bool hasFocus = true;
+  bool minimized = false;
+  bool isActive = true;
+  int drawTime = 0, screenBltTime = 0;
+  bool showOverlay = false;
+  int overlayMode = 0;
+  bool useLoadingThread = true;
+  std::atomic<bool> loaderStarted{false}, loaderFinished{false};
+  bool loadingHandedOver = false;
+  bool priorityRaised = false;
+  std::atomic<bool> shutdownRequested{false};
+  std::atomic<bool> cursorThreadRunning{false};
+  bool customCursors = false;
+  bool cursorImageChanged = false;
+  std::atomic<int> loaderTotal{0}, loaderDone{0};
+  bool recordingDemo = false, playingDemo = false;
+  bool closeReceived = false;
+  std::string demoFilePrefix = "zuviapp";
+  std::string demoFileName = "zuviapp.dmo";
+  int demoLength = 0;
+  int demoMouseX = 0, demoMouseY = 0;
+  int demoRecordUpdate = 0;
+  bool demoNeedHeader = true;
+  bool demoShortCode = false;
+  int demoCode = 0;
+  bool demoLoadingMark = false;
+  std::list<std::pair<std::string, int>> demoMarkers;
+  bool ctrlDown = false, altDown = false;
+  int refreshRate = 100;
+  bool waitForVSync = false;
+  bool hardware3DChanged = false;
+  bool autoDetect3D = false;
+  bool test3D = false;
+  int minVideoMemory3D = 6, recVideoMemory3D = 14;
+  std::map<std::string, std::string> stringProperties;
+  ResourceManager* resourceManager = nullptr;
+
+ protected:
+  // Calls into the widget manager, which joins the application later; each
+  // does nothing while there is none.
+  void WidgetsKeyDown(int virtualKey);
+  void WidgetsKeyUp(int virtualKey);
+  void WidgetsKeyChar(int character);
+  void WidgetsMouseMove(int x, int y);
+  void WidgetsMouseDown(int x, int y, int clickCode);
+  void WidgetsMouseUp(int x, int y, int clickCode);
+  bool WidgetsHoldMouseButton();
+  void WidgetsMouseWheel(int delta);
+  void WidgetsMouseExit(int x, int y);
+  void WidgetsGotFocus();
+  void WidgetsLostFocus();
+  void WidgetsReleaseMouseCapture();
+  void WidgetsUpdate();
+  bool WidgetsDraw();
+  void WidgetsMarkAllDirty();
+  void WidgetsSetScreenSize(int w, int h);
+  void WidgetsClearKeyStates();
+  void WidgetsUseScreenImage(bool displayImage);
+  void MusicSetVolume(double volume);
+  void MusicUpdate();
+  void MusicStopAll();
+  void SoundSetGlobalVolume(double volume);
+  void SoundStopAllInstances();
+  void DeleteWidget(Widget* widget);
+
+ private:
+  void LoaderEntry();
+  void CursorTrackerBody();
+  void OnTimerMessage();
+  void CheckSystemScreenSaver(uint32_t now);
+  void CreateBuiltInCursors();
+
+  std::string commandLine_;
+  bool commandLineGiven_ = false;
+  TimeSource time_;
+  std::thread loaderThread_;
+  std::thread cursorThread_;
+  bool displayLost_ = false;
+  uint32_t lastReinitTime_ = 0;
+  uint32_t lastScreenSaverCheck_ = 0;
+  bool screenSaverDue_ = false;
+  std::atomic<int> clientOriginX_{0}, clientOriginY_{0};
+  std::atomic<bool> clientOriginKnown_{false};
+
+ public:
+  bool DisplayLost() const { return displayLost_; }
+  bool SystemScreenSaverDue() const { return screenSaverDue_; }
+};
+
+// The application of this process, or null.
+extern ZuviAppBase* gZuviApp;
+
+}  // namespace Zuvi

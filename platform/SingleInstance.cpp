@@ -1,0 +1,113 @@
+#include "platform/SingleInstance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/FileSystem.h"
+
+namespace Platform {
+namespace {
+
+std::string Sanitize(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+              c == '_';
+    out += ok ? c : '_';
+  }
+  return out.empty() ? std::string("default") : out;
+}
+
+std::string LockFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/bakewhirl";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.config/bakewhirl";
+}
+
+// The abstract socket name: a leading zero byte, then the text.
+socklen_t SocketAddress(const std::string& name, sockaddr_un& addr) {
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  std::string text = "bakewhirl-" + std::to_string(getuid()) + "-" + Sanitize(name);
+  if (text.size() > sizeof(addr.sun_path) - 2) text.resize(sizeof(addr.sun_path) - 2);
+  std::memcpy(addr.sun_path + 1, text.data(), text.size());
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
+}
+
+void NotifyRunningInstance(const std::string& name) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  sockaddr_un addr;
+  socklen_t len = SocketAddress(name, addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
+    const char message = 'N';
+    (void)!write(fd, &message, 1);
+  }
+  close(fd);
+}
+
+}  // namespace
+
+SingleInstance::~SingleInstance() { Release(); }
+
+bool SingleInstance::Acquire(const std::string& name) {
+  if (Held()) return true;
+  MakeFolders(LockFolder());
+  std::string path = ResolveFilePath(LockFolder() + "/" + Sanitize(name) + ".lock");
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return true;  // no lock possible: do not keep the program from running
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    NotifyRunningInstance(name);
+    return false;
+  }
+  lockFd_ = fd;
+  listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (listenFd_ >= 0) {
+    sockaddr_un addr;
+    socklen_t len = SocketAddress(name, addr);
+    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(listenFd_, 8) != 0) {
+      close(listenFd_);
+      listenFd_ = -1;
+    }
+  }
+  return true;
+}
+
+bool SingleInstance::PollNotify() {
+  if (listenFd_ < 0) return false;
+  bool notified = false;
+  for (;;) {
+    int client = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) break;
+    ucred cred{};
+    socklen_t credLen = sizeof cred;
+    bool sameUser = getsockopt(client, SOL_SOCKET, SO_PEERCRED, &cred, &credLen) == 0 && cred.uid == getuid();
+    if (sameUser) {
+      // The notify byte may still be on its way; a connection from the same
+      // user counts as the notify either way.
+      char byte = 0;
+      (void)!read(client, &byte, 1);
+      notified = true;
+    }
+    close(client);
+  }
+  return notified;
+}
+
+void SingleInstance::Release() {
+  if (listenFd_ >= 0) close(listenFd_);
+  listenFd_ = -1;
+  if (lockFd_ >= 0) close(lockFd_);
+  lockFd_ = -1;
+}
+
+}  // namespace Platform

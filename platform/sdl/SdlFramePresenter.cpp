@@ -1,0 +1,95 @@
+// FramePresenter over SDL2: one renderer per window (hardware when there is
+// one, else software) and a streaming texture of the frame's size and
+// format.  Presents copy the changed area into the texture and show it.
+#include <SDL.h>
+
+#include "platform/FramePresenter.h"
+
+namespace Platform {
+
+DisplayConditions& TestDisplayConditions() {
+  static DisplayConditions conditions;
+  return conditions;
+}
+
+int DesktopColorDepth() {
+  if (TestDisplayConditions().desktopDepth) return TestDisplayConditions().desktopDepth;
+  SDL_DisplayMode mode;
+  if (InitWindowSystem() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    int bits = SDL_BITSPERPIXEL(mode.format);
+    // A 24-bit desktop is shown through 32-bit pixels, as far as programs see.
+    return bits == 24 ? 32 : bits;
+  }
+  return 32;
+}
+
+int MonitorFrequency() {
+  if (TestDisplayConditions().monitorFrequency) return TestDisplayConditions().monitorFrequency;
+  SDL_DisplayMode mode;
+  if (InitWindowSystem() && SDL_GetDesktopDisplayMode(0, &mode) == 0) return mode.refresh_rate;
+  return 0;
+}
+
+FramePresenter::~FramePresenter() { Close(); }
+
+bool FramePresenter::Open(WindowHandle window, int width, int height, int bitsPerPixel) {
+  Close();
+  SDL_Window* sdl = static_cast<SDL_Window*>(GetNativeWindow(window));
+  if (!sdl) {
+    error_ = "no window";
+    return false;
+  }
+  SDL_Renderer* renderer = SDL_GetRenderer(sdl);
+  if (!renderer) renderer = SDL_CreateRenderer(sdl, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  SDL_RenderSetLogicalSize(renderer, width, height);
+  uint32_t format = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture) {
+    error_ = SDL_GetError();
+    SDL_DestroyRenderer(renderer);
+    return false;
+  }
+  renderer_ = renderer;
+  texture_ = texture;
+  width_ = width;
+  height_ = height;
+  bitsPerPixel_ = bitsPerPixel;
+  return true;
+}
+
+void FramePresenter::Close() {
+  if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
+  if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
+  texture_ = nullptr;
+  renderer_ = nullptr;
+}
+
+bool FramePresenter::Present(const void* pixels, int pitch, int x, int y, int w, int h) {
+  if (!renderer_) return false;
+  if (TestDisplayConditions().lost) {
+    error_ = "display lost";
+    return false;
+  }
+  SDL_Rect area{x, y, w, h};
+  SDL_Rect whole{0, 0, width_, height_};
+  SDL_Rect clipped;
+  if (!SDL_IntersectRect(&area, &whole, &clipped)) return true;
+  const uint8_t* start = static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(clipped.y) * pitch +
+                         static_cast<ptrdiff_t>(clipped.x) * (bitsPerPixel_ / 8);
+  auto* renderer = static_cast<SDL_Renderer*>(renderer_);
+  auto* texture = static_cast<SDL_Texture*>(texture_);
+  if (SDL_UpdateTexture(texture, &clipped, start, pitch) != 0 || SDL_RenderClear(renderer) != 0 ||
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  SDL_RenderPresent(renderer);
+  return true;
+}
+
+}  // namespace Platform
