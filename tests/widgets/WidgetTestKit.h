@@ -125,6 +125,7 @@ class Probe : public Widget {
   }
   void MouseDrag(int x, int y) override { Note("drag " + std::to_string(x) + " " + std::to_string(y)); }
   void MouseWheel(int delta) override { Note("wheel " + std::to_string(delta)); }
+  void DrawOverlay(Graphics*) override { Note("overlay"); }
 };
 
 }  // namespace Zuvi::Test
