@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "platform/FileSystem.h"
 
@@ -32,11 +34,19 @@ std::string LockFolder() {
   return std::string(home && *home ? home : ".") + "/.config/bakewhirl";
 }
 
-// The abstract socket name: a leading zero byte, then the text.
+std::string LockPath(const std::string& name) {
+  return ResolveFilePath(LockFolder() + "/" + Sanitize(name) + ".lock");
+}
+
+// The abstract socket name: a leading zero byte, then the text.  It names the
+// user and the lock file, so instances that use different settings folders
+// never reach each other.
 socklen_t SocketAddress(const std::string& name, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
-  std::string text = "bakewhirl-" + std::to_string(getuid()) + "-" + Sanitize(name);
+  char hash[32];
+  std::snprintf(hash, sizeof hash, "%zx", std::hash<std::string>{}(LockPath(name)));
+  std::string text = "bakewhirl-" + std::to_string(getuid()) + "-" + hash + "-" + Sanitize(name);
   if (text.size() > sizeof(addr.sun_path) - 2) text.resize(sizeof(addr.sun_path) - 2);
   std::memcpy(addr.sun_path + 1, text.data(), text.size());
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
@@ -61,7 +71,7 @@ SingleInstance::~SingleInstance() { Release(); }
 bool SingleInstance::Acquire(const std::string& name) {
   if (Held()) return true;
   MakeFolders(LockFolder());
-  std::string path = ResolveFilePath(LockFolder() + "/" + Sanitize(name) + ".lock");
+  std::string path = LockPath(name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;  // no lock possible: do not keep the program from running
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

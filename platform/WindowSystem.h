@@ -47,7 +47,7 @@ struct ScreenRect {
 
 struct WindowPlacement {
   int showCommand = SW_HIDE;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_HIDE
-  int left = 0, top = 0;      // client origin of the normal position
+  int left = 0, top = 0;      // outer left and top of the normal position
 };
 
 // Starts the video part of the back-end.  False (with a text in
@@ -79,8 +79,9 @@ void PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, 
 // Any message waiting (posted, or an event in the back-end's queue)?
 bool MessagesPending();
 
-// WM_TIMER (wParam = id) every period milliseconds; a timer message is only
-// generated when nothing else is waiting, and never two at once.
+// WM_TIMER (wParam = id) every period milliseconds.  A due timer is delivered
+// after the other waiting messages, at most once per pump, so missed periods
+// never pile up.
 void SetWindowTimer(WindowHandle window, uint32_t id, uint32_t periodMs);
 void KillWindowTimer(WindowHandle window, uint32_t id);
 

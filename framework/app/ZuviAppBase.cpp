@@ -73,6 +73,7 @@ ZuviAppBase::ZuviAppBase() {
   gZuviApp = this;
   time_.now = [] { return TickCount(); };
   time_.sleep = [](uint32_t ms) { SleepMilliseconds(ms); };
+  productVersion = ReadProductVersion("/proc/self/exe");
   timeLoaded = TimeNow();
   lastPresentTime = nextPresentTime = timeLoaded;
   demoFileName = demoFilePrefix + ".dmo";
@@ -274,6 +275,9 @@ void ZuviAppBase::CreateBuiltInCursors() {
 
 void ZuviAppBase::CreateGameWindow() {
   if (mainWindow) {
+    // The display's presenting objects belong to the window: release them
+    // before the window goes.
+    if (display) display->Cleanup();
     SetWindowUserData(mainWindow, nullptr);
     DestroyAppWindow(mainWindow);
     mainWindow = 0;
@@ -348,6 +352,13 @@ void ZuviAppBase::CreateGameWindow() {
     return;
   }
   if (!windowed && (result == RESULT_EXCLUSIVE_FAIL || result == RESULT_DISPCHANGE_FAIL)) {
+    if (windowedUnavailable) {
+      // Windowed was already refused for the desktop's depth: no mode is
+      // left to fall back to.
+      ShowFatalError("Please set your desktop color depth to 16 bit.");
+      ExitProgram(1);
+      return;
+    }
     fullScreenUnavailable = true;
     SetWindowed(true);
   } else if (result == RESULT_3D_INIT_FAIL) {
@@ -421,6 +432,7 @@ void ZuviAppBase::ChangeDisplayMode(bool wantWindowed, bool hardware3D, bool for
     ShowAppWindow(mainWindow, SW_SHOWNORMAL);
     RaiseAppWindow(mainWindow);
   }
+  SoundAttachWindow();
 }
 
 void ZuviAppBase::SetWindowed(bool wantWindowed) { ChangeDisplayMode(wantWindowed, IsHardware3DOn(), false); }
@@ -607,6 +619,15 @@ void ZuviAppBase::ApplyCursor() {
   }
   if (changed) cursorImageChanged = true;
 }
+
+void ZuviAppBase::PlayEffect(int soundId) { SoundPlayEffect(soundId, nullptr); }
+void ZuviAppBase::PlayEffectPanned(int soundId, int pan) { SoundPlayEffect(soundId, &pan); }
+double ZuviAppBase::GetMasterVolume() { return SoundGetSystemVolume(); }
+void ZuviAppBase::SetMasterVolume(double volume) { SoundSetSystemVolume(volume); }
+
+// Program files here carry no version block, so there is no product version
+// to read.
+std::string ZuviAppBase::ReadProductVersion(const std::string&) { return ""; }
 
 double ZuviAppBase::GetMusicVolume() { return musicVolume; }
 double ZuviAppBase::GetSfxVolume() { return sfxVolume; }

@@ -103,6 +103,7 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   virtual void DeleteWidgetLater(Widget* widget);
   virtual void OpenUrlFailedHook(const std::string& url);
   virtual void OpenUrlDoneHook(const std::string& url);
+  virtual std::string ReadProductVersion(const std::string& path);
   virtual void HideApp();
   virtual std::string GetCrashInfoText();
   virtual void GetCrashReportFields(std::map<std::string, std::string>& fields);
@@ -114,9 +115,13 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   virtual void Init();
   virtual void DisplayReinitHook();
   virtual bool SkipFolderChangeHook(const std::string& folder);
+  virtual void PlayEffectPanned(int soundId, int pan);
+  virtual void PlayEffect(int soundId);
+  virtual double GetMasterVolume();
   virtual double GetMusicVolume();
   virtual double GetSfxVolume();
   virtual bool IsMuted();
+  virtual void SetMasterVolume(double volume);
   virtual void SetMusicVolume(double volume);
   virtual void SetSfxVolume(double volume);
   virtual void Mute(bool automatic);
@@ -334,6 +339,10 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void MusicStopAll();
   void SoundSetGlobalVolume(double volume);
   void SoundStopAllInstances();
+  void SoundPlayEffect(int soundId, const int* pan);
+  double SoundGetSystemVolume();
+  void SoundSetSystemVolume(double volume);
+  void SoundAttachWindow();
   void DeleteWidget(Widget* widget);
 
  private:
@@ -344,7 +353,6 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void CreateBuiltInCursors();
 
   std::string commandLine_;
-  bool commandLineGiven_ = false;
   TimeSource time_;
   std::thread loaderThread_;
   std::thread cursorThread_;

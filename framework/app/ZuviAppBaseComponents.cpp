@@ -48,8 +48,14 @@ void ZuviAppBase::MusicSetVolume(double) {}
 void ZuviAppBase::MusicUpdate() {}
 void ZuviAppBase::MusicStopAll() {}
 
-// DSoundManager: SetGlobalVolume, StopAllInstances.
+// DSoundManager: SetGlobalVolume, StopAllInstances, CreateInstance then
+// (SetPan and) Play once, GetSystemVolume, SetSystemVolume, and AttachWindow
+// with the main window and `windowed` after a mode change.
 void ZuviAppBase::SoundSetGlobalVolume(double) {}
 void ZuviAppBase::SoundStopAllInstances() {}
+void ZuviAppBase::SoundPlayEffect(int, const int*) {}
+double ZuviAppBase::SoundGetSystemVolume() { return 0.0; }
+void ZuviAppBase::SoundSetSystemVolume(double) {}
+void ZuviAppBase::SoundAttachWindow() {}
 
 }  // namespace Zuvi

@@ -194,16 +194,16 @@ bool ZuviAppBase::ProcessQueuedMessages(bool oneOnly) {
           break;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-          lastInputTime = activeTime;
+          lastInputTime = TimeNow();
           WidgetsKeyDown(static_cast<int>(m.wParam));
           break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-          lastInputTime = activeTime;
+          lastInputTime = TimeNow();
           WidgetsKeyUp(static_cast<int>(m.wParam));
           break;
         case WM_CHAR:
-          lastInputTime = activeTime;
+          lastInputTime = TimeNow();
           WidgetsKeyChar(static_cast<int>(m.wParam));
           break;
         case WM_TIMER:
@@ -215,7 +215,7 @@ bool ZuviAppBase::ProcessQueuedMessages(bool oneOnly) {
         default:
           if (IsMouseMessage(m.message) && !hidden) {
             int x = LowWordSigned(m.lParam), y = HighWordSigned(m.lParam);
-            lastInputTime = activeTime;
+            lastInputTime = TimeNow();
             WidgetsMouseMove(x, y);
             if (!mouseInWindow) {
               mouseInWindow = true;
@@ -367,7 +367,39 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
   const double interval = frameTime / speed;
   if (shutdownRequested) Shutdown();
 
-  if (fastForwardMuted && !(playingDemo && (updateCount < demoTargetUpdate || demoRunToEnd))) {
+  auto fastForwarding = [this] { return playingDemo && (updateCount < demoTargetUpdate || demoRunToEnd); };
+  if (fastForwarding()) {
+    if (!fastForwardMuted && !demoStepDraw) {
+      fastForwardMuted = true;
+      Mute(true);
+    }
+    static bool clockStarted = false;
+    static uint32_t drawClock = 0;
+    if (!clockStarted) {
+      clockStarted = true;
+      drawClock = TimeNow();
+    }
+    while (updateCount < demoTargetUpdate || demoRunToEnd) {
+      uint32_t now = TimeNow();
+      pendingTime = 0;
+      lastTimingTime = now;
+      int before = updateCount;
+      if (DoOneUpdate()) {
+        ProcessDeferredDeletions();
+        AdvanceByFraction(1.0f);
+        ProcessDeferredDeletions();
+      }
+      if (updateCount == before) return true;
+      if (now - drawClock >= 1000 || demoStepDraw) {
+        demoStepDraw = false;
+        drawClock = now;
+        DrawFrame();
+        return true;
+      }
+    }
+  }
+
+  if (fastForwardMuted && !fastForwarding()) {
     fastForwardMuted = false;
     SoundStopAllInstances();
     Unmute(true);
@@ -431,11 +463,19 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
 
 bool ZuviAppBase::DoOneUpdate() {
   if (screenSaverDue_) return false;
-  if (loaderFinished && !loadingHandedOver) {
+  auto handOff = [this] {
     SetCurrentThreadPriority(THREAD_PRIORITY_NORMAL);
     loadingHandedOver = true;
     priorityRaised = false;
     LoaderFinished();
+  };
+  if (playingDemo) {
+    // A played run hands the loading over at the update the recorded run
+    // did, and waits while records of this update are still to come.
+    if (loaderFinished && !loadingHandedOver && demoLoadingMark) handOff();
+    if (loadingHandedOver != demoLoadingMark || updateCount == demoRecordUpdate) return false;
+  } else if (loaderFinished && !loadingHandedOver) {
+    handOff();
   }
   AdvanceFrame();
   return true;

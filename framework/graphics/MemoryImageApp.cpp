@@ -1,18 +1,26 @@
 // The memory image's ties to its application: registration in the image set,
 // the display whose pixel format the native data uses, and the renderer that
 // holds its texture data.
+#include "framework/app/ZuviAppBase.h"
+#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/MemoryImage.h"
 
 namespace Zuvi {
 
-void MemoryImage::RegisterWithApp() {}
+void MemoryImage::RegisterWithApp() {
+  if (mApp) mApp->AddMemoryImage(this);
+}
 
-void MemoryImage::UnregisterFromApp() {}
+void MemoryImage::UnregisterFromApp() {
+  if (mApp) mApp->RemoveMemoryImage(this);
+}
 
-void MemoryImage::FreeTextureData() {}
+void MemoryImage::FreeTextureData() {
+  if (mApp) mApp->Release3DImageData(this);
+}
 
-const NativeDisplay* MemoryImage::GetAppDisplay() const { return nullptr; }
+const NativeDisplay* MemoryImage::GetAppDisplay() const { return mApp ? mApp->display : nullptr; }
 
-bool MemoryImage::IsAppDisplay3D() const { return false; }
+bool MemoryImage::IsAppDisplay3D() const { return mApp && mApp->display && mApp->display->mIs3D; }
 
 }  // namespace Zuvi

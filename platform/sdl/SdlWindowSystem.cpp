@@ -433,7 +433,12 @@ bool GetAppWindowPlacement(WindowHandle window, WindowPlacement& placement) {
     placement.showCommand = SW_SHOWMINIMIZED;
   else
     placement.showCommand = SW_SHOWNORMAL;
+  // The outer left and top, which CreateGameWindow expects back.
+  int top = 0, left = 0, bottom = 0, right = 0;
   SDL_GetWindowPosition(rec->sdl, &placement.left, &placement.top);
+  SDL_GetWindowBordersSize(rec->sdl, &top, &left, &bottom, &right);
+  placement.left -= left;
+  placement.top -= top;
   return true;
 }
 

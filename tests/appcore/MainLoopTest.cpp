@@ -182,3 +182,36 @@ TEST(MainLoop, ShutdownFromAnotherThreadOnlyRequestsIt) {
 
 }  // namespace
 }  // namespace Zuvi::Test
+
+namespace Zuvi::Test {
+namespace {
+
+TEST(MainLoop, PlaybackHandsLoadingOverOnlyAtTheRecordedMark) {
+  TestApp app;
+  app.playingDemo = true;
+  app.demoRecordUpdate = -1;
+  app.loaderFinished = true;
+  // The recorded run had not finished loading yet: the played one goes on
+  // updating without handing over.
+  EXPECT_TRUE(app.DoOneUpdate());
+  EXPECT_FALSE(app.loadingHandedOver);
+
+  // The demo reached its loading mark but the loader here is still busy:
+  // updates wait for it.
+  app.loaderFinished = false;
+  app.demoLoadingMark = true;
+  EXPECT_FALSE(app.DoOneUpdate());
+  EXPECT_EQ(app.updateCount, 1);
+
+  app.loaderFinished = true;
+  EXPECT_TRUE(app.DoOneUpdate());
+  EXPECT_TRUE(app.loadingHandedOver);
+  EXPECT_EQ(app.updateCount, 2);
+
+  app.demoRecordUpdate = 2;  // records of this update still to dispatch
+  EXPECT_FALSE(app.DoOneUpdate());
+  EXPECT_EQ(app.updateCount, 2);
+}
+
+}  // namespace
+}  // namespace Zuvi::Test

@@ -1,0 +1,221 @@
+// Start-up: the display fallbacks, string properties, shut-down.
+#include <gtest/gtest.h>
+
+#include "TestApp.h"
+#include "framework/graphics/DDInterface.h"
+#include "platform/FramePresenter.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+
+namespace Zuvi::Test {
+namespace {
+
+using namespace Platform;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TestDisplayConditions() = DisplayConditions(); }
+  void TearDown() override { TestDisplayConditions() = DisplayConditions(); }
+};
+
+TEST_F(StartupTest, WindowedStartOpensTheDisplayInAWindow) {
+  TestApp app;
+  app.width = 800;
+  app.height = 600;
+  app.Init();
+  ASSERT_TRUE(app.initialized);
+  EXPECT_TRUE(app.isWindowed);
+  ASSERT_NE(app.display, nullptr);
+  EXPECT_TRUE(app.display->mInitialized);
+  EXPECT_EQ(app.display->mWidth, 800);
+  EXPECT_EQ(app.display->mHeight, 600);
+  EXPECT_TRUE(app.display->Redraw(nullptr));
+  EXPECT_TRUE(app.exitCodes.empty());
+}
+
+TEST_F(StartupTest, WindowPlacement) {
+  ScreenRect work = GetWorkArea();
+  struct Case {
+    int preferredX, preferredY;
+    int expectX, expectY;
+  } cases[] = {
+      {-1, -1, work.left + (work.Width() - 640) / 2, work.top + static_cast<int>((work.Height() - 480) * 0.382)},
+      {100, 50, 100, 50},
+      {work.left, work.top, work.left + 4, work.top + 4},           // kept off the edge
+      {work.right, work.bottom, work.right - 4 - 640, work.bottom - 4 - 480},  // pulled back inside
+  };
+  for (const Case& c : cases) {
+    TestApp app;
+    app.preferredX = c.preferredX;
+    app.preferredY = c.preferredY;
+    app.Init();
+    ScreenRect frame = GetWindowFrame(app.mainWindow);
+    int x = 0, y = 0;
+    ASSERT_TRUE(GetClientOrigin(app.mainWindow, x, y));
+    EXPECT_EQ(x - frame.left, c.expectX) << c.preferredX;
+    EXPECT_EQ(y - frame.top, c.expectY) << c.preferredY;
+  }
+}
+
+TEST_F(StartupTest, WindowAsLargeAsTheDesktopStartsFullScreen) {
+  int w = 0, h = 0;
+  GetDesktopSize(w, h);
+  TestApp app;
+  app.width = w;
+  app.height = h;
+  app.Init();
+  EXPECT_FALSE(app.windowed);
+  EXPECT_FALSE(app.isWindowed);
+}
+
+TEST_F(StartupTest, DisplayFallbackLadder) {
+  struct Case {
+    const char* what;
+    bool startWindowed;
+    DisplayConditions conditions;
+    bool expectWindowed;
+    bool windowedUnavailable, fullScreenUnavailable;
+  } cases[] = {
+      {"desktop depth refused in a window: full screen", true, {24, false, false, false, 0}, false, true, false},
+      {"full screen refused: windowed", false, {0, true, false, false, 0}, true, false, true},
+      {"mode change refused: windowed", false, {0, false, true, false, 0}, true, false, true},
+  };
+  for (const Case& c : cases) {
+    TestDisplayConditions() = c.conditions;
+    TestApp app;
+    app.windowed = c.startWindowed;
+    app.Init();
+    EXPECT_EQ(app.isWindowed, c.expectWindowed) << c.what;
+    EXPECT_EQ(app.windowedUnavailable, c.windowedUnavailable) << c.what;
+    EXPECT_EQ(app.fullScreenUnavailable, c.fullScreenUnavailable) << c.what;
+    EXPECT_TRUE(app.display->mInitialized) << c.what;
+    EXPECT_TRUE(app.exitCodes.empty()) << c.what;
+
+    // Alt+Enter is refused from then on.
+    bool before = app.windowed;
+    app.WindowProc(app.mainWindow, WM_SYSKEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(app.windowed, before) << c.what;
+  }
+}
+
+TEST_F(StartupTest, NeitherModePossibleEndsWithTheDepthMessage) {
+  for (bool startWindowed : {false, true}) {
+    TestDisplayConditions().refuseExclusive = true;
+    TestDisplayConditions().desktopDepth = 8;
+    MessageBoxCapture boxes;
+    TestApp app;
+    app.windowed = startWindowed;
+    app.Init();
+    ASSERT_FALSE(app.exitCodes.empty()) << startWindowed;
+    EXPECT_EQ(app.exitCodes.front(), 1);
+    auto shown = boxes.Boxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().title, "FATAL ERROR");
+    EXPECT_EQ(shown.front().text, "Please set your desktop color depth to 16 bit.");
+  }
+}
+
+TEST_F(StartupTest, ThreeDFailureFallsBackToSoftware) {
+  TestApp app;
+  app.registryKey = "BakewhirlTest\\Is3D";
+  app.WriteSettingInt("Is3D", 1);
+  app.Init();
+  ASSERT_NE(app.display, nullptr);
+  EXPECT_FALSE(app.display->mIs3D);
+  EXPECT_TRUE(app.hardware3DChanged);
+  EXPECT_TRUE(app.display->mInitialized);
+  EXPECT_TRUE(app.exitCodes.empty());
+  app.DeleteSetting("Is3D");
+}
+
+TEST_F(StartupTest, LostDisplayIsRecoveredOnALaterPresent) {
+  TestApp app;
+  app.Init();
+  TestDisplayConditions().lost = true;
+  app.RedrawScreen(nullptr);
+  EXPECT_TRUE(app.DisplayLost());
+  TestDisplayConditions().lost = false;
+  app.RedrawScreen(nullptr);
+  EXPECT_FALSE(app.DisplayLost());
+}
+
+TEST_F(StartupTest, TimerBookkeepingStartsAtTheStartTime) {
+  TestApp app;
+  app.Init();
+  app.now = 50000;  // time passes before the loop starts
+  app.hasFocus = false;
+  Platform::PostWindowMessage(app.mainWindow, WM_TIMER, 100, 0);
+  Platform::PostWindowMessage(app.mainWindow, WM_CLOSE, 0, 0);
+  app.Start();
+  EXPECT_TRUE(app.shutDown);
+  // Only the time since the start counts as inactive.
+  EXPECT_EQ(app.activeTime, 50000u);
+}
+
+TEST_F(StartupTest, CrashInfoText) {
+  TestApp app;
+  app.productName = "Bakewhirl";
+  app.productVersion = "1.2";
+  app.primaryThreadId = 0x1A2B;
+  app.now = app.timeLoaded + 3723000;  // 1 h 2 min 3 s
+  EXPECT_EQ(app.GetCrashInfoText(),
+            "Product: Bakewhirl\r\nVersion: 1.2\r\nTime Loaded: 01:02:03\r\nFullscreen: No\r\n"
+            "Primary ThreadId: 1A2B\r\n");
+}
+
+TEST_F(StartupTest, ResultNames) {
+  EXPECT_EQ(DDInterface::GetResultName(RESULT_OK), "RESULT_OK");
+  EXPECT_EQ(DDInterface::GetResultName(RESULT_INVALID_COLORDEPTH), "RESULT_INVALID_COLORDEPTH");
+  EXPECT_EQ(DDInterface::GetResultName(RESULT_3D_INIT_FAIL), "RESULT_UNKNOWN");
+  EXPECT_EQ(DDInterface::GetResultName(-1), "RESULT_UNKNOWN");
+}
+
+TEST_F(StartupTest, StringPropertiesAndDialogButtonMapping) {
+  struct App : TestApp {
+    std::vector<int> pressed, clicked;
+    void ButtonPressed(int id) override { pressed.push_back(id); }
+    void ButtonClicked(int id) override { clicked.push_back(id); }
+  } app;
+  EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK"), "OK");
+  EXPECT_EQ(app.GetString("NOPE", "fallback"), "fallback");
+  app.SetString("DIALOG_BUTTON_OK", "Fine");
+  EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK"), "Fine");
+
+  app.DialogButtonPressed(7, 1000);
+  app.DialogButtonPressed(7, 1001);
+  app.DialogButtonPressed(7, 1002);
+  app.DialogButtonClicked(8, 1001);
+  EXPECT_EQ(app.pressed, (std::vector<int>{2007, 3007}));
+  EXPECT_EQ(app.clicked, (std::vector<int>{3008}));
+}
+
+TEST_F(StartupTest, ShutdownRunsOnceAndFatalErrorsAreSilentDuringIt) {
+  struct App : TestApp {
+    int hookCalls = 0;
+    void PreShutdownHook() override { ++hookCalls; }
+  } app;
+  app.Init();
+  app.Shutdown();
+  app.Shutdown();
+  EXPECT_EQ(app.hookCalls, 1);
+  MessageBoxCapture boxes;
+  app.ShowFatalError("late");
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(StartupTest, MuteCountsAndVolumes) {
+  TestApp app;
+  app.Mute(false);
+  app.Mute(false);
+  app.Unmute(false);
+  EXPECT_TRUE(app.IsMuted());
+  app.Unmute(false);
+  app.Unmute(false);  // at zero: nothing
+  EXPECT_FALSE(app.IsMuted());
+  EXPECT_EQ(app.muteCount, 0);
+  app.SetMusicVolume(0.3);
+  EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.3);
+}
+
+}  // namespace
+}  // namespace Zuvi::Test

@@ -1,0 +1,178 @@
+// The program itself in a real window (run under a virtual X server): it
+// opens 800 x 600, a second start notifies the first and ends with 0, and a
+// window close ends it with 0 after writing its settings.
+// gtest comes before Xlib, whose macros (None, Bool ...) would clash with it.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+// clang-format on
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/SettingsStore.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool WaitUntil(const std::function<bool()>& condition, int seconds) {
+  auto deadline = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return condition();
+}
+
+pid_t StartProgram() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
+  env.push_back("SDL_VIDEODRIVER=x11");
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string program = BAKEWHIRL_PROGRAM;
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  return pid;
+}
+
+// Exit code of the process, or -1 when it did not end in time.
+int WaitForExit(pid_t pid, int seconds) {
+  int status = 0;
+  bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Top-level windows in stacking order, bottom first.
+std::vector<Window> TopLevel(Display* display) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> out;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    out.assign(children, children + count);
+    XFree(children);
+  }
+  return out;
+}
+
+// The process that owns a window, from the property the toolkit sets.
+long WindowPid(Display* display, Window w) {
+  Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pidAtom == 0) return -1;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(display, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && count == 1 && format == 32)
+    pid = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  return pid;
+}
+
+// The mapped top-level window with that title, belonging to that process
+// (other programs may run side by side on the same display).
+Window FindWindow(Display* display, const char* name, pid_t pid) {
+  for (Window w : TopLevel(display)) {
+    char* title = nullptr;
+    bool match = XFetchName(display, w, &title) && title && std::strcmp(title, name) == 0;
+    if (title) XFree(title);
+    XWindowAttributes attributes;
+    if (match && WindowPid(display, w) == pid && XGetWindowAttributes(display, w, &attributes) &&
+        attributes.map_state == IsViewable)
+      return w;
+  }
+  return 0;
+}
+
+int StackIndex(Display* display, Window w) {
+  std::vector<Window> all = TopLevel(display);
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i] == w) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
+  const char* displayName = std::getenv("DISPLAY");
+  if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) GTEST_SKIP() << "cannot open the X display";
+
+  std::string home = std::string(TEST_BINARY_DIR) + "/test-home/program-" + std::to_string(getpid());
+  std::filesystem::remove_all(home);
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+
+  pid_t first = StartProgram();
+  ASSERT_GT(first, 0);
+  Window window = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(display, "Bakewhirl", first)) != 0; }, 20))
+      << "the program's window did not appear";
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+  EXPECT_EQ(attributes.width, 800);
+  EXPECT_EQ(attributes.height, 600);
+
+  // Cover the program's window, then start it again: the second instance
+  // ends at once and the first comes back to the front.
+  XSetWindowAttributes cover{};
+  cover.override_redirect = True;
+  Window coverWindow = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 50, 50, 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWOverrideRedirect, &cover);
+  XMapRaised(display, coverWindow);
+  XSync(display, False);
+  ASSERT_LT(StackIndex(display, window), StackIndex(display, coverWindow));
+
+  pid_t second = StartProgram();
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(WaitForExit(second, 20), 0);
+  EXPECT_TRUE(WaitUntil([&] { return StackIndex(display, window) > StackIndex(display, coverWindow); }, 10))
+      << "the first instance did not come to the front";
+
+  // Close the window the way a window manager does.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+  EXPECT_EQ(WaitForExit(first, 20), 0);
+
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(Platform::ReadSettingValue("Bakewhirl", "", "InProgress", type, data));
+  EXPECT_EQ(type, Platform::REG_DWORD);
+  EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_TRUE(Platform::ReadSettingValue("Bakewhirl", "", "MusicVolume", type, data));
+
+  XDestroyWindow(display, coverWindow);
+  XCloseDisplay(display);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
