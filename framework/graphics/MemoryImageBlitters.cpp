@@ -68,29 +68,30 @@ inline bool TintedOver(uint32_t s, uint32_t d, const Color& t, uint32_t& out) {
 // Four pixels of OpaqueOver (also OverDestAlpha where every destination
 // alpha is 255, which reduces to it).
 inline __m128i OpaqueOver4(__m128i s, __m128i d) {
+  // Red and green are (s a + d (256 - a)) >> 8; blue adds the two products
+  // shifted separately, which is the same sum with the low bytes of each
+  // product cleared first.  The alpha lanes are set to 255 at the end.
   const __m128i zero = _mm_setzero_si128();
   const __m128i c256 = _mm_set1_epi16(256);
-  const __m128i blueLanes = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-  const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-  const __m128i keepRG = _mm_set_epi16(0, -1, -1, 0, 0, -1, -1, 0);
+  const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
+                                               static_cast<short>(0xFF00));
+  const __m128i alpha255 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   __m128i halves[2];
   for (int h = 0; h < 2; ++h) {
     __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
     __m128i dx = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sx, 0xFF), 0xFF);
-    __m128i sa = _mm_mullo_epi16(sx, a);
-    __m128i dia = _mm_mullo_epi16(dx, _mm_sub_epi16(c256, a));
-    __m128i rg = _mm_srli_epi16(_mm_add_epi16(sa, dia), 8);
-    __m128i b = _mm_add_epi16(_mm_srli_epi16(dia, 8), _mm_srli_epi16(sa, 8));
-    halves[h] = _mm_or_si128(_mm_or_si128(_mm_and_si128(rg, keepRG), _mm_and_si128(b, blueLanes)), alphaLanes);
+    __m128i sa = _mm_and_si128(_mm_mullo_epi16(sx, a), blueLowCleared);
+    __m128i dia = _mm_and_si128(_mm_mullo_epi16(dx, _mm_sub_epi16(c256, a)), blueLowCleared);
+    halves[h] = _mm_srli_epi16(_mm_add_epi16(sa, dia), 8);
   }
-  return _mm_packus_epi16(halves[0], halves[1]);
+  return _mm_or_si128(_mm_packus_epi16(halves[0], halves[1]), alpha255);
 }
 
 // Four pixels of TintedOver onto destination pixels whose alpha is 255.
 // tintLanes holds (blue, green << 8, red << 8, 0) per pixel, alphaTint the
 // tint alpha in every lane.
-inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128i alphaTint) {
+inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128i alphaTint, bool sourceOpaque) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i one = _mm_set1_epi16(1);
   const __m128i c256 = _mm_set1_epi16(256);
@@ -101,10 +102,14 @@ inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128
   for (int h = 0; h < 2; ++h) {
     __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
     __m128i dx = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sx, 0xFF), 0xFF);
-    // w = tint alpha x a / 255, exact for products up to 65025.
-    __m128i x = _mm_mullo_epi16(a, alphaTint);
-    __m128i w = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    // w = tint alpha x a / 255, exact for products up to 65025; an opaque
+    // source pixel gives the tint alpha itself.
+    __m128i w = alphaTint;
+    if (!sourceOpaque) {
+      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sx, 0xFF), 0xFF);
+      __m128i x = _mm_mullo_epi16(a, alphaTint);
+      w = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    }
     __m128i sw = _mm_mullo_epi16(sx, w);
     __m128i dw = _mm_mullo_epi16(dx, _mm_sub_epi16(c256, w));
     __m128i m = _mm_mulhi_epu16(sw, tintLanes);
@@ -122,7 +127,62 @@ inline bool AllOpaque4(__m128i d) {
 
 inline __m128i Load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Bit mask of the four pixels whose alpha is 0 (bit i for pixel i).
+inline int TransparentMask4(__m128i s) {
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128())));
+}
+
+// The untinted blit onto an opaque destination for four pixels: opaque
+// source pixels are copied, transparent ones leave the destination, the
+// others blend with OpaqueOver.
+inline __m128i CopyOrOpaqueOver4(__m128i s, __m128i d) {
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  __m128i alpha = _mm_and_si128(s, alphaMask);
+  __m128i opaque = _mm_cmpeq_epi32(alpha, alphaMask);
+  __m128i transparent = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+  __m128i res = OpaqueOver4(s, d);
+  res = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, res));
+  return _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, res));
+}
 #endif
+
+// A constant colour (alpha 1..254) over a row of the destination.
+void FillOverRow(uint32_t color, uint32_t* d, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  // Over an opaque destination pixel the weight is the colour's alpha:
+  // c = (s a + d (256 - a)) >> 8 for red and green, (d (256 - a) >> 8) + (s a >> 8) for blue.
+  const uint32_t a = A8(color);
+  const __m128i zero = _mm_setzero_si128();
+  // Blue adds its two products shifted separately: the same sum with the
+  // low bytes of both cleared.  The alpha lanes give (255 << 8) >> 8.
+  const short sr = static_cast<short>(R8(color) * a), sg = static_cast<short>(G8(color) * a),
+              sb = static_cast<short>((B8(color) * a) & 0xFF00);
+  const __m128i sa = _mm_set_epi16(static_cast<short>(0xFF00), sr, sg, sb, static_cast<short>(0xFF00), sr, sg, sb);
+  const __m128i inv4 = _mm_set_epi16(0, static_cast<short>(256 - a), static_cast<short>(256 - a),
+                                     static_cast<short>(256 - a), 0, static_cast<short>(256 - a),
+                                     static_cast<short>(256 - a), static_cast<short>(256 - a));
+  const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
+                                               static_cast<short>(0xFF00));
+  for (; i + 4 <= n; i += 4) {
+    __m128i dv = Load4(d + i);
+    if (!AllOpaque4(dv)) {
+      for (int k = i; k < i + 4; ++k) d[k] = OverDestAlpha(color, d[k]);
+      continue;
+    }
+    __m128i halves[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i dx = h == 0 ? _mm_unpacklo_epi8(dv, zero) : _mm_unpackhi_epi8(dv, zero);
+      __m128i dia = _mm_and_si128(_mm_mullo_epi16(dx, inv4), blueLowCleared);
+      halves[h] = _mm_srli_epi16(_mm_add_epi16(sa, dia), 8);
+    }
+    Store4(d + i, _mm_packus_epi16(halves[0], halves[1]));
+  }
+#endif
+  for (; i < n; ++i) d[i] = OverDestAlpha(color, d[i]);
+}
 
 // Untinted source over a destination with alpha: OverDestAlpha for every
 // source pixel with alpha above 0.
@@ -130,9 +190,11 @@ void OverDestAlphaRow(const uint32_t* s, uint32_t* d, int n) {
   int i = 0;
 #ifdef __SSE2__
   for (; i + 4 <= n; i += 4) {
+    __m128i sv = Load4(s + i);
+    if (TransparentMask4(sv) == 0xF) continue;
     __m128i dv = Load4(d + i);
     if (AllOpaque4(dv)) {
-      Store4(d + i, OpaqueOver4(Load4(s + i), dv));
+      Store4(d + i, OpaqueOver4(sv, dv));
     } else {
       for (int k = i; k < i + 4; ++k)
         if (A8(s[k]) != 0) d[k] = OverDestAlpha(s[k], d[k]);
@@ -151,9 +213,11 @@ void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
                                           static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue));
   const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
   for (; i + 4 <= n; i += 4) {
+    __m128i sv = Load4(s + i);
+    if (TransparentMask4(sv) == 0xF) continue;
     __m128i dv = Load4(d + i);
     if (AllOpaque4(dv)) {
-      Store4(d + i, TintedOverOpaque4(Load4(s + i), dv, tintLanes, alphaTint));
+      Store4(d + i, TintedOverOpaque4(sv, dv, tintLanes, alphaTint, AllOpaque4(sv)));
     } else {
       for (int k = i; k < i + 4; ++k) TintedOver(s[k], d[k], t, d[k]);
     }
@@ -162,50 +226,67 @@ void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
   for (; i < n; ++i) TintedOver(s[i], d[i], t, d[i]);
 }
 
-// Additive, untinted.  Pixels of alpha 0 add nothing in either form.
-void AddRow(const uint32_t* s, uint32_t* d, int n, bool srcHasAlpha) {
-  int i = 0;
-#ifdef __SSE2__
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i colorLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-  for (; i + 4 <= n; i += 4) {
-    __m128i sv = Load4(s + i);
-    __m128i addend;
-    if (srcHasAlpha) {
-      __m128i lo = _mm_unpacklo_epi8(sv, zero);
-      __m128i hi = _mm_unpackhi_epi8(sv, zero);
-      __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
-      __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
-      lo = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(lo, alo), 8), colorLanes);
-      hi = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(hi, ahi), 8), colorLanes);
-      addend = _mm_packus_epi16(lo, hi);
-    } else {
-      __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero);
-      addend = _mm_andnot_si128(transparent, _mm_and_si128(sv, colorMask));
-    }
-    // A saturating byte add is the saturation table's min(sum, 255).
-    Store4(d + i, _mm_adds_epu8(Load4(d + i), addend));
-  }
-#endif
+// Additive, untinted, one pixel.  Pixels of alpha 0 add nothing in either form.
+inline uint32_t AddPixel(uint32_t sp, uint32_t dp, bool srcHasAlpha) {
   const SaturationTable& sat = gSaturation;
-  for (; i < n; ++i) {
-    uint32_t sp = s[i];
-    uint32_t a = A8(sp);
-    if (a == 0) continue;
-    uint32_t dp = d[i];
-    uint32_t r, g, b;
-    if (srcHasAlpha) {
-      r = sat[R8(dp) + ((R8(sp) * a) >> 8)];
-      g = sat[G8(dp) + ((G8(sp) * a) >> 8)];
-      b = sat[B8(dp) + ((B8(sp) * a) >> 8)];
-    } else {
-      r = sat[R8(dp) + R8(sp)];
-      g = sat[G8(dp) + G8(sp)];
-      b = sat[B8(dp) + B8(sp)];
+  uint32_t a = A8(sp);
+  if (a == 0) return dp;
+  if (srcHasAlpha)
+    return Pack(A8(dp), sat[R8(dp) + ((R8(sp) * a) >> 8)], sat[G8(dp) + ((G8(sp) * a) >> 8)],
+                sat[B8(dp) + ((B8(sp) * a) >> 8)]);
+  return Pack(A8(dp), sat[R8(dp) + R8(sp)], sat[G8(dp) + G8(sp)], sat[B8(dp) + B8(sp)]);
+}
+
+#ifdef __SSE2__
+// What four source pixels add: s x a >> 8 (or s) per colour channel, nothing
+// to the alpha, nothing from pixels of alpha 0.
+inline __m128i Addend4(__m128i sv, bool srcHasAlpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
+  if (!srcHasAlpha) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero);
+    return _mm_andnot_si128(transparent, _mm_and_si128(sv, colorMask));
+  }
+  __m128i lo = _mm_unpacklo_epi8(sv, zero);
+  __m128i hi = _mm_unpackhi_epi8(sv, zero);
+  __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+  __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+  lo = _mm_srli_epi16(_mm_mullo_epi16(lo, alo), 8);
+  hi = _mm_srli_epi16(_mm_mullo_epi16(hi, ahi), 8);
+  return _mm_and_si128(_mm_packus_epi16(lo, hi), colorMask);
+}
+
+// The addend of opaque source pixels: s x 255 >> 8 is s - 1 for every s
+// above 0 (or s itself when the source has no partial alpha).
+inline __m128i OpaqueAddend4(__m128i sv, bool srcHasAlpha) {
+  const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
+  if (!srcHasAlpha) return _mm_and_si128(sv, colorMask);
+  return _mm_and_si128(_mm_subs_epu8(sv, _mm_min_epu8(sv, _mm_set1_epi8(1))), colorMask);
+}
+#endif
+
+// Additive, untinted, along the source's alpha runs: transparent runs are
+// skipped, opaque runs add without per-pixel tests, the rest per pixel.
+// A saturating byte add is the saturation table's min(sum, 255).
+void AddRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, bool srcHasAlpha) {
+  int i = 0;
+  while (i < n) {
+    int end = i + std::min<int>(runs[i], n - i);
+    uint32_t a = A8(s[i]);
+    if (a == 0) {
+      i = end;
+      continue;
     }
-    d[i] = Pack(A8(dp), r, g, b);
+#ifdef __SSE2__
+    if (a == 255) {
+      for (; i + 4 <= end; i += 4) Store4(d + i, _mm_adds_epu8(Load4(d + i), OpaqueAddend4(Load4(s + i), srcHasAlpha)));
+    } else {
+      // Groups may run on into the next run: the general addend fits every class.
+      for (; i < end && i + 4 <= n; i += 4) Store4(d + i, _mm_adds_epu8(Load4(d + i), Addend4(Load4(s + i), srcHasAlpha)));
+    }
+#endif
+    for (; i < end; ++i) d[i] = AddPixel(s[i], d[i], srcHasAlpha);
   }
 }
 
@@ -287,9 +368,8 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int) {
       std::fill(row, row + r.mWidth, packed);
     }
   } else {
-    std::vector<uint32_t> colorRow(static_cast<size_t>(r.mWidth), packed);
     for (int y = r.mY; y < r.mY + r.mHeight; ++y)
-      OverDestAlphaRow(colorRow.data(), bits + static_cast<size_t>(y) * mWidth + r.mX, r.mWidth);
+      FillOverRow(packed, bits + static_cast<size_t>(y) * mWidth + r.mX, r.mWidth);
   }
   PixelsChangedByDraw();
 }
@@ -430,9 +510,22 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
           int n = std::min<int>(rl[i], sr.mWidth - i);
           uint32_t a = A8(s[i]);
           if (a == 255) {
-            std::memcpy(d + i, s + i, static_cast<size_t>(n) * sizeof(uint32_t));
+            // Runs are short (a sprite row at most), where a plain vector
+            // copy beats the library's copy start-up.
+            int k = 0;
+#ifdef __SSE2__
+            for (; k + 4 <= n; k += 4) Store4(d + i + k, Load4(s + i + k));
+#endif
+            for (; k < n; ++k) d[i + k] = s[i + k];
           } else if (a != 0) {
-            for (int k = i; k < i + n; ++k) d[k] = OpaqueOver(s[k], d[k]);
+            int end = i + n;
+#ifdef __SSE2__
+            // Groups of four may run on into the next run: the copy-or-blend
+            // kernel gives every class its own result.
+            for (; i < end && i + 4 <= sr.mWidth; i += 4) Store4(d + i, CopyOrOpaqueOver4(Load4(s + i), Load4(d + i)));
+#endif
+            for (; i < end; ++i) d[i] = OpaqueOver(s[i], d[i]);
+            continue;
           }
           i += n;
         }
@@ -461,11 +554,12 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
   bool hasAlpha = src->mHasAlpha;
   SourcePixels sp(src);
   bool untinted = IsUntinted(color);
+  const uint8_t* runs = untinted ? src->GetAlphaRunTable() : nullptr;
   for (int row = 0; row < sr.mHeight; ++row) {
     const uint32_t* s = sp.Row(sr.mY + row) + sr.mX;
     uint32_t* d = bits + static_cast<size_t>(y + row) * mWidth + x;
     if (untinted)
-      AddRow(s, d, sr.mWidth, hasAlpha);
+      AddRow(s, runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX, d, sr.mWidth, hasAlpha);
     else
       AddTintedRow(s, d, sr.mWidth, hasAlpha, color);
   }
@@ -700,30 +794,13 @@ void MemoryImage::BlitStretchedFast(MemoryImage* src, const Rect& destRectIn, co
 
 namespace {
 
-struct Accum {
-  int b, g, r, a;
-};
-
-inline void AddPixel(Accum& cell, uint32_t p, int weight) {
-  cell.b += static_cast<int>(B8(p)) * weight;
-  cell.g += static_cast<int>(G8(p)) * weight;
-  cell.r += static_cast<int>(R8(p)) * weight;
-  cell.a += static_cast<int>(A8(p)) * weight;
-}
-
-inline void AddAccum(Accum& cell, const Accum& from, int weight) {
-  cell.b += from.b * weight;
-  cell.g += from.g * weight;
-  cell.r += from.r * weight;
-  cell.a += from.a * weight;
-}
-
 // One pass of the filter along one axis.  `count` source lines (columns or
-// rows) starting at `first`, of which `exact` (the unwidened size) maps onto
-// `destCount` destination cells starting at cell 1; `full` is `unit` (257 for
-// the horizontal pass, 256 for the vertical one).  emit(cell, line, weight)
-// adds line x weight to the cell.  Sample positions are held inside the
-// widened lines, so the filter never reads past its source.
+// rows) of the widened area, whose unwidened part starts at `first` and is
+// `exact` long, map onto `destCount` destination cells starting at cell 1;
+// `unit` is the full weight (257 for the horizontal pass, 256 for the
+// vertical one).  emit(cell, line, weight) adds line x weight to the cell.
+// Sample positions are held inside the widened lines, so the filter never
+// reads past its source.
 template <typename Emit>
 void FilterAxis(int count, double first, double exact, int destCount, int unit, int maxCell, Emit emit) {
   int left = static_cast<int>(std::floor(first));
@@ -755,6 +832,25 @@ void FilterAxis(int count, double first, double exact, int destCount, int unit, 
   }
 }
 
+// The taps of each cell, padded with zero weights to the same number so two
+// cells are worked at once.
+struct Taps {
+  int perCell = 1;
+  std::vector<int> line;    // cell x perCell
+  std::vector<int> weight;  // cell x perCell
+
+  Taps(int cells, const std::vector<std::vector<std::pair<int, int>>>& byCell) {
+    for (const auto& v : byCell) perCell = std::max<int>(perCell, static_cast<int>(v.size()));
+    line.assign(static_cast<size_t>(cells) * perCell, 0);
+    weight.assign(static_cast<size_t>(cells) * perCell, 0);
+    for (int c = 0; c < cells && c < static_cast<int>(byCell.size()); ++c)
+      for (size_t t = 0; t < byCell[c].size(); ++t) {
+        line[static_cast<size_t>(c) * perCell + t] = byCell[c][t].first;
+        weight[static_cast<size_t>(c) * perCell + t] = byCell[c][t].second;
+      }
+  }
+};
+
 }  // namespace
 
 void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, const RectD& srcRect,
@@ -773,50 +869,138 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
   height = bottom - top;
   if (width <= 0 || height <= 0) return;
 
-  SourcePixels sp(src);
-  const int cells = destRect.mWidth + 4;
-  const int rows = destRect.mHeight + 4;
-  std::vector<Accum> horiz(static_cast<size_t>(height) * cells, Accum{0, 0, 0, 0});
-  // Horizontal pass: which source column feeds which cell is the same on
-  // every row, so it is worked out once.
-  struct Tap {
-    int cell, column, weight;
-  };
-  std::vector<Tap> taps;
-  FilterAxis(width, srcRect.mX, srcRect.mWidth, destRect.mWidth, 257, cells,
-             [&](int cell, int column, int weight) { taps.push_back({cell, column, weight}); });
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* s = sp.Row(top + y) + left;
-    Accum* out = &horiz[static_cast<size_t>(y) * cells];
-    for (const Tap& t : taps) AddPixel(out[t.cell], s[t.column], t.weight);
-  }
-
-  std::vector<Accum> vert(static_cast<size_t>(rows) * cells, Accum{0, 0, 0, 0});
-  FilterAxis(height, srcRect.mY, srcRect.mHeight, destRect.mHeight, 256, rows, [&](int row, int line, int weight) {
-    const Accum* in = &horiz[static_cast<size_t>(line) * cells];
-    Accum* out = &vert[static_cast<size_t>(row) * cells];
-    for (int c = 0; c < cells; ++c) AddAccum(out[c], in[c], weight);
-  });
-
+  // Only the destination pixels inside this image are worked out: column j
+  // reads cell j + 1 of the horizontal pass, row i reads row i + 1 of the
+  // vertical one.
   Rect visible = destRect.Intersection(Rect(0, 0, mWidth, mHeight));
   if (visible.mWidth <= 0 || visible.mHeight <= 0) return;
+  const int firstCol = visible.mX - destRect.mX;
+  const int firstRow = visible.mY - destRect.mY;
+  const int cols = visible.mWidth;
+  const int pairs = (cols + 1) / 2;
+  const int cells = pairs * 2;
+
+  std::vector<std::vector<std::pair<int, int>>> byCell(cells);
+  FilterAxis(width, srcRect.mX, srcRect.mWidth, destRect.mWidth, 257, destRect.mWidth + 4,
+             [&](int cell, int column, int weight) {
+               int c = cell - 1 - firstCol;
+               if (c >= 0 && c < cols) byCell[c].push_back({column, weight});
+             });
+  Taps hTaps(cells, byCell);
+  std::vector<std::vector<std::pair<int, int>>> byRow(visible.mHeight);
+  FilterAxis(height, srcRect.mY, srcRect.mHeight, destRect.mHeight, 256, destRect.mHeight + 4,
+             [&](int row, int line, int weight) {
+               int r = row - 1 - firstRow;
+               if (r >= 0 && r < visible.mHeight) byRow[r].push_back({line, weight});
+             });
+
+  // Horizontal pass: each cell holds blue, green, red and alpha as 16-bit
+  // sums (at most 255 x 257).
+  SourcePixels sp(src);
+  std::vector<uint16_t> horiz(static_cast<size_t>(height) * cells * 4);
+  const int perCell = hTaps.perCell;
+#ifdef __SSE2__
+  // The weights of two cells side by side, four lanes each.
+  std::vector<int16_t> hWeights(static_cast<size_t>(pairs) * perCell * 8);
+  for (int p = 0; p < pairs; ++p)
+    for (int t = 0; t < perCell; ++t) {
+      int16_t* w = &hWeights[(static_cast<size_t>(p) * perCell + t) * 8];
+      for (int k = 0; k < 4; ++k) {
+        w[k] = static_cast<int16_t>(hTaps.weight[(2 * p) * perCell + t]);
+        w[4 + k] = static_cast<int16_t>(hTaps.weight[(2 * p + 1) * perCell + t]);
+      }
+    }
+#endif
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* s = sp.Row(top + y) + left;
+    uint16_t* out = &horiz[static_cast<size_t>(y) * cells * 4];
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (int p = 0; p < pairs; ++p) {
+      const int* l0 = &hTaps.line[(2 * p) * perCell];
+      const int* l1 = l0 + perCell;
+      const __m128i* w = reinterpret_cast<const __m128i*>(&hWeights[static_cast<size_t>(p) * perCell * 8]);
+      __m128i acc = zero;
+      for (int t = 0; t < perCell; ++t) {
+        __m128i px = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(s[l0[t]])),
+                                        _mm_cvtsi32_si128(static_cast<int>(s[l1[t]])));
+        acc = _mm_add_epi16(acc, _mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), _mm_loadu_si128(w + t)));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p * 8), acc);
+    }
+#else
+    for (int c = 0; c < cells; ++c) {
+      uint32_t acc[4] = {0, 0, 0, 0};
+      for (int t = 0; t < perCell; ++t) {
+        uint32_t px = s[hTaps.line[c * perCell + t]];
+        uint32_t w = static_cast<uint32_t>(hTaps.weight[c * perCell + t]);
+        acc[0] += B8(px) * w;
+        acc[1] += G8(px) * w;
+        acc[2] += R8(px) * w;
+        acc[3] += A8(px) * w;
+      }
+      for (int k = 0; k < 4; ++k) out[c * 4 + k] = static_cast<uint16_t>(acc[k]);
+    }
+#endif
+  }
+
+  // Vertical pass per destination row into 32-bit sums; the high 16 bits are
+  // the filtered channels, blended onto the destination as one row.
   uint32_t* bits = GetBits();
   bool untinted = IsUntinted(color);
-  for (int i = visible.mY - destRect.mY; i < visible.mY - destRect.mY + visible.mHeight; ++i) {
-    const Accum* in = &vert[static_cast<size_t>(i + 1) * cells + 1];
-    uint32_t* d = bits + static_cast<size_t>(destRect.mY + i) * mWidth + destRect.mX;
-    for (int j = visible.mX - destRect.mX; j < visible.mX - destRect.mX + visible.mWidth; ++j) {
-      const Accum& a = in[j];
-      uint32_t alpha = static_cast<uint32_t>(a.a) >> 16;
-      if (alpha == 0) continue;
-      uint32_t p = Pack(std::min<uint32_t>(alpha, 255), std::min<uint32_t>(static_cast<uint32_t>(a.r) >> 16, 255),
-                        std::min<uint32_t>(static_cast<uint32_t>(a.g) >> 16, 255),
-                        std::min<uint32_t>(static_cast<uint32_t>(a.b) >> 16, 255));
-      if (untinted)
-        d[j] = OverDestAlpha(p, d[j]);
-      else
-        TintedOver(p, d[j], color, d[j]);
+  std::vector<uint32_t> filtered(static_cast<size_t>(cells));
+  for (int r = 0; r < visible.mHeight; ++r) {
+    const auto& taps = byRow[r];
+#ifdef __SSE2__
+    // Two cells at a time: 16-bit sums times 16-bit weights, widened to 32 bits.
+    auto mulAdd = [](__m128i h, __m128i w, __m128i& acc0, __m128i& acc1) {
+      __m128i lo = _mm_mullo_epi16(h, w);
+      __m128i hi = _mm_mulhi_epu16(h, w);
+      acc0 = _mm_add_epi32(acc0, _mm_unpacklo_epi16(lo, hi));
+      acc1 = _mm_add_epi32(acc1, _mm_unpackhi_epi16(lo, hi));
+    };
+    auto store = [&](int p, __m128i acc0, __m128i acc1) {
+      __m128i v = _mm_packs_epi32(_mm_srli_epi32(acc0, 16), _mm_srli_epi32(acc1, 16));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(&filtered[2 * p]), _mm_packus_epi16(v, v));
+    };
+    auto lineAt = [&](int line) {
+      return reinterpret_cast<const __m128i*>(&horiz[static_cast<size_t>(line) * cells * 4]);
+    };
+    if (taps.size() == 2) {  // every enlarged row, and most shrunk ones
+      const __m128i* h0 = lineAt(taps[0].first);
+      const __m128i* h1 = lineAt(taps[1].first);
+      const __m128i w0 = _mm_set1_epi16(static_cast<short>(taps[0].second));
+      const __m128i w1 = _mm_set1_epi16(static_cast<short>(taps[1].second));
+      for (int p = 0; p < pairs; ++p) {
+        __m128i acc0 = _mm_setzero_si128(), acc1 = _mm_setzero_si128();
+        mulAdd(_mm_loadu_si128(h0 + p), w0, acc0, acc1);
+        mulAdd(_mm_loadu_si128(h1 + p), w1, acc0, acc1);
+        store(p, acc0, acc1);
+      }
+    } else {
+      for (int p = 0; p < pairs; ++p) {
+        __m128i acc0 = _mm_setzero_si128(), acc1 = _mm_setzero_si128();
+        for (const auto& tap : taps)
+          mulAdd(_mm_loadu_si128(lineAt(tap.first) + p), _mm_set1_epi16(static_cast<short>(tap.second)), acc0, acc1);
+        store(p, acc0, acc1);
+      }
     }
+#else
+    for (int c = 0; c < cells; ++c) {
+      uint32_t acc[4] = {0, 0, 0, 0};
+      for (const auto& tap : taps)
+        for (int k = 0; k < 4; ++k)
+          acc[k] += static_cast<uint32_t>(horiz[(static_cast<size_t>(tap.first) * cells + c) * 4 + k]) *
+                    static_cast<uint32_t>(tap.second);
+      filtered[c] = Pack(std::min<uint32_t>(acc[3] >> 16, 255), std::min<uint32_t>(acc[2] >> 16, 255),
+                         std::min<uint32_t>(acc[1] >> 16, 255), std::min<uint32_t>(acc[0] >> 16, 255));
+    }
+#endif
+    uint32_t* d = bits + static_cast<size_t>(visible.mY + r) * mWidth + visible.mX;
+    if (untinted)
+      OverDestAlphaRow(filtered.data(), d, cols);
+    else
+      TintedOverRow(filtered.data(), d, cols, color);
   }
   PixelsChangedByDraw();
 }

@@ -63,4 +63,24 @@ inline std::vector<uint32_t> Noise(int count, uint32_t seed, bool opaqueOnly = f
   return v;
 }
 
+// Like Noise, but the alpha classes (0, 255, between) come in runs of 1 to
+// 12 pixels, as in sprites.
+inline std::vector<uint32_t> RunNoise(int count, uint32_t seed) {
+  std::vector<uint32_t> v = Noise(count, seed);
+  uint32_t x = seed * 40503u + 7;
+  int left = 0;
+  int cls = 0;
+  for (int i = 0; i < count; ++i) {
+    if (left == 0) {
+      x = x * 1664525u + 1013904223u;
+      left = 1 + static_cast<int>((x >> 16) % 12);
+      cls = static_cast<int>((x >> 8) % 3);
+    }
+    --left;
+    uint32_t a = cls == 0 ? 0 : (cls == 1 ? 255 : 1 + ((v[i] >> 3) % 254));
+    v[i] = (a << 24) | (v[i] & 0xFFFFFF);
+  }
+  return v;
+}
+
 }  // namespace Ref

@@ -116,21 +116,22 @@ TEST(BlitNormalTest, EachPathAndPictureFormMatchesTheModel) {
       {"almost white is a tint", true, Color(255, 255, 255, 254)},
   };
   for (const Path& p : paths) {
-    for (bool palette : {false, true}) {
+    for (int form = 0; form < 3; ++form) {
+      bool palette = form == 1;
       MemoryImage src;
-      std::vector<uint32_t> spx = Ref::Noise(11 * 7, 9);
+      std::vector<uint32_t> spx = form == 2 ? Ref::RunNoise(23 * 7, 9) : Ref::Noise(23 * 7, 9);
       if (palette) {
         for (uint32_t& v : spx) v &= 0xFF0F0F0F;  // few enough colours for a palette
       }
-      src.SetBits(spx.data(), 11, 7);
+      src.SetBits(spx.data(), 23, 7);
       if (palette) {
         ASSERT_TRUE(src.ConvertToPalette());
       }
 
       MemoryImage dest;
-      Make(dest, 17, 12, 4, p.opaqueDest);
+      Make(dest, 27, 12, 4, p.opaqueDest);
       std::vector<uint32_t> before = Pixels(dest);
-      Rect sr(1, 2, 9, 5);
+      Rect sr(1, 2, 21, 5);
       dest.Blit(&src, 3, 4, sr, p.color, DRAWMODE_NORMAL);
       std::function<uint32_t(uint32_t, uint32_t)> blend;
       if (p.color != Color::White)
@@ -139,7 +140,7 @@ TEST(BlitNormalTest, EachPathAndPictureFormMatchesTheModel) {
         blend = NormalOpaqueDest;
       else
         blend = NormalUntinted;
-      EXPECT_EQ(Pixels(dest), ModelCopy(before, 17, spx, 11, 3, 4, sr, blend)) << p.name << " palette " << palette;
+      EXPECT_EQ(Pixels(dest), ModelCopy(before, 27, spx, 23, 3, 4, sr, blend)) << p.name << " form " << form;
     }
   }
 }
@@ -181,10 +182,11 @@ TEST(BlitTest, OtherDrawModesAndSourcesDrawNothing) {
 
 TEST(BlitAdditiveTest, MatchesTheModel) {
   const Color tint(200, 100, 255, 180);
-  for (bool srcAlpha : {false, true}) {
+  for (int form = 0; form < 4; ++form) {
+    bool srcAlpha = form & 1;
     for (bool tinted : {false, true}) {
       MemoryImage src;
-      std::vector<uint32_t> spx = Ref::Noise(10 * 6, 21);
+      std::vector<uint32_t> spx = form < 2 ? Ref::Noise(10 * 6, 21) : Ref::RunNoise(10 * 6, 21);
       if (!srcAlpha) {
         for (uint32_t& v : spx)
           if (Ref::A(v) != 0) v |= 0xFF000000;  // opaque and fully transparent pixels only
@@ -198,7 +200,7 @@ TEST(BlitAdditiveTest, MatchesTheModel) {
       dest.Blit(&src, 1, 2, sr, tinted ? tint : Color::White, DRAWMODE_ADDITIVE);
       auto blend = [&](uint32_t s, uint32_t d) { return AddModel(s, d, srcAlpha, tint, tinted); };
       EXPECT_EQ(Pixels(dest), ModelCopy(before, 12, spx, 10, 1, 2, sr, blend))
-          << "alpha " << srcAlpha << " tinted " << tinted;
+          << "form " << form << " tinted " << tinted;
     }
   }
 }
