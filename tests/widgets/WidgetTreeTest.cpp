@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "WidgetTestKit.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -393,6 +394,62 @@ TEST(WidgetHelpers, CoordinatesInsetsAndContainment) {
   EXPECT_TRUE(inner.Contains(10, 20));
   EXPECT_FALSE(inner.Contains(40, 20));
   EXPECT_FALSE(inner.Contains(10, 50));
+}
+
+}  // namespace
+}  // namespace Zuvi::Test
+
+namespace Zuvi::Test {
+namespace {
+
+// Six pixels a character, ascent 10, height 14; remembers each draw.
+class FixedFont : public Font {
+ public:
+  struct Drawn {
+    int x, y;
+    std::string text;
+    Color color;
+    bool colorCodes;
+  };
+  std::vector<Drawn> drawn;
+  FixedFont() {
+    mAscent = 10;
+    mHeight = 14;
+  }
+  int StringWidth(const std::string& text) override { return 6 * static_cast<int>(text.size()); }
+  void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect&) override {
+    drawn.push_back({x, y, text, color, g->mWriteColoredString});
+  }
+  Font* Duplicate() override { return new FixedFont(*this); }
+};
+
+TEST(WidgetText, CenteredTextAndItsShadowCoverTheReturnedRectangle) {
+  FixedFont font;
+  RecordingImage screen(200, 200);
+  Graphics g(&screen);
+  g.SetFont(&font);
+  Probe w("w", 0, 0, 100, 50);
+
+  EXPECT_EQ(Str(w.DrawCenteredText(&g, 30, "abcd")), "38,20,24,14");
+  ASSERT_EQ(font.drawn.size(), 1u);
+  EXPECT_EQ(font.drawn[0].x, 38);
+
+  font.drawn.clear();
+  Rect r = w.DrawCenteredTextShadowed(&g, 30, "abcd", Color(255, 255, 255), Color(0, 0, 0), Point(-2, 3));
+  EXPECT_EQ(Str(r), "36,20,26,17");
+  ASSERT_EQ(font.drawn.size(), 2u);
+  EXPECT_EQ(font.drawn[0].x, 36);  // the shadow first, under the text
+  EXPECT_EQ(font.drawn[0].y, 33);
+  EXPECT_EQ(font.drawn[0].color, Color(0, 0, 0));
+  EXPECT_EQ(font.drawn[1].color, Color(255, 255, 255));
+
+  // The wrapped-text helper lets colour codes through for the call only.
+  font.drawn.clear();
+  g.mWriteColoredString = false;
+  w.DrawWrappedText(&g, Rect(0, 0, 100, 50), "ab cd", -1, -1);
+  ASSERT_FALSE(font.drawn.empty());
+  EXPECT_TRUE(font.drawn[0].colorCodes);
+  EXPECT_FALSE(g.mWriteColoredString);
 }
 
 }  // namespace
