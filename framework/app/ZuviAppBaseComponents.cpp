@@ -16,7 +16,7 @@ void ZuviAppBase::WidgetsKeyChar(int character) { widgetManager->KeyChar(static_
 void ZuviAppBase::WidgetsMouseMove(int x, int y) { widgetManager->MouseMove(x, y); }
 void ZuviAppBase::WidgetsMouseDown(int x, int y, int clickCode) { widgetManager->MouseDown(x, y, clickCode); }
 void ZuviAppBase::WidgetsMouseUp(int x, int y, int clickCode) { widgetManager->MouseUp(x, y, clickCode); }
-bool ZuviAppBase::WidgetsHoldMouseButton() { return widgetManager->mActualDownButtons != 0; }
+bool ZuviAppBase::WidgetsHoldMouseButton() { return widgetManager->mButtonsHeld != 0; }
 void ZuviAppBase::WidgetsMouseWheel(int delta) { widgetManager->MouseWheel(delta); }
 void ZuviAppBase::WidgetsMouseExit(int, int) { widgetManager->MouseExit(); }
 void ZuviAppBase::WidgetsGotFocus() { widgetManager->GotFocus(); }

@@ -31,7 +31,7 @@ class PassFlagsRestorer {
 
 }  // namespace
 
-WidgetContainer::WidgetContainer() : mUpdateIterator(mWidgets.end()) {}
+WidgetContainer::WidgetContainer() : mPassCursor(mChildren.end()) {}
 
 WidgetContainer::~WidgetContainer() = default;
 
@@ -44,11 +44,11 @@ bool WidgetContainer::Intersects(WidgetContainer* other) {
 }
 
 WidgetContainer::WidgetList::iterator WidgetContainer::FindChild(const Widget* widget) {
-  return std::find(mWidgets.begin(), mWidgets.end(), widget);
+  return std::find(mChildren.begin(), mChildren.end(), widget);
 }
 
 bool WidgetContainer::HasChild(const Widget* widget) const {
-  return std::find(mWidgets.begin(), mWidgets.end(), widget) != mWidgets.end();
+  return std::find(mChildren.begin(), mChildren.end(), widget) != mChildren.end();
 }
 
 // ---------------------------------------------------------------------------
@@ -66,8 +66,8 @@ void WidgetContainer::InvalidateChild(Widget* child) {
     return;
   }
   auto it = FindChild(child);
-  if (it == mWidgets.end()) return;
-  for (++it; it != mWidgets.end(); ++it) {
+  if (it == mChildren.end()) return;
+  for (++it; it != mChildren.end(); ++it) {
     Widget* w = *it;
     if (w->mVisible && w->Intersects(child)) InvalidateChild(w);
   }
@@ -85,11 +85,11 @@ void WidgetContainer::InvalidateChildWithBelow(Widget* child) {
   child->mDirty = true;
   if (mParent) return;
   auto pos = FindChild(child);
-  if (pos == mWidgets.end()) return;
+  if (pos == mChildren.end()) return;
 
   Rect r = child->GetRect().Intersection(Rect(0, 0, mWidth, mHeight));
   // Behind the child: stop at the first opaque widget covering all of it.
-  for (auto it = pos; it != mWidgets.begin();) {
+  for (auto it = pos; it != mChildren.begin();) {
     --it;
     Widget* w = *it;
     if (!w->mVisible) continue;
@@ -101,7 +101,7 @@ void WidgetContainer::InvalidateChildWithBelow(Widget* child) {
     if (w->Intersects(child)) InvalidateChild(w);
   }
   // The child and everything in front of it.
-  for (auto it = pos; it != mWidgets.end(); ++it) {
+  for (auto it = pos; it != mChildren.end(); ++it) {
     Widget* w = *it;
     if (w->mVisible && w->Intersects(child)) InvalidateChild(w);
   }
@@ -116,7 +116,7 @@ void WidgetContainer::InvalidateWithBelow() {
 
 void WidgetContainer::InvalidateAll() {
   Invalidate();
-  for (Widget* w : mWidgets) {
+  for (Widget* w : mChildren) {
     w->mDirty = true;
     w->InvalidateAll();
   }
@@ -127,7 +127,7 @@ void WidgetContainer::InvalidateAll() {
 // ---------------------------------------------------------------------------
 
 void WidgetContainer::OnAttached(WidgetManager* manager) {
-  for (Widget* w : mWidgets) {
+  for (Widget* w : mChildren) {
     w->mWidgetManager = manager;
     w->OnAttached(manager);
     Invalidate();
@@ -135,7 +135,7 @@ void WidgetContainer::OnAttached(WidgetManager* manager) {
 }
 
 void WidgetContainer::OnDetached(WidgetManager* manager) {
-  for (Widget* w : mWidgets) {
+  for (Widget* w : mChildren) {
     manager->ForgetWidget(w);
     w->OnDetached(manager);
     w->mWidgetManager = nullptr;
@@ -145,7 +145,7 @@ void WidgetContainer::OnDetached(WidgetManager* manager) {
 
 void WidgetContainer::AddWidget(Widget* widget) {
   if (HasChild(widget)) return;
-  mWidgets.push_back(widget);
+  mChildren.push_back(widget);
   widget->mWidgetManager = mWidgetManager;
   widget->mParent = this;
   if (mWidgetManager) {
@@ -157,16 +157,16 @@ void WidgetContainer::AddWidget(Widget* widget) {
 }
 
 void WidgetContainer::EraseChild(WidgetList::iterator it) {
-  if (it == mUpdateIterator) {
-    mUpdateIterator = mWidgets.erase(it);
-    mUpdateIteratorModified = true;
+  if (it == mPassCursor) {
+    mPassCursor = mChildren.erase(it);
+    mCursorMoved = true;
   } else {
-    mWidgets.erase(it);
+    mChildren.erase(it);
   }
 }
 
 void WidgetContainer::RemoveWidget(Widget* widget) {
-  if (FindChild(widget) == mWidgets.end()) return;
+  if (FindChild(widget) == mChildren.end()) return;
   if (WidgetManager* manager = mWidgetManager) {
     manager->ForgetWidget(widget);
     for (ModalLayerRecord& record : manager->mModalLayerStack) {
@@ -180,18 +180,18 @@ void WidgetContainer::RemoveWidget(Widget* widget) {
   widget->mParent = nullptr;
   // The hooks above may have changed the list: look the entry up again.
   auto it = FindChild(widget);
-  if (it != mWidgets.end()) EraseChild(it);
+  if (it != mChildren.end()) EraseChild(it);
 }
 
 void WidgetContainer::MoveAbove(Widget* widget, Widget* reference) {
   auto it = FindChild(widget);
-  if (it == mWidgets.end()) return;
+  if (it == mChildren.end()) return;
   EraseChild(it);
   auto ref = FindChild(reference);
-  if (ref == mWidgets.end())
-    mWidgets.push_back(widget);
+  if (ref == mChildren.end())
+    mChildren.push_back(widget);
   else
-    mWidgets.insert(std::next(ref), widget);
+    mChildren.insert(std::next(ref), widget);
   widget->OrderChanged();
 }
 
@@ -199,28 +199,28 @@ void WidgetContainer::MoveAbove(Widget* widget, Widget* reference) {
 // Passes
 // ---------------------------------------------------------------------------
 
-void WidgetContainer::Update() { ++mUpdateCnt; }
+void WidgetContainer::Update() { ++mUpdateCount; }
 
 void WidgetContainer::UpdateAll(PassFlags* flags) {
   PassFlagsRestorer restore(flags);
-  flags->mFlags = mWidgetFlagsMod.Apply(flags->mFlags);
-  flags->mBelowFlags = mWidgetFlagsMod.Apply(flags->mBelowFlags);
+  flags->mFlags = mFlagsModifier.Apply(flags->mFlags);
+  flags->mBelowFlags = mFlagsModifier.Apply(flags->mBelowFlags);
   int effective = flags->Effective();
 
   if (effective & WIDGET_INVALIDATED_EACH_UPDATE) Invalidate();
-  if ((effective & WIDGET_UPDATED) && mWidgetManager && mLastWMUpdateCount != mWidgetManager->mUpdateCnt) {
-    mLastWMUpdateCount = mWidgetManager->mUpdateCnt;
+  if ((effective & WIDGET_UPDATED) && mWidgetManager && mLastUpdateSeen != mWidgetManager->mUpdateCount) {
+    mLastUpdateSeen = mWidgetManager->mUpdateCount;
     Update();
   }
 
   Widget* baseModal = mWidgetManager ? mWidgetManager->mBaseModalWidget : nullptr;
-  mUpdateIterator = mWidgets.begin();
-  while (mUpdateIterator != mWidgets.end()) {
-    mUpdateIteratorModified = false;
-    Widget* w = *mUpdateIterator;
+  mPassCursor = mChildren.begin();
+  while (mPassCursor != mChildren.end()) {
+    mCursorMoved = false;
+    Widget* w = *mPassCursor;
     if (w == baseModal) flags->mIsAboveModal = true;
     w->UpdateAll(flags);
-    if (!mUpdateIteratorModified) ++mUpdateIterator;
+    if (!mCursorMoved) ++mPassCursor;
   }
 }
 
@@ -228,18 +228,18 @@ void WidgetContainer::UpdateByFraction(double) {}
 
 void WidgetContainer::UpdateAllByFraction(PassFlags* flags, double fraction) {
   PassFlagsRestorer restore(flags);
-  flags->mFlags = mWidgetFlagsMod.Apply(flags->mFlags);
-  flags->mBelowFlags = mWidgetFlagsMod.Apply(flags->mBelowFlags);
+  flags->mFlags = mFlagsModifier.Apply(flags->mFlags);
+  flags->mBelowFlags = mFlagsModifier.Apply(flags->mBelowFlags);
   if (flags->Effective() & WIDGET_UPDATED) UpdateByFraction(fraction);
 
   Widget* baseModal = mWidgetManager ? mWidgetManager->mBaseModalWidget : nullptr;
-  mUpdateIterator = mWidgets.begin();
-  while (mUpdateIterator != mWidgets.end()) {
-    mUpdateIteratorModified = false;
-    Widget* w = *mUpdateIterator;
+  mPassCursor = mChildren.begin();
+  while (mPassCursor != mChildren.end()) {
+    mCursorMoved = false;
+    Widget* w = *mPassCursor;
     if (w == baseModal) flags->mIsAboveModal = true;
     w->UpdateAllByFraction(flags, fraction);
-    if (!mUpdateIteratorModified) ++mUpdateIterator;
+    if (!mCursorMoved) ++mPassCursor;
   }
 }
 
@@ -250,13 +250,13 @@ void WidgetContainer::DrawAll(PassFlags* flags, Graphics* g) {
     mWidgetManager->FlushDeferredOverlays(mPriority);
 
   PassFlagsRestorer restore(flags);
-  flags->mFlags = mWidgetFlagsMod.Apply(flags->mFlags);
-  flags->mBelowFlags = mWidgetFlagsMod.Apply(flags->mBelowFlags);
+  flags->mFlags = mFlagsModifier.Apply(flags->mFlags);
+  flags->mBelowFlags = mFlagsModifier.Apply(flags->mBelowFlags);
   int effective = flags->Effective();
 
   if (mClip && (effective & WIDGET_CLIPPED)) g->ClipRect(0, 0, mWidth, mHeight);
 
-  if (mWidgets.empty()) {
+  if (mChildren.empty()) {
     if (effective & WIDGET_DRAWN) Draw(g);
     return;
   }
@@ -268,10 +268,10 @@ void WidgetContainer::DrawAll(PassFlags* flags, Graphics* g) {
   }
 
   Widget* baseModal = mWidgetManager ? mWidgetManager->mBaseModalWidget : nullptr;
-  mUpdateIterator = mWidgets.begin();
-  while (mUpdateIterator != mWidgets.end()) {
-    mUpdateIteratorModified = false;
-    Widget* w = *mUpdateIterator;
+  mPassCursor = mChildren.begin();
+  while (mPassCursor != mChildren.end()) {
+    mCursorMoved = false;
+    Widget* w = *mPassCursor;
     if (w->mVisible) {
       if (w == baseModal) flags->mIsAboveModal = true;
       Graphics childG(*g);
@@ -279,7 +279,7 @@ void WidgetContainer::DrawAll(PassFlags* flags, Graphics* g) {
       w->DrawAll(flags, &childG);
       w->mDirty = false;
     }
-    if (!mUpdateIteratorModified) ++mUpdateIterator;
+    if (!mCursorMoved) ++mPassCursor;
   }
 }
 
@@ -288,10 +288,10 @@ void WidgetContainer::DrawAll(PassFlags* flags, Graphics* g) {
 // ---------------------------------------------------------------------------
 
 Widget* WidgetContainer::GetWidgetAt(int x, int y, int flags, bool* found, int* localX, int* localY) {
-  flags = mWidgetFlagsMod.Apply(flags);
+  flags = mFlagsModifier.Apply(flags);
   Widget* baseModal = mWidgetManager ? mWidgetManager->mBaseModalWidget : nullptr;
 
-  for (auto it = mWidgets.rbegin(); it != mWidgets.rend(); ++it) {
+  for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it) {
     Widget* c = *it;
     if ((flags & WIDGET_MOUSE_TARGET) && c->mVisible) {
       bool childFound = false;

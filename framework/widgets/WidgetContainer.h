@@ -89,18 +89,18 @@ class WidgetContainer {
   Widget* GetWidgetAt(int x, int y, int flags, bool* found, int* localX, int* localY);
 
   // --- fields, in order ------------------------------------------------------------
-  WidgetList mWidgets;
+  WidgetList mChildren;
   WidgetManager* mWidgetManager = nullptr;
   WidgetContainer* mParent = nullptr;
-  bool mUpdateIteratorModified = false;
-  WidgetList::iterator mUpdateIterator;
-  int mLastWMUpdateCount = 0;
-  int mUpdateCnt = 0;
+  bool mCursorMoved = false;
+  WidgetList::iterator mPassCursor;
+  int mLastUpdateSeen = 0;
+  int mUpdateCount = 0;
   bool mDirty = false;
   int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
   bool mHasAlpha = false;
   bool mClip = true;
-  FlagsModifier mWidgetFlagsMod;
+  FlagsModifier mFlagsModifier;
   int mPriority = 0;
 
  protected:

@@ -87,10 +87,10 @@ void WidgetManager::GotFocus() {
 
 void WidgetManager::LostFocus() {
   if (!mHasFocus) return;
-  mActualDownButtons = 0;
+  mButtonsHeld = 0;
   for (int k = 0; k < kNumKeys; ++k) {
     if (!mKeyDown[k]) continue;
-    mLastInputUpdateCnt = mUpdateCnt;
+    mLastInputUpdate = mUpdateCount;
     mKeyDown[k] = false;
     bool ctrlTab = k == Platform::VK_TAB && mKeyDown[Platform::VK_CONTROL];
     if (!ctrlTab && mFocusWidget) mFocusWidget->KeyUp(k);
@@ -109,7 +109,7 @@ void WidgetManager::PushModalLayer(Widget* widget, const FlagsModifier& belowMod
   ApplyModalLayer(widget, belowModifier);
 }
 
-void WidgetManager::PushModalLayer(Widget* widget) { PushModalLayer(widget, mDefaultBelowModalFlagsMod); }
+void WidgetManager::PushModalLayer(Widget* widget) { PushModalLayer(widget, mStandingBelowModalFlagsMod); }
 
 void WidgetManager::PopModalLayer(Widget* widget) {
   if (mModalLayerStack.empty() || mModalLayerStack.back().mWidget != widget) return;
@@ -135,11 +135,11 @@ void WidgetManager::ApplyModalLayer(Widget* widget, const FlagsModifier& belowMo
       mOverWidget = nullptr;
       EndHover(over);
     }
-    if (mLastDownWidget && PrecedesInTree(mLastDownWidget)) {
-      Widget* down = mLastDownWidget;
-      int buttons = mDownButtons;
-      mDownButtons = 0;
-      mLastDownWidget = nullptr;
+    if (mCapturedWidget && PrecedesInTree(mCapturedWidget)) {
+      Widget* down = mCapturedWidget;
+      int buttons = mCapturedButtons;
+      mCapturedButtons = 0;
+      mCapturedWidget = nullptr;
       ReleaseHeldButtons(down, buttons);
     }
   }
@@ -156,7 +156,7 @@ bool WidgetManager::PrecedesInTree(Widget* widget) {
 }
 
 bool WidgetManager::PrecedesInTree(WidgetContainer* container, Widget* widget, bool* decided) {
-  for (Widget* w : container->mWidgets) {
+  for (Widget* w : container->mChildren) {
     if (w == mBaseModalWidget) {
       *decided = true;
       return false;
@@ -177,10 +177,10 @@ void WidgetManager::ForgetWidget(Widget* widget) {
     mOverWidget = nullptr;
     EndHover(widget);
   }
-  if (widget == mLastDownWidget) {
-    int buttons = mDownButtons;
-    mLastDownWidget = nullptr;
-    mDownButtons = 0;
+  if (widget == mCapturedWidget) {
+    int buttons = mCapturedButtons;
+    mCapturedWidget = nullptr;
+    mCapturedButtons = 0;
     ReleaseHeldButtons(widget, buttons);
   }
   if (widget == mFocusWidget) {
@@ -197,15 +197,15 @@ void WidgetManager::ForgetWidget(Widget* widget) {
 
 PassFlags WidgetManager::GetPassFlags() const {
   PassFlags p;
-  p.mFlags = mHasFocus ? mWidgetFlags : mLostFocusFlagsMod.Apply(mWidgetFlags);
+  p.mFlags = mHasFocus ? mDefaultFlags : mLostFocusFlagsMod.Apply(mDefaultFlags);
   p.mBelowFlags = mBelowModalFlagsMod.Apply(p.mFlags);
   p.mIsAboveModal = mBaseModalWidget == nullptr;
   return p;
 }
 
 bool WidgetManager::UpdateWidgets() {
-  ++mUpdateCnt;
-  mLastWMUpdateCount = mUpdateCnt;
+  ++mUpdateCount;
+  mLastUpdateSeen = mUpdateCount;
   PassFlags p = GetPassFlags();
   UpdateAll(&p);
   return mDirty;
@@ -225,11 +225,11 @@ bool WidgetManager::DrawWidgets() {
   bool dim = !AppActive();
   if (dim != mDimmedLastDraw) {
     mDimmedLastDraw = dim;
-    for (Widget* w : mWidgets) w->mDirty = true;
+    for (Widget* w : mChildren) w->mDirty = true;
   }
 
   int dirtyCount = 0;
-  for (Widget* w : mWidgets)
+  for (Widget* w : mChildren)
     if (w->mDirty) ++dirtyCount;
 
   mDeferredOverlayWidgets.clear();
@@ -238,7 +238,7 @@ bool WidgetManager::DrawWidgets() {
   // A surface-backed screen image would be locked here for the whole pass;
   // the screen images drawn into so far are memory images, which need none.
   Graphics g(mImage);
-  CurrentGraphicsScope current(&mCurG, &g);
+  CurrentGraphicsScope current(&mCurrentGraphics, &g);
 
   bool drew = false;
   bool nearest = true;
@@ -246,10 +246,10 @@ bool WidgetManager::DrawWidgets() {
   if (dirtyCount > 0) {
     nearest = !(mApp && mApp->IsHardware3DOn());
     Rect screen(0, 0, mScreenWidth, mScreenHeight);
-    mUpdateIterator = mWidgets.begin();
-    while (mUpdateIterator != mWidgets.end()) {
-      mUpdateIteratorModified = false;
-      Widget* w = *mUpdateIterator;
+    mPassCursor = mChildren.begin();
+    while (mPassCursor != mChildren.end()) {
+      mCursorMoved = false;
+      Widget* w = *mPassCursor;
       if (w == mBaseModalWidget) p.mIsAboveModal = true;
       if (w->mDirty && w->mVisible) {
         Graphics childG(g);
@@ -261,7 +261,7 @@ bool WidgetManager::DrawWidgets() {
         Rect r = w->GetRect().Intersection(screen);
         if (r.mWidth > 0 && r.mHeight > 0) drawn.push_back(r);
       }
-      if (!mUpdateIteratorModified) ++mUpdateIterator;
+      if (!mCursorMoved) ++mPassCursor;
     }
   }
 
@@ -301,8 +301,8 @@ void WidgetManager::FlushDeferredOverlays(int priorityLimit) {
       Widget* w = entry.first;
       if (!w) continue;
       if (entry.second == mMinDeferredOverlayPriority) {
-        if (mCurG) {
-          Graphics g(*mCurG);
+        if (mCurrentGraphics) {
+          Graphics g(*mCurrentGraphics);
           g.Translate(w->mX, w->mY);
           w->DrawOverlay(&g);
         }
@@ -331,51 +331,51 @@ Widget* WidgetManager::GetWidgetAt(int x, int y, int* localX, int* localY) {
 // ---------------------------------------------------------------------------
 
 void WidgetManager::MouseMove(int x, int y) {
-  mLastInputUpdateCnt = mUpdateCnt;
-  if (mDownButtons) {
+  mLastInputUpdate = mUpdateCount;
+  if (mCapturedButtons) {
     MouseDrag(x, y);
     return;
   }
-  mMouseIn = true;
+  mMouseInWindow = true;
   SetMousePosition(x, y);
 }
 
 void WidgetManager::MouseDrag(int x, int y) {
-  mLastInputUpdateCnt = mUpdateCnt;
+  mLastInputUpdate = mUpdateCount;
   if (MouseBlocked()) return;
-  mMouseIn = true;
+  mMouseInWindow = true;
   mLastMouseX = x;
   mLastMouseY = y;
-  if (mOverWidget && mOverWidget != mLastDownWidget) {
+  if (mOverWidget && mOverWidget != mCapturedWidget) {
     Widget* over = mOverWidget;
     mOverWidget = nullptr;
     EndHover(over);
   }
-  if (!mLastDownWidget) return;
+  if (!mCapturedWidget) return;
 
   int lx = 0, ly = 0;
-  mLastDownWidget->GlobalToLocal(x, y, &lx, &ly);
-  mLastDownWidget->MouseDrag(lx, ly);
-  if (!mLastDownWidget) return;  // the drag let the widget go
+  mCapturedWidget->GlobalToLocal(x, y, &lx, &ly);
+  mCapturedWidget->MouseDrag(lx, ly);
+  if (!mCapturedWidget) return;  // the drag let the widget go
 
   Widget* under = GetWidgetAt(x, y, nullptr, nullptr);
-  if (under != mLastDownWidget) {
+  if (under != mCapturedWidget) {
     if (mOverWidget) {
       Widget* over = mOverWidget;
       mOverWidget = nullptr;
       EndHover(over);
     }
   } else if (!mOverWidget) {
-    mOverWidget = mLastDownWidget;
+    mOverWidget = mCapturedWidget;
     BeginHover(mOverWidget);
   }
 }
 
 void WidgetManager::MouseDown(int x, int y, int clickCode) {
-  mLastInputUpdateCnt = mUpdateCnt;
+  mLastInputUpdate = mUpdateCount;
   if (MouseBlocked()) return;
   int bit = ButtonBit(clickCode);
-  mActualDownButtons |= bit;
+  mButtonsHeld |= bit;
   SetMousePosition(x, y);
 
   if (mPopupWidget && !mPopupWidget->Contains(x, y)) {
@@ -386,41 +386,41 @@ void WidgetManager::MouseDown(int x, int y, int clickCode) {
 
   int lx = 0, ly = 0;
   Widget* receiver = GetWidgetAt(x, y, &lx, &ly);
-  if (mLastDownWidget) {
-    receiver = mLastDownWidget;
+  if (mCapturedWidget) {
+    receiver = mCapturedWidget;
     receiver->GlobalToLocal(x, y, &lx, &ly);
   }
-  mLastDownButtonId = clickCode < 0 ? -1 : (clickCode == CLICK_CODE_MIDDLE ? 2 : 1);
-  mDownButtons |= bit;
-  mLastDownWidget = receiver;
+  mLastPressedButton = clickCode < 0 ? -1 : (clickCode == CLICK_CODE_MIDDLE ? 2 : 1);
+  mCapturedButtons |= bit;
+  mCapturedWidget = receiver;
   if (receiver) {
     if (receiver->AcceptsFocus()) SetFocus(receiver);
     receiver->mIsDown = true;
     receiver->MouseDown(lx, ly, clickCode);
   }
 
-  if ((mActualDownButtons & 1) && mApp && mApp->GetCursor() == CURSOR_HAND) mApp->SetCursor(CURSOR_HAND_DOWN);
+  if ((mButtonsHeld & 1) && mApp && mApp->GetCursor() == CURSOR_HAND) mApp->SetCursor(CURSOR_HAND_DOWN);
 }
 
 void WidgetManager::MouseUp(int x, int y, int clickCode) {
-  mLastInputUpdateCnt = mUpdateCnt;
+  mLastInputUpdate = mUpdateCount;
   if (MouseBlocked()) {
     DropBlockedRelease(clickCode);
     return;
   }
   int bit = ButtonBit(clickCode);
-  mActualDownButtons &= ~bit;
-  if (mLastDownWidget && (mDownButtons & bit)) {
-    mDownButtons &= ~bit;
-    Widget* w = mLastDownWidget;
-    if (!mDownButtons) mLastDownWidget = nullptr;
+  mButtonsHeld &= ~bit;
+  if (mCapturedWidget && (mCapturedButtons & bit)) {
+    mCapturedButtons &= ~bit;
+    Widget* w = mCapturedWidget;
+    if (!mCapturedButtons) mCapturedWidget = nullptr;
     w->mIsDown = false;
     // In the widget's own coordinates, like the press and the drags.
     int lx = 0, ly = 0;
     w->GlobalToLocal(x, y, &lx, &ly);
     w->MouseUp(lx, ly, clickCode);
   } else {
-    mDownButtons &= ~bit;
+    mCapturedButtons &= ~bit;
   }
   SetMousePosition(x, y);
 }
@@ -429,21 +429,21 @@ void WidgetManager::DropBlockedRelease(int clickCode) {
   // The release is not delivered (a fade must not click a button), but the
   // button is up: nothing may stay captured or drawn pressed because of it.
   int bit = ButtonBit(clickCode);
-  mActualDownButtons &= ~bit;
-  if (mLastDownWidget && (mDownButtons & bit)) {
-    mDownButtons &= ~bit;
-    Widget* w = mLastDownWidget;
-    if (!mDownButtons) mLastDownWidget = nullptr;
+  mButtonsHeld &= ~bit;
+  if (mCapturedWidget && (mCapturedButtons & bit)) {
+    mCapturedButtons &= ~bit;
+    Widget* w = mCapturedWidget;
+    if (!mCapturedButtons) mCapturedWidget = nullptr;
     w->mIsDown = false;
     w->Invalidate();
   } else {
-    mDownButtons &= ~bit;
+    mCapturedButtons &= ~bit;
   }
 }
 
 bool WidgetManager::MouseExit() {
-  mLastInputUpdateCnt = mUpdateCnt;
-  mMouseIn = false;
+  mLastInputUpdate = mUpdateCount;
+  mMouseInWindow = false;
   if (mOverWidget) {
     Widget* over = mOverWidget;
     mOverWidget = nullptr;
@@ -453,18 +453,18 @@ bool WidgetManager::MouseExit() {
 }
 
 void WidgetManager::MouseWheel(int delta) {
-  mLastInputUpdateCnt = mUpdateCnt;
+  mLastInputUpdate = mUpdateCount;
   if (mFocusWidget) mFocusWidget->MouseWheel(delta);
 }
 
 void WidgetManager::RecheckMouse() {
-  if (mLastDownWidget) {
-    if (mOverWidget && GetWidgetAt(mLastMouseX, mLastMouseY, nullptr, nullptr) != mLastDownWidget) {
+  if (mCapturedWidget) {
+    if (mOverWidget && GetWidgetAt(mLastMouseX, mLastMouseY, nullptr, nullptr) != mCapturedWidget) {
       Widget* over = mOverWidget;
       mOverWidget = nullptr;
       EndHover(over);
     }
-  } else if (mMouseIn) {
+  } else if (mMouseInWindow) {
     SetMousePosition(mLastMouseX, mLastMouseY);
   }
 }
@@ -521,10 +521,10 @@ void WidgetManager::ReleaseHeldButtons(Widget* widget, int buttonBits) {
 }
 
 void WidgetManager::ReleaseMouseCapture() {
-  Widget* w = mLastDownWidget;
-  int buttons = mDownButtons;
-  mLastDownWidget = nullptr;
-  mDownButtons = 0;
+  Widget* w = mCapturedWidget;
+  int buttons = mCapturedButtons;
+  mCapturedWidget = nullptr;
+  mCapturedButtons = 0;
   if (w) ReleaseHeldButtons(w, buttons);
 }
 
@@ -533,14 +533,14 @@ void WidgetManager::ReleaseMouseCapture() {
 // ---------------------------------------------------------------------------
 
 bool WidgetManager::KeyDown(int virtualKey) {
-  mLastInputUpdateCnt = mUpdateCnt;
+  mLastInputUpdate = mUpdateCount;
   if (virtualKey >= 0 && virtualKey < kNumKeys) mKeyDown[virtualKey] = true;
   if (mFocusWidget) mFocusWidget->KeyDown(virtualKey);
   return true;
 }
 
 bool WidgetManager::KeyUp(int virtualKey) {
-  mLastInputUpdateCnt = mUpdateCnt;
+  mLastInputUpdate = mUpdateCount;
   if (virtualKey >= 0 && virtualKey < kNumKeys) mKeyDown[virtualKey] = false;
   if (virtualKey == Platform::VK_TAB && mKeyDown[Platform::VK_CONTROL]) return true;
   if (mFocusWidget) mFocusWidget->KeyUp(virtualKey);
@@ -548,7 +548,7 @@ bool WidgetManager::KeyUp(int virtualKey) {
 }
 
 bool WidgetManager::KeyChar(char c) {
-  mLastInputUpdateCnt = mUpdateCnt;
+  mLastInputUpdate = mUpdateCount;
   if (c == '\t' && mKeyDown[Platform::VK_CONTROL]) {
     if (mTabCtrlWidget) mTabCtrlWidget->KeyChar('\t');
     return true;

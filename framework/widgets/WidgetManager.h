@@ -90,7 +90,7 @@ class WidgetManager : public WidgetContainer {
 
   // --- fields, in order ------------------------------------------------------------
   Widget* mTabCtrlWidget = nullptr;
-  Graphics* mCurG = nullptr;
+  Graphics* mCurrentGraphics = nullptr;
   ZuviAppBase* mApp;
   Image* mImage = nullptr;
   int mScreenWidth = 0, mScreenHeight = 0;
@@ -99,21 +99,21 @@ class WidgetManager : public WidgetContainer {
   int mMinDeferredOverlayPriority = INT_MAX;
   bool mHasFocus = true;
   Widget* mFocusWidget = nullptr;
-  Widget* mLastDownWidget = nullptr;  // the captured widget
+  Widget* mCapturedWidget = nullptr;  // got the last press and still holds a button
   Widget* mOverWidget = nullptr;
   Widget* mBaseModalWidget = nullptr;
   FlagsModifier mLostFocusFlagsMod;
   FlagsModifier mBelowModalFlagsMod;
-  FlagsModifier mDefaultBelowModalFlagsMod{0, WIDGET_MOUSE_TARGET | WIDGET_FOCUS_TARGET};
+  FlagsModifier mStandingBelowModalFlagsMod{0, WIDGET_MOUSE_TARGET | WIDGET_FOCUS_TARGET};
   std::list<ModalLayerRecord> mModalLayerStack;
-  bool mMouseIn = false;
+  bool mMouseInWindow = false;
   int mLastMouseX = 0, mLastMouseY = 0;
-  int mDownButtons = 0;     // buttons pressed on the captured widget and not yet released
-  int mActualDownButtons = 0;  // buttons currently down anywhere
-  int mLastInputUpdateCnt = 0;
+  int mCapturedButtons = 0;  // buttons pressed on the captured widget and not yet released
+  int mButtonsHeld = 0;  // buttons currently down anywhere
+  int mLastInputUpdate = 0;
   bool mKeyDown[kNumKeys] = {};
-  int mLastDownButtonId = 0;
-  int mWidgetFlags = kDefaultFlags;
+  int mLastPressedButton = 0;
+  int mDefaultFlags = kDefaultFlags;
 
  private:
   bool AppActive() const;

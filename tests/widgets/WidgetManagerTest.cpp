@@ -169,13 +169,13 @@ TEST_F(Manager, PressedWidgetGetsDragsOtherButtonsAndReleaseInItsOwnCoordinates)
   EXPECT_TRUE(a.Saw("down -90 -90 -1"));
   wm.MouseUp(20, 20, -1);
   EXPECT_TRUE(a.Saw("up -90 -90 -1"));
-  EXPECT_EQ(wm.mLastDownWidget, &a);  // the left button still holds it
+  EXPECT_EQ(wm.mCapturedWidget, &a);  // the left button still holds it
   EXPECT_FALSE(HasPrefix(b.events, "down"));
   EXPECT_FALSE(HasPrefix(b.events, "up"));
 
   wm.MouseUp(25, 25, 1);
   EXPECT_TRUE(a.Saw("up -85 -85 1"));
-  EXPECT_EQ(wm.mLastDownWidget, nullptr);
+  EXPECT_EQ(wm.mCapturedWidget, nullptr);
   EXPECT_FALSE(a.mIsDown);
   EXPECT_TRUE(b.mIsOver);  // the position is applied after the release
 }
@@ -189,8 +189,8 @@ TEST_F(Manager, RemovingTheCapturedWidgetReleasesItsButtonsAtTheLastPosition) {
   wm.RemoveWidget(&outer);
   EXPECT_TRUE(a.Saw("up 2 3 1"));
   EXPECT_TRUE(a.Saw("up 2 3 3"));
-  EXPECT_EQ(wm.mLastDownWidget, nullptr);
-  EXPECT_EQ(wm.mDownButtons, 0);
+  EXPECT_EQ(wm.mCapturedWidget, nullptr);
+  EXPECT_EQ(wm.mCapturedButtons, 0);
 }
 
 // --- the mouse-blocked flag ---------------------------------------------------------
@@ -225,7 +225,7 @@ TEST_F(Manager, WhileMouseIsBlockedPressesReleasesAndDragsAreDroppedMovesAreNot)
   wm.MouseMove(15, 16);
   EXPECT_TRUE(a.mIsOver);
   EXPECT_TRUE(a.Saw("move 5 6"));
-  EXPECT_EQ(wm.mDownButtons, 0);
+  EXPECT_EQ(wm.mCapturedButtons, 0);
 }
 
 TEST_F(Manager, ReleaseDroppedWhileBlockedLeavesNoCaptureAndNoPressedButton) {
@@ -241,9 +241,9 @@ TEST_F(Manager, ReleaseDroppedWhileBlockedLeavesNoCaptureAndNoPressedButton) {
   EXPECT_FALSE(a.Saw("up 5 5 1"));  // not delivered: a fade clicks nothing
   EXPECT_FALSE(a.mIsDown);
   EXPECT_TRUE(a.mDirty);  // redrawn unpressed
-  EXPECT_EQ(wm.mLastDownWidget, nullptr);
-  EXPECT_EQ(wm.mDownButtons, 0);
-  EXPECT_EQ(wm.mActualDownButtons, 0);
+  EXPECT_EQ(wm.mCapturedWidget, nullptr);
+  EXPECT_EQ(wm.mCapturedButtons, 0);
+  EXPECT_EQ(wm.mButtonsHeld, 0);
 
   app.mouseBlocked = false;
   wm.MouseMove(105, 105);  // a plain move now, not a drag of A
@@ -346,7 +346,7 @@ TEST_F(Manager, OnlyDirtyTopLevelWidgetsAreDrawn) {
   ASSERT_EQ(screen.fills.size(), 1u);
   EXPECT_EQ(Str(screen.fills[0].rect), "100,100,50,50");
   EXPECT_EQ(a.draws, 1);
-  EXPECT_EQ(wm.mCurG, nullptr);
+  EXPECT_EQ(wm.mCurrentGraphics, nullptr);
 }
 
 // Counts how often each pixel was covered by the dim fills of a frame.

@@ -62,7 +62,7 @@ TEST(WidgetUpdatePass, EveryChildUpdatesOnceWhenOneLeavesOrMovesDuringItsUpdate)
     wm.UpdateWidgets();
     for (Probe* p : all) EXPECT_EQ(p->updates, p->name == c.skipped ? 0 : 1) << p->name;
     std::vector<std::string> order;
-    for (Widget* w : wm.mWidgets) order.push_back(static_cast<Probe*>(w)->name);
+    for (Widget* w : wm.mChildren) order.push_back(static_cast<Probe*>(w)->name);
     EXPECT_EQ(order, c.orderAfter);
 
     wm.UpdateWidgets();
@@ -78,8 +78,8 @@ TEST(WidgetUpdatePass, ContainerModifierSteersItsSubtreeAndFlagsSurviveAThrow) {
   wm.AddWidget(&box);
   wm.AddWidget(&after);
 
-  box.mWidgetFlagsMod.mRemoveFlags = WIDGET_UPDATED;
-  box.mWidgetFlagsMod.mAddFlags = WIDGET_INVALIDATED_EACH_UPDATE;
+  box.mFlagsModifier.mRemoveFlags = WIDGET_UPDATED;
+  box.mFlagsModifier.mAddFlags = WIDGET_INVALIDATED_EACH_UPDATE;
   wm.mDirty = box.mDirty = inner.mDirty = after.mDirty = false;
   wm.UpdateWidgets();
   EXPECT_EQ(box.updates, 0);
@@ -89,7 +89,7 @@ TEST(WidgetUpdatePass, ContainerModifierSteersItsSubtreeAndFlagsSurviveAThrow) {
   EXPECT_TRUE(inner.mDirty);
   EXPECT_FALSE(after.mDirty);
 
-  box.mWidgetFlagsMod = FlagsModifier{};
+  box.mFlagsModifier = FlagsModifier{};
   inner.onUpdate = [](Probe*) { throw std::runtime_error("update failed"); };
   PassFlags p{0x3D, 0x0D, false};
   EXPECT_THROW(wm.UpdateAll(&p), std::runtime_error);
@@ -105,14 +105,14 @@ TEST(WidgetUpdatePass, FractionalPassReachesOnlyUpdatedWidgets) {
   };
   WidgetManager wm(nullptr);
   Frac a("a"), b("b");
-  b.mWidgetFlagsMod.mRemoveFlags = WIDGET_UPDATED;
+  b.mFlagsModifier.mRemoveFlags = WIDGET_UPDATED;
   wm.AddWidget(&a);
   wm.AddWidget(&b);
-  int before = wm.mUpdateCnt;
+  int before = wm.mUpdateCount;
   wm.UpdateWidgetsByFraction(0.5);
   EXPECT_EQ(a.got, 0.5);
   EXPECT_EQ(b.got, 0.0);
-  EXPECT_EQ(wm.mUpdateCnt, before);
+  EXPECT_EQ(wm.mUpdateCount, before);
 }
 
 TEST(WidgetTree, AddingAChildTwiceChangesNothingAndAttachReachesTheSubtree) {
@@ -121,8 +121,8 @@ TEST(WidgetTree, AddingAChildTwiceChangesNothingAndAttachReachesTheSubtree) {
   wm.AddWidget(&a);
   wm.AddWidget(&b);
   wm.AddWidget(&a);
-  ASSERT_EQ(wm.mWidgets.size(), 2u);
-  EXPECT_EQ(wm.mWidgets.front(), &a);
+  ASSERT_EQ(wm.mChildren.size(), 2u);
+  EXPECT_EQ(wm.mChildren.front(), &a);
 
   Probe box("box"), deep("deep");
   box.AddWidget(&deep);
@@ -255,7 +255,7 @@ TEST(WidgetDrawPass, ChildrenDrawTranslatedClippedAndInvisibleOnesAreSkipped) {
 
   screen.fills.clear();
   box.mClip = false;
-  inner.mWidgetFlagsMod.mRemoveFlags = WIDGET_DRAWN;
+  inner.mFlagsModifier.mRemoveFlags = WIDGET_DRAWN;
   box.DrawAll(&p, &bg);
   ASSERT_EQ(screen.fills.size(), 1u);  // the box only; the inner widget no longer draws
 }
