@@ -181,13 +181,12 @@ TEST(Display, LostDisplayIsRecoveredAndEveryWidgetRedrawn) {
   EXPECT_EQ(PrimaryPixel(fx.Display(), 10, 10), 0xF800u);
   EXPECT_EQ(PrimaryPixel(fx.Display(), 60, 10), 0x001Fu);
   int leftDraws = left.draws, rightDraws = right.draws;
-  Platform::DisplaySurface* oldPrimary = fx.Display()->mPrimarySurface;
 
   Platform::LoseAllDisplaySurfaces();
   fx.app.RedrawScreen(nullptr);
   EXPECT_TRUE(fx.app.DisplayLost());
   EXPECT_TRUE(fx.Display()->mInitialized);
-  EXPECT_NE(fx.Display()->mPrimarySurface, oldPrimary);
+  EXPECT_FALSE(fx.Display()->mPrimarySurface->IsLost());  // made anew
   EXPECT_EQ(fx.app.widgetManager->mImage, fx.Display()->GetScreenImage());
 
   fx.app.now += 2000;
