@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageFormat.h"
@@ -291,6 +295,87 @@ void WalkRuns(const SurfaceFormat& f, const uint32_t* native, const uint8_t* ind
   (void)indices;
 }
 
+// d faded by (256 - a) with the masks 0xFF0000, 0xFF00, 0xFF: red and blue
+// in one product, green in another.
+inline uint32_t Fade888(uint32_t d, uint32_t inv) {
+  return ((((d & 0xFF00FFu) * inv) >> 8) & 0xFF00FFu) | ((((d & 0xFF00u) * inv) >> 8) & 0xFF00u);
+}
+
+// Blends pixels [from, to) of a partly transparent run four at a time, each
+// exactly as Fade888: returns where the single-pixel loop goes on.
+inline int Blend888Group4([[maybe_unused]] uint32_t* out, [[maybe_unused]] const uint32_t* n, int from,
+                          [[maybe_unused]] int to) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k256 = _mm_set1_epi16(256);
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  int k = from;
+  for (; k + 4 <= to; k += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + k));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+    // 256 - alpha in every 16-bit lane of its pixel.
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i inv = _mm_sub_epi16(k256, a);
+    __m128i invLo = _mm_unpacklo_epi32(inv, inv);
+    __m128i invHi = _mm_unpackhi_epi32(inv, inv);
+    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo), 8);
+    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi), 8);
+    __m128i faded = _mm_and_si128(_mm_packus_epi16(lo, hi), colour);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(s, faded));
+  }
+  return k;
+#else
+  return from;
+#endif
+}
+
+// The untinted run walk of a source with one native value a pixel, written
+// left to right: opaque runs are copied whole, transparent ones skipped.
+template <typename T, bool Is888>
+void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* runs, int srcWidth, int x,
+                      int y, const Rect& srcRect) {
+  const int width = srcRect.mWidth;
+  for (int j = 0; j < srcRect.mHeight; ++j) {
+    T* out = f.Row<T>(y + j) + x;
+    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+    const uint32_t* n = native + base;
+    const uint8_t* r = runs + base;
+    int i = 0;
+    while (i < width) {
+      int length = std::min<int>(r[i] ? r[i] : 1, width - i);
+      uint32_t a0 = n[i] >> 24;
+      if (a0 == 255) {
+        if constexpr (sizeof(T) == 4) {
+          // Runs are short (at most 255): a plain vector loop beats a string
+          // copy's start-up.
+          int k = i;
+#if defined(__SSE2__)
+          for (; k + 4 <= i + length; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + k)));
+#endif
+          for (; k < i + length; ++k) out[k] = n[k];
+        } else {
+          for (int k = i; k < i + length; ++k) out[k] = static_cast<T>(n[k]);
+        }
+      } else if (a0 != 0) {
+        int k = i;
+        if constexpr (Is888 && sizeof(T) == 4) k = Blend888Group4(out, n, i, i + length);
+        for (; k < i + length; ++k) {
+          uint32_t v = n[k];
+          uint32_t inv = 256 - (v >> 24);
+          if constexpr (Is888)
+            out[k] = static_cast<T>(v + Fade888(out[k], inv));
+          else
+            out[k] = static_cast<T>(v + Fade<T>(f, out[k], inv));
+        }
+      }
+      i += length;
+    }
+  }
+}
+
 template <typename T, bool Mirrored>
 void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const uint8_t* runs, int x,
                     int y, const Rect& srcRect, const Color& color) {
@@ -298,6 +383,13 @@ void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* na
   auto at = [&](size_t p) { return indices ? native[indices[p]] : native[p]; };
   constexpr int step = Mirrored ? -1 : 1;
   bool untinted = color == Color::White;
+  if (untinted && !Mirrored && !indices) {
+    if (f.is888)
+      BlendRunsForward<T, true>(f, native, runs, src->mWidth, x, y, srcRect);
+    else
+      BlendRunsForward<T, false>(f, native, runs, src->mWidth, x, y, srcRect);
+    return;
+  }
   if (untinted) {
     WalkRuns<T, Mirrored>(f, native, indices, runs, src->mWidth, x, y, srcRect,
                           [&](T* row, uint32_t first, size_t p, int, int length, int dx) {

@@ -87,3 +87,36 @@ TEST(SurfaceBlitters, ValuesInEachLayout) {
 
 }  // namespace
 }  // namespace Zuvi::Test
+
+namespace Zuvi::Test {
+namespace {
+
+// Long partly transparent runs are blended several pixels at a time; each
+// pixel must still be its native value plus the destination faded by
+// 256 - alpha, channel by channel.
+TEST(SurfaceBlitters, LongBlendedRunsMatchThePerPixelRule) {
+  for (const PixelLayout& layout : kLayouts) {
+    DisplayFixture fx(layout);
+    std::vector<uint32_t> src, dst;
+    for (int i = 0; i < 11; ++i) {
+      src.push_back(static_cast<uint32_t>(1 + i * 23) << 24 | static_cast<uint32_t>(i * 0x1F2E3D));
+      dst.push_back(0xFF000000u | static_cast<uint32_t>(0xC0FFEE + i * 0x0A0B0C));
+    }
+    auto source = fx.MakeImage(11, 1, src);
+    auto dest = fx.MakeImage(11, 1, dst);
+    std::vector<uint32_t> before = SurfaceRow(*dest, 0);
+    const uint32_t* native = source->GetNativeData(fx.Display());
+    dest->Blit(source.get(), 0, 0, Rect(0, 0, 11, 1), Color::White, DRAWMODE_NORMAL);
+    const DDInterface& d = *fx.Display();
+    for (int i = 0; i < 11; ++i) {
+      uint32_t inv = 256 - (native[i] >> 24), faded = 0;
+      for (uint32_t m : {d.mRedMask, d.mGreenMask, d.mBlueMask}) faded += (((before[i] & m) * inv) >> 8) & m;
+      uint32_t want = native[i] + faded;
+      if (layout.depth == 16) want &= 0xFFFF;
+      EXPECT_EQ(SurfacePixel(*dest, i, 0), want) << layout.name << " pixel " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Zuvi::Test
