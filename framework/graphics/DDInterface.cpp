@@ -14,8 +14,17 @@ using Platform::SurfaceRect;
 DDInterface::DDInterface(ZuviAppBase* app) : mApp(app) {}
 
 DDInterface::~DDInterface() {
-  FreeAddTables();
   Cleanup();
+  // Images that outlive the display keep their pictures in memory and no
+  // longer reach it.
+  CriticalLockGuard guard(mCritSect);
+  std::set<DDImage*> images;
+  images.swap(mDDImageSet);
+  for (DDImage* image : images) {
+    image->ReleaseSurface();
+    image->mDDInterface = nullptr;
+  }
+  FreeAddTables();
 }
 
 void DDInterface::FreeAddTables() {

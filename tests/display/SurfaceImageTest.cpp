@@ -227,3 +227,29 @@ TEST(SurfaceImage, TransformedDrawGoesThroughTheRasterizerIntoTheSurface) {
 
 }  // namespace
 }  // namespace Zuvi::Test
+
+namespace Zuvi::Test {
+namespace {
+
+TEST(SurfaceImage, ImageOutlivingItsDisplayKeepsItsPicture) {
+  std::unique_ptr<DDImage> image;
+  {
+    DisplayFixture fx(kLayouts[2]);
+    image = fx.MakeFilled(2, 1, 0xFF123456);
+    image->mWantDDSurface = true;
+    image->DropBits();
+    ASSERT_EQ(image->mBits, nullptr);
+    delete fx.app.display;
+    fx.app.display = nullptr;
+    EXPECT_EQ(image->mDDInterface, nullptr);
+    EXPECT_EQ(image->mSurface, nullptr);
+    image->mApp = nullptr;  // the application goes too
+    fx.app.memoryImageSet.erase(image.get());
+  }
+  ASSERT_NE(image->GetBits(), nullptr);
+  EXPECT_EQ(image->GetBits()[1], 0xFF123456u);
+  EXPECT_FALSE(image->EnsureSurface());
+}
+
+}  // namespace
+}  // namespace Zuvi::Test
