@@ -258,6 +258,11 @@ void DDImage::ApplyColorKey() { EnsureSurface(); }
 void DDImage::Create(int width, int height) {
   delete[] mBits;
   mBits = nullptr;
+  // Palette indices of the old size must not outlive it.
+  delete[] mColorTable;
+  mColorTable = nullptr;
+  delete[] mColorIndices;
+  mColorIndices = nullptr;
   mWidth = std::max(width, 0);
   mHeight = std::max(height, 0);
   OnPixelsChanged();

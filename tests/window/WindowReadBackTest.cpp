@@ -23,6 +23,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 // clang-format on
 
 namespace Zuvi::Test {
@@ -45,6 +46,22 @@ class WindowApp : public ZuviAppBase {
   bool SkipFolderChangeHook(const std::string&) override { return true; }
 };
 
+// One connection for the whole program: it keeps every top-level window's
+// pixels in an off-screen copy of its own, so a window is read correctly
+// even when another program's window covers it.
+Display* XServer() {
+  static Display* display = [] {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return d;
+    // A window not mapped yet is an error to read, not a reason to stop.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XCompositeRedirectSubwindows(d, DefaultRootWindow(d), CompositeRedirectAutomatic);
+    XSync(d, False);
+    return d;
+  }();
+  return display;
+}
+
 struct Rgb {
   int r, g, b;
 };
@@ -64,28 +81,28 @@ bool ReadBack(ZuviAppBase& app, int frameX, int frameY, Rgb& out, bool raw = fal
   int x = raw ? frameX : static_cast<int>((w - app.width * scale) / 2 + (frameX + 0.5) * scale);
   int y = raw ? frameY : static_cast<int>((h - app.height * scale) / 2 + (frameY + 0.5) * scale);
   if (x < 0 || y < 0 || x >= w || y >= h) return false;
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = XServer();
   if (!display) return false;
-  // A window not mapped yet is an error to read, not a reason to stop.
-  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   // The test's X server runs no window manager, so nothing gives a full
   // screen window the whole screen: the test does it, as a manager would.
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) &&
-      (attributes.width != w || attributes.height != h)) {
+  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return false;
+  if (attributes.width != w || attributes.height != h) {
     XMoveResizeWindow(display, info.info.x11.window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XSync(display, False);
-    XCloseDisplay(display);
     return false;
   }
-  XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+  // The window's own pixels, whatever other test windows lie over it.
+  Pixmap pixmap = XCompositeNameWindowPixmap(display, info.info.x11.window);
+  XSync(display, False);
+  XImage* image = XGetImage(display, pixmap, x, y, 1, 1, AllPlanes, ZPixmap);
   bool ok = image != nullptr;
   if (ok) {
     unsigned long p = XGetPixel(image, 0, 0);
     out = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
     XDestroyImage(image);
   }
-  XCloseDisplay(display);
+  XFreePixmap(display, pixmap);
   return ok;
 }
 
@@ -100,6 +117,9 @@ bool Near(const Rgb& a, const Rgb& b) {
   for (int attempt = 0; attempt < 60; ++attempt) {
     Platform::ShowAppWindow(app.mainWindow, Platform::SW_SHOWNORMAL);
     Platform::PumpMessages();
+    // Other test programs' windows may take the focus; an inactive
+    // application dims its frames.
+    app.hasFocus = true;
     app.widgetManager->InvalidateAll();
     app.nextPresentTime = app.TimeNow();
     app.DrawFrame();
