@@ -253,3 +253,41 @@ TEST(SurfaceImage, ImageOutlivingItsDisplayKeepsItsPicture) {
 
 }  // namespace
 }  // namespace Zuvi::Test
+
+namespace Zuvi::Test {
+namespace {
+
+// A 2x nearest enlargement of a 100-pixel row samples columns 0, 0, 1, 1 ...
+// 99, 99 on each path: the surfaces' stretch, the software stretch in the
+// normal and the additive mode.
+TEST(SurfaceImage, NearestEnlargementSamplesEachColumnTwice) {
+  DisplayFixture fx(kLayouts[2], 256, 16);
+  std::vector<uint32_t> row;
+  for (uint32_t i = 0; i < 100; ++i) row.push_back(0xFF000000u | (i + 1) << 16 | (200 - i));
+  struct Case {
+    const char* what;
+    bool surfaceSource;
+    int mode;
+  } cases[] = {{"surfaces' stretch", true, DRAWMODE_NORMAL},
+               {"software, normal", false, DRAWMODE_NORMAL},
+               {"software, additive", false, DRAWMODE_ADDITIVE}};
+  for (const Case& c : cases) {
+    std::unique_ptr<MemoryImage> source;
+    if (c.surfaceSource) {
+      source = fx.MakeImage(100, 1, row);
+    } else {
+      source = std::make_unique<MemoryImage>();
+      source->SetBits(row.data(), 100, 1);
+    }
+    auto dest = fx.MakeFilled(200, 1, 0xFF000000);
+    dest->BlitStretched(source.get(), Rect(0, 0, 200, 1), Rect(0, 0, 100, 1), Rect(0, 0, 200, 1), Color::White,
+                        c.mode, true);
+    EXPECT_EQ(c.surfaceSource, dynamic_cast<DDImage*>(source.get()) && static_cast<DDImage*>(source.get())->mSurface)
+        << c.what;
+    for (int x = 0; x < 200; ++x)
+      ASSERT_EQ(SurfacePixel(*dest, x, 0) & 0xFFFFFF, row[x / 2] & 0xFFFFFF) << c.what << " column " << x;
+  }
+}
+
+}  // namespace
+}  // namespace Zuvi::Test
