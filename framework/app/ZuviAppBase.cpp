@@ -9,6 +9,9 @@
 
 #include "framework/app/MersenneRandom.h"
 #include "framework/app/StringHelpers.h"
+#include "framework/audio/BassMusicInterface.h"
+#include "framework/audio/DSoundManager.h"
+#include "framework/audio/FModMusicInterface.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/WidgetManager.h"
@@ -118,6 +121,12 @@ ZuviAppBase::~ZuviAppBase() {
   }
   delete display;
   display = nullptr;
+  // The music back-end goes before the sound manager: with FMOD the manager
+  // closes the library's output that the back-end's songs play on.
+  delete musicInterface;
+  musicInterface = nullptr;
+  delete soundManager;
+  soundManager = nullptr;
   if (mainWindow) {
     SetWindowUserData(mainWindow, nullptr);
     DestroyAppWindow(mainWindow);
@@ -151,7 +160,6 @@ void ZuviAppBase::SleepFor(uint32_t ms) { time_.sleep(ms); }
 void ZuviAppBase::ButtonPressed(int) {}
 bool ZuviAppBase::AdvanceByFraction(float) { return false; }
 void ZuviAppBase::LoaderFinished() {}
-MusicInterface* ZuviAppBase::CreateMusicInterface(WindowHandle) { return nullptr; }
 void ZuviAppBase::PostInitHook() {}
 void ZuviAppBase::PreShutdownHook() {}
 void ZuviAppBase::PostLoopHook() {}
@@ -256,6 +264,9 @@ void ZuviAppBase::Init() {
   CreateGameWindow();
   if (shutDown) return;
 
+  // Without sound the manager gets no window: it opens no output and its
+  // instances stay silent.
+  if (!soundManager) soundManager = new DSoundManager(noSound ? 0 : mainWindow, useFmodMusic);
   SetSfxVolume(sfxVolume);
   musicInterface = CreateMusicInterface(invisibleWindow);
   SetMusicVolume(musicVolume);
@@ -266,6 +277,12 @@ void ZuviAppBase::Init() {
   }
   PostInitHook();
   initialized = true;
+}
+
+MusicInterface* ZuviAppBase::CreateMusicInterface(WindowHandle invisible) {
+  if (noSound) return new MusicInterface;
+  if (useFmodMusic) return new FModMusicInterface();
+  return new BassMusicInterface(invisible);
 }
 
 void ZuviAppBase::CreateBuiltInCursors() {

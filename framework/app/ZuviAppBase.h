@@ -2,9 +2,9 @@
 //
 // It owns the main window and the invisible window, the queue of window
 // messages, the fixed-step main loop with its loading and cursor threads,
-// the settings, the command line, the display, and (as they join) the widget
-// manager, resource manager, sound manager, music back-end, dialogs and
-// demos.  The game derives its application class from it and customises it
+// the settings, the command line, the display, the sound manager and the
+// music back-end, and (as they join) the widget manager, resource manager,
+// dialogs and demos.  The game derives its application class from it and customises it
 // through the virtual hooks and by setting fields in its own constructor.
 #pragma once
 
@@ -334,6 +334,9 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void WidgetsSetScreenSize(int w, int h);
   void WidgetsClearKeyStates();
   void WidgetsUseScreenImage(bool displayImage);
+  // Calls into the music back-end and the sound manager; each does nothing
+  // while its component does not exist (before Init, after the destructor
+  // released it).
   void MusicSetVolume(double volume);
   void MusicUpdate();
   void MusicStopAll();

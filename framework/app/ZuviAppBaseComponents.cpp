@@ -1,9 +1,10 @@
 // The application's calls into the components it owns that are built apart
 // from it: the widget manager, the sound manager and the music back-end.
-// Until a component joins the application, its calls here do nothing and the
-// core runs on its own; each forwards to the operation named beside it.
+// Each forwards to the component's operation of the same meaning.
 #include "framework/app/ZuviAppBase.h"
 
+#include "framework/audio/DSoundManager.h"
+#include "framework/audio/MusicInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
@@ -44,19 +45,47 @@ void ZuviAppBase::DeleteWidget(Widget* widget) {
     delete widget;
 }
 
-// MusicInterface: SetVolume, Update, StopAllMusic.
-void ZuviAppBase::MusicSetVolume(double) {}
-void ZuviAppBase::MusicUpdate() {}
-void ZuviAppBase::MusicStopAll() {}
+// The music back-end and the sound manager.  Both exist from Init to the
+// destructor; before Init (or when a derived application makes no music
+// back-end) these calls do nothing.
+void ZuviAppBase::MusicSetVolume(double volume) {
+  if (musicInterface) musicInterface->SetVolume(volume);
+}
 
-// DSoundManager: SetGlobalVolume, StopAllInstances, CreateInstance then
-// (SetPan and) Play once, GetSystemVolume, SetSystemVolume, and AttachWindow
-// with the main window and `windowed` after a mode change.
-void ZuviAppBase::SoundSetGlobalVolume(double) {}
-void ZuviAppBase::SoundStopAllInstances() {}
-void ZuviAppBase::SoundPlayEffect(int, const int*) {}
-double ZuviAppBase::SoundGetSystemVolume() { return 0.0; }
-void ZuviAppBase::SoundSetSystemVolume(double) {}
-void ZuviAppBase::SoundAttachWindow() {}
+void ZuviAppBase::MusicUpdate() {
+  if (musicInterface) musicInterface->Update();
+}
+
+void ZuviAppBase::MusicStopAll() {
+  if (musicInterface) musicInterface->StopAllMusic();
+}
+
+void ZuviAppBase::SoundSetGlobalVolume(double volume) {
+  if (soundManager) soundManager->SetGlobalVolume(volume);
+}
+
+void ZuviAppBase::SoundStopAllInstances() {
+  if (soundManager) soundManager->StopAllInstances();
+}
+
+// An effect plays once on a channel of its own and gives the channel back
+// when it has played out.
+void ZuviAppBase::SoundPlayEffect(int soundId, const int* pan) {
+  if (!soundManager) return;
+  SoundInstance* instance = soundManager->CreateInstance(static_cast<unsigned>(soundId));
+  if (!instance) return;
+  if (pan) instance->SetPan(*pan);
+  instance->Play(false, true);
+}
+
+double ZuviAppBase::SoundGetSystemVolume() { return soundManager ? soundManager->GetSystemVolume() : 0.0; }
+
+void ZuviAppBase::SoundSetSystemVolume(double volume) {
+  if (soundManager) soundManager->SetSystemVolume(volume);
+}
+
+void ZuviAppBase::SoundAttachWindow() {
+  if (soundManager) soundManager->AttachWindow(mainWindow, windowed);
+}
 
 }  // namespace Zuvi

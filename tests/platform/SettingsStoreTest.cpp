@@ -10,6 +10,8 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The folder may not exist yet when this is the first test to run.
+    MakeFolders(path.substr(0, path.rfind('/')));
     RemoveFile(path);
     RemoveFile(path + ".bad");
   }

@@ -108,6 +108,25 @@ Window FindWindow(Display* display, const char* name, pid_t pid) {
   return 0;
 }
 
+// Other tests open and close windows on the same X server, so a window listed
+// a moment ago may be gone when it is read: such errors are expected, and
+// Xlib's default handler would end the test process on them.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// Ends a started program whatever way the test leaves, so a failed assertion
+// never leaves a window running that keeps the test run waiting.
+struct ProgramGuard {
+  std::vector<pid_t> pids;
+  ~ProgramGuard() {
+    for (pid_t pid : pids) {
+      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  }
+};
+
 int StackIndex(Display* display, Window w) {
   std::vector<Window> all = TopLevel(display);
   for (size_t i = 0; i < all.size(); ++i)
@@ -120,12 +139,15 @@ TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
   if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
   Display* display = XOpenDisplay(nullptr);
   if (!display) GTEST_SKIP() << "cannot open the X display";
+  XSetErrorHandler(IgnoreXErrors);
+  ProgramGuard guard;
 
   std::string home = std::string(TEST_BINARY_DIR) + "/test-home/program-" + std::to_string(getpid());
   std::filesystem::remove_all(home);
   setenv("XDG_CONFIG_HOME", home.c_str(), 1);
 
   pid_t first = StartProgram();
+  guard.pids.push_back(first);
   ASSERT_GT(first, 0);
   Window window = 0;
   ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(display, "Bakewhirl", first)) != 0; }, 20))
@@ -146,6 +168,7 @@ TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
   ASSERT_LT(StackIndex(display, window), StackIndex(display, coverWindow));
 
   pid_t second = StartProgram();
+  guard.pids.push_back(second);
   ASSERT_GT(second, 0);
   EXPECT_EQ(WaitForExit(second, 20), 0);
   EXPECT_TRUE(WaitUntil([&] { return StackIndex(display, window) > StackIndex(display, coverWindow); }, 10))
