@@ -210,6 +210,19 @@ TEST(SurfaceImage, RotationByZeroDrawsEveryColumnWithTwoNeighbours) {
       else
         EXPECT_EQ(v, 0u) << x << "," << y;
     }
+
+  // The additive rule, and a tint of half alpha that halves the coverage.
+  struct Case {
+    Color color;
+    int mode;
+    uint32_t want;
+  } cases[] = {{Color::White, DRAWMODE_ADDITIVE, 0x0F1F2F}, {Color(255, 255, 255, 128), DRAWMODE_NORMAL, 0x070F17}};
+  for (const Case& c : cases) {
+    auto target = fx.MakeFilled(10, 6, 0xFF000000);
+    target->BlitAtFloat(src.get(), 2.0f, 1.0f, Rect(0, 0, 4, 3), Rect(0, 0, 10, 6), c.color, c.mode);
+    uint32_t v = SurfacePixel(*target, 3, 1);
+    EXPECT_TRUE(near(v, c.want)) << c.mode << " " << std::hex << v;
+  }
 }
 
 TEST(SurfaceImage, TransformedDrawGoesThroughTheRasterizerIntoTheSurface) {
