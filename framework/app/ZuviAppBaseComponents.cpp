@@ -5,6 +5,8 @@
 
 #include "framework/audio/DSoundManager.h"
 #include "framework/audio/MusicInterface.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
 
 namespace Zuvi {
@@ -29,11 +31,10 @@ void ZuviAppBase::WidgetsMarkAllDirty() { widgetManager->InvalidateAll(); }
 void ZuviAppBase::WidgetsSetScreenSize(int w, int h) { widgetManager->SetScreenSize(w, h); }
 void ZuviAppBase::WidgetsClearKeyStates() { widgetManager->ClearKeyStates(); }
 
-// The display has no screen image of its own yet: until it does, the widgets
-// draw into the image the program hands to the manager, and a display that
-// goes away takes that image out of the draw pass.
+// The widgets draw into the display's screen image; a display that goes away
+// takes it out of the draw pass.
 void ZuviAppBase::WidgetsUseScreenImage(bool displayImage) {
-  if (!displayImage) widgetManager->mImage = nullptr;
+  widgetManager->mImage = displayImage && display ? display->GetScreenImage() : nullptr;
 }
 
 // Deferred deletions end here; a test may take the widgets instead.

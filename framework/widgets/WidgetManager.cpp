@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/app/ZuviAppBase.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "platform/WindowMessages.h"
@@ -235,10 +236,12 @@ bool WidgetManager::DrawWidgets() {
   mDeferredOverlayWidgets.clear();
   mMinDeferredOverlayPriority = INT_MAX;
 
-  // A surface-backed screen image would be locked here for the whole pass;
-  // the screen images drawn into so far are memory images, which need none.
+  // A surface image stays locked for the whole pass, so each single drawing
+  // into it only counts the lock.
   Graphics g(mImage);
   CurrentGraphicsScope current(&mCurrentGraphics, &g);
+  DDImage* surfaceImage = dynamic_cast<DDImage*>(mImage);
+  bool locked = surfaceImage && surfaceImage->LockSurface();
 
   bool drew = false;
   bool nearest = true;
@@ -272,6 +275,7 @@ bool WidgetManager::DrawWidgets() {
     dimG.SetNearestStretch(nearest);
     DimRedrawnAreas(&dimG, drawn);
   }
+  if (locked) surfaceImage->UnlockSurface();
   return drew;
 }
 
