@@ -20,8 +20,8 @@ namespace {
 
 // FreeType's library object and fontconfig are shared by every font; neither
 // is safe to use from two threads at once.
-std::mutex& FontMutex() {
-  static std::mutex mutex;
+std::recursive_mutex& FontMutex() {
+  static std::recursive_mutex mutex;
   return mutex;
 }
 
@@ -127,7 +127,7 @@ struct SystemFont::Face {
 };
 
 SystemFont::~SystemFont() {
-  std::lock_guard<std::mutex> lock(FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(FontMutex());
   face_.reset();
 }
 
@@ -161,7 +161,7 @@ bool SystemFont::Load(const std::string& path, int faceIndex, const SystemFontDe
 }
 
 std::unique_ptr<SystemFont> SystemFont::Open(const SystemFontDesc& desc) {
-  std::lock_guard<std::mutex> lock(FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(FontMutex());
   if (!FcInit()) return nullptr;
   std::string path;
   int index = 0;
@@ -176,7 +176,7 @@ std::unique_ptr<SystemFont> SystemFont::Open(const SystemFontDesc& desc) {
 }
 
 std::unique_ptr<SystemFont> SystemFont::OpenFile(const std::string& path, int pixelSize) {
-  std::lock_guard<std::mutex> lock(FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(FontMutex());
   SystemFontDesc desc;
   desc.family = path;
   desc.pixelSize = pixelSize;
@@ -186,7 +186,7 @@ std::unique_ptr<SystemFont> SystemFont::OpenFile(const std::string& path, int pi
 }
 
 std::unique_ptr<SystemFont> SystemFont::Clone() const {
-  std::lock_guard<std::mutex> lock(FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(FontMutex());
   std::unique_ptr<SystemFont> font(new SystemFont());
   if (!font->Load(path_, faceIndex_, desc_)) return nullptr;
   return font;
@@ -195,7 +195,7 @@ std::unique_ptr<SystemFont> SystemFont::Clone() const {
 const GlyphImage& SystemFont::Glyph(unsigned char c) {
   if (glyphs_[c]) return *glyphs_[c];
   auto glyph = std::make_unique<GlyphImage>();
-  std::lock_guard<std::mutex> lock(FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(FontMutex());
   FT_Face face = face_->face;
   FT_UInt index = FT_Get_Char_Index(face, CodePoint(c));
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
@@ -222,12 +222,12 @@ const GlyphImage& SystemFont::Glyph(unsigned char c) {
 }
 
 bool SystemFont::HasGlyph(unsigned char c) {
-  std::lock_guard<std::mutex> lock(FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(FontMutex());
   return FT_Get_Char_Index(face_->face, CodePoint(c)) != 0;
 }
 
 int SystemFont::Kerning(unsigned char left, unsigned char right) {
-  std::lock_guard<std::mutex> lock(FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(FontMutex());
   FT_Face face = face_->face;
   if (!FT_HAS_KERNING(face)) return 0;
   FT_Vector delta{0, 0};
