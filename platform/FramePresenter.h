@@ -1,4 +1,4 @@
-// Puts CPU frames on a window.
+// Puts CPU frames on a window (the top byte of 32-bit pixels is ignored).
 //
 // The display keeps its frame in a CPU pixel buffer (16-bit 565 or 32-bit
 // xRGB) and hands it here to be shown; the back-end (SDL2: a renderer with a
@@ -6,8 +6,9 @@
 // thread that created the window.
 //
 // Tests and the fallbacks of the display need conditions a real desktop
-// rarely offers; DisplayConditions sets them: the desktop's colour depth,
-// refused full-screen modes and a lost display.
+// rarely offers; DisplayConditions sets them: the desktop's colour depth and
+// 16-bit layout, refused full-screen modes, a lost display, exhausted video
+// memory and failing surfaces.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,10 @@ struct DisplayConditions {
   bool refuseModeChange = false; // the full-screen mode cannot be set
   bool lost = false;             // every present fails until cleared
   int monitorFrequency = 0;      // 0: the real refresh rate
+  bool layout555 = false;        // 16-bit pixels are 5-5-5 instead of 5-6-5
+  bool noVideoMemory = false;    // video-memory surfaces cannot be made
+  uint32_t refuseSurfaceCaps = 0;  // surfaces asking any of these caps fail
+  bool refuseDevice = false;     // the display device cannot be created
 };
 DisplayConditions& TestDisplayConditions();
 
@@ -40,7 +45,8 @@ class FramePresenter {
 
   // Prepares presenting frames of width x height to the window.  False with
   // a text in Error() on failure.
-  bool Open(WindowHandle window, int width, int height, int bitsPerPixel);
+  // A 16-bit frame is 5-6-5, or 5-5-5 with layout555.
+  bool Open(WindowHandle window, int width, int height, int bitsPerPixel, bool layout555 = false);
   void Close();
   bool IsOpen() const { return renderer_ != nullptr; }
 

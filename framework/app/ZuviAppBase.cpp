@@ -11,6 +11,7 @@
 #include "framework/app/StringHelpers.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Rect.h"
+#include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -85,6 +86,7 @@ ZuviAppBase::ZuviAppBase() {
   stringProperties["NEW_VERSION_TITLE"] = "New Version";
   stringProperties["NEW_VERSION_BODY"] =
       "There is an update available for this product.  Would you like to visit the web site to download it?";
+  widgetManager = new WidgetManager(this);
 }
 
 ZuviAppBase::~ZuviAppBase() {
@@ -127,6 +129,8 @@ ZuviAppBase::~ZuviAppBase() {
   DestroyCursor(handCursor);
   DestroyCursor(draggingCursor);
   handCursor = draggingCursor = nullptr;
+  delete widgetManager;
+  widgetManager = nullptr;
   if (gZuviApp == this) gZuviApp = nullptr;
   delete instanceMutex;
   instanceMutex = nullptr;

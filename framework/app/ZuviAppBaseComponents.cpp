@@ -4,35 +4,44 @@
 // core runs on its own; each forwards to the operation named beside it.
 #include "framework/app/ZuviAppBase.h"
 
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/widgets/WidgetManager.h"
+
 namespace Zuvi {
 
-// WidgetManager: KeyDown, KeyUp, KeyChar, MouseMove, MouseDown, MouseUp,
-// (button still held), MouseWheel, MouseExit, GotFocus, LostFocus,
-// ReleaseMouseCapture, UpdateWidgets, DrawWidgets, marking every widget
-// dirty, SetScreenSize, clearing the 255 key states, and the screen image.
-void ZuviAppBase::WidgetsKeyDown(int) {}
-void ZuviAppBase::WidgetsKeyUp(int) {}
-void ZuviAppBase::WidgetsKeyChar(int) {}
-void ZuviAppBase::WidgetsMouseMove(int, int) {}
-void ZuviAppBase::WidgetsMouseDown(int, int, int) {}
-void ZuviAppBase::WidgetsMouseUp(int, int, int) {}
-bool ZuviAppBase::WidgetsHoldMouseButton() { return false; }
-void ZuviAppBase::WidgetsMouseWheel(int) {}
-void ZuviAppBase::WidgetsMouseExit(int, int) {}
-void ZuviAppBase::WidgetsGotFocus() {}
-void ZuviAppBase::WidgetsLostFocus() {}
-void ZuviAppBase::WidgetsReleaseMouseCapture() {}
-void ZuviAppBase::WidgetsUpdate() {}
-bool ZuviAppBase::WidgetsDraw() { return false; }
-void ZuviAppBase::WidgetsMarkAllDirty() {}
-void ZuviAppBase::WidgetsSetScreenSize(int, int) {}
-void ZuviAppBase::WidgetsClearKeyStates() {}
-void ZuviAppBase::WidgetsUseScreenImage(bool) {}
+// WidgetManager: every queued input and window-focus message, each update
+// and each frame's draw go to the application's widget manager.
+void ZuviAppBase::WidgetsKeyDown(int virtualKey) { widgetManager->KeyDown(virtualKey); }
+void ZuviAppBase::WidgetsKeyUp(int virtualKey) { widgetManager->KeyUp(virtualKey); }
+void ZuviAppBase::WidgetsKeyChar(int character) { widgetManager->KeyChar(static_cast<char>(character)); }
+void ZuviAppBase::WidgetsMouseMove(int x, int y) { widgetManager->MouseMove(x, y); }
+void ZuviAppBase::WidgetsMouseDown(int x, int y, int clickCode) { widgetManager->MouseDown(x, y, clickCode); }
+void ZuviAppBase::WidgetsMouseUp(int x, int y, int clickCode) { widgetManager->MouseUp(x, y, clickCode); }
+bool ZuviAppBase::WidgetsHoldMouseButton() { return widgetManager->mButtonsHeld != 0; }
+void ZuviAppBase::WidgetsMouseWheel(int delta) { widgetManager->MouseWheel(delta); }
+void ZuviAppBase::WidgetsMouseExit(int, int) { widgetManager->MouseExit(); }
+void ZuviAppBase::WidgetsGotFocus() { widgetManager->GotFocus(); }
+void ZuviAppBase::WidgetsLostFocus() { widgetManager->LostFocus(); }
+void ZuviAppBase::WidgetsReleaseMouseCapture() { widgetManager->ReleaseMouseCapture(); }
+void ZuviAppBase::WidgetsUpdate() { widgetManager->UpdateWidgets(); }
+bool ZuviAppBase::WidgetsDraw() { return widgetManager->DrawWidgets(); }
+void ZuviAppBase::WidgetsMarkAllDirty() { widgetManager->InvalidateAll(); }
+void ZuviAppBase::WidgetsSetScreenSize(int w, int h) { widgetManager->SetScreenSize(w, h); }
+void ZuviAppBase::WidgetsClearKeyStates() { widgetManager->ClearKeyStates(); }
 
-// Widgets are deleted through their virtual destructor once the widget
-// classes are part of the program; before that none can exist.
+// The widgets draw into the display's screen image; a display that goes away
+// takes it out of the draw pass.
+void ZuviAppBase::WidgetsUseScreenImage(bool displayImage) {
+  widgetManager->mImage = displayImage && display ? display->GetScreenImage() : nullptr;
+}
+
+// Deferred deletions end here; a test may take the widgets instead.
 void ZuviAppBase::DeleteWidget(Widget* widget) {
-  if (deleteWidgetHook) deleteWidgetHook(widget);
+  if (deleteWidgetHook)
+    deleteWidgetHook(widget);
+  else
+    delete widget;
 }
 
 // MusicInterface: SetVolume, Update, StopAllMusic.

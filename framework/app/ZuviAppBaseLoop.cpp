@@ -527,6 +527,8 @@ bool ZuviAppBase::DrawFrame() {
     cursorImageChanged = false;
     return true;
   }
+  // The cursor thread moved the cursor on the screen since the last present.
+  if (display) display->PresentPendingCursor();
   updatedSinceDraw = false;
   return false;
 }

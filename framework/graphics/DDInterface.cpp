@@ -2,19 +2,63 @@
 
 #include "framework/app/StringHelpers.h"
 #include "framework/app/ZuviAppBase.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Rect.h"
 
 namespace Zuvi {
 
+using Platform::DisplaySurface;
+using Platform::SurfaceDesc;
+using Platform::SurfaceRect;
+
 DDInterface::DDInterface(ZuviAppBase* app) : mApp(app) {}
 
-DDInterface::~DDInterface() { Cleanup(); }
+DDInterface::~DDInterface() {
+  Cleanup();
+  // Images that outlive the display keep their pictures in memory and no
+  // longer reach it.
+  CriticalLockGuard guard(mCritSect);
+  std::set<DDImage*> images;
+  images.swap(mDDImageSet);
+  for (DDImage* image : images) {
+    image->ReleaseSurface();
+    image->mDDInterface = nullptr;
+  }
+  FreeAddTables();
+}
+
+void DDInterface::FreeAddTables() {
+  delete[] mRedAddTable;
+  delete[] mGreenAddTable;
+  delete[] mBlueAddTable;
+  mRedAddTable = mGreenAddTable = mBlueAddTable = nullptr;
+}
 
 void DDInterface::Cleanup() {
   CriticalLockGuard guard(mCritSect);
   mInitialized = false;
-  mPresenter.Close();
-  mFrame.clear();
+  delete mOldCursorAreaImage;
+  mOldCursorAreaImage = nullptr;
+  delete mNewCursorAreaImage;
+  mNewCursorAreaImage = nullptr;
+  if (mOldCursorArea) mOldCursorArea->Release();
+  mOldCursorArea = nullptr;
+  if (mNewCursorArea) mNewCursorArea->Release();
+  mNewCursorArea = nullptr;
+  mHasOldCursorArea = false;
+  delete mScreenImage;
+  mScreenImage = nullptr;
+  if (mDrawSurface) mDrawSurface->Release();
+  mDrawSurface = nullptr;
+  if (mSecondarySurface) mSecondarySurface->Release();
+  mSecondarySurface = nullptr;
+  if (mPrimarySurface) mPrimarySurface->Release();
+  mPrimarySurface = nullptr;
+  if (mDD) {
+    mDD->SetCooperativeLevel(mWindow, Platform::kLevelNormal);
+    mDD->Release();
+    mDD = nullptr;
+  }
 }
 
 bool DDInterface::CheckResult(DXResult result, const std::string& step) {
@@ -31,71 +75,208 @@ std::string DDInterface::GetResultName(int code) {
   return names[code];
 }
 
+bool DDInterface::Run3DTest(Platform::WindowHandle) {
+  // The capability test comes with the 3D renderer; until then there is no
+  // tester to run, whatever the application asks for.
+  return false;
+}
+
+DXResult DDInterface::CreateSurface(const SurfaceDesc& desc, DisplaySurface** out) {
+  CriticalLockGuard guard(mCritSect);
+  *out = nullptr;
+  if (!mDD) return DDERR_NOTINITIALIZED;
+  DXResult result = mDD->CreateSurface(desc, out);
+  if (result < 0) return result;
+  DisplaySurface* primary = mPrimarySurface ? mPrimarySurface : *out;
+  int bits = primary->BitsPerPixel();
+  if (bits != 16 && bits != 32) {
+    (*out)->Release();
+    *out = nullptr;
+    return DDERR_INVALIDPIXELFORMAT;
+  }
+  return result;
+}
+
 int DDInterface::Init(Platform::WindowHandle window, bool windowed) {
   CriticalLockGuard guard(mCritSect);
   mInitialized = false;
   Cleanup();
+
+  DXResult created = DD_OK;
+  mDD = Platform::DisplayDevice::Create(created);
+  if (Run3DTest(window)) mApp->ReservedHookB();
+
   mWindow = window;
   mWidth = mApp->width;
   mHeight = mApp->height;
   mFullscreenBits = mApp->fullScreenDepth;
   mWindowed = windowed;
+  mHasOldCursorArea = false;
 
-  int bits;
+  if (!mDD) {
+    CheckResult(created, "DirectDrawCreate");
+    return RESULT_DD_CREATE_FAIL;
+  }
+
+  SurfaceDesc drawDesc;
+  drawDesc.width = mWidth;
+  drawDesc.height = mHeight;
+  drawDesc.caps = mIs3D ? (Platform::kCapsOffscreenPlain | Platform::kCapsVideoMemory | Platform::kCaps3DDevice)
+                        : (Platform::kCapsOffscreenPlain | Platform::kCapsSystemMemory);
   if (windowed) {
-    bits = Platform::DesktopColorDepth();
-    if (bits != 16 && bits != 32) return RESULT_INVALID_COLORDEPTH;
+    mDD->SetCooperativeLevel(window, Platform::kLevelNormal);
+    SurfaceDesc primaryDesc;
+    primaryDesc.caps = Platform::kCapsPrimary | (mIs3D ? Platform::kCaps3DDevice : 0);
+    primaryDesc.width = mWidth;
+    primaryDesc.height = mHeight;
+    DXResult r = CreateSurface(primaryDesc, &mPrimarySurface);
+    if (r == DDERR_INVALIDPIXELFORMAT) return RESULT_INVALID_COLORDEPTH;
+    if (CheckResult(r, "CreateSurface Windowed Primary")) return RESULT_SURFACE_FAIL;
+    if (CheckResult(CreateSurface(drawDesc, &mDrawSurface), "CreateSurface Windowed DrawSurface"))
+      return RESULT_SURFACE_FAIL;
   } else {
-    const Platform::DisplayConditions& conditions = Platform::TestDisplayConditions();
-    if (conditions.refuseExclusive) {
-      CheckResult(DDERR_GENERIC, "SetCooperativeLevel FullScreen");
+    if (CheckResult(mDD->SetCooperativeLevel(window, Platform::kLevelExclusive | Platform::kLevelFullScreen),
+                    "SetCooperativeLevel FullScreen"))
       return RESULT_EXCLUSIVE_FAIL;
-    }
-    if (conditions.refuseModeChange) {
-      CheckResult(DDERR_GENERIC, "SetDisplayMode FullScreen");
+    if (CheckResult(mDD->SetDisplayMode(mWidth, mHeight, mFullscreenBits), "SetDisplayMode FullScreen"))
       return RESULT_DISPCHANGE_FAIL;
+    SurfaceDesc primaryDesc;
+    primaryDesc.caps = Platform::kCapsPrimary | Platform::kCapsFlip | Platform::kCapsComplex |
+                       (mIs3D ? Platform::kCaps3DDevice : 0);
+    primaryDesc.backBufferCount = 1;
+    if (CheckResult(CreateSurface(primaryDesc, &mPrimarySurface), "CreateSurface FullScreen Primary"))
+      return RESULT_SURFACE_FAIL;
+    mSecondarySurface = mPrimarySurface->GetAttachedBackBuffer();
+    if (!mSecondarySurface) {
+      CheckResult(DDERR_NOTFOUND, "GetAttachedSurface");
+      return RESULT_SURFACE_FAIL;
     }
-    bits = mFullscreenBits;
-    if (bits != 16 && bits != 32) return RESULT_INVALID_COLORDEPTH;
+    if (CheckResult(CreateSurface(drawDesc, &mDrawSurface), "CreateSurface FullScreen DrawSurface"))
+      return RESULT_SURFACE_FAIL;
   }
+  // The primary is the window's own content, so nothing outside the window
+  // can be drawn over and no clipper is needed.
 
-  if (!mPresenter.Open(window, mWidth, mHeight, bits)) {
-    CheckResult(DDERR_GENERIC, windowed ? "CreateSurface Windowed Primary" : "CreateSurface FullScreen Primary");
-    return RESULT_SURFACE_FAIL;
-  }
-
-  int frequency = Platform::MonitorFrequency();
-  mRefreshRate = frequency < 60 ? 60 : (frequency > 100 ? 100 : static_cast<unsigned int>(frequency));
+  unsigned frequency = 0;
+  if (mDD->GetMonitorFrequency(frequency) < 0 || frequency < 60) frequency = 60;
+  if (frequency > 100) frequency = 100;
+  mRefreshRate = frequency;
   mMillisecondsPerFrame = 1000 / mRefreshRate;
 
-  if (bits == 16)
-    SetPixelFormat(16, 0xF800, 0x07E0, 0x001F);
-  else
-    SetPixelFormat(32, 0xFF0000, 0x00FF00, 0x0000FF);
-  mFrame.assign(static_cast<size_t>(mWidth) * mHeight * (bits / 8), 0);
+  SurfaceDesc areaDesc;
+  areaDesc.width = mCursorWidth;
+  areaDesc.height = mCursorHeight;
+  areaDesc.caps = Platform::kCapsOffscreenPlain | Platform::kCapsSystemMemory;
+  if (CheckResult(CreateSurface(areaDesc, &mOldCursorArea), "CreateSurface OldCursorArea")) return RESULT_SURFACE_FAIL;
+  if (CheckResult(CreateSurface(areaDesc, &mNewCursorArea), "CreateSurface NewCursorArea")) return RESULT_SURFACE_FAIL;
+  mOldCursorAreaImage = new DDImage(this);
+  mOldCursorAreaImage->SetSurface(mOldCursorArea);
+  mOldCursorAreaImage->SetTransparencyFlags(false, false);
+  mNewCursorAreaImage = new DDImage(this);
+  mNewCursorAreaImage->SetSurface(mNewCursorArea);
+  mNewCursorAreaImage->SetTransparencyFlags(false, false);
+
+  Platform::LockedSurface format;
+  mPrimarySurface->Describe(format);
+  if (format.bitsPerPixel != 16 && format.bitsPerPixel != 32) return RESULT_INVALID_COLORDEPTH;
+  SetPixelFormat(format.bitsPerPixel, format.redMask, format.greenMask, format.blueMask);
+
+  FreeAddTables();
+  auto makeTable = [](int bits) {
+    int max = (1 << bits) - 1;
+    int* table = new int[2 * max + 1];
+    for (int i = 0; i <= 2 * max; ++i) table[i] = i < max ? i : max;
+    return table;
+  };
+  mRedAddTable = makeTable(mRedBits);
+  mGreenAddTable = makeTable(mGreenBits);
+  mBlueAddTable = makeTable(mBlueBits);
+
+  SetScreenInVideoMemory(mVideoOnlyDraw);
 
   if (mIs3D) {
-    // This display draws every frame in software; there is no 3D device.
-    mErrorString = "3D init error: no 3D device";
+    // No 3D renderer is part of this display yet.
+    mErrorString = "3D init error: no 3D renderer";
     return RESULT_3D_INIT_FAIL;
   }
   mInitialized = true;
   return RESULT_OK;
 }
 
+void DDInterface::SetScreenInVideoMemory(bool videoMemory) {
+  CriticalLockGuard guard(mCritSect);
+  mVideoOnlyDraw = videoMemory;
+  if (mVideoOnlyDraw && mWindowed && !mSecondarySurface) {
+    SurfaceDesc desc;
+    desc.width = mWidth;
+    desc.height = mHeight;
+    desc.caps = Platform::kCapsVideoMemory;
+    if (CreateSurface(desc, &mSecondarySurface) < 0) mVideoOnlyDraw = false;
+  }
+  delete mScreenImage;
+  mScreenImage = new DDImage(this);
+  mScreenImage->SetSurface(mVideoOnlyDraw ? mSecondarySurface : mDrawSurface);
+  mScreenImage->mHardwareOnly = mVideoOnlyDraw;
+  mScreenImage->mVideoMemory = mVideoOnlyDraw;
+  mScreenImage->SetTransparencyFlags(false, false);
+}
+
 bool DDInterface::Redraw(const Rect* area) {
   CriticalLockGuard guard(mCritSect);
   if (!mInitialized) return false;
   mPresenting = true;
+
   Rect whole(0, 0, mWidth, mHeight);
   Rect r = area ? area->Intersection(whole) : whole;
-  mCursorDrawnX = mCursorX.load();
-  mCursorDrawnY = mCursorY.load();
-  bool ok = mPresenter.Present(mFrame.data(), FramePitch(), r.mX, r.mY, r.mWidth, r.mHeight);
+  SurfaceRect rect{r.mX, r.mY, r.mX + r.mWidth, r.mY + r.mHeight};
+  DXResult result;
+  std::string step;
+  if (mWindowed) {
+    DisplaySurface* source = mVideoOnlyDraw ? mSecondarySurface : mDrawSurface;
+    mCursorDrawnX = mCursorX.load();
+    mCursorDrawnY = mCursorY.load();
+    DrawCursor(source);
+    result = mPrimarySurface->Blt(&rect, source, &rect, Platform::kBltWait);
+    if (mHasOldCursorArea) {
+      RestoreCursorArea(source);
+      mHasOldCursorArea = true;  // the cursor is on the primary now
+    }
+    step = "Redraw Windowed";
+  } else if (mApp->popupShowing) {
+    result = mPrimarySurface->Blt(&rect, mDrawSurface, &rect, Platform::kBltWait);
+    step = "Redraw FullScreen Blt";
+  } else {
+    result = DD_OK;
+    if (!mVideoOnlyDraw) result = mSecondarySurface->Blt(nullptr, mDrawSurface, nullptr, Platform::kBltWait);
+    mCursorDrawnX = mCursorX.load();
+    mCursorDrawnY = mCursorY.load();
+    DrawCursor(mSecondarySurface);
+    if (result >= 0) result = mPrimarySurface->Flip();
+    rect = SurfaceRect{0, 0, mWidth, mHeight};
+    step = "Redraw FullScreen Flip";
+  }
+  if (result >= 0) result = mDD->PresentPrimary(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
   mPresenting = false;
-  if (!ok) CheckResult(DDERR_SURFACELOST, mWindowed ? "Redraw Windowed" : "Redraw FullScreen Flip");
-  return ok;
+  return !CheckResult(result, step);
 }
+
+void DDInterface::PresentPendingCursor() {
+  CriticalLockGuard guard(mCritSect);
+  if (!mInitialized || !mDD->TakePresentDue()) return;
+  mDD->PresentPrimary(0, 0, mWidth, mHeight);
+}
+
+void DDInterface::AddDDImage(DDImage* image) {
+  CriticalLockGuard guard(mCritSect);
+  mDDImageSet.insert(image);
+}
+
+void DDInterface::RemoveDDImage(DDImage* image) {
+  CriticalLockGuard guard(mCritSect);
+  mDDImageSet.erase(image);
+}
+
+void DDInterface::Release3DImageData(MemoryImage*) {}
 
 bool DDInterface::SetCursorImage(Image* image) {
   CriticalLockGuard guard(mCritSect);
@@ -109,10 +290,13 @@ void DDInterface::SetCursorPos(int x, int y) {
   mCursorY = y;
   if (mPresenting) return;
   CriticalLockGuard guard(mCritSect);
-  mCursorDrawnX = x;
-  mCursorDrawnY = y;
+  if (mHasOldCursorArea) {
+    MoveCursor(mPrimarySurface, x, y);
+  } else {
+    mCursorDrawnX = x;
+    mCursorDrawnY = y;
+    DrawCursor(mPrimarySurface);
+  }
 }
-
-void DDInterface::Release3DImageData(MemoryImage*) {}
 
 }  // namespace Zuvi

@@ -32,7 +32,7 @@ int MonitorFrequency() {
 
 FramePresenter::~FramePresenter() { Close(); }
 
-bool FramePresenter::Open(WindowHandle window, int width, int height, int bitsPerPixel) {
+bool FramePresenter::Open(WindowHandle window, int width, int height, int bitsPerPixel, bool layout555) {
   Close();
   SDL_Window* sdl = static_cast<SDL_Window*>(GetNativeWindow(window));
   if (!sdl) {
@@ -47,7 +47,9 @@ bool FramePresenter::Open(WindowHandle window, int width, int height, int bitsPe
     return false;
   }
   SDL_RenderSetLogicalSize(renderer, width, height);
-  uint32_t format = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
+  uint32_t format = bitsPerPixel != 16 ? SDL_PIXELFORMAT_RGB888
+                    : layout555     ? SDL_PIXELFORMAT_RGB555
+                                    : SDL_PIXELFORMAT_RGB565;
   SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!texture) {
     error_ = SDL_GetError();

@@ -1,0 +1,153 @@
+// The surface blitters' alpha blit of a 128 x 128 sprite onto an 800 x 600
+// screen surface (x8-8-8 and 5-6-5) beside pixman's OVER of the same
+// premultiplied sprite into x8r8g8b8 and r5g6b5.  Our sprite draws from its
+// native data, premultiplied once in the surface's format, as every loaded
+// image does; the screen stays locked across the draws, as it is for a
+// whole widget draw pass.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDInterface.h"
+#include "platform/FramePresenter.h"
+
+using namespace Zuvi;
+
+namespace {
+
+constexpr int kScreenW = 800, kScreenH = 600;
+constexpr int kSprite = 128;
+
+// An opaque disc with a soft edge and fully transparent corners.
+std::vector<uint32_t> MakeSprite(int size) {
+  std::vector<uint32_t> px(size * size);
+  double c = (size - 1) / 2.0, r = size / 2.0 - 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double d = std::hypot(x - c, y - c);
+      double cover = d < r - 6 ? 1.0 : std::clamp((r - d) / 6.0, 0.0, 1.0);
+      uint32_t a = static_cast<uint32_t>(cover * 255 + 0.5);
+      uint32_t rgb = ((x * 2) & 255) << 16 | ((y * 2) & 255) << 8 | ((x + y) & 255);
+      px[y * size + x] = a << 24 | rgb;
+    }
+  return px;
+}
+
+std::vector<uint32_t> Premultiply(const std::vector<uint32_t>& px) {
+  std::vector<uint32_t> out(px.size());
+  for (size_t i = 0; i < px.size(); ++i) {
+    uint32_t a = px[i] >> 24;
+    auto ch = [&](int s) { return (((px[i] >> s) & 255) * a + 127) / 255; };
+    out[i] = a << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
+  }
+  return out;
+}
+
+std::vector<uint32_t> MakeScreen() {
+  std::vector<uint32_t> px(kScreenW * kScreenH);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  return px;
+}
+
+// A display in the given depth with its surfaces, without a window.
+struct Ours {
+  DDInterface display{nullptr};
+  DDImage* screen = nullptr;
+  MemoryImage sprite;
+
+  explicit Ours(int depth) {
+    Platform::TestDisplayConditions().desktopDepth = depth;
+    int32_t result = 0;
+    display.mDD = Platform::DisplayDevice::Create(result);
+    if (depth == 16)
+      display.SetPixelFormat(16, 0xF800, 0x07E0, 0x001F);
+    else
+      display.SetPixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
+    auto table = [](int bits) {
+      int max = (1 << bits) - 1;
+      int* t = new int[2 * max + 1];
+      for (int i = 0; i <= 2 * max; ++i) t[i] = std::min(i, max);
+      return t;
+    };
+    display.mRedAddTable = table(display.mRedBits);
+    display.mGreenAddTable = table(display.mGreenBits);
+    display.mBlueAddTable = table(display.mBlueBits);
+    screen = new DDImage(&display);
+    std::vector<uint32_t> s = MakeScreen();
+    screen->SetBits(s.data(), kScreenW, kScreenH);
+    screen->SetTransparencyFlags(false, false);
+    screen->EnsureSurface();
+    screen->LockSurface();
+    std::vector<uint32_t> sp = MakeSprite(kSprite);
+    sprite.SetBits(sp.data(), kSprite, kSprite);
+    sprite.GetNativeData(&display);
+  }
+  ~Ours() {
+    screen->UnlockSurface();
+    delete screen;
+  }
+};
+
+struct Peer {
+  std::vector<uint32_t> screen32, spritePx;
+  std::vector<uint16_t> screen16;
+  pixman_image_t* screen;
+  pixman_image_t* sprite;
+  explicit Peer(int depth) : screen32(MakeScreen()), spritePx(Premultiply(MakeSprite(kSprite))) {
+    if (depth == 16) {
+      screen16.resize(screen32.size());
+      for (size_t i = 0; i < screen32.size(); ++i) {
+        uint32_t p = screen32[i];
+        screen16[i] = static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+      }
+      screen = pixman_image_create_bits(PIXMAN_r5g6b5, kScreenW, kScreenH,
+                                        reinterpret_cast<uint32_t*>(screen16.data()), kScreenW * 2);
+    } else {
+      screen = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, screen32.data(), kScreenW * 4);
+    }
+    sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, spritePx.data(), kSprite * 4);
+  }
+  ~Peer() {
+    pixman_image_unref(screen);
+    pixman_image_unref(sprite);
+  }
+};
+
+template <int Depth>
+void AlphaBlitOurs(benchmark::State& st) {
+  Ours o(Depth);
+  for (auto _ : st) o.screen->Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL);
+}
+
+template <int Depth>
+void AlphaBlitPeer(benchmark::State& st) {
+  Peer p(Depth);
+  for (auto _ : st)
+    pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+  struct Pair {
+    const char* name;
+    void (*ours)(benchmark::State&);
+    void (*peer)(benchmark::State&);
+  } pairs[] = {
+      {"surface_alpha_blit_128_on_800x600_x888", AlphaBlitOurs<32>, AlphaBlitPeer<32>},
+      {"surface_alpha_blit_128_on_800x600_565", AlphaBlitOurs<16>, AlphaBlitPeer<16>},
+  };
+  for (const Pair& p : pairs) {
+    benchmark::RegisterBenchmark((std::string(p.name) + ":ours").c_str(), p.ours);
+    benchmark::RegisterBenchmark((std::string(p.name) + ":peer").c_str(), p.peer);
+  }
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,433 @@
+// The surface image's lifecycle and the choice of drawing path.
+#include "framework/graphics/DDImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "framework/app/ZuviAppBase.h"
+#include "framework/graphics/DDInterface.h"
+
+namespace Zuvi {
+
+using Platform::DisplaySurface;
+using Platform::SurfaceRect;
+
+namespace {
+
+ZuviAppBase* AppOf(DDInterface* display) { return display ? display->mApp : gZuviApp; }
+
+}  // namespace
+
+DDImage::DDImage(DDInterface* display) : MemoryImage(AppOf(display)), mDDInterface(display) {
+  if (mDDInterface) mDDInterface->AddDDImage(this);
+}
+
+DDImage::DDImage() : DDImage(gZuviApp ? gZuviApp->display : nullptr) {}
+
+DDImage::~DDImage() {
+  if (mSurface) mSurface->Release();
+  mSurface = nullptr;
+  if (mDDInterface) mDDInterface->RemoveDDImage(this);
+}
+
+// The 3D renderer joins the display later; until it does, a display asked
+// for 3D never finishes initialising, so no image is the surface the
+// renderer draws into and the 3D paths below are never taken.
+bool DDImage::On3DScreen() const { return false; }
+
+bool DDImage::DisplayIs3D() const { return mDDInterface && mDDInterface->mIs3D; }
+
+bool DDImage::NotSurfaceDrawable() const { return mHasAlpha || mHasTrans || DisplayIs3D(); }
+
+// ---------------------------------------------------------------------------
+// Surface services
+// ---------------------------------------------------------------------------
+
+bool DDImage::LockSurface() {
+  if (On3DScreen()) return false;
+  if (mLockCount > 0) {
+    ++mLockCount;
+    return true;
+  }
+  mLockedSurfaceDesc = Platform::LockedSurface();
+  if (!mSurface) {
+    EnsureSurface();
+    if (!mSurface) return false;
+  }
+  if (mSurface->Lock(mLockedSurfaceDesc) < 0) return false;
+  ++mLockCount;
+  return true;
+}
+
+bool DDImage::UnlockSurface() {
+  if (On3DScreen()) return false;
+  if (mLockCount > 0 && --mLockCount == 0 && mSurface) mSurface->Unlock();
+  return true;
+}
+
+bool DDImage::EnsureSurface() {
+  if (mSurface) return true;
+  UpdateTransparencyFlags();
+  if (mHasAlpha) return false;
+  mWantDDSurface = true;
+  if (InPaletteForm()) GetBits();
+  if (!mDDInterface) return false;
+
+  Platform::SurfaceDesc desc;
+  desc.width = mWidth;
+  desc.height = mHeight;
+  desc.caps = mVideoMemory ? Platform::kCapsVideoMemory : Platform::kCapsSystemMemory;
+
+  CriticalLockGuard guard(mDDInterface->mCritSect);
+  if (mDDInterface->CreateSurface(desc, &mSurface) < 0) {
+    mSurface = nullptr;
+    return false;
+  }
+  if (!LockSurface()) {
+    // An unfilled surface must never stand for the picture.
+    mSurface->Release();
+    mSurface = nullptr;
+    return false;
+  }
+
+  if (mBits) {
+    const DDInterface& d = *mDDInterface;
+    const Platform::LockedSurface& locked = mLockedSurfaceDesc;
+    auto native = [&](uint32_t p) -> uint32_t {
+      return (((p >> (24 - d.mRedBits)) << d.mRedShift) & locked.redMask) |
+             (((p >> (16 - d.mGreenBits)) << d.mGreenShift) & locked.greenMask) |
+             (((p >> (8 - d.mBlueBits)) << d.mBlueShift) & locked.blueMask);
+    };
+    size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    bool keyed = mHasTrans;
+    uint32_t key = 0;
+    if (keyed) {
+      size_t first = 0;
+      while (first < count && (mBits[first] >> 24) == 255) ++first;
+      if (first == count) {
+        keyed = false;  // nothing is transparent after all
+      } else if (locked.bitsPerPixel == 16) {
+        key = native(mBits[first]);
+        bool collides = false;
+        for (size_t i = 0; i < count && !collides; ++i)
+          collides = (mBits[i] >> 24) == 255 && native(mBits[i]) == key;
+        if (collides) {
+          std::vector<uint32_t> used(65536 / 32, 0);
+          for (size_t i = 0; i < count; ++i)
+            if (mBits[i] >> 24) {
+              uint32_t n = native(mBits[i]) & 0xFFFF;
+              used[n >> 5] |= 1u << (n & 31);
+            }
+          for (size_t w = 0; w < used.size(); ++w)
+            if (used[w] != 0xFFFFFFFFu) {
+              int bit = 0;
+              while (used[w] & (1u << bit)) ++bit;
+              key = static_cast<uint32_t>(w * 32 + bit);
+            }
+        }
+      } else {
+        key = mBits[first];
+        bool collides = false;
+        for (size_t i = 0; i < count && !collides; ++i)
+          collides = (mBits[i] >> 24) == 255 && (mBits[i] & 0xFFFFFF) == key;
+        if (collides) {
+          std::vector<uint32_t> used((1u << 24) / 32, 0);
+          for (size_t i = 0; i < count; ++i)
+            if (mBits[i] >> 24) {
+              uint32_t n = mBits[i] & 0xFFFFFF;
+              used[n >> 5] |= 1u << (n & 31);
+            }
+          for (size_t w = 0; w < used.size(); ++w)
+            if (used[w] != 0xFFFFFFFFu) {
+              int bit = 0;
+              while (used[w] & (1u << bit)) ++bit;
+              key = static_cast<uint32_t>(w * 32 + bit);
+              break;
+            }
+        }
+      }
+    }
+    uint8_t* row = static_cast<uint8_t*>(locked.pixels);
+    const uint32_t* src = mBits;
+    for (int y = 0; y < mHeight; ++y, row += locked.pitch, src += mWidth) {
+      if (locked.bitsPerPixel == 16) {
+        uint16_t* out = reinterpret_cast<uint16_t*>(row);
+        for (int x = 0; x < mWidth; ++x)
+          out[x] = static_cast<uint16_t>(keyed && (src[x] >> 24) != 255 ? key : native(src[x]));
+      } else {
+        uint32_t* out = reinterpret_cast<uint32_t*>(row);
+        for (int x = 0; x < mWidth; ++x) out[x] = keyed && (src[x] >> 24) != 255 ? key : native(src[x]);
+      }
+    }
+    if (keyed) mSurface->SetColorKey(key);
+  }
+  UnlockSurface();
+  return true;
+}
+
+DisplaySurface* DDImage::GetSurface() {
+  if (!mSurface) EnsureSurface();
+  return mSurface;
+}
+
+uint32_t* DDImage::GetBits() {
+  if (mBits) return mBits;
+  if (!mSurface) return MemoryImage::GetBits();
+  if (mHardwareOnly || !LockSurface()) return nullptr;
+
+  const DDInterface& d = *mDDInterface;
+  const Platform::LockedSurface& locked = mLockedSurfaceDesc;
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  uint32_t* bits = new uint32_t[count + 1];
+  bits[count] = kGuardWord;
+  // Pixels written as the colour key are the transparent ones: they come
+  // back transparent, so a keyed picture keeps its transparency when it is
+  // read back at a display change.
+  uint32_t key = 0;
+  bool keyed = mSurface->GetColorKey(key);
+  auto argb = [&](uint32_t v) -> uint32_t {
+    uint32_t r = (((v >> d.mRedShift) << (8 - d.mRedBits)) & 0xFF) << 16;
+    uint32_t g = (((v >> d.mGreenShift) << (8 - d.mGreenBits)) & 0xFF) << 8;
+    uint32_t b = ((v >> d.mBlueShift) << (8 - d.mBlueBits)) & 0xFF;
+    return ((keyed && v == key) ? 0u : 0xFF000000u) | r | g | b;
+  };
+  const uint8_t* row = static_cast<const uint8_t*>(locked.pixels);
+  uint32_t* out = bits;
+  for (int y = 0; y < mHeight; ++y, row += locked.pitch, out += mWidth) {
+    if (locked.bitsPerPixel == 16) {
+      const uint16_t* in = reinterpret_cast<const uint16_t*>(row);
+      for (int x = 0; x < mWidth; ++x) out[x] = argb(in[x]);
+    } else {
+      const uint32_t* in = reinterpret_cast<const uint32_t*>(row);
+      for (int x = 0; x < mWidth; ++x) out[x] = argb(in[x]);
+    }
+  }
+  mBits = bits;
+  UnlockSurface();
+  return mBits;
+}
+
+void DDImage::ReleaseSurface() {
+  if (!mSurface) return;
+  if (!InPaletteForm() && !mBits && !mD3DData) GetBits();
+  mSurface->Release();
+  mSurface = nullptr;
+  mLockCount = 0;
+}
+
+void DDImage::DropMemoryCopies() {
+  delete[] mBits;
+  mBits = nullptr;
+  delete[] mNativeAlphaData;
+  mNativeAlphaData = nullptr;
+  delete[] mRLAlphaData;
+  mRLAlphaData = nullptr;
+  delete[] mRLAdditiveData;
+  mRLAdditiveData = nullptr;
+  delete[] mColorTable;
+  mColorTable = nullptr;
+  delete[] mColorIndices;
+  mColorIndices = nullptr;
+}
+
+void DDImage::SetSurface(DisplaySurface* surface) {
+  mAttached = true;
+  if (surface) surface->AddRef();
+  if (mSurface) mSurface->Release();
+  mSurface = surface;
+  mWidth = surface ? surface->Width() : 0;
+  mHeight = surface ? surface->Height() : 0;
+  mHardwareOnly = false;
+}
+
+void DDImage::SetVideoMemory(bool videoMemory) {
+  if (videoMemory == mVideoMemory) return;
+  mVideoMemory = videoMemory;
+  GetBits();
+  ReleaseSurface();
+}
+
+void DDImage::ApplyColorKey() { EnsureSurface(); }
+
+// ---------------------------------------------------------------------------
+// Storage
+// ---------------------------------------------------------------------------
+
+void DDImage::Create(int width, int height) {
+  delete[] mBits;
+  mBits = nullptr;
+  mWidth = std::max(width, 0);
+  mHeight = std::max(height, 0);
+  OnPixelsChanged();
+}
+
+void DDImage::OnPixelsChanged() {
+  ++mBitsChangedCount;
+  mBitsChanged = true;
+  delete[] mNativeAlphaData;
+  mNativeAlphaData = nullptr;
+  delete[] mRLAlphaData;
+  mRLAlphaData = nullptr;
+  delete[] mRLAdditiveData;
+  mRLAdditiveData = nullptr;
+  if (mSurface && !mAttached) {
+    mSurface->Release();
+    mSurface = nullptr;
+    mLockCount = 0;
+  }
+}
+
+void DDImage::UpdateTransparencyFlags() {
+  if (!mSurface) MemoryImage::UpdateTransparencyFlags();
+}
+
+void DDImage::DropBits() {
+  if (mAttached) return;
+  mPurgeBits = true;
+  UpdateTransparencyFlags();
+  if (DisplayIs3D()) {
+    if (mSurface) {
+      GetBits();
+      ReleaseSurface();
+    }
+    MemoryImage::DropBits();
+    return;
+  }
+  if (mWantDDSurface && EnsureSurface()) {
+    delete[] mBits;
+    mBits = nullptr;
+    delete[] mColorIndices;
+    mColorIndices = nullptr;
+    delete[] mColorTable;
+    mColorTable = nullptr;
+    return;
+  }
+  MemoryImage::DropBits();
+}
+
+void DDImage::FreeNativeCaches() {
+  if (mAttached) return;
+  if (!mBits && !mColorIndices) GetBits();
+  delete[] mNativeAlphaData;
+  mNativeAlphaData = nullptr;
+  delete[] mRLAdditiveData;
+  mRLAdditiveData = nullptr;
+  ReleaseSurface();
+}
+
+void DDImage::FreeDerivedData() {
+  if (mAttached) return;
+  FreeSoftwareCaches();
+  FreeTextureData();
+  ReleaseSurface();
+}
+
+void DDImage::ApplyStorageOptions() {
+  if (mWantPal) ConvertToPalette();
+  if (mPurgeBits) DropBits();
+  if (mWantDDSurface) EnsureSurface();
+}
+
+bool DDImage::ConvertToPalette() {
+  bool converted = MemoryImage::ConvertToPalette();
+  if (converted) ReleaseSurface();
+  return converted;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing paths
+// ---------------------------------------------------------------------------
+
+bool DDImage::FillPolygon(const Point*, int, const Rect&, const Color&, int, int, int) {
+  // Polygons are drawn only by the 3D renderer.
+  return false;
+}
+
+void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
+  UpdateTransparencyFlags();
+  if (NotSurfaceDrawable()) {
+    MemoryImage::FillRect(rect, color, drawMode);
+    return;
+  }
+  if (drawMode == DRAWMODE_NORMAL)
+    FillRectOnSurface(rect, color);
+  else if (drawMode == DRAWMODE_ADDITIVE)
+    FillRectOnSurfaceAdditive(rect, color);
+  DropMemoryCopies();
+}
+
+void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  if (NotSurfaceDrawable()) {
+    MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
+    return;
+  }
+  if (y1 == y2) {
+    int left = static_cast<int>(std::min(x1, x2));
+    int right = static_cast<int>(std::max(x1, x2));
+    FillRect(Rect(left, static_cast<int>(y1), right - left + 1, 1), color, drawMode);
+    return;
+  }
+  if (x1 == x2) {
+    int top = static_cast<int>(std::min(y1, y2));
+    int bottom = static_cast<int>(std::max(y1, y2));
+    FillRect(Rect(static_cast<int>(x1), top, 1, bottom - top + 1), color, drawMode);
+    return;
+  }
+  UpdateTransparencyFlags();
+  if (drawMode == DRAWMODE_NORMAL)
+    DrawLineOnSurface(x1, y1, x2, y2, color);
+  else if (drawMode == DRAWMODE_ADDITIVE)
+    DrawLineOnSurfaceAdditive(x1, y1, x2, y2, color);
+  DropMemoryCopies();
+}
+
+void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  UpdateTransparencyFlags();
+  bool isCursorArea =
+      mDDInterface && (this == mDDInterface->mOldCursorAreaImage || this == mDDInterface->mNewCursorAreaImage);
+  if (mHasAlpha || mHasTrans || (DisplayIs3D() && !isCursorArea)) {
+    MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+    if (!source) return;
+    if (drawMode == DRAWMODE_NORMAL)
+      BlitNormal(source, x, y, srcRect, color);
+    else if (drawMode == DRAWMODE_ADDITIVE)
+      BlitAdditive(source, x, y, srcRect, color);
+    return;
+  }
+  if (drawMode == DRAWMODE_NORMAL)
+    BlitOnSurface(src, x, y, srcRect, color);
+  else if (drawMode == DRAWMODE_ADDITIVE)
+    BlitOnSurfaceAdditive(src, x, y, srcRect, color);
+  DropMemoryCopies();
+}
+
+void DDImage::BlitAtFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                          int drawMode) {
+  BlitRotated(src, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+void DDImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                          int drawMode, double angle, float centerX, float centerY) {
+  if (mHardwareOnly) return;
+  UpdateTransparencyFlags();
+  if (NotSurfaceDrawable()) {
+    MemoryImage::BlitRotated(src, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
+    return;
+  }
+  MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+  if (!source) return;
+  RotateOnSurface(source, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
+}
+
+void DDImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  UpdateTransparencyFlags();
+  if (drawMode == DRAWMODE_NORMAL)
+    BlitMirroredOnSurface(src, x, y, srcRect, color);
+  else if (drawMode == DRAWMODE_ADDITIVE)
+    BlitMirroredOnSurfaceAdditive(src, x, y, srcRect, color);
+  DropMemoryCopies();
+}
+
+}  // namespace Zuvi

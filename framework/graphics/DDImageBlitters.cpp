@@ -1,0 +1,565 @@
+// The surface blitters: fills, lines, plain and mirrored blits written
+// straight into the locked surface in its own pixel format.  A source is
+// drawn from its native data (premultiplied, in the display's format) and
+// its run tables, so a picture converted once is copied with integer
+// arithmetic; plain copies between surfaces are left to the surfaces' own
+// blit.  Callers clip; nothing here does.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDImageFormat.h"
+#include "framework/graphics/DDInterface.h"
+
+namespace Zuvi {
+
+using Platform::SurfaceRect;
+
+bool DDImage::BeginSurfaceDraw() {
+  if (mHardwareOnly || !mDDInterface) return false;
+  if (!mSurface && !EnsureSurface()) return false;
+  if (!LockSurface()) return false;
+  if (mLockedSurfaceDesc.bitsPerPixel != 16 && mLockedSurfaceDesc.bitsPerPixel != 32) {
+    UnlockSurface();
+    return false;
+  }
+  return true;
+}
+
+bool DDImage::SurfaceBlt(const SurfaceRect& dest, DDImage* src, const SurfaceRect& srcRect) {
+  uint32_t flags = Platform::kBltWait | (src->mHasTrans ? Platform::kBltKeySrc : 0);
+  if (mLockCount > 0) mSurface->Unlock();
+  mSurface->Blt(&dest, src->mSurface, &srcRect, flags);
+  if (mLockCount > 0 && mSurface->Lock(mLockedSurfaceDesc) < 0) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Fills
+// ---------------------------------------------------------------------------
+
+namespace {
+
+template <typename T>
+void FillNormal(const SurfaceFormat& f, const Rect& rect, const Color& color) {
+  const int c[3] = {color.mRed, color.mGreen, color.mBlue};
+  const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  if (A == 255) {
+    uint32_t p = 0;
+    for (int i = 0; i < 3; ++i) {
+      uint32_t cc = static_cast<uint32_t>(c[i]) + (f.bits == 16 ? 1 : 0);
+      p += static_cast<uint32_t>((static_cast<uint64_t>(cc) * f.m[i]) >> 8) & f.m[i];
+    }
+    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
+      T* row = f.Row<T>(y) + rect.mX;
+      for (int x = 0; x < rect.mWidth; ++x) row[x] = static_cast<T>(p);
+    }
+    return;
+  }
+  const uint32_t round = f.bits == 16 ? 128 : 127;
+  uint32_t s = 0;
+  for (int i = 0; i < 3; ++i) {
+    uint64_t scaled = ((static_cast<uint32_t>(c[i]) * A + round) >> 8) + 1;
+    s += static_cast<uint32_t>((scaled * f.m[i]) >> 8) & f.m[i];
+  }
+  const uint64_t inv = 256 - A;
+  for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
+    T* row = f.Row<T>(y) + rect.mX;
+    for (int x = 0; x < rect.mWidth; ++x) {
+      uint32_t d = row[x];
+      uint32_t out = s;
+      for (int i = 0; i < 3; ++i) {
+        uint64_t term = (d & f.m[i]) * inv + (f.bits == 16 ? f.m[i] : 0);
+        out += static_cast<uint32_t>(term >> 8) & f.m[i];
+      }
+      row[x] = static_cast<T>(out);
+    }
+  }
+}
+
+// The additive rule for a constant colour: each channel index is the
+// destination's channel plus q.
+template <typename T>
+inline T AddConstant(const SurfaceFormat& f, uint32_t d, const int q[3]) {
+  uint32_t out = 0;
+  for (int i = 0; i < 3; ++i) out |= static_cast<uint32_t>(f.T[i][((d & f.m[i]) >> f.s[i]) + q[i]]) << f.s[i];
+  return static_cast<T>(out);
+}
+
+template <typename T>
+void FillAdditive(const SurfaceFormat& f, const Rect& rect, const Color& color) {
+  int q[3];
+  f.AdditiveSteps(color, q);
+  for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
+    T* row = f.Row<T>(y) + rect.mX;
+    for (int x = 0; x < rect.mWidth; ++x) row[x] = AddConstant<T>(f, row[x], q);
+  }
+}
+
+}  // namespace
+
+void DDImage::FillRectOnSurface(const Rect& rect, const Color& color) {
+  if (!BeginSurfaceDraw()) return;
+  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+  if (f.bits == 16)
+    FillNormal<uint16_t>(f, rect, color);
+  else
+    FillNormal<uint32_t>(f, rect, color);
+  UnlockSurface();
+}
+
+void DDImage::FillRectOnSurfaceAdditive(const Rect& rect, const Color& color) {
+  if (!BeginSurfaceDraw()) return;
+  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+  if (f.bits == 16)
+    FillAdditive<uint16_t>(f, rect, color);
+  else
+    FillAdditive<uint32_t>(f, rect, color);
+  UnlockSurface();
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Walks the line and hands each pixel to plot.  fractional: the error
+// starts with the fractional part of the start's minor coordinate.
+template <typename Plot>
+void WalkLine(double x1, double y1, double x2, double y2, bool fractional, Plot plot) {
+  double dx = x2 - x1, dy = y2 - y1;
+  double adx = std::fabs(dx), ady = std::fabs(dy);
+  bool alongX = adx > ady;
+  // Major axis a, minor axis b.
+  double a1 = alongX ? x1 : y1, b1 = alongX ? y1 : x1;
+  double a2 = alongX ? x2 : y2, b2 = alongX ? y2 : x2;
+  double da = alongX ? adx : ady, db = alongX ? ady : adx;
+  if (a2 < a1) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  int bMin = static_cast<int>(std::min(b1, b2)), bMax = static_cast<int>(std::max(b1, b2));
+  int aMin = static_cast<int>(a1), aMax = static_cast<int>(a2);
+  int b = static_cast<int>(b1);
+  int bStep = b2 > b1 ? 1 : -1;
+  double minorFrac = b1 - std::trunc(b1);
+  double grow = std::trunc(2 * db);
+  double err = std::trunc(2 * db - da) + (fractional ? minorFrac * grow : 0.0);
+  double diagonal = std::trunc(2 * (db - da));
+  auto put = [&](int major, int minor) { alongX ? plot(major, minor) : plot(minor, major); };
+  put(aMin, b);
+  for (int a = aMin + 1; a <= a2; ++a) {
+    if (err < 1) {
+      err += grow;
+    } else {
+      b += bStep;
+      if (b < bMin || b > bMax || a > aMax) return;
+      err += diagonal;
+    }
+    put(a, b);
+  }
+}
+
+}  // namespace
+
+void DDImage::DrawLineOnSurface(double x1, double y1, double x2, double y2, const Color& color) {
+  if (!BeginSurfaceDraw()) return;
+  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+  const uint32_t c[3] = {static_cast<uint32_t>(color.mRed), static_cast<uint32_t>(color.mGreen),
+                         static_cast<uint32_t>(color.mBlue)};
+  const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  uint32_t s = 0;
+  for (int i = 0; i < 3; ++i) {
+    uint64_t v = A == 255 ? c[i] : ((c[i] * A + 128) >> 8);
+    s += static_cast<uint32_t>(((f.m[i] >> 1) + f.m[i] * v) >> 8) & f.m[i];
+  }
+  auto blend = [&](uint32_t d) -> uint32_t {
+    if (A == 255) return s;
+    uint32_t out = s;
+    for (int i = 0; i < 3; ++i)
+      out += static_cast<uint32_t>(((f.m[i] >> 1) + static_cast<uint64_t>(d & f.m[i]) * (256 - A)) >> 8) & f.m[i];
+    return out;
+  };
+  if (f.bits == 16)
+    WalkLine(x1, y1, x2, y2, true, [&](int x, int y) {
+      uint16_t* p = f.Row<uint16_t>(y) + x;
+      *p = static_cast<uint16_t>(blend(*p));
+    });
+  else
+    WalkLine(x1, y1, x2, y2, true, [&](int x, int y) {
+      uint32_t* p = f.Row<uint32_t>(y) + x;
+      *p = blend(*p);
+    });
+  UnlockSurface();
+}
+
+void DDImage::DrawLineOnSurfaceAdditive(double x1, double y1, double x2, double y2, const Color& color) {
+  if (!BeginSurfaceDraw()) return;
+  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+  int q[3];
+  f.AdditiveSteps(color, q);
+  if (f.bits == 16)
+    WalkLine(x1, y1, x2, y2, true, [&](int x, int y) {
+      uint16_t* p = f.Row<uint16_t>(y) + x;
+      *p = AddConstant<uint16_t>(f, *p, q);
+    });
+  else
+    WalkLine(x1, y1, x2, y2, false, [&](int x, int y) {
+      uint32_t* p = f.Row<uint32_t>(y) + x;
+      *p = AddConstant<uint32_t>(f, *p, q);
+    });
+  UnlockSurface();
+}
+
+// ---------------------------------------------------------------------------
+// Blits
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Straight from the ARGB pixels of a volatile source.
+template <typename T>
+void BlendArgb(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* palette, const uint8_t* indices,
+               int srcWidth, int x, int y, const Rect& srcRect) {
+  for (int j = 0; j < srcRect.mHeight; ++j) {
+    T* row = f.Row<T>(y + j) + x;
+    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+    for (int i = 0; i < srcRect.mWidth; ++i) {
+      uint32_t sp = palette ? palette[indices[base + i]] : pixels[base + i];
+      uint32_t a = sp >> 24;
+      uint32_t v[3] = {(sp >> 16) & 0xFF, (sp >> 8) & 0xFF, sp & 0xFF};
+      uint32_t d = row[i];
+      uint32_t out = 0;
+      for (int c = 0; c < 3; ++c) {
+        uint64_t t = f.bits == 16 ? ((static_cast<uint64_t>(v[c]) * a * f.m[c]) >> 8)
+                                  : static_cast<uint64_t>(f.m[c]) * ((v[c] * a) >> 8);
+        uint64_t sum = static_cast<uint64_t>(d & f.m[c]) * (256 - a) + t + (f.m[c] >> 1);
+        out += static_cast<uint32_t>(sum >> 8) & f.m[c];
+      }
+      row[i] = static_cast<T>(out);
+    }
+  }
+}
+
+// A straight copy of native values; with skipTransparent only those with
+// alpha above 0.
+template <typename T>
+void CopyNative(const SurfaceFormat& f, const uint32_t* native, const uint8_t* indices, int srcWidth, int x, int y,
+                const Rect& srcRect, bool skipTransparent) {
+  for (int j = 0; j < srcRect.mHeight; ++j) {
+    T* row = f.Row<T>(y + j) + x;
+    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+    for (int i = 0; i < srcRect.mWidth; ++i) {
+      uint32_t n = indices ? native[indices[base + i]] : native[base + i];
+      if (!skipTransparent || n > 0x00FFFFFFu) row[i] = static_cast<T>(n);
+    }
+  }
+}
+
+// d scaled by (256 - a) per channel.
+template <typename T>
+inline uint32_t Fade(const SurfaceFormat& f, uint32_t d, uint32_t inv) {
+  if (f.is888) {
+    return ((((d & 0xFF00FFu) * inv) >> 8) & 0xFF00FFu) | ((((d & 0xFF00u) * inv) >> 8) & 0xFF00u);
+  }
+  uint32_t out = 0;
+  for (int c = 0; c < 3; ++c) out += (((d & f.m[c]) * inv) >> 8) & f.m[c];
+  return out;
+}
+
+// Walks each source row in runs of the run table: a run's first pixel
+// decides how the whole run is drawn.  Column i of the source rect lands at
+// x + i, or at x + width - 1 - i mirrored.
+template <typename T, bool Mirrored, typename Run>
+void WalkRuns(const SurfaceFormat& f, const uint32_t* native, const uint8_t* indices, const uint8_t* runs,
+              int srcWidth, int x, int y, const Rect& srcRect, Run run) {
+  for (int j = 0; j < srcRect.mHeight; ++j) {
+    T* row = f.Row<T>(y + j);
+    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+    int i = 0;
+    while (i < srcRect.mWidth) {
+      int length = std::min<int>(runs[base + i], srcRect.mWidth - i);
+      if (length <= 0) length = 1;
+      uint32_t first = indices ? native[indices[base + i]] : native[base + i];
+      run(row, first, base + i, i, length, Mirrored ? x + srcRect.mWidth - 1 - i : x + i);
+      i += length;
+    }
+  }
+  (void)native;
+  (void)indices;
+}
+
+// d faded by (256 - a) with the masks 0xFF0000, 0xFF00, 0xFF: red and blue
+// in one product, green in another.
+inline uint32_t Fade888(uint32_t d, uint32_t inv) {
+  return ((((d & 0xFF00FFu) * inv) >> 8) & 0xFF00FFu) | ((((d & 0xFF00u) * inv) >> 8) & 0xFF00u);
+}
+
+// Blends pixels [from, to) of a partly transparent run four at a time, each
+// exactly as Fade888: returns where the single-pixel loop goes on.
+inline int Blend888Group4([[maybe_unused]] uint32_t* out, [[maybe_unused]] const uint32_t* n, int from,
+                          [[maybe_unused]] int to) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k256 = _mm_set1_epi16(256);
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  int k = from;
+  for (; k + 4 <= to; k += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + k));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+    // 256 - alpha in every 16-bit lane of its pixel.
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i inv = _mm_sub_epi16(k256, a);
+    __m128i invLo = _mm_unpacklo_epi32(inv, inv);
+    __m128i invHi = _mm_unpackhi_epi32(inv, inv);
+    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo), 8);
+    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi), 8);
+    __m128i faded = _mm_and_si128(_mm_packus_epi16(lo, hi), colour);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(s, faded));
+  }
+  return k;
+#else
+  return from;
+#endif
+}
+
+// The untinted run walk of a source with one native value a pixel, written
+// left to right: opaque runs are copied whole, transparent ones skipped.
+template <typename T, bool Is888>
+void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* runs, int srcWidth, int x,
+                      int y, const Rect& srcRect) {
+  const int width = srcRect.mWidth;
+  for (int j = 0; j < srcRect.mHeight; ++j) {
+    T* out = f.Row<T>(y + j) + x;
+    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+    const uint32_t* n = native + base;
+    const uint8_t* r = runs + base;
+    int i = 0;
+    while (i < width) {
+      int length = std::min<int>(r[i] ? r[i] : 1, width - i);
+      uint32_t a0 = n[i] >> 24;
+      if (a0 == 255) {
+        if constexpr (sizeof(T) == 4) {
+          // Runs are short (at most 255): a plain vector loop beats a string
+          // copy's start-up.
+          int k = i;
+#if defined(__SSE2__)
+          for (; k + 4 <= i + length; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + k)));
+#endif
+          for (; k < i + length; ++k) out[k] = n[k];
+        } else {
+          for (int k = i; k < i + length; ++k) out[k] = static_cast<T>(n[k]);
+        }
+      } else if (a0 != 0) {
+        int k = i;
+        if constexpr (Is888 && sizeof(T) == 4) k = Blend888Group4(out, n, i, i + length);
+        for (; k < i + length; ++k) {
+          uint32_t v = n[k];
+          uint32_t inv = 256 - (v >> 24);
+          if constexpr (Is888)
+            out[k] = static_cast<T>(v + Fade888(out[k], inv));
+          else
+            out[k] = static_cast<T>(v + Fade<T>(f, out[k], inv));
+        }
+      }
+      i += length;
+    }
+  }
+}
+
+template <typename T, bool Mirrored>
+void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const uint8_t* runs, int x,
+                    int y, const Rect& srcRect, const Color& color) {
+  const uint8_t* indices = src->InPaletteForm() ? src->mColorIndices : nullptr;
+  auto at = [&](size_t p) { return indices ? native[indices[p]] : native[p]; };
+  constexpr int step = Mirrored ? -1 : 1;
+  bool untinted = color == Color::White;
+  if (untinted && !Mirrored && !indices) {
+    if (f.is888)
+      BlendRunsForward<T, true>(f, native, runs, src->mWidth, x, y, srcRect);
+    else
+      BlendRunsForward<T, false>(f, native, runs, src->mWidth, x, y, srcRect);
+    return;
+  }
+  if (untinted) {
+    WalkRuns<T, Mirrored>(f, native, indices, runs, src->mWidth, x, y, srcRect,
+                          [&](T* row, uint32_t first, size_t p, int, int length, int dx) {
+                            uint32_t a0 = first >> 24;
+                            if (a0 == 0) return;
+                            T* out = row + dx;
+                            if (a0 == 255) {
+                              for (int k = 0; k < length; ++k, out += step) *out = static_cast<T>(at(p + k));
+                              return;
+                            }
+                            for (int k = 0; k < length; ++k, out += step) {
+                              uint32_t n = at(p + k);
+                              *out = static_cast<T>(n + Fade<T>(f, *out, 256 - (n >> 24)));
+                            }
+                          });
+    return;
+  }
+  const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  const uint64_t k[3] = {static_cast<uint64_t>(color.mRed) * A / 255, static_cast<uint64_t>(color.mGreen) * A / 255,
+                         static_cast<uint64_t>(color.mBlue) * A / 255};
+  WalkRuns<T, Mirrored>(f, native, indices, runs, src->mWidth, x, y, srcRect,
+                        [&](T* row, uint32_t first, size_t p, int, int length, int dx) {
+                          uint32_t a0 = first >> 24;
+                          if (a0 == 0) return;
+                          T* out = row + dx;
+                          for (int q = 0; q < length; ++q, out += step) {
+                            uint32_t n = at(p + q);
+                            uint32_t d = *out;
+                            uint32_t result = 0;
+                            if (a0 == 255 && A == 255) {
+                              for (int c = 0; c < 3; ++c)
+                                result += static_cast<uint32_t>(((n & f.m[c]) * k[c]) >> 8) & f.m[c];
+                            } else {
+                              uint64_t w = 256 - ((n >> 24) * A / 255);
+                              for (int c = 0; c < 3; ++c)
+                                result += static_cast<uint32_t>(((d & f.m[c]) * w + (n & f.m[c]) * k[c]) >> 8) &
+                                          f.m[c];
+                            }
+                            *out = static_cast<T>(result);
+                          }
+                        });
+}
+
+template <typename T, bool Mirrored>
+void BlitAdditiveRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const uint8_t* runs, int x,
+                      int y, const Rect& srcRect, const Color& color) {
+  const uint8_t* indices = src->InPaletteForm() ? src->mColorIndices : nullptr;
+  auto at = [&](size_t p) { return indices ? native[indices[p]] : native[p]; };
+  constexpr int step = Mirrored ? -1 : 1;
+  bool untinted = color == Color::White;
+  const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  const uint32_t k[3] = {static_cast<uint32_t>(color.mRed) * A / 255, static_cast<uint32_t>(color.mGreen) * A / 255,
+                         static_cast<uint32_t>(color.mBlue) * A / 255};
+  WalkRuns<T, Mirrored>(f, native, indices, runs, src->mWidth, x, y, srcRect,
+                        [&](T* row, uint32_t first, size_t p, int, int length, int dx) {
+                          if ((first & 0x00FFFFFFu) == 0) return;
+                          T* out = row + dx;
+                          for (int q = 0; q < length; ++q, out += step) {
+                            uint32_t n = at(p + q);
+                            uint32_t d = *out;
+                            uint32_t result = 0;
+                            for (int c = 0; c < 3; ++c) {
+                              uint32_t index = untinted ? (((d & f.m[c]) + (n & f.m[c])) >> f.s[c])
+                                                        : ((d & f.m[c]) >> f.s[c]) +
+                                                              ((k[c] * ((n & f.m[c]) >> f.s[c])) >> 8);
+                              result |= static_cast<uint32_t>(f.T[c][index]) << f.s[c];
+                            }
+                            *out = static_cast<T>(result);
+                          }
+                        });
+}
+
+}  // namespace
+
+template <bool Mirrored>
+void DDImage::BlitRunsNormal(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color) {
+  if (!BeginSurfaceDraw()) return;
+  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+  const uint32_t* native = src->GetNativeData(mDDInterface);
+  const uint8_t* runs = src->GetAlphaRunTable();
+  if (native && runs) {
+    if (f.bits == 16)
+      BlitNativeRuns<uint16_t, Mirrored>(f, src, native, runs, x, y, srcRect, color);
+    else
+      BlitNativeRuns<uint32_t, Mirrored>(f, src, native, runs, x, y, srcRect, color);
+  }
+  UnlockSurface();
+}
+
+template <bool Mirrored>
+void DDImage::BlitRunsAdditive(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color) {
+  if (!BeginSurfaceDraw()) return;
+  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+  const uint32_t* native = src->GetNativeData(mDDInterface);
+  src->UpdateTransparencyFlags();
+  const uint8_t* runs = src->GetAdditiveRunTable(mDDInterface);
+  if (native && runs) {
+    if (f.bits == 16)
+      BlitAdditiveRuns<uint16_t, Mirrored>(f, src, native, runs, x, y, srcRect, color);
+    else
+      BlitAdditiveRuns<uint32_t, Mirrored>(f, src, native, runs, x, y, srcRect, color);
+  }
+  UnlockSurface();
+}
+
+void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  if (!src) return;
+  src->UpdateTransparencyFlags();
+  DDImage* ddSrc = dynamic_cast<DDImage*>(src);
+  bool untinted = color == Color::White;
+
+  if (src->mIsVolatile && !(ddSrc && ddSrc->mSurface) && !mHardwareOnly && untinted) {
+    if (!BeginSurfaceDraw()) return;
+    SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+    const uint32_t* pixels = src->InPaletteForm() ? nullptr : src->GetBits();
+    const uint32_t* palette = src->InPaletteForm() ? src->mColorTable : nullptr;
+    if (pixels || palette) {
+      if (f.bits == 16)
+        BlendArgb<uint16_t>(f, pixels, palette, src->mColorIndices, src->mWidth, x, y, srcRect);
+      else
+        BlendArgb<uint32_t>(f, pixels, palette, src->mColorIndices, src->mWidth, x, y, srcRect);
+    }
+    UnlockSurface();
+    return;
+  }
+
+  if (!src->mHasAlpha && untinted) {
+    if (ddSrc && ddSrc->mSurface && (mVideoMemory || !ddSrc->mVideoMemory)) {
+      if (!mDDInterface || (!mSurface && !EnsureSurface())) return;
+      SurfaceBlt(SurfaceRect{x, y, x + srcRect.mWidth, y + srcRect.mHeight}, ddSrc,
+                 SurfaceRect{srcRect.mX, srcRect.mY, srcRect.mX + srcRect.mWidth, srcRect.mY + srcRect.mHeight});
+      return;
+    }
+    if (!BeginSurfaceDraw()) return;
+    SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+    const uint32_t* native = src->GetNativeData(mDDInterface);
+    if (native) {
+      const uint8_t* indices = src->InPaletteForm() ? src->mColorIndices : nullptr;
+      if (f.bits == 16)
+        CopyNative<uint16_t>(f, native, indices, src->mWidth, x, y, srcRect, src->mHasTrans);
+      else
+        CopyNative<uint32_t>(f, native, indices, src->mWidth, x, y, srcRect, src->mHasTrans);
+    }
+    UnlockSurface();
+    return;
+  }
+  BlitRunsNormal<false>(src, x, y, srcRect, color);
+}
+
+void DDImage::BlitOnSurfaceAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+  if (mHardwareOnly) return;
+  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  if (!src) return;
+  BlitRunsAdditive<false>(src, x, y, srcRect, color);
+}
+
+void DDImage::BlitMirroredOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  if (!src) return;
+  src->UpdateTransparencyFlags();
+  BlitRunsNormal<true>(src, x, y, srcRect, color);
+}
+
+void DDImage::BlitMirroredOnSurfaceAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+  if (mHardwareOnly) return;
+  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  if (!src) return;
+  src->UpdateTransparencyFlags();
+  BlitRunsAdditive<true>(src, x, y, srcRect, color);
+}
+
+}  // namespace Zuvi

@@ -1,0 +1,290 @@
+// The surface image's stretched, mirrored-stretched, rotated, transformed and
+// triangle drawing: nearest-neighbour stretches and bilinear rotations
+// straight into the locked surface in 16.16 fixed point, surface-to-surface
+// stretches by the surfaces' own blit, and transformed and triangle draws
+// through the software rasterizer into the surface's pixels.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDImageFormat.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/rasterizer/RasterTypes.h"
+
+namespace Zuvi {
+
+using Platform::SurfaceRect;
+
+namespace {
+
+template <typename T, bool Mirrored>
+void StretchInto(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const Rect& D, const RectD& E,
+                 const Color& color, int drawMode) {
+  const uint8_t* indices = src->InPaletteForm() ? src->mColorIndices : nullptr;
+  const int32_t fx = static_cast<int32_t>(E.mWidth * 65536 / D.mWidth);
+  const int32_t fy = static_cast<int32_t>(E.mHeight * 65536 / D.mHeight);
+  int32_t v = static_cast<int32_t>(E.mY * 65536);
+  const int32_t u0 = static_cast<int32_t>(E.mX * 65536);
+  const bool untinted = color == Color::White;
+  const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  const uint64_t k[3] = {static_cast<uint64_t>(color.mRed) * A / 255, static_cast<uint64_t>(color.mGreen) * A / 255,
+                         static_cast<uint64_t>(color.mBlue) * A / 255};
+  for (int j = 0; j < D.mHeight; ++j, v += fy) {
+    T* row = f.Row<T>(D.mY + j);
+    size_t base = static_cast<size_t>(v >> 16) * src->mWidth;
+    int32_t u = u0;
+    for (int i = 0; i < D.mWidth; ++i, u += fx) {
+      size_t p = base + static_cast<size_t>(u >> 16);
+      uint32_t n = indices ? native[indices[p]] : native[p];
+      T* out = row + (Mirrored ? D.mX + D.mWidth - 1 - i : D.mX + i);
+      uint32_t d = *out;
+      uint32_t result = 0;
+      if (drawMode == DRAWMODE_NORMAL) {
+        uint32_t a = n >> 24;
+        if (untinted) {
+          if (a == 0) continue;
+          result = n;
+          for (int c = 0; c < 3; ++c) result += (((d & f.m[c]) * (256 - a)) >> 8) & f.m[c];
+        } else {
+          uint32_t e = a * A / 255;
+          if (e == 0) continue;
+          uint64_t w = 256 - e;
+          for (int c = 0; c < 3; ++c)
+            result += static_cast<uint32_t>(((d & f.m[c]) * w + (n & f.m[c]) * k[c]) >> 8) & f.m[c];
+        }
+      } else {
+        if (n == 0) continue;
+        for (int c = 0; c < 3; ++c) {
+          uint32_t index = untinted ? (((d & f.m[c]) + (n & f.m[c])) >> f.s[c])
+                                    : static_cast<uint32_t>(((d & f.m[c]) >> f.s[c]) +
+                                                            ((((n & f.m[c]) >> f.s[c]) * k[c]) >> 8));
+          result |= static_cast<uint32_t>(f.T[c][index]) << f.s[c];
+        }
+      }
+      *out = static_cast<T>(result);
+    }
+  }
+}
+
+// The columns k with lo <= u + k * step <= hi, intersected into [first, last].
+void NarrowSpan(int64_t u, int64_t step, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
+  auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); };
+  auto ceilDiv = [&](int64_t a, int64_t b) { return -floorDiv(-a, b); };
+  if (step == 0) {
+    if (u < lo || u > hi) last = first - 1;
+    return;
+  }
+  if (step > 0) {
+    first = std::max(first, ceilDiv(lo - u, step));
+    last = std::min(last, floorDiv(hi - u, step));
+  } else {
+    first = std::max(first, ceilDiv(hi - u, step));
+    last = std::min(last, floorDiv(lo - u, step));
+  }
+}
+
+template <typename T>
+void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* palette, const uint8_t* indices,
+                int W, const Rect& srcRect, const RectD& B, float x, float y, double angle, float cx, float cy,
+                const Color& color, int drawMode) {
+  const double cs = std::cos(angle), sn = std::sin(angle);
+  const int32_t C = static_cast<int32_t>(cs * 65536), S = static_cast<int32_t>(sn * 65536);
+  const int w = srcRect.mWidth, h = srcRect.mHeight;
+  const int X0 = static_cast<int>(B.mX), Y0 = static_cast<int>(B.mY);
+  const int lastColumn = static_cast<int>(B.mWidth - 1.0);
+  const bool untinted = color == Color::White;
+  const bool tintedNormal = !untinted && drawMode == DRAWMODE_NORMAL;
+  const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  const uint64_t k[3] = {static_cast<uint64_t>(color.mRed) * A / 255, static_cast<uint64_t>(color.mGreen) * A / 255,
+                         static_cast<uint64_t>(color.mBlue) * A / 255};
+  auto at = [&](int sx, int sy) -> uint32_t {
+    size_t p = static_cast<size_t>(srcRect.mY + sy) * W + (srcRect.mX + sx);
+    return palette ? palette[indices[p]] : pixels[p];
+  };
+  for (int i = 0; i < B.mHeight; ++i) {
+    double dx = X0 - cx - x;
+    double dy = (Y0 + i) - cy - y;
+    int32_t u = static_cast<int32_t>((cs * dx - sn * dy + cx) * 65536);
+    int32_t v = static_cast<int32_t>((sn * dx + cs * dy + cy) * 65536);
+    // Every sample keeps all four neighbours inside the source rect.
+    int64_t first = 0, last = lastColumn;
+    NarrowSpan(u, C, 0, (static_cast<int64_t>(w - 1) << 16) - 1, first, last);
+    NarrowSpan(v, S, 0, (static_cast<int64_t>(h - 1) << 16) - 1, first, last);
+    if (first > last) continue;
+    u += static_cast<int32_t>(first * C);
+    v += static_cast<int32_t>(first * S);
+    T* out = f.Row<T>(Y0 + i) + X0 + first;
+    for (int64_t col = first; col <= last; ++col, ++out, u += C, v += S) {
+      int sx = u >> 16, sy = v >> 16;
+      uint32_t p[4] = {at(sx, sy), at(sx + 1, sy), at(sx, sy + 1), at(sx + 1, sy + 1)};
+      uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
+      uint32_t wt[4] = {((65536 - fx) * (65536 - fy)) >> 16, (fx * (65536 - fy)) >> 16, ((65536 - fx) * fy) >> 16,
+                        (fx * fy) >> 16};
+      uint64_t R = 0, G = 0, Bl = 0;
+      uint32_t sum = 0;
+      for (int q = 0; q < 4; ++q) {
+        uint32_t a = (wt[q] * (p[q] >> 24)) >> 16;
+        if (tintedNormal) a = (a * A) >> 8;
+        sum += a;
+        R += static_cast<uint64_t>(p[q] & 0xFF0000) * a;
+        G += static_cast<uint64_t>(p[q] & 0xFF00) * a;
+        Bl += static_cast<uint64_t>(p[q] & 0xFF) * a;
+      }
+      uint32_t d = *out;
+      uint32_t result = 0;
+      if (drawMode == DRAWMODE_NORMAL) {
+        uint32_t inv = 256 - sum;
+        uint64_t sr, sg, sb;
+        if (untinted) {
+          sr = R >> (32 - f.b[0]);
+          sg = G >> (24 - f.b[1]);
+          sb = Bl >> (16 - f.b[2]);
+        } else {
+          sr = ((R >> 8) * static_cast<uint64_t>(color.mRed + 1)) >> (32 - f.b[0]);
+          sg = ((G >> 8) * static_cast<uint64_t>(color.mGreen + 1)) >> (24 - f.b[1]);
+          sb = ((Bl >> 8) * static_cast<uint64_t>(color.mBlue + 1)) >> (16 - f.b[2]);
+        }
+        uint64_t terms[3] = {sr, sg, sb};
+        for (int c = 0; c < 3; ++c)
+          result |= static_cast<uint32_t>((terms[c] << f.s[c]) + ((((d & f.m[c]) * inv) >> 8) & f.m[c]));
+      } else {
+        uint64_t index[3] = {((R >> (32 - f.b[0])) * k[0]) >> 8, (G * k[1]) >> (32 - f.b[1]),
+                             (Bl * k[2]) >> (24 - f.b[2])};
+        for (int c = 0; c < 3; ++c)
+          result |= static_cast<uint32_t>(f.T[c][index[c] + ((d & f.m[c]) >> f.s[c])]) << f.s[c];
+      }
+      *out = static_cast<T>(result);
+    }
+  }
+}
+
+}  // namespace
+
+void DDImage::StretchNearest(MemoryImage* src, const Rect& dest, const RectD& srcArea, const Color& color,
+                             int drawMode, bool mirrored) {
+  src->UpdateTransparencyFlags();
+  if (!mDDInterface) return;
+  const uint32_t* native = src->GetNativeData(mDDInterface);
+  if (!native || !LockSurface()) return;
+  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+  if (f.bits == 16) {
+    if (mirrored)
+      StretchInto<uint16_t, true>(f, src, native, dest, srcArea, color, drawMode);
+    else
+      StretchInto<uint16_t, false>(f, src, native, dest, srcArea, color, drawMode);
+  } else if (f.bits == 32) {
+    if (mirrored)
+      StretchInto<uint32_t, true>(f, src, native, dest, srcArea, color, drawMode);
+    else
+      StretchInto<uint32_t, false>(f, src, native, dest, srcArea, color, drawMode);
+  }
+  UnlockSurface();
+}
+
+void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                            const Color& color, int drawMode, bool nearest) {
+  UpdateTransparencyFlags();
+  Rect D;
+  RectD E;
+  if (!ClipStretched(srcRect, clip, destRect, E, D)) return;
+  DDImage* ddSrc = dynamic_cast<DDImage*>(image);
+  if (nearest && ddSrc && color == Color::White && drawMode == DRAWMODE_NORMAL && !ddSrc->mHasAlpha &&
+      ddSrc->GetSurface() != nullptr) {
+    if (!GetSurface()) return;
+    SurfaceRect to{D.mX, D.mY, D.mX + D.mWidth, D.mY + D.mHeight};
+    SurfaceRect from{static_cast<int>(E.mX), static_cast<int>(E.mY), static_cast<int>(E.mX + E.mWidth),
+                     static_cast<int>(E.mY + E.mHeight)};
+    if (!SurfaceBlt(to, ddSrc, from)) return;
+    DropMemoryCopies();
+    return;
+  }
+  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  if (nearest) {
+    if (!src) return;
+    StretchNearest(src, D, E, color, drawMode, false);
+    DropMemoryCopies();
+    return;
+  }
+  if (mHasAlpha || mHasTrans || DisplayIs3D()) {
+    MemoryImage::BlitStretched(image, destRect, srcRect, clip, color, drawMode, nearest);
+    return;
+  }
+  if (!src) return;
+  MemoryImage temp(mApp);
+  temp.Create(D.mWidth, D.mHeight);
+  temp.BlitStretchedFiltered(src, Rect(0, 0, D.mWidth, D.mHeight), E, Color::White, DRAWMODE_NORMAL);
+  Blit(&temp, D.mX, D.mY, Rect(0, 0, D.mWidth, D.mHeight), color, drawMode);
+  DropMemoryCopies();
+}
+
+void DDImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                    const Color& color, int drawMode, bool) {
+  UpdateTransparencyFlags();
+  Rect D;
+  RectD E;
+  if (!ClipStretchedMirrored(srcRect, clip, destRect, E, D)) return;
+  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  if (!src) return;
+  StretchNearest(src, D, E, color, drawMode, true);
+  DropMemoryCopies();
+}
+
+void DDImage::RotateOnSurface(MemoryImage* src, float x, float y, const Rect& srcRect, const Rect& clip,
+                              const Color& color, int drawMode, double angle, float centerX, float centerY) {
+  RectD B;
+  if (!GetRotatedBounds(x, y, srcRect, clip, angle, B, centerX, centerY)) return;
+  src->UpdateTransparencyFlags();
+  const uint32_t* palette = src->InPaletteForm() ? src->mColorTable : nullptr;
+  const uint32_t* pixels = palette ? nullptr : src->GetBits();
+  if (!palette && !pixels) return;
+  if (!mDDInterface || !LockSurface()) return;
+  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+  if (f.bits == 16)
+    RotateInto<uint16_t>(f, pixels, palette, src->mColorIndices, src->mWidth, srcRect, B, x, y, angle, centerX,
+                         centerY, color, drawMode);
+  else if (f.bits == 32)
+    RotateInto<uint32_t>(f, pixels, palette, src->mColorIndices, src->mWidth, srcRect, B, x, y, angle, centerX,
+                         centerY, color, drawMode);
+  UnlockSurface();
+  DropMemoryCopies();
+}
+
+namespace {
+
+// The rasterizer's name for the locked surface's layout, or 0 when it has
+// none.
+int RasterFormatOf(const Platform::LockedSurface& locked) {
+  if (locked.bitsPerPixel == 32) return RASTER_FORMAT_888;
+  if (locked.bitsPerPixel != 16) return 0;
+  if (locked.redMask == 0xF800 && locked.greenMask == 0x07E0 && locked.blueMask == 0x001F) return RASTER_FORMAT_565;
+  if (locked.redMask == 0x7C00 && locked.greenMask == 0x03E0 && locked.blueMask == 0x001F) return RASTER_FORMAT_555;
+  return 0;
+}
+
+}  // namespace
+
+void DDImage::BlitTransformed(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
+                              const Color& color, int drawMode, const Rect& srcRect, bool filtered) {
+  if (!mSurface && !EnsureSurface()) return;
+  if (!LockSurface()) return;
+  int format = RasterFormatOf(mLockedSurfaceDesc);
+  // The clip is held inside the surface, so no draw reaches past its pixels.
+  if (format)
+    BlitTransformedTo(src, x, y, matrix, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color, drawMode, srcRect,
+                      mLockedSurfaceDesc.pixels, mLockedSurfaceDesc.pitch, format, filtered);
+  UnlockSurface();
+}
+
+void DDImage::BlitTriangles(Image* src, const TriangleVertex (*triangles)[3], int count, const Rect& clip,
+                            const Color& color, int drawMode, float tx, float ty, bool filtered) {
+  if (!mSurface && !EnsureSurface()) return;
+  if (!LockSurface()) return;
+  int format = RasterFormatOf(mLockedSurfaceDesc);
+  if (format)
+    BlitTrianglesTo(src, triangles, count, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color, drawMode,
+                    mLockedSurfaceDesc.pixels, mLockedSurfaceDesc.pitch, format, tx, ty, filtered);
+  UnlockSurface();
+}
+
+}  // namespace Zuvi
