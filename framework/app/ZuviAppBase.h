@@ -196,11 +196,11 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   // --- image files and copies (ZuviAppBaseImageFiles.cpp) ----------------------
   // The image file decoded with its alpha companion into a new image of the
   // display, owned by the caller; null when it cannot be read.
-  MemoryImage* GetImage(const std::string& path);
+  DDImage* GetImage(const std::string& path);
   // A new image of the display holding the rectangle of the image, with its
   // rows, columns and animation information; owned by the caller.
-  MemoryImage* DuplicateImageRect(Image* image, const Rect& rect);
-  MemoryImage* DuplicateImage(Image* image);
+  DDImage* DuplicateImageRect(Image* image, const Rect& rect);
+  DDImage* DuplicateImage(Image* image);
 
   // --- clock -----------------------------------------------------------------------
   void SetTimeSource(TimeSource source);

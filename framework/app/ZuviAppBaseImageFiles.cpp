@@ -2,22 +2,22 @@
 #include <memory>
 
 #include "framework/app/ZuviAppBase.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
 
 namespace Zuvi {
 
-MemoryImage* ZuviAppBase::GetImage(const std::string& path) {
+DDImage* ZuviAppBase::GetImage(const std::string& path) {
   std::unique_ptr<ImageLib::Image> picture = ImageLib::LoadImageFile(path, true);
   if (!picture) return nullptr;
-  auto* image = new MemoryImage(this);
+  auto* image = new DDImage(display);
   image->SetBits(picture->pixels, picture->width, picture->height);
   return image;
 }
 
-MemoryImage* ZuviAppBase::DuplicateImageRect(Image* image, const Rect& rect) {
-  auto* copy = new MemoryImage(this);
+DDImage* ZuviAppBase::DuplicateImageRect(Image* image, const Rect& rect) {
+  auto* copy = new DDImage(display);
   copy->Create(rect.mWidth, rect.mHeight);
   Graphics g(copy);
   g.DrawImage(image, -rect.mX, -rect.mY);
@@ -25,7 +25,7 @@ MemoryImage* ZuviAppBase::DuplicateImageRect(Image* image, const Rect& rect) {
   return copy;
 }
 
-MemoryImage* ZuviAppBase::DuplicateImage(Image* image) {
+DDImage* ZuviAppBase::DuplicateImage(Image* image) {
   return DuplicateImageRect(image, Rect(0, 0, image->mWidth, image->mHeight));
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/FontData.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
 
 namespace Zuvi {

@@ -6,6 +6,7 @@
 
 #include "framework/app/StringHelpers.h"
 #include "framework/app/ZuviAppBase.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/FileSystem.h"
 
