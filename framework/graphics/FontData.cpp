@@ -1,6 +1,7 @@
 #include "framework/graphics/FontData.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -112,12 +113,14 @@ bool FontData::LoadLegacyWidths(Image* image, const std::string& widthsText) {
     layer->mCharData[' '].mWidth = spaceWidth;
     if (in >> ascent) layer->mAscent = ascent;
   }
-  int x = 0;
+  long long x = 0;
   char c = 0;
   int w = 0;
   while (in >> c >> w) {
+    // Positions past the int range cannot lie in any image: the rest is cut.
+    if (x > std::numeric_limits<int>::max() || x < std::numeric_limits<int>::min()) break;
     FontCharData& data = layer->mCharData[static_cast<uint8_t>(c)];
-    data.mImageRect = Rect(x, 0, w, imageHeight);
+    data.mImageRect = Rect(static_cast<int>(x), 0, w, imageHeight);
     data.mWidth = w;
     x += w;
   }
@@ -239,7 +242,8 @@ bool FontData::SetLayerImageMap(FontLayer* layer, DataElement* chars, DataElemen
       invalid = true;
       continue;
     }
-    if (r[0] < 0 || r[1] < 0 || r[0] + r[2] > layer->mImage->mWidth || r[1] + r[3] > layer->mImage->mHeight)
+    if (r[0] < 0 || r[1] < 0 || static_cast<long long>(r[0]) + r[2] > layer->mImage->mWidth ||
+        static_cast<long long>(r[1]) + r[3] > layer->mImage->mHeight)
       return Fail("Image rectangle out of bounds");
     if (charList[i].size() != 1) {
       invalid = true;
@@ -247,9 +251,10 @@ bool FontData::SetLayerImageMap(FontLayer* layer, DataElement* chars, DataElemen
     }
     layer->mCharData[static_cast<uint8_t>(charList[i][0])].mImageRect = Rect(r[0], r[1], r[2], r[3]);
   }
-  layer->mDefaultHeight = 0;
+  long long height = 0;
   for (const FontCharData& c : layer->mCharData)
-    layer->mDefaultHeight = std::max(layer->mDefaultHeight, c.mImageRect.mHeight + c.mOffsetY);
+    height = std::max(height, static_cast<long long>(c.mImageRect.mHeight) + c.mOffsetY);
+  layer->mDefaultHeight = static_cast<int>(std::min<long long>(height, std::numeric_limits<int>::max()));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/graphics/ImageFont.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/app/CriticalLock.h"
 #include "framework/app/StringHelpers.h"
@@ -29,6 +30,25 @@ struct RenderCommand {
 RenderCommand gRenderCommandPool[ImageFont::kPoolSize];
 RenderCommand* gRenderHead[ImageFont::kNumBuckets];
 RenderCommand* gRenderTail[ImageFont::kNumBuckets];
+
+// Scaled layer images larger than this are not built: a descriptor asking
+// for a point size far above its layers' would otherwise exhaust memory.
+constexpr double kMaxScaledSide = 16384.0;
+constexpr double kMaxScaledPixels = 16.0 * 1024 * 1024;
+
+// Positions and widths from outside data may be anything: sums saturate
+// instead of overflowing.
+int Saturate(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// trunc(k x v) kept inside the int range.
+int Scaled(double k, double v) {
+  double r = k * v;
+  if (!(r > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (r > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(r);
+}
 
 int ColorComponent(int mult, int given, int add) {
   int v = mult * given / 255 + add;
@@ -123,40 +143,48 @@ void ImageFont::PrepareLayers() {
       double m = layer.mPointSize != 0 ? mPointSize * mScale : mScale;
       double d = layer.mPointSize != 0 ? layer.mPointSize : 1.0;
       k = m / d;
+      double width = 0.0, height = 0.0;
+      for (int c = 0; c < 256; ++c) {
+        const Rect& r = layer.mCharData[c].mImageRect;
+        width += std::max(0.0, m * r.mWidth / d);
+        height = std::max(height, m * r.mHeight / d);
+      }
       int x = 0, maxHeight = 0;
       for (int c = 0; c < 256; ++c) {
         const Rect& r = layer.mCharData[c].mImageRect;
-        int w = static_cast<int>(m * r.mWidth / d);
-        int h = static_cast<int>(m * r.mHeight / d);
+        int w = Scaled(m / d, r.mWidth);
+        int h = Scaled(m / d, r.mHeight);
         active.mScaledCharImageRects[c] = Rect(x, 0, w, h);
-        x += w;
+        x = Saturate(static_cast<long long>(x) + w);
         maxHeight = std::max(maxHeight, h);
       }
-      // A strip-image font has no application of its own: its scaled image
-      // registers with the process's application.
-      ZuviAppBase* app = mFontData->mApp ? mFontData->mApp : gZuviApp;
-      auto* image = new MemoryImage(app);
-      image->Create(x, maxHeight);
-      if (layer.mImage) {
-        Graphics g(image);
-        for (int c = 0; c < 256; ++c) {
-          const Rect& dest = active.mScaledCharImageRects[c];
-          if (dest.mWidth > 0 && dest.mHeight > 0) g.DrawImage(layer.mImage, dest, layer.mCharData[c].mImageRect);
+      if (width <= kMaxScaledSide && height <= kMaxScaledSide && width * height <= kMaxScaledPixels) {
+        // A strip-image font has no application of its own: its scaled
+        // image registers with the process's application.
+        ZuviAppBase* app = mFontData->mApp ? mFontData->mApp : gZuviApp;
+        auto* image = new MemoryImage(app);
+        image->Create(x, maxHeight);
+        if (layer.mImage) {
+          Graphics g(image);
+          for (int c = 0; c < 256; ++c) {
+            const Rect& dest = active.mScaledCharImageRects[c];
+            if (dest.mWidth > 0 && dest.mHeight > 0) g.DrawImage(layer.mImage, dest, layer.mCharData[c].mImageRect);
+          }
         }
+        image->ConvertToPalette();
+        active.mScaledImage = image;
+        active.mOwnsImage = true;
       }
-      image->ConvertToPalette();
-      active.mScaledImage = image;
-      active.mOwnsImage = true;
     } else {
       active.mScaledImage = layer.mImage;
       active.mOwnsImage = false;
       for (int c = 0; c < 256; ++c) active.mScaledCharImageRects[c] = layer.mCharData[c].mImageRect;
     }
 
-    mAscent = std::max(mAscent, static_cast<int>(k * layer.mAscent));
+    mAscent = std::max(mAscent, Scaled(k, layer.mAscent));
     int layerHeight = layer.mHeight != 0 ? layer.mHeight : layer.mDefaultHeight;
-    mHeight = std::max(mHeight, static_cast<int>(k * layerHeight));
-    int padding = static_cast<int>(k * layer.mAscentPadding);
+    mHeight = std::max(mHeight, Scaled(k, layerHeight));
+    int padding = Scaled(k, layer.mAscentPadding);
     if (first) {
       mAscentPadding = padding;
       mLineSpacingOffset = layer.mLineSpacingOffset;
@@ -184,10 +212,10 @@ int ImageFont::CharWidthKerned(char c, char previous) {
   for (const ActiveFontLayer& active : mActiveLayerList) {
     const FontLayer* layer = active.mBaseFontLayer;
     double k = LayerScale(layer);
-    int w = static_cast<int>(k * layer->mCharData[mapped].mWidth);
+    long long w = Scaled(k, layer->mCharData[mapped].mWidth);
     if (previous)
-      w += static_cast<int>(k * (layer->mCharData[before].mKerningOffsets[mapped] + layer->mSpacing));
-    best = any ? std::max(best, w) : w;
+      w += Scaled(k, static_cast<double>(layer->mCharData[before].mKerningOffsets[mapped]) + layer->mSpacing);
+    best = any ? std::max(best, Saturate(w)) : Saturate(w);
     any = true;
   }
   return best;
@@ -196,13 +224,13 @@ int ImageFont::CharWidthKerned(char c, char previous) {
 int ImageFont::CharWidth(char c) { return CharWidthKerned(c, 0); }
 
 int ImageFont::StringWidth(const std::string& text) {
-  int width = 0;
+  long long width = 0;
   char previous = 0;
   for (char c : text) {
     width += CharWidthKerned(c, previous);
     previous = c;
   }
-  return width;
+  return Saturate(width);
 }
 
 void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
@@ -237,15 +265,16 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
       double k = LayerScale(layer);
       int drawX, drawY, advance, kern;
       if (k != 1.0) {
-        drawX = static_cast<int>(k * (layer->mOffsetX + data.mOffsetX)) + pen;
-        drawY = y - static_cast<int>(k * (layer->mAscent - data.mOffsetY - layer->mOffsetY));
-        advance = static_cast<int>(k * data.mWidth);
-        kern = n != 0 ? static_cast<int>(k * (data.mKerningOffsets[n] + layer->mSpacing)) : 0;
+        drawX = Saturate(Scaled(k, static_cast<double>(layer->mOffsetX) + data.mOffsetX) + pen);
+        drawY = Saturate(y - static_cast<long long>(
+                                 Scaled(k, static_cast<double>(layer->mAscent) - data.mOffsetY - layer->mOffsetY)));
+        advance = Scaled(k, data.mWidth);
+        kern = n != 0 ? Scaled(k, static_cast<double>(data.mKerningOffsets[n]) + layer->mSpacing) : 0;
       } else {
-        drawX = layer->mOffsetX + data.mOffsetX + pen;
-        drawY = y + data.mOffsetY + layer->mOffsetY - layer->mAscent;
+        drawX = Saturate(static_cast<long long>(layer->mOffsetX) + data.mOffsetX + pen);
+        drawY = Saturate(static_cast<long long>(y) + data.mOffsetY + layer->mOffsetY - layer->mAscent);
         advance = data.mWidth;
-        kern = n != 0 ? data.mKerningOffsets[n] + layer->mSpacing : 0;
+        kern = n != 0 ? Saturate(static_cast<long long>(data.mKerningOffsets[n]) + layer->mSpacing) : 0;
       }
 
       if (nextFree >= kPoolSize) poolFull = true;
@@ -270,11 +299,11 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
         gRenderTail[bucket] = &cmd;
         if (rects) rects->push_back(Rect(drawX, drawY, cmd.mSrc.mWidth, cmd.mSrc.mHeight));
       }
-      nextPen = std::max(nextPen, pen + advance + kern);
+      nextPen = std::max(nextPen, Saturate(static_cast<long long>(pen) + advance + kern));
     }
     pen = nextPen;
   }
-  if (width) *width = pen - x;
+  if (width) *width = Saturate(static_cast<long long>(pen) - x);
 
   Color oldColor = g->GetColor();
   int oldMode = g->GetDrawMode();

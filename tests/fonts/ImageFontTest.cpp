@@ -197,6 +197,19 @@ TEST_F(ImageFontTest, ScaledLayersDrawFromTheirOwnImage) {
   EXPECT_EQ(imageCopy->StringWidth("AB"), 10 + 2 + 8);
 }
 
+TEST_F(ImageFontTest, PointSizesFarAboveTheLayersBuildNoGiantImage) {
+  auto font = Make();
+  font->SetPointSize(40000);  // k = 40000 / 12: a picture of gigapixels
+  EXPECT_EQ(font->StringWidth("C"), 23333);
+  EXPECT_EQ(font->mActiveLayerList.front().mScaledImage, nullptr);
+  std::unique_ptr<MemoryImage> dest(Canvas(8, 8));
+  Graphics g(dest.get());
+  int width = 0;
+  font->DrawStringEx(&g, 0, 6, "AB", Color::White, Rect(0, 0, 8, 8), nullptr, &width);
+  EXPECT_EQ(width, 16666 + 3333 + 13333);
+  for (uint32_t px : PixelsOf(*dest)) ASSERT_EQ(px, 0u);
+}
+
 TEST_F(ImageFontTest, CharactersWithoutPicturesAdvanceAndLongTextsAreCut) {
   auto font = Make("Define Name (1, 'two');\n");
   std::unique_ptr<MemoryImage> dest(Canvas(40, 8));
