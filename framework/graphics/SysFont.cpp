@@ -85,7 +85,21 @@ SysFont::~SysFont() = default;
 
 Font* SysFont::Duplicate() { return new SysFont(*this); }
 
-int SysFont::StringWidth(const std::string& text) { return mHFont ? mHFont->TextWidth(text) : 0; }
+// Measured as the text's rectangle: a line feed starts a new line, and the
+// widest line gives the width.
+int SysFont::StringWidth(const std::string& text) {
+  if (!mHFont) return 0;
+  int widest = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
+    widest = std::max(widest, mHFont->TextWidth(text.substr(start, stop - start)));
+    start = end + 1;
+  }
+  return widest;
+}
 
 void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
                          const Rect& clip) {

@@ -41,6 +41,7 @@ TEST(SysFontTest, MetricsMatchTheFaceAtNinetySixPixelsPerInch) {
   EXPECT_GT(font.GetDescent(), 0);
   EXPECT_EQ(font.StringWidth("Hello"), face->TextWidth("Hello"));
   EXPECT_EQ(font.StringWidth(""), 0);
+  EXPECT_EQ(font.StringWidth("Hi\r\nHello\nHey"), font.StringWidth("Hello"));  // the widest line
 
   // Widths add up with no kerning, whatever the face's kerning table says.
   EXPECT_NE(face->Kerning('A', 'V'), 0);
