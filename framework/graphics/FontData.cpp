@@ -110,7 +110,7 @@ bool FontData::LoadLegacyWidths(Image* image, const std::string& widthsText) {
   std::istringstream in(widthsText);
   int spaceWidth = 0, ascent = 0;
   if (in >> spaceWidth) {
-    layer->mCharData[' '].mWidth = spaceWidth;
+    layer->mCharData[uint8_t(' ')].mWidth = spaceWidth;
     if (in >> ascent) layer->mAscent = ascent;
   }
   long long x = 0;
