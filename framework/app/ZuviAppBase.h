@@ -193,6 +193,15 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   std::string GetString(const std::string& name, const std::string& defaultValue = "") const;
   void SetString(const std::string& name, const std::string& value);
 
+  // --- image files and copies (ZuviAppBaseImageFiles.cpp) ----------------------
+  // The image file decoded with its alpha companion into a new image of the
+  // display, owned by the caller; null when it cannot be read.
+  DDImage* GetImage(const std::string& path);
+  // A new image of the display holding the rectangle of the image, with its
+  // rows, columns and animation information; owned by the caller.
+  DDImage* DuplicateImageRect(Image* image, const Rect& rect);
+  DDImage* DuplicateImage(Image* image);
+
   // --- clock -----------------------------------------------------------------------
   void SetTimeSource(TimeSource source);
   uint32_t TimeNow() const;

@@ -1,0 +1,167 @@
+// Image-font text drawing beside pixman compositing the same glyphs.
+//
+// The font is made from DejaVu Sans at 16 points: its glyphs lie side by side
+// in a strip, white with the coverage as alpha, as the font tool makes them.
+// Ours draws a 64-character line through the draw pool onto an opaque
+// 800 x 600 memory image, tinted, with and without a shadow layer under it;
+// the peer composites each glyph's rectangle of the same strip in the same
+// places (a solid colour through the glyph as mask), once or twice.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/StringHelpers.h"
+#include "framework/app/ZuviAppBase.h"
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/resources/ImageLib.h"
+#include "platform/SystemFonts.h"
+
+using namespace Zuvi;
+
+namespace {
+
+constexpr int kScreenW = 800, kScreenH = 600;
+const std::string kLine = "Posy bakes forty-two cakes: vanilla, cherry & lemon! Quick, serv";
+const Color kTint(255, 220, 120);
+
+struct Setup {
+  ZuviAppBase app;
+  std::vector<uint32_t> strip;  // premultiplied is the same: white glyphs
+  int stripW = 0, stripH = 0;
+  int ascent = 0;
+  std::vector<Rect> rects = std::vector<Rect>(256);
+  std::vector<int> offX = std::vector<int>(256), offY = std::vector<int>(256), advance = std::vector<int>(256);
+  std::unique_ptr<ImageFont> plain, shadowed;
+
+  Setup() {
+    auto face = Platform::SystemFont::OpenFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 21);
+    if (!face) std::abort();
+    ascent = face->Ascent();
+    std::string chars, rectList, widths, offsets;
+    for (int c = 32; c < 127; ++c) {
+      const Platform::GlyphImage& g = face->Glyph(static_cast<unsigned char>(c));
+      rects[c] = Rect(stripW, 0, g.width, g.height);
+      offX[c] = g.left;
+      offY[c] = ascent - g.top;
+      advance[c] = g.advance;
+      stripW += g.width;
+      stripH = std::max(stripH, g.height);
+      const char* sep = chars.empty() ? "" : ", ";
+      chars += sep + (c == '\'' ? std::string("\"'\"") : c == '\\' ? std::string("'\\\\'") : "'" + std::string(1, char(c)) + "'");
+      rectList += sep + FormatString("(%d, 0, %d, %d)", rects[c].mX, g.width, g.height);
+      widths += sep + FormatString("%d", g.advance);
+      offsets += sep + FormatString("(%d, %d)", offX[c], offY[c]);
+    }
+    strip.assign(size_t(stripW) * stripH, 0);
+    for (int c = 32; c < 127; ++c) {
+      const Platform::GlyphImage& g = face->Glyph(static_cast<unsigned char>(c));
+      for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+          uint32_t a = g.coverage[size_t(y) * g.width + x];
+          strip[size_t(y) * stripW + rects[c].mX + x] = (a << 24) | (a << 16) | (a << 8) | a;
+        }
+    }
+    // Our memory images hold straight alpha: white glyphs with the coverage.
+    std::string folder = (std::filesystem::temp_directory_path() / "bench_fonts").string();
+    std::filesystem::create_directories(folder);
+    ImageLib::Image png;
+    png.width = stripW;
+    png.height = stripH;
+    png.pixels = static_cast<uint32_t*>(std::malloc(strip.size() * sizeof(uint32_t)));
+    for (size_t i = 0; i < strip.size(); ++i) png.pixels[i] = (strip[i] & 0xFF000000u) | 0xFFFFFFu;
+    ImageLib::WritePng(folder + "/strip.png", &png);
+
+    std::string desc = "CreateLayer Main;\nLayerSetImage Main 'strip.png';\n" +
+                       FormatString("LayerSetAscent Main %d;\n", ascent) + "Define Chars (" + chars + ");\n" +
+                       "LayerSetCharOffsets Main Chars (" + offsets + ");\n" + "LayerSetImageMap Main Chars (" +
+                       rectList + ");\n" + "LayerSetCharWidths Main Chars (" + widths + ");\n";
+    plain = std::make_unique<ImageFont>(&app, desc, folder + "/font.txt");
+    shadowed = std::make_unique<ImageFont>(
+        &app,
+        desc + "CreateLayerFrom Shadow Main;\nLayerSetBaseOrder Shadow -1;\nLayerSetOffset Shadow (2, 2);\n"
+               "LayerSetColorMult Shadow (0, 0, 0, 0.5);\n",
+        folder + "/font.txt");
+    if (!plain->mFontData->mInitialized || !shadowed->mFontData->mInitialized) std::abort();
+  }
+};
+
+Setup& Fonts() {
+  static Setup setup;
+  return setup;
+}
+
+std::vector<uint32_t> MakeScreen() {
+  std::vector<uint32_t> px(kScreenW * kScreenH);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  return px;
+}
+
+void DrawOurs(benchmark::State& st, ImageFont& font) {
+  MemoryImage screen;
+  std::vector<uint32_t> px = MakeScreen();
+  screen.SetBits(px.data(), kScreenW, kScreenH);
+  screen.SetTransparencyFlags(false, false);
+  Graphics g(&screen);
+  font.StringWidth(kLine);  // layers prepared outside the loop
+  for (auto _ : st) font.DrawString(&g, 20, 300, kLine, kTint, Rect(0, 0, kScreenW, kScreenH));
+}
+
+void DrawPeer(benchmark::State& st, bool shadow) {
+  Setup& f = Fonts();
+  std::vector<uint32_t> px = MakeScreen();
+  pixman_image_t* screen = pixman_image_create_bits(PIXMAN_a8r8g8b8, kScreenW, kScreenH, px.data(), kScreenW * 4);
+  pixman_image_t* glyphs = pixman_image_create_bits(PIXMAN_a8r8g8b8, f.stripW, f.stripH, f.strip.data(), f.stripW * 4);
+  pixman_color_t tint = {uint16_t(kTint.mRed * 257), uint16_t(kTint.mGreen * 257), uint16_t(kTint.mBlue * 257), 0xFFFF};
+  pixman_color_t dark = {0, 0, 0, 0x7F7F};
+  pixman_image_t* face = pixman_image_create_solid_fill(&tint);
+  pixman_image_t* under = pixman_image_create_solid_fill(&dark);
+  auto pass = [&](pixman_image_t* colour, int dx, int dy) {
+    int pen = 20;
+    for (char ch : kLine) {
+      int c = static_cast<unsigned char>(ch);
+      const Rect& r = f.rects[c];
+      if (r.mWidth > 0)
+        pixman_image_composite32(PIXMAN_OP_OVER, colour, glyphs, screen, 0, 0, r.mX, r.mY, pen + f.offX[c] + dx,
+                                 300 - f.ascent + f.offY[c] + dy, r.mWidth, r.mHeight);
+      pen += f.advance[c];
+    }
+  };
+  for (auto _ : st) {
+    if (shadow) pass(under, 2, 2);
+    pass(face, 0, 0);
+  }
+  for (pixman_image_t* i : {screen, glyphs, face, under}) pixman_image_unref(i);
+}
+
+void PlainOurs(benchmark::State& st) { DrawOurs(st, *Fonts().plain); }
+void PlainPeer(benchmark::State& st) { DrawPeer(st, false); }
+void ShadowOurs(benchmark::State& st) { DrawOurs(st, *Fonts().shadowed); }
+void ShadowPeer(benchmark::State& st) { DrawPeer(st, true); }
+
+[[maybe_unused]] const bool kRegistered = [] {
+  struct Pair {
+    const char* name;
+    void (*ours)(benchmark::State&);
+    void (*peer)(benchmark::State&);
+  } pairs[] = {
+      {"imagefont_tinted_64_chars", PlainOurs, PlainPeer},
+      {"imagefont_with_shadow_64_chars", ShadowOurs, ShadowPeer},
+  };
+  for (const Pair& p : pairs) {
+    benchmark::RegisterBenchmark((std::string(p.name) + ":ours").c_str(), p.ours);
+    benchmark::RegisterBenchmark((std::string(p.name) + ":peer").c_str(), p.peer);
+  }
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,75 @@
+// The font tool end to end: a TrueType face becomes a glyph image and a
+// descriptor that loads, measures and draws like the face itself.
+#include <cstdlib>
+
+#include "FontFixture.h"
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageFont.h"
+#include "platform/SystemFonts.h"
+
+using namespace Zuvi;
+
+namespace {
+
+const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+int RunTool(const std::string& args) {
+  std::string command = std::string("'") + TEST_BINARY_DIR + "/makefont' " + args + " > /dev/null 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class MakeFontTool : public FontFixture {};
+
+}  // namespace
+
+TEST_F(MakeFontTool, DescriptorLoadsMeasuresAndDrawsLikeTheFace) {
+  ASSERT_EQ(RunTool(std::string(kFace) + " 16 '" + Path("sans16") + "'"), 0);
+  ImageFont font(&app, Path("sans16.txt"));
+  ASSERT_TRUE(font.mFontData->mInitialized) << (app.errors.empty() ? "" : app.errors[0]);
+  EXPECT_TRUE(app.errors.empty());
+  EXPECT_EQ(font.GetDefaultPointSize(), 16);
+
+  auto face = Platform::SystemFont::OpenFile(kFace, 21);  // 16 points at 96 per inch
+  ASSERT_TRUE(face);
+  EXPECT_EQ(font.GetAscent(), face->Ascent());
+  for (unsigned char c : {'H', '"', '\'', '\\', ';', '#', ',', '\xE9'})
+    EXPECT_EQ(font.CharWidth(char(c)), face->Glyph(c).advance) << c;
+  EXPECT_EQ(font.StringWidth("AV"), face->Glyph('A').advance + face->Kerning('A', 'V') + face->Glyph('V').advance);
+  EXPECT_NE(face->Kerning('A', 'V'), 0);
+
+  const std::string text = "Hello";
+  for (size_t i = 1; i < text.size(); ++i) ASSERT_EQ(face->Kerning(text[i - 1], text[i]), 0);
+  const int width = font.StringWidth(text);
+  EXPECT_EQ(width, face->TextWidth(text));
+  font.SetPointSize(32);
+  EXPECT_EQ(font.StringWidth(text), 2 * width);
+  font.SetPointSize(16);
+
+  // Drawn in white through a Graphics, the alpha is the face's coverage,
+  // with the text cell's top at baseline - ascent.
+  MemoryImage dest;
+  dest.Create(width + 10, 40);
+  Graphics g(&dest);
+  g.Translate(2, 1);
+  g.SetFont(&font);
+  g.SetColor(Color::White);
+  g.DrawString(text, 3, 28);
+  std::vector<uint8_t> expected(size_t(dest.mWidth) * size_t(dest.mHeight), 0);
+  const int left = 5, top = 29 - face->Ascent();
+  face->RenderText(text, [&](int x, int y, uint8_t a) { expected[size_t(top + y) * dest.mWidth + left + x] = a; });
+  uint32_t* px = dest.GetBits();
+  int ink = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(px[i] >> 24, expected[i]) << "at " << i % dest.mWidth << ", " << i / dest.mWidth;
+    ink += expected[i] != 0;
+  }
+  EXPECT_GT(ink, 50);
+}
+
+TEST_F(MakeFontTool, RefusesWhatItCannotRead) {
+  EXPECT_NE(RunTool("'" + Path("none.ttf") + "' 16 '" + Path("out") + "'"), 0);
+  EXPECT_NE(RunTool(std::string(kFace) + " zero '" + Path("out") + "'"), 0);
+  EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+}

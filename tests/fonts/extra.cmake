@@ -1,0 +1,2 @@
+# The font tool is run end to end.
+add_dependencies(${target} makefont)

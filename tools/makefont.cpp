@@ -1,0 +1,172 @@
+// makefont: turns a TrueType font at a point size into an image font.
+//
+//   makefont <font file> <point size> <output base> [<characters>]
+//
+// Writes <output base>.png, every glyph white with its coverage as alpha (so
+// that a draw colour tints it), and <output base>.txt, a font descriptor
+// with one layer "Main" drawn for that point size: the image, the ascent,
+// each character's rectangle, offset and advance, and the face's kerning
+// pairs.  The characters default to the printable Windows-1252 ones the face
+// has a glyph for; a fourth argument names them instead (8-bit text).
+// Sizes are taken at 96 pixels per logical inch.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/app/StringHelpers.h"
+#include "framework/resources/ImageLib.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemFonts.h"
+
+namespace {
+
+constexpr int kMaxImageWidth = 1024;
+constexpr int kPadding = 1;
+
+int Usage() {
+  std::fprintf(stderr, "usage: makefont <font file> <point size> <output base> [<characters>]\n");
+  return 2;
+}
+
+// A character as a descriptor token: quoted so that no character has a
+// meaning of its own in the descriptor language.
+std::string CharToken(unsigned char c) {
+  if (c == '\'') return "\"'\"";
+  if (c == '\\') return "'\\\\'";
+  return std::string("'") + char(c) + "'";
+}
+
+std::string PairToken(unsigned char a, unsigned char b) {
+  if (a == '\'' || b == '\'') {
+    std::string s = "\"";
+    for (unsigned char c : {a, b}) {
+      if (c == '"' || c == '\\') s += '\\';
+      s += char(c);
+    }
+    return s + "\"";
+  }
+  std::string s = "'";
+  for (unsigned char c : {a, b}) {
+    if (c == '\\') s += '\\';
+    s += char(c);
+  }
+  return s + "'";
+}
+
+struct Placed {
+  unsigned char c;
+  int x, y;
+  const Platform::GlyphImage* glyph;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || argc > 5) return Usage();
+  const std::string fontPath = argv[1];
+  int pointSize = 0;
+  if (!Zuvi::ParseInt(argv[2], pointSize) || pointSize <= 0 || pointSize > 500) return Usage();
+  const std::string outBase = argv[3];
+  const std::string imagePath = outBase + ".png";
+  const std::string descPath = outBase + ".txt";
+
+  int pixelSize = (pointSize * Platform::kLogicalPixelsPerInch + 36) / 72;
+  auto font = Platform::SystemFont::OpenFile(fontPath, pixelSize);
+  if (!font) {
+    std::fprintf(stderr, "makefont: cannot read the font %s\n", fontPath.c_str());
+    return 1;
+  }
+
+  std::vector<unsigned char> chars;
+  if (argc == 5) {
+    for (char c : std::string(argv[4]))
+      if (std::find(chars.begin(), chars.end(), static_cast<unsigned char>(c)) == chars.end())
+        chars.push_back(static_cast<unsigned char>(c));
+  } else {
+    chars.push_back(' ');
+    for (int c = 33; c < 256; ++c)
+      if (c != 127 && c != 160 && font->HasGlyph(static_cast<unsigned char>(c)))
+        chars.push_back(static_cast<unsigned char>(c));
+  }
+  if (chars.empty()) return Usage();
+
+  // Glyphs side by side in rows no wider than the limit.
+  std::vector<Placed> placed;
+  int x = 0, y = 0, rowHeight = 0, imageWidth = 1;
+  for (unsigned char c : chars) {
+    const Platform::GlyphImage& g = font->Glyph(c);
+    if (x > 0 && x + g.width > kMaxImageWidth) {
+      x = 0;
+      y += rowHeight + kPadding;
+      rowHeight = 0;
+    }
+    placed.push_back({c, x, y, &g});
+    x += g.width + kPadding;
+    imageWidth = std::max(imageWidth, x);
+    rowHeight = std::max(rowHeight, g.height);
+  }
+  int imageHeight = std::max(1, y + rowHeight);
+
+  Zuvi::ImageLib::Image image;
+  image.width = imageWidth;
+  image.height = imageHeight;
+  image.pixels = static_cast<uint32_t*>(std::calloc(size_t(imageWidth) * size_t(imageHeight), sizeof(uint32_t)));
+  if (!image.pixels) return 1;
+  for (const Placed& p : placed)
+    for (int row = 0; row < p.glyph->height; ++row)
+      for (int col = 0; col < p.glyph->width; ++col) {
+        uint32_t a = p.glyph->coverage[size_t(row) * size_t(p.glyph->width) + size_t(col)];
+        image.pixels[size_t(p.y + row) * size_t(imageWidth) + size_t(p.x + col)] = (a << 24) | 0xFFFFFF;
+      }
+  if (!Zuvi::ImageLib::WritePng(imagePath, &image)) {
+    std::fprintf(stderr, "makefont: cannot write %s\n", imagePath.c_str());
+    return 1;
+  }
+
+  std::string charList, rects, widths, offsets;
+  for (const Placed& p : placed) {
+    const char* sep = charList.empty() ? "" : ", ";
+    charList += sep + CharToken(p.c);
+    rects += sep + Zuvi::FormatString("(%d, %d, %d, %d)", p.x, p.y, p.glyph->width, p.glyph->height);
+    widths += sep + Zuvi::FormatString("%d", p.glyph->advance);
+    // The image font places a glyph's top at baseline - ascent + offset y.
+    offsets += sep + Zuvi::FormatString("(%d, %d)", p.glyph->left, font->Ascent() - p.glyph->top);
+  }
+  std::string pairs, kerning;
+  int pairCount = 0;
+  for (unsigned char a : chars)
+    for (unsigned char b : chars) {
+      int k = std::clamp(font->Kerning(a, b), -128, 127);
+      if (k == 0) continue;
+      const char* sep = pairs.empty() ? "" : ", ";
+      pairs += sep + PairToken(a, b);
+      kerning += sep + Zuvi::FormatString("%d", k);
+      ++pairCount;
+    }
+
+  std::string text;
+  text += "# Image font made by makefont from " + Zuvi::FileNameOfPath(fontPath) +
+          Zuvi::FormatString(" at %d points.\n", pointSize);
+  text += Zuvi::FormatString("SetDefaultPointSize %d;\n", pointSize);
+  text += "CreateLayer Main;\n";
+  text += "LayerSetImage Main \"" + Zuvi::FileNameOfPath(imagePath) + "\";\n";
+  text += Zuvi::FormatString("LayerSetPointSize Main %d;\n", pointSize);
+  text += Zuvi::FormatString("LayerSetAscent Main %d;\n", font->Ascent());
+  text += "Define Chars (" + charList + ");\n";
+  // Offsets before the image map: the default line height counts them.
+  text += "LayerSetCharOffsets Main Chars (" + offsets + ");\n";
+  text += "LayerSetImageMap Main Chars (" + rects + ");\n";
+  text += "LayerSetCharWidths Main Chars (" + widths + ");\n";
+  if (!pairs.empty()) text += "LayerSetKerningPairs Main (" + pairs + ") (" + kerning + ");\n";
+  if (!Platform::WriteFileAtomic(descPath, text)) {
+    std::fprintf(stderr, "makefont: cannot write %s\n", descPath.c_str());
+    return 1;
+  }
+  std::printf("%s: %zu characters, %d kerning pairs, image %d x %d\n", descPath.c_str(), placed.size(), pairCount,
+              imageWidth, imageHeight);
+  return 0;
+}
