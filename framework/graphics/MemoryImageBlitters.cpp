@@ -376,24 +376,31 @@ void AddTintedRow(const uint32_t* s, uint32_t* d, int n, bool srcHasAlpha, const
 }
 
 // The pixels of a source image for reading: its bits, or its palette form
-// expanded into a temporary copy.
+// expanded into a temporary copy.  A blit that reads only some rows names
+// them, so a small piece of a large palette image (a glyph of a font strip)
+// expands only those rows.
 class SourcePixels {
  public:
-  explicit SourcePixels(MemoryImage* src) : mPitch(src->mWidth) {
+  explicit SourcePixels(MemoryImage* src) : SourcePixels(src, 0, src->mHeight) {}
+  SourcePixels(MemoryImage* src, int firstRow, int rowCount) : mPitch(src->mWidth) {
     if (src->InPaletteForm()) {
-      size_t count = static_cast<size_t>(src->mWidth) * static_cast<size_t>(src->mHeight);
+      mFirstRow = firstRow;
+      size_t first = static_cast<size_t>(firstRow) * static_cast<size_t>(mPitch);
+      size_t count = static_cast<size_t>(rowCount) * static_cast<size_t>(mPitch);
       mTemp.resize(count);
-      for (size_t i = 0; i < count; ++i) mTemp[i] = src->mColorTable[src->mColorIndices[i]];
+      for (size_t i = 0; i < count; ++i) mTemp[i] = src->mColorTable[src->mColorIndices[first + i]];
       mPixels = mTemp.data();
     } else {
       mPixels = src->GetBits();
     }
   }
-  const uint32_t* Row(int y) const { return mPixels + static_cast<size_t>(y) * mPitch; }
+  const uint32_t* Row(int y) const { return mPixels + static_cast<size_t>(y - mFirstRow) * mPitch; }
+  // Row 0 of the image; only valid when every row was asked for.
   const uint32_t* mPixels;
   int mPitch;
 
  private:
+  int mFirstRow = 0;
   std::vector<uint32_t> mTemp;
 };
 
@@ -561,7 +568,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
     if (!mHasTrans && !mHasAlpha) UpdateTransparencyFlags();
     if (!mHasTrans && !mHasAlpha) {
       const uint8_t* runs = src->GetAlphaRunTable();
-      SourcePixels sp(src);
+      SourcePixels sp(src, sr.mY, sr.mHeight);
       for (int row = 0; row < sr.mHeight; ++row) {
         const uint32_t* s = sp.Row(sr.mY + row) + sr.mX;
         const uint8_t* rl = runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX;
@@ -592,14 +599,14 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
         }
       }
     } else {
-      SourcePixels sp(src);
+      SourcePixels sp(src, sr.mY, sr.mHeight);
       for (int row = 0; row < sr.mHeight; ++row)
         OverDestAlphaRow(sp.Row(sr.mY + row) + sr.mX, bits + static_cast<size_t>(y + row) * mWidth + x,
                          sr.mWidth);
     }
   } else {
     const uint8_t* runs = src->GetAlphaRunTable();
-    SourcePixels sp(src);
+    SourcePixels sp(src, sr.mY, sr.mHeight);
     for (int row = 0; row < sr.mHeight; ++row)
       TintedOverRunRow(sp.Row(sr.mY + row) + sr.mX, runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX,
                        bits + static_cast<size_t>(y + row) * mWidth + x, sr.mWidth, color);
@@ -614,7 +621,7 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
   // The source's flags choose the formula, so they must be fresh.
   src->UpdateTransparencyFlags();
   bool hasAlpha = src->mHasAlpha;
-  SourcePixels sp(src);
+  SourcePixels sp(src, sr.mY, sr.mHeight);
   bool untinted = IsUntinted(color);
   const uint8_t* runs = untinted ? src->GetAlphaRunTable() : nullptr;
   for (int row = 0; row < sr.mHeight; ++row) {
