@@ -128,12 +128,13 @@ bool Near(const Rgb& a, const Rgb& b) {
           Near(right, {0, 0, 255})))
       continue;
     if (app.isWindowed) return ::testing::AssertionSuccess();
-    // Full screen keeps the frame's aspect: the 1280 x 1024 screen shows it
-    // 1280 x 960, with black bars above and below.
+    // Full screen keeps the frame's aspect: a 1280 x 1024 screen shows it
+    // 1280 x 960, with black bars above and below; a 4:3 screen has none.
     Rgb bar{}, top{};
     int w = 0, h = 0;
     SDL_GetWindowSize(static_cast<SDL_Window*>(Platform::GetNativeWindow(app.mainWindow)), &w, &h);
-    int barHeight = (h - app.height * std::min(w / app.width, h / app.height)) / 2;
+    double scale = std::min(static_cast<double>(w) / app.width, static_cast<double>(h) / app.height);
+    int barHeight = static_cast<int>((h - app.height * scale) / 2);
     if (barHeight > 1 && ReadBack(app, w / 4, barHeight / 2, bar, true) &&
         ReadBack(app, w / 4, barHeight + 1, top, true)) {
       if (Near(bar, {0, 0, 0}) && Near(top, {255, 0, 0})) return ::testing::AssertionSuccess();
