@@ -74,6 +74,8 @@ class MemoryImage : public Image {
   virtual void ClearBits();
   virtual void SetBits(const uint32_t* pixels, int width, int height);
   virtual void Create(int width, int height);
+  // Null when the picture lived only in a display surface that is lost (or
+  // never readable): every draw from or into it then draws nothing.
   virtual uint32_t* GetBits();
   virtual void SetTransparencyFlags(bool hasTrans, bool hasAlpha);
   virtual void MarkVolatile(bool isVolatile);

@@ -378,7 +378,8 @@ void AddTintedRow(const uint32_t* s, uint32_t* d, int n, bool srcHasAlpha, const
 // The pixels of a source image for reading: its bits, or its palette form
 // expanded into a temporary copy.  A blit that reads only some rows names
 // them, so a small piece of a large palette image (a glyph of a font strip)
-// expands only those rows.
+// expands only those rows.  A picture lost with its display surface has no
+// pixels: mPixels is null and the blit draws nothing.
 class SourcePixels {
  public:
   explicit SourcePixels(MemoryImage* src) : SourcePixels(src, 0, src->mHeight) {}
@@ -429,6 +430,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int) {
   Rect r = rect.Intersection(Rect(0, 0, mWidth, mHeight));
   if (r.mWidth <= 0 || r.mHeight <= 0) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   uint32_t packed = color.ToInt();
   if (color.mAlpha == 255) {
     for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
@@ -446,6 +448,7 @@ void MemoryImage::ClearRect(const Rect& rect) {
   Rect r = rect.Intersection(Rect(0, 0, mWidth, mHeight));
   if (r.mWidth <= 0 || r.mHeight <= 0) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
     uint32_t* row = bits + static_cast<size_t>(y) * mWidth + r.mX;
     std::fill(row, row + r.mWidth, 0u);
@@ -514,6 +517,7 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
 
 void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color) {
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   uint32_t a = static_cast<uint32_t>(color.mAlpha);
   uint32_t c[3] = {static_cast<uint32_t>(color.mRed), static_cast<uint32_t>(color.mGreen),
                    static_cast<uint32_t>(color.mBlue)};
@@ -535,6 +539,7 @@ void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, con
 
 void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   const SaturationTable& sat = gSaturation;
   uint32_t kr = static_cast<uint32_t>(color.mAlpha * color.mRed / 255);
   uint32_t kg = static_cast<uint32_t>(color.mAlpha * color.mGreen / 255);
@@ -561,6 +566,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
   Rect sr = srcRect;
   if (!ClipCopy(this, src, x, y, sr)) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
 
   if (IsUntinted(color)) {
     // Flags that claim "opaque" are only trusted once they are fresh: a
@@ -569,6 +575,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
     if (!mHasTrans && !mHasAlpha) {
       const uint8_t* runs = src->GetAlphaRunTable();
       SourcePixels sp(src, sr.mY, sr.mHeight);
+      if (sp.mPixels == nullptr) return;
       for (int row = 0; row < sr.mHeight; ++row) {
         const uint32_t* s = sp.Row(sr.mY + row) + sr.mX;
         const uint8_t* rl = runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX;
@@ -600,6 +607,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
       }
     } else {
       SourcePixels sp(src, sr.mY, sr.mHeight);
+      if (sp.mPixels == nullptr) return;
       for (int row = 0; row < sr.mHeight; ++row)
         OverDestAlphaRow(sp.Row(sr.mY + row) + sr.mX, bits + static_cast<size_t>(y + row) * mWidth + x,
                          sr.mWidth);
@@ -607,6 +615,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
   } else {
     const uint8_t* runs = src->GetAlphaRunTable();
     SourcePixels sp(src, sr.mY, sr.mHeight);
+    if (sp.mPixels == nullptr) return;
     for (int row = 0; row < sr.mHeight; ++row)
       TintedOverRunRow(sp.Row(sr.mY + row) + sr.mX, runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX,
                        bits + static_cast<size_t>(y + row) * mWidth + x, sr.mWidth, color);
@@ -618,10 +627,12 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
   Rect sr = srcRect;
   if (!ClipCopy(this, src, x, y, sr)) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   // The source's flags choose the formula, so they must be fresh.
   src->UpdateTransparencyFlags();
   bool hasAlpha = src->mHasAlpha;
   SourcePixels sp(src, sr.mY, sr.mHeight);
+  if (sp.mPixels == nullptr) return;
   bool untinted = IsUntinted(color);
   const uint8_t* runs = untinted ? src->GetAlphaRunTable() : nullptr;
   for (int row = 0; row < sr.mHeight; ++row) {
@@ -707,7 +718,9 @@ void MemoryImage::BlitRotatedImpl(MemoryImage* src, float x, float y, const Rect
   if (!GetRotatedBounds(x, y, srcRect, clip, angle, box, centerX, centerY)) return;
   // The box is in the clip; it is also held inside this image.
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   SourcePixels sp(src);
+  if (sp.mPixels == nullptr) return;
   const uint32_t* base = sp.mPixels + static_cast<size_t>(srcRect.mY) * src->mWidth + srcRect.mX;
   const int pitch = src->mWidth;
 
@@ -836,7 +849,9 @@ void MemoryImage::BlitStretchedFast(MemoryImage* src, const Rect& destRectIn, co
   Rect destRect = destRectIn.Intersection(Rect(0, 0, mWidth, mHeight));
   if (destRect.mWidth <= 0 || destRect.mHeight <= 0) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   SourcePixels sp(src);
+  if (sp.mPixels == nullptr) return;
   double stepX = srcRect.mWidth / destRectIn.mWidth;
   double stepY = srcRect.mHeight / destRectIn.mHeight;
   int skipX = destRect.mX - destRectIn.mX;
@@ -981,6 +996,7 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
   // Horizontal pass: each cell holds blue, green, red and alpha as 16-bit
   // sums (at most 255 x 257).
   SourcePixels sp(src);
+  if (sp.mPixels == nullptr) return;
   horiz.resize(static_cast<size_t>(height) * cells * 4);
   const int perCell = hTaps.perCell;
 #ifdef __SSE2__
@@ -1033,6 +1049,7 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
   // Vertical pass per destination row into 32-bit sums; the high 16 bits are
   // the filtered channels, blended onto the destination as one row.
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   bool untinted = IsUntinted(color);
   filtered.resize(static_cast<size_t>(cells));
   // Plain pointers: the per-thread vectors would be looked up on every use.
