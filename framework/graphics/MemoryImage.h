@@ -131,10 +131,15 @@ class MemoryImage : public Image {
   const NativeDisplay* GetAppDisplay() const;
   bool IsAppDisplay3D() const;
 
- private:
+ protected:
+  // A horizontal or vertical line drawn as a one-pixel-wide FillRect; false
+  // for any other line.
+  bool FillStraightLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
   void FreePalette();
   void FreeNative();
   void FreeRunTables();
+
+ private:
   void RegisterWithApp();
   void UnregisterFromApp();
   // OnPixelsChanged after a draw that leaves an opaque picture opaque: flags

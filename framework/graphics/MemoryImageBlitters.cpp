@@ -496,19 +496,24 @@ void WalkLine(double x1, double y1, double x2, double y2, int width, int height,
 
 }  // namespace
 
-void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+bool MemoryImage::FillStraightLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
   if (y1 == y2) {
     int a = static_cast<int>(std::min(x1, x2));
     int b = static_cast<int>(std::max(x1, x2));
     FillRect(Rect(a, static_cast<int>(y1), b - a + 1, 1), color, drawMode);
-    return;
+    return true;
   }
   if (x1 == x2) {
     int a = static_cast<int>(std::min(y1, y2));
     int b = static_cast<int>(std::max(y1, y2));
     FillRect(Rect(static_cast<int>(x1), a, 1, b - a + 1), color, drawMode);
-    return;
+    return true;
   }
+  return false;
+}
+
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  if (FillStraightLine(x1, y1, x2, y2, color, drawMode)) return;
   if (drawMode == DRAWMODE_NORMAL)
     DrawLineNormal(x1, y1, x2, y2, color);
   else if (drawMode == DRAWMODE_ADDITIVE)
