@@ -64,27 +64,39 @@ inline bool TintedOver(uint32_t s, uint32_t d, const Color& t, uint32_t& out) {
 }
 
 #ifdef __SSE2__
+// The alpha byte of each of four pixels.
+inline __m128i AlphaMask4() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+// Per 16-bit lane of two unpacked pixels: all bits but the low byte of blue.
+inline __m128i BlueLowCleared() {
+  return _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1, static_cast<short>(0xFF00));
+}
+
+// Four pixels blended onto an opaque destination: `blend2` works on two
+// source and two destination pixels unpacked to 16-bit lanes and returns the
+// channels in the low bytes of its lanes; the alpha lanes are set to 255.
+template <typename Blend2>
+inline __m128i BlendOpaque4(__m128i s, __m128i d, Blend2 blend2) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i low = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+  __m128i high = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+  return _mm_or_si128(_mm_packus_epi16(low, high), AlphaMask4());
+}
+
 // Four pixels of OpaqueOver (also OverDestAlpha where every destination
 // alpha is 255, which reduces to it).
 inline __m128i OpaqueOver4(__m128i s, __m128i d) {
   // Red and green are (s a + d (256 - a)) >> 8; blue adds the two products
   // shifted separately, which is the same sum with the low bytes of each
-  // product cleared first.  The alpha lanes are set to 255 at the end.
-  const __m128i zero = _mm_setzero_si128();
+  // product cleared first.
   const __m128i c256 = _mm_set1_epi16(256);
-  const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
-                                               static_cast<short>(0xFF00));
-  const __m128i alpha255 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  __m128i halves[2];
-  for (int h = 0; h < 2; ++h) {
-    __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
-    __m128i dx = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+  const __m128i blueLowCleared = BlueLowCleared();
+  return BlendOpaque4(s, d, [&](__m128i sx, __m128i dx) {
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sx, 0xFF), 0xFF);
     __m128i sa = _mm_and_si128(_mm_mullo_epi16(sx, a), blueLowCleared);
     __m128i dia = _mm_and_si128(_mm_mullo_epi16(dx, _mm_sub_epi16(c256, a)), blueLowCleared);
-    halves[h] = _mm_srli_epi16(_mm_add_epi16(sa, dia), 8);
-  }
-  return _mm_or_si128(_mm_packus_epi16(halves[0], halves[1]), alpha255);
+    return _mm_srli_epi16(_mm_add_epi16(sa, dia), 8);
+  });
 }
 
 // Four pixels of TintedOver onto destination pixels whose alpha is 255.
@@ -92,18 +104,12 @@ inline __m128i OpaqueOver4(__m128i s, __m128i d) {
 // alpha in every lane.  With m = s w t >> 8, red and green are
 // (d (256 - w) + m) >> 8; blue, (s w t >> 16) + (d (256 - w) >> 8), is the
 // same sum with the low bytes of both terms cleared (the result stays below
-// 256, so the sum fits).  The alpha lanes are set to 255 at the end.
+// 256, so the sum fits).
 inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128i alphaTint, bool sourceOpaque) {
-  const __m128i zero = _mm_setzero_si128();
   const __m128i one = _mm_set1_epi16(1);
   const __m128i c256 = _mm_set1_epi16(256);
-  const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
-                                               static_cast<short>(0xFF00));
-  const __m128i alpha255 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  __m128i halves[2];
-  for (int h = 0; h < 2; ++h) {
-    __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
-    __m128i dx = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+  const __m128i blueLowCleared = BlueLowCleared();
+  return BlendOpaque4(s, d, [&](__m128i sx, __m128i dx) {
     // w = tint alpha x a / 255, exact for products up to 65025; an opaque
     // source pixel gives the tint alpha itself.
     __m128i w = alphaTint;
@@ -114,13 +120,12 @@ inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128
     }
     __m128i dw = _mm_and_si128(_mm_mullo_epi16(dx, _mm_sub_epi16(c256, w)), blueLowCleared);
     __m128i m = _mm_and_si128(_mm_mulhi_epu16(_mm_mullo_epi16(sx, w), tintLanes), blueLowCleared);
-    halves[h] = _mm_srli_epi16(_mm_add_epi16(dw, m), 8);
-  }
-  return _mm_or_si128(_mm_packus_epi16(halves[0], halves[1]), alpha255);
+    return _mm_srli_epi16(_mm_add_epi16(dw, m), 8);
+  });
 }
 
 inline bool AllOpaque4(__m128i d) {
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphaMask = AlphaMask4();
   return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF;
 }
 
@@ -129,7 +134,7 @@ inline void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<_
 
 // Bit mask of the four pixels whose alpha is 0 (bit i for pixel i).
 inline int TransparentMask4(__m128i s) {
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphaMask = AlphaMask4();
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128())));
 }
 
@@ -137,7 +142,7 @@ inline int TransparentMask4(__m128i s) {
 // source pixels are copied, transparent ones leave the destination, the
 // others blend with OpaqueOver.
 inline __m128i CopyOrOpaqueOver4(__m128i s, __m128i d) {
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphaMask = AlphaMask4();
   __m128i alpha = _mm_and_si128(s, alphaMask);
   __m128i opaque = _mm_cmpeq_epi32(alpha, alphaMask);
   __m128i transparent = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
@@ -163,14 +168,13 @@ void FillOverRow(uint32_t color, uint32_t* d, int n) {
   const __m128i inv4 = _mm_set_epi16(0, static_cast<short>(256 - a), static_cast<short>(256 - a),
                                      static_cast<short>(256 - a), 0, static_cast<short>(256 - a),
                                      static_cast<short>(256 - a), static_cast<short>(256 - a));
-  const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
-                                               static_cast<short>(0xFF00));
+  const __m128i blueLowCleared = BlueLowCleared();
   auto blend4 = [&](__m128i dv) {
     __m128i lo = _mm_and_si128(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), inv4), blueLowCleared);
     __m128i hi = _mm_and_si128(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), inv4), blueLowCleared);
     return _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(sa, lo), 8), _mm_srli_epi16(_mm_add_epi16(sa, hi), 8));
   };
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphaMask = AlphaMask4();
   auto group4 = [&](int at) {
     __m128i dv = Load4(d + at);
     if (AllOpaque4(dv)) {
@@ -259,7 +263,7 @@ void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n
     const bool opaqueRun = a == 255;
     const int limit = opaqueRun ? end : n;
     if (opaqueRun) {  // eight at a time over an opaque destination
-      const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const __m128i alphaMask = AlphaMask4();
       for (; i + 8 <= end; i += 8) {
         __m128i d0 = Load4(d + i), d1 = Load4(d + i + 4);
         __m128i both = _mm_and_si128(_mm_and_si128(d0, d1), alphaMask);
@@ -299,7 +303,7 @@ inline __m128i Addend4(__m128i sv, bool srcHasAlpha) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
   if (!srcHasAlpha) {
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i alphaMask = AlphaMask4();
     __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero);
     return _mm_andnot_si128(transparent, _mm_and_si128(sv, colorMask));
   }
