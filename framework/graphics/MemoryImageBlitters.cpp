@@ -124,6 +124,14 @@ inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128
   });
 }
 
+// The tint's colour channels, << 8, in the lanes of two unpacked pixels, as
+// TintedOverOpaque4 takes them.
+inline __m128i TintLanes(const Color& t) {
+  const short r = static_cast<short>(t.mRed << 8), g = static_cast<short>(t.mGreen << 8),
+              b = static_cast<short>(t.mBlue << 8);
+  return _mm_set_epi16(0, r, g, b, 0, r, g, b);
+}
+
 inline bool AllOpaque4(__m128i d) {
   const __m128i alphaMask = AlphaMask4();
   return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF;
@@ -223,9 +231,7 @@ void OverDestAlphaRow(const uint32_t* s, uint32_t* d, int n) {
 void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
   int i = 0;
 #ifdef __SSE2__
-  const __m128i tintLanes = _mm_set_epi16(0, static_cast<short>(t.mRed << 8), static_cast<short>(t.mGreen << 8),
-                                          static_cast<short>(t.mBlue << 8), 0, static_cast<short>(t.mRed << 8),
-                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue << 8));
+  const __m128i tintLanes = TintLanes(t);
   const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
   for (; i + 4 <= n; i += 4) {
     __m128i sv = Load4(s + i);
@@ -246,9 +252,7 @@ void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
 void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, const Color& t) {
   int i = 0;
 #ifdef __SSE2__
-  const __m128i tintLanes = _mm_set_epi16(0, static_cast<short>(t.mRed << 8), static_cast<short>(t.mGreen << 8),
-                                          static_cast<short>(t.mBlue << 8), 0, static_cast<short>(t.mRed << 8),
-                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue << 8));
+  const __m128i tintLanes = TintLanes(t);
   const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
 #endif
   while (i < n) {
