@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "platform/FramePresenter.h"
@@ -23,37 +24,6 @@ namespace {
 
 constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kSprite = 128;
-
-// An opaque disc with a soft edge and fully transparent corners.
-std::vector<uint32_t> MakeSprite(int size) {
-  std::vector<uint32_t> px(size * size);
-  double c = (size - 1) / 2.0, r = size / 2.0 - 2;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      double d = std::hypot(x - c, y - c);
-      double cover = d < r - 6 ? 1.0 : std::clamp((r - d) / 6.0, 0.0, 1.0);
-      uint32_t a = static_cast<uint32_t>(cover * 255 + 0.5);
-      uint32_t rgb = ((x * 2) & 255) << 16 | ((y * 2) & 255) << 8 | ((x + y) & 255);
-      px[y * size + x] = a << 24 | rgb;
-    }
-  return px;
-}
-
-std::vector<uint32_t> Premultiply(const std::vector<uint32_t>& px) {
-  std::vector<uint32_t> out(px.size());
-  for (size_t i = 0; i < px.size(); ++i) {
-    uint32_t a = px[i] >> 24;
-    auto ch = [&](int s) { return (((px[i] >> s) & 255) * a + 127) / 255; };
-    out[i] = a << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
-  }
-  return out;
-}
-
-std::vector<uint32_t> MakeScreen() {
-  std::vector<uint32_t> px(kScreenW * kScreenH);
-  for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
-  return px;
-}
 
 // A display in the given depth with its surfaces, without a window.
 struct Ours {
@@ -79,12 +49,12 @@ struct Ours {
     display.mGreenAddTable = table(display.mGreenBits);
     display.mBlueAddTable = table(display.mBlueBits);
     screen = new DDImage(&display);
-    std::vector<uint32_t> s = MakeScreen();
+    std::vector<uint32_t> s = Bench::MakeScreen(kScreenW, kScreenH);
     screen->SetBits(s.data(), kScreenW, kScreenH);
     screen->SetTransparencyFlags(false, false);
     screen->EnsureSurface();
     screen->LockSurface();
-    std::vector<uint32_t> sp = MakeSprite(kSprite);
+    std::vector<uint32_t> sp = Bench::MakeSprite(kSprite);
     sprite.SetBits(sp.data(), kSprite, kSprite);
     sprite.GetNativeData(&display);
   }
@@ -99,7 +69,8 @@ struct Peer {
   std::vector<uint16_t> screen16;
   pixman_image_t* screen;
   pixman_image_t* sprite;
-  explicit Peer(int depth) : screen32(MakeScreen()), spritePx(Premultiply(MakeSprite(kSprite))) {
+  explicit Peer(int depth)
+      : screen32(Bench::MakeScreen(kScreenW, kScreenH)), spritePx(Bench::Premultiply(Bench::MakeSprite(kSprite))) {
     if (depth == 16) {
       screen16.resize(screen32.size());
       for (size_t i = 0; i < screen32.size(); ++i) {
@@ -132,21 +103,10 @@ void AlphaBlitPeer(benchmark::State& st) {
     pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
-  struct Pair {
-    const char* name;
-    void (*ours)(benchmark::State&);
-    void (*peer)(benchmark::State&);
-  } pairs[] = {
-      {"surface_alpha_blit_128_on_800x600_x888", AlphaBlitOurs<32>, AlphaBlitPeer<32>},
-      {"surface_alpha_blit_128_on_800x600_565", AlphaBlitOurs<16>, AlphaBlitPeer<16>},
-  };
-  for (const Pair& p : pairs) {
-    benchmark::RegisterBenchmark((std::string(p.name) + ":ours").c_str(), p.ours);
-    benchmark::RegisterBenchmark((std::string(p.name) + ":peer").c_str(), p.peer);
-  }
-  return true;
-}();
+[[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
+    {"surface_alpha_blit_128_on_800x600_x888", AlphaBlitOurs<32>, AlphaBlitPeer<32>},
+    {"surface_alpha_blit_128_on_800x600_565", AlphaBlitOurs<16>, AlphaBlitPeer<16>},
+});
 
 }  // namespace
 

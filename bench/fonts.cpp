@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "framework/app/StringHelpers.h"
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/FontData.h"
@@ -98,15 +99,9 @@ Setup& Fonts() {
   return setup;
 }
 
-std::vector<uint32_t> MakeScreen() {
-  std::vector<uint32_t> px(kScreenW * kScreenH);
-  for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
-  return px;
-}
-
 void DrawOurs(benchmark::State& st, ImageFont& font) {
   MemoryImage screen;
-  std::vector<uint32_t> px = MakeScreen();
+  std::vector<uint32_t> px = Bench::MakeScreen(kScreenW, kScreenH);
   screen.SetBits(px.data(), kScreenW, kScreenH);
   screen.SetTransparencyFlags(false, false);
   Graphics g(&screen);
@@ -116,7 +111,7 @@ void DrawOurs(benchmark::State& st, ImageFont& font) {
 
 void DrawPeer(benchmark::State& st, bool shadow) {
   Setup& f = Fonts();
-  std::vector<uint32_t> px = MakeScreen();
+  std::vector<uint32_t> px = Bench::MakeScreen(kScreenW, kScreenH);
   pixman_image_t* screen = pixman_image_create_bits(PIXMAN_a8r8g8b8, kScreenW, kScreenH, px.data(), kScreenW * 4);
   pixman_image_t* glyphs = pixman_image_create_bits(PIXMAN_a8r8g8b8, f.stripW, f.stripH, f.strip.data(), f.stripW * 4);
   pixman_color_t tint = {uint16_t(kTint.mRed * 257), uint16_t(kTint.mGreen * 257), uint16_t(kTint.mBlue * 257), 0xFFFF};
@@ -146,21 +141,10 @@ void PlainPeer(benchmark::State& st) { DrawPeer(st, false); }
 void ShadowOurs(benchmark::State& st) { DrawOurs(st, *Fonts().shadowed); }
 void ShadowPeer(benchmark::State& st) { DrawPeer(st, true); }
 
-[[maybe_unused]] const bool kRegistered = [] {
-  struct Pair {
-    const char* name;
-    void (*ours)(benchmark::State&);
-    void (*peer)(benchmark::State&);
-  } pairs[] = {
-      {"imagefont_tinted_64_chars", PlainOurs, PlainPeer},
-      {"imagefont_with_shadow_64_chars", ShadowOurs, ShadowPeer},
-  };
-  for (const Pair& p : pairs) {
-    benchmark::RegisterBenchmark((std::string(p.name) + ":ours").c_str(), p.ours);
-    benchmark::RegisterBenchmark((std::string(p.name) + ":peer").c_str(), p.peer);
-  }
-  return true;
-}();
+[[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
+    {"imagefont_tinted_64_chars", PlainOurs, PlainPeer},
+    {"imagefont_with_shadow_64_chars", ShadowOurs, ShadowPeer},
+});
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "framework/graphics/MemoryImage.h"
 
 using namespace Zuvi;
@@ -18,47 +19,13 @@ namespace {
 constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kSprite = 128;
 
-// A sprite as the game has them: an opaque disc with a soft edge, fully
-// transparent corners, colour everywhere.
-std::vector<uint32_t> MakeSprite(int size) {
-  std::vector<uint32_t> px(size * size);
-  double c = (size - 1) / 2.0, r = size / 2.0 - 2;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      double d = std::hypot(x - c, y - c);
-      double cover = std::clamp(r - d, 0.0, 1.0);
-      if (d < r - 6) cover = 1.0;
-      else if (d < r) cover = std::clamp((r - d) / 6.0, 0.0, 1.0);
-      uint32_t a = static_cast<uint32_t>(cover * 255 + 0.5);
-      uint32_t rgb = ((x * 2) & 255) << 16 | ((y * 2) & 255) << 8 | ((x + y) & 255);
-      px[y * size + x] = a << 24 | rgb;
-    }
-  return px;
-}
-
-std::vector<uint32_t> Premultiply(const std::vector<uint32_t>& px) {
-  std::vector<uint32_t> out(px.size());
-  for (size_t i = 0; i < px.size(); ++i) {
-    uint32_t a = px[i] >> 24;
-    auto ch = [&](int s) { return (((px[i] >> s) & 255) * a + 127) / 255; };
-    out[i] = a << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
-  }
-  return out;
-}
-
-std::vector<uint32_t> MakeScreen() {
-  std::vector<uint32_t> px(kScreenW * kScreenH);
-  for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
-  return px;
-}
-
 struct Ours {
   MemoryImage screen, sprite;
   Ours() {
-    std::vector<uint32_t> s = MakeScreen();
+    std::vector<uint32_t> s = Bench::MakeScreen(kScreenW, kScreenH);
     screen.SetBits(s.data(), kScreenW, kScreenH);
     screen.SetTransparencyFlags(false, false);
-    std::vector<uint32_t> sp = MakeSprite(kSprite);
+    std::vector<uint32_t> sp = Bench::MakeSprite(kSprite);
     sprite.SetBits(sp.data(), kSprite, kSprite);
   }
 };
@@ -67,7 +34,8 @@ struct Peer {
   std::vector<uint32_t> screenPx, spritePx;
   pixman_image_t* screen;
   pixman_image_t* sprite;
-  Peer() : screenPx(MakeScreen()), spritePx(Premultiply(MakeSprite(kSprite))) {
+  Peer()
+      : screenPx(Bench::MakeScreen(kScreenW, kScreenH)), spritePx(Bench::Premultiply(Bench::MakeSprite(kSprite))) {
     screen = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, screenPx.data(), kScreenW * 4);
     sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, spritePx.data(), kSprite * 4);
   }
@@ -185,25 +153,14 @@ void RotatePeer(benchmark::State& st) {
     pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, bx, by, bw, bh);
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
-  struct Pair {
-    const char* name;
-    void (*ours)(benchmark::State&);
-    void (*peer)(benchmark::State&);
-  } pairs[] = {
-      {"normal_blit_128_on_800x600", NormalOurs, NormalPeer},
-      {"additive_blit_128_on_800x600", AdditiveOurs, AdditivePeer},
-      {"tinted_blit_128_on_800x600", TintedOurs, TintedPeer},
-      {"alpha_fill_200x200", FillOurs, FillPeer},
-      {"bilinear_stretch_128_to_256", StretchOurs, StretchPeer},
-      {"rotate_30deg_128", RotateOurs, RotatePeer},
-  };
-  for (const Pair& p : pairs) {
-    benchmark::RegisterBenchmark((std::string(p.name) + ":ours").c_str(), p.ours);
-    benchmark::RegisterBenchmark((std::string(p.name) + ":peer").c_str(), p.peer);
-  }
-  return true;
-}();
+[[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
+    {"normal_blit_128_on_800x600", NormalOurs, NormalPeer},
+    {"additive_blit_128_on_800x600", AdditiveOurs, AdditivePeer},
+    {"tinted_blit_128_on_800x600", TintedOurs, TintedPeer},
+    {"alpha_fill_200x200", FillOurs, FillPeer},
+    {"bilinear_stretch_128_to_256", StretchOurs, StretchPeer},
+    {"rotate_30deg_128", RotateOurs, RotatePeer},
+});
 
 }  // namespace
 

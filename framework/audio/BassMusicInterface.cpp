@@ -239,15 +239,7 @@ void BassMusicInterface::SetAmplification(int id, double amplification) {
 void BassMusicInterface::Update() {
   for (auto& [id, song] : mSongs) {
     if (song.fadeStep == 0) continue;
-    song.volume += song.fadeStep;
-    if (song.volume > song.volumeCap) {
-      song.volume = song.volumeCap;
-      song.fadeStep = 0;
-    } else if (song.volume < 0) {
-      song.volume = 0;
-      song.fadeStep = 0;
-      if (song.stopWhenSilent) gBassInstance->BASS_ChannelStop(Handle(song));
-    }
+    if (song.StepFade() && song.stopWhenSilent) gBassInstance->BASS_ChannelStop(Handle(song));
     ApplyVolume(song);
   }
 }

@@ -170,15 +170,7 @@ void FModMusicInterface::SetVolume(double volume) {
 void FModMusicInterface::Update() {
   for (auto& [id, song] : mSongs) {
     if (song.fadeStep == 0) continue;
-    song.volume += song.fadeStep;
-    if (song.volume > song.volumeCap) {
-      song.volume = song.volumeCap;
-      song.fadeStep = 0;
-    } else if (song.volume < 0) {
-      song.volume = 0;
-      song.fadeStep = 0;
-      if (song.stopWhenSilent) StopSong(id, song);
-    }
+    if (song.StepFade() && song.stopWhenSilent) StopSong(id, song);
     ApplyVolume(id, song);
   }
 }

@@ -15,6 +15,21 @@ struct MusicSong {
   double volumeCap = 1.0;
   bool stopWhenSilent = false;
   bool repeat = false;  // FMOD sample songs only
+
+  // Moves the volume one fade step; the fade ends at the cap or at silence.
+  // True when this step faded the song out.
+  bool StepFade() {
+    volume += fadeStep;
+    if (volume > volumeCap) {
+      volume = volumeCap;
+      fadeStep = 0;
+    } else if (volume < 0) {
+      volume = 0;
+      fadeStep = 0;
+      return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace Zuvi

@@ -18,6 +18,33 @@ namespace {
 
 ZuviAppBase* AppOf(DDInterface* display) { return display ? display->mApp : gZuviApp; }
 
+// The colour key for a picture's transparent pixels: `key` (the first
+// transparent pixel's colour) unless an opaque pixel has that colour too;
+// then a colour of the `valueCount` no visible pixel has, the lowest free one
+// of the first (or, with `lastFreeWord`, the last) 32-value word that has
+// one.  `value` gives a pixel's colour as the surface stores it.
+template <typename Value>
+uint32_t ColorKeyFor(const uint32_t* bits, size_t count, uint32_t key, uint32_t valueCount, bool lastFreeWord,
+                     Value value) {
+  bool collides = false;
+  for (size_t i = 0; i < count && !collides; ++i) collides = (bits[i] >> 24) == 255 && value(bits[i]) == key;
+  if (!collides) return key;
+  std::vector<uint32_t> used(valueCount / 32, 0);
+  for (size_t i = 0; i < count; ++i)
+    if (bits[i] >> 24) {
+      uint32_t n = value(bits[i]);
+      used[n >> 5] |= 1u << (n & 31);
+    }
+  for (size_t w = 0; w < used.size(); ++w)
+    if (used[w] != 0xFFFFFFFFu) {
+      int bit = 0;
+      while (used[w] & (1u << bit)) ++bit;
+      key = static_cast<uint32_t>(w * 32 + bit);
+      if (!lastFreeWord) break;
+    }
+  return key;
+}
+
 }  // namespace
 
 DDImage::DDImage(DDInterface* display) : MemoryImage(AppOf(display)), mDDInterface(display) {
@@ -109,44 +136,10 @@ bool DDImage::EnsureSurface() {
       if (first == count) {
         keyed = false;  // nothing is transparent after all
       } else if (locked.bitsPerPixel == 16) {
-        key = native(mBits[first]);
-        bool collides = false;
-        for (size_t i = 0; i < count && !collides; ++i)
-          collides = (mBits[i] >> 24) == 255 && native(mBits[i]) == key;
-        if (collides) {
-          std::vector<uint32_t> used(65536 / 32, 0);
-          for (size_t i = 0; i < count; ++i)
-            if (mBits[i] >> 24) {
-              uint32_t n = native(mBits[i]) & 0xFFFF;
-              used[n >> 5] |= 1u << (n & 31);
-            }
-          for (size_t w = 0; w < used.size(); ++w)
-            if (used[w] != 0xFFFFFFFFu) {
-              int bit = 0;
-              while (used[w] & (1u << bit)) ++bit;
-              key = static_cast<uint32_t>(w * 32 + bit);
-            }
-        }
+        key = ColorKeyFor(mBits, count, native(mBits[first]), 1u << 16, true,
+                          [&](uint32_t p) { return native(p) & 0xFFFF; });
       } else {
-        key = mBits[first];
-        bool collides = false;
-        for (size_t i = 0; i < count && !collides; ++i)
-          collides = (mBits[i] >> 24) == 255 && (mBits[i] & 0xFFFFFF) == key;
-        if (collides) {
-          std::vector<uint32_t> used((1u << 24) / 32, 0);
-          for (size_t i = 0; i < count; ++i)
-            if (mBits[i] >> 24) {
-              uint32_t n = mBits[i] & 0xFFFFFF;
-              used[n >> 5] |= 1u << (n & 31);
-            }
-          for (size_t w = 0; w < used.size(); ++w)
-            if (used[w] != 0xFFFFFFFFu) {
-              int bit = 0;
-              while (used[w] & (1u << bit)) ++bit;
-              key = static_cast<uint32_t>(w * 32 + bit);
-              break;
-            }
-        }
+        key = ColorKeyFor(mBits, count, mBits[first], 1u << 24, false, [](uint32_t p) { return p & 0xFFFFFF; });
       }
     }
     uint8_t* row = static_cast<uint8_t*>(locked.pixels);
@@ -220,16 +213,9 @@ void DDImage::ReleaseSurface() {
 void DDImage::DropMemoryCopies() {
   delete[] mBits;
   mBits = nullptr;
-  delete[] mNativeAlphaData;
-  mNativeAlphaData = nullptr;
-  delete[] mRLAlphaData;
-  mRLAlphaData = nullptr;
-  delete[] mRLAdditiveData;
-  mRLAdditiveData = nullptr;
-  delete[] mColorTable;
-  mColorTable = nullptr;
-  delete[] mColorIndices;
-  mColorIndices = nullptr;
+  FreeNative();
+  FreeRunTables();
+  FreePalette();
 }
 
 void DDImage::SetSurface(DisplaySurface* surface) {
@@ -259,24 +245,14 @@ void DDImage::Create(int width, int height) {
   delete[] mBits;
   mBits = nullptr;
   // Palette indices of the old size must not outlive it.
-  delete[] mColorTable;
-  mColorTable = nullptr;
-  delete[] mColorIndices;
-  mColorIndices = nullptr;
+  FreePalette();
   mWidth = std::max(width, 0);
   mHeight = std::max(height, 0);
   OnPixelsChanged();
 }
 
 void DDImage::OnPixelsChanged() {
-  ++mBitsChangedCount;
-  mBitsChanged = true;
-  delete[] mNativeAlphaData;
-  mNativeAlphaData = nullptr;
-  delete[] mRLAlphaData;
-  mRLAlphaData = nullptr;
-  delete[] mRLAdditiveData;
-  mRLAdditiveData = nullptr;
+  MemoryImage::OnPixelsChanged();
   if (mSurface && !mAttached) {
     mSurface->Release();
     mSurface = nullptr;
@@ -303,10 +279,7 @@ void DDImage::DropBits() {
   if (mWantDDSurface && EnsureSurface()) {
     delete[] mBits;
     mBits = nullptr;
-    delete[] mColorIndices;
-    mColorIndices = nullptr;
-    delete[] mColorTable;
-    mColorTable = nullptr;
+    FreePalette();
     return;
   }
   MemoryImage::DropBits();
@@ -314,18 +287,13 @@ void DDImage::DropBits() {
 
 void DDImage::FreeNativeCaches() {
   if (mAttached) return;
-  if (!mBits && !mColorIndices) GetBits();
-  delete[] mNativeAlphaData;
-  mNativeAlphaData = nullptr;
-  delete[] mRLAdditiveData;
-  mRLAdditiveData = nullptr;
+  MemoryImage::FreeNativeCaches();
   ReleaseSurface();
 }
 
 void DDImage::FreeDerivedData() {
   if (mAttached) return;
-  FreeSoftwareCaches();
-  FreeTextureData();
+  MemoryImage::FreeDerivedData();
   ReleaseSurface();
 }
 
@@ -368,18 +336,7 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
     MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
     return;
   }
-  if (y1 == y2) {
-    int left = static_cast<int>(std::min(x1, x2));
-    int right = static_cast<int>(std::max(x1, x2));
-    FillRect(Rect(left, static_cast<int>(y1), right - left + 1, 1), color, drawMode);
-    return;
-  }
-  if (x1 == x2) {
-    int top = static_cast<int>(std::min(y1, y2));
-    int bottom = static_cast<int>(std::max(y1, y2));
-    FillRect(Rect(static_cast<int>(x1), top, 1, bottom - top + 1), color, drawMode);
-    return;
-  }
+  if (FillStraightLine(x1, y1, x2, y2, color, drawMode)) return;
   UpdateTransparencyFlags();
   if (drawMode == DRAWMODE_NORMAL)
     DrawLineOnSurface(x1, y1, x2, y2, color);

@@ -166,6 +166,22 @@ void WalkLine(double x1, double y1, double x2, double y2, bool fractional, Plot 
   }
 }
 
+// Walks the line over the locked surface, replacing each pixel d with
+// blend(d).
+template <typename Blend>
+void BlendLine(const SurfaceFormat& f, double x1, double y1, double x2, double y2, bool fractional, Blend blend) {
+  if (f.bits == 16)
+    WalkLine(x1, y1, x2, y2, fractional, [&](int x, int y) {
+      uint16_t* p = f.Row<uint16_t>(y) + x;
+      *p = static_cast<uint16_t>(blend(*p));
+    });
+  else
+    WalkLine(x1, y1, x2, y2, fractional, [&](int x, int y) {
+      uint32_t* p = f.Row<uint32_t>(y) + x;
+      *p = blend(*p);
+    });
+}
+
 }  // namespace
 
 void DDImage::DrawLineOnSurface(double x1, double y1, double x2, double y2, const Color& color) {
@@ -186,16 +202,7 @@ void DDImage::DrawLineOnSurface(double x1, double y1, double x2, double y2, cons
       out += static_cast<uint32_t>(((f.m[i] >> 1) + static_cast<uint64_t>(d & f.m[i]) * (256 - A)) >> 8) & f.m[i];
     return out;
   };
-  if (f.bits == 16)
-    WalkLine(x1, y1, x2, y2, true, [&](int x, int y) {
-      uint16_t* p = f.Row<uint16_t>(y) + x;
-      *p = static_cast<uint16_t>(blend(*p));
-    });
-  else
-    WalkLine(x1, y1, x2, y2, true, [&](int x, int y) {
-      uint32_t* p = f.Row<uint32_t>(y) + x;
-      *p = blend(*p);
-    });
+  BlendLine(f, x1, y1, x2, y2, true, blend);
   UnlockSurface();
 }
 
@@ -204,16 +211,7 @@ void DDImage::DrawLineOnSurfaceAdditive(double x1, double y1, double x2, double 
   SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
   int q[3];
   f.AdditiveSteps(color, q);
-  if (f.bits == 16)
-    WalkLine(x1, y1, x2, y2, true, [&](int x, int y) {
-      uint16_t* p = f.Row<uint16_t>(y) + x;
-      *p = AddConstant<uint16_t>(f, *p, q);
-    });
-  else
-    WalkLine(x1, y1, x2, y2, false, [&](int x, int y) {
-      uint32_t* p = f.Row<uint32_t>(y) + x;
-      *p = AddConstant<uint32_t>(f, *p, q);
-    });
+  BlendLine(f, x1, y1, x2, y2, f.bits == 16, [&](uint32_t d) { return AddConstant<uint32_t>(f, d, q); });
   UnlockSurface();
 }
 

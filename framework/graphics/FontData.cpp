@@ -74,7 +74,7 @@ bool FontData::LoadFromText(ZuviAppBase* app, const std::string& text, const std
   return true;
 }
 
-bool FontData::LoadLegacy(Image* image, const std::string& widthsPath) {
+bool FontData::AddLegacyLayer(Image* image) {
   if (mInitialized) return false;
   if (mFontLayerMap.count("")) return false;
   mFontLayerList.emplace_back(this);
@@ -83,7 +83,11 @@ bool FontData::LoadLegacy(Image* image, const std::string& widthsPath) {
   layer->mImage = image;
   layer->mDefaultHeight = image ? image->mHeight : 0;
   layer->mAscent = layer->mDefaultHeight;
+  return true;
+}
 
+bool FontData::LoadLegacy(Image* image, const std::string& widthsPath) {
+  if (!AddLegacyLayer(image)) return false;
   std::string text;
   if (!Platform::ReadWholeFile(widthsPath, text)) return false;
   mSourceFile = widthsPath;
@@ -91,14 +95,7 @@ bool FontData::LoadLegacy(Image* image, const std::string& widthsPath) {
 }
 
 bool FontData::LoadLegacyFromText(Image* image, const std::string& widthsText, const std::string& name) {
-  if (mInitialized) return false;
-  if (mFontLayerMap.count("")) return false;
-  mFontLayerList.emplace_back(this);
-  FontLayer* layer = &mFontLayerList.back();
-  mFontLayerMap[""] = layer;
-  layer->mImage = image;
-  layer->mDefaultHeight = image ? image->mHeight : 0;
-  layer->mAscent = layer->mDefaultHeight;
+  if (!AddLegacyLayer(image)) return false;
   if (widthsText.empty()) return false;
   mSourceFile = name;
   return LoadLegacyWidths(image, widthsText);
@@ -126,15 +123,13 @@ bool FontData::LoadLegacyWidths(Image* image, const std::string& widthsText) {
   }
 
   // A strip without one case of the letters shows the other for it.
-  for (int upper = 'A'; upper <= 'Z'; ++upper) {
-    int lower = upper - 'A' + 'a';
-    if (layer->mCharData[upper].mWidth == 0 && layer->mCharData[lower].mWidth != 0)
-      mCharMap[upper] = static_cast<uint8_t>(lower);
-  }
-  for (int lower = 'a'; lower <= 'z'; ++lower) {
-    int upper = lower - 'a' + 'A';
-    if (layer->mCharData[lower].mWidth == 0 && layer->mCharData[upper].mWidth != 0)
-      mCharMap[lower] = static_cast<uint8_t>(upper);
+  auto showOther = [&](int missing, int other) {
+    if (layer->mCharData[missing].mWidth == 0 && layer->mCharData[other].mWidth != 0)
+      mCharMap[missing] = static_cast<uint8_t>(other);
+  };
+  for (int i = 0; i < 26; ++i) {
+    showOther('A' + i, 'a' + i);
+    showOther('a' + i, 'A' + i);
   }
   mInitialized = true;
   return true;
@@ -160,6 +155,12 @@ bool FontData::Fail(const std::string& errorText) {
   return false;
 }
 
+void FontData::StoreDefine(const std::string& name, DataElement* value) {
+  DataElement*& slot = mDefineMap[name];
+  delete slot;
+  slot = value;
+}
+
 bool FontData::DefineName(DataElement* nameElement, DataElement* value) {
   std::string name;
   if (!SingleName(nameElement, name) || IsLiteralToken(name)) return Fail(kInvalidType);
@@ -175,13 +176,7 @@ bool FontData::DefineName(DataElement* nameElement, DataElement* value) {
     DataElement* defined = FindDefine(static_cast<SingleDataElement*>(value)->value);
     stored = defined ? defined->Duplicate() : value->Duplicate();
   }
-  auto it = mDefineMap.find(name);
-  if (it != mDefineMap.end()) {
-    delete it->second;
-    it->second = stored;
-  } else {
-    mDefineMap[name] = stored;
-  }
+  StoreDefine(name, stored);
   return true;
 }
 
@@ -200,13 +195,7 @@ bool FontData::CreateHorzSpanRectList(ListDataElement* params) {
     list->elements.push_back(r);
     x += w;
   }
-  auto it = mDefineMap.find(name);
-  if (it != mDefineMap.end()) {
-    delete it->second;
-    it->second = list;
-  } else {
-    mDefineMap[name] = list;
-  }
+  StoreDefine(name, list);
   return true;
 }
 

@@ -57,6 +57,12 @@ class FontData : public DescParser {
 
  private:
   void BeginLoad(const std::string& path);
+  // The one layer of a legacy strip font; false when the font is loaded or
+  // already has it.
+  bool AddLegacyLayer(Image* image);
+  // Takes `value` as the definition of `name`, replacing (and freeing) any
+  // earlier one.
+  void StoreDefine(const std::string& name, DataElement* value);
   bool LoadLegacyWidths(Image* image, const std::string& widthsText);
   bool DefineName(DataElement* nameElement, DataElement* value);
   bool CreateHorzSpanRectList(ListDataElement* params);

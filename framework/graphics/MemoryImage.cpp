@@ -171,6 +171,7 @@ uint32_t* MemoryImage::GetNativeData(const NativeDisplay* display) {
     for (int i = 0; i < 256; ++i) mNativeAlphaData[i] = pack(mColorTable[i]);
   } else {
     uint32_t* bits = GetBits();
+    if (bits == nullptr) return nullptr;
     size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
     mNativeAlphaData = new uint32_t[std::max<size_t>(count, 1)];
     for (size_t i = 0; i < count; ++i) mNativeAlphaData[i] = pack(bits[i]);
@@ -182,6 +183,11 @@ uint32_t* MemoryImage::GetNativeData(const NativeDisplay* display) {
 uint8_t* MemoryImage::GetAlphaRunTable() {
   UpdateTransparencyFlags();
   if (mRLAlphaData) return mRLAlphaData;
+  const uint32_t* px = nullptr;
+  if (!InPaletteForm()) {
+    px = mNativeAlphaData ? mNativeAlphaData : GetBits();
+    if (px == nullptr) return nullptr;
+  }
   size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
   mRLAlphaData = new uint8_t[std::max<size_t>(count, 1)];
   if (InPaletteForm()) {
@@ -189,7 +195,6 @@ uint8_t* MemoryImage::GetAlphaRunTable() {
     const uint8_t* idx = mColorIndices;
     BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](size_t i) { return AlphaClass(pal[idx[i]] >> 24); });
   } else {
-    const uint32_t* px = mNativeAlphaData ? mNativeAlphaData : GetBits();
     BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](size_t i) { return AlphaClass(px[i] >> 24); });
   }
   return mRLAlphaData;
@@ -289,6 +294,7 @@ void MemoryImage::FreeNativeCaches() {
 
 void MemoryImage::ClearBits() {
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   std::fill(bits, bits + static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), 0u);
   OnPixelsChanged();
 }

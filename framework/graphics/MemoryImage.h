@@ -74,6 +74,8 @@ class MemoryImage : public Image {
   virtual void ClearBits();
   virtual void SetBits(const uint32_t* pixels, int width, int height);
   virtual void Create(int width, int height);
+  // Null when the picture lived only in a display surface that is lost (or
+  // never readable): every draw from or into it then draws nothing.
   virtual uint32_t* GetBits();
   virtual void SetTransparencyFlags(bool hasTrans, bool hasAlpha);
   virtual void MarkVolatile(bool isVolatile);
@@ -129,10 +131,15 @@ class MemoryImage : public Image {
   const NativeDisplay* GetAppDisplay() const;
   bool IsAppDisplay3D() const;
 
- private:
+ protected:
+  // A horizontal or vertical line drawn as a one-pixel-wide FillRect; false
+  // for any other line.
+  bool FillStraightLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
   void FreePalette();
   void FreeNative();
   void FreeRunTables();
+
+ private:
   void RegisterWithApp();
   void UnregisterFromApp();
   // OnPixelsChanged after a draw that leaves an opaque picture opaque: flags

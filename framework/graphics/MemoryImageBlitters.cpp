@@ -64,27 +64,39 @@ inline bool TintedOver(uint32_t s, uint32_t d, const Color& t, uint32_t& out) {
 }
 
 #ifdef __SSE2__
+// The alpha byte of each of four pixels.
+inline __m128i AlphaMask4() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+// Per 16-bit lane of two unpacked pixels: all bits but the low byte of blue.
+inline __m128i BlueLowCleared() {
+  return _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1, static_cast<short>(0xFF00));
+}
+
+// Four pixels blended onto an opaque destination: `blend2` works on two
+// source and two destination pixels unpacked to 16-bit lanes and returns the
+// channels in the low bytes of its lanes; the alpha lanes are set to 255.
+template <typename Blend2>
+inline __m128i BlendOpaque4(__m128i s, __m128i d, Blend2 blend2) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i low = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+  __m128i high = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+  return _mm_or_si128(_mm_packus_epi16(low, high), AlphaMask4());
+}
+
 // Four pixels of OpaqueOver (also OverDestAlpha where every destination
 // alpha is 255, which reduces to it).
 inline __m128i OpaqueOver4(__m128i s, __m128i d) {
   // Red and green are (s a + d (256 - a)) >> 8; blue adds the two products
   // shifted separately, which is the same sum with the low bytes of each
-  // product cleared first.  The alpha lanes are set to 255 at the end.
-  const __m128i zero = _mm_setzero_si128();
+  // product cleared first.
   const __m128i c256 = _mm_set1_epi16(256);
-  const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
-                                               static_cast<short>(0xFF00));
-  const __m128i alpha255 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  __m128i halves[2];
-  for (int h = 0; h < 2; ++h) {
-    __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
-    __m128i dx = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+  const __m128i blueLowCleared = BlueLowCleared();
+  return BlendOpaque4(s, d, [&](__m128i sx, __m128i dx) {
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sx, 0xFF), 0xFF);
     __m128i sa = _mm_and_si128(_mm_mullo_epi16(sx, a), blueLowCleared);
     __m128i dia = _mm_and_si128(_mm_mullo_epi16(dx, _mm_sub_epi16(c256, a)), blueLowCleared);
-    halves[h] = _mm_srli_epi16(_mm_add_epi16(sa, dia), 8);
-  }
-  return _mm_or_si128(_mm_packus_epi16(halves[0], halves[1]), alpha255);
+    return _mm_srli_epi16(_mm_add_epi16(sa, dia), 8);
+  });
 }
 
 // Four pixels of TintedOver onto destination pixels whose alpha is 255.
@@ -92,18 +104,12 @@ inline __m128i OpaqueOver4(__m128i s, __m128i d) {
 // alpha in every lane.  With m = s w t >> 8, red and green are
 // (d (256 - w) + m) >> 8; blue, (s w t >> 16) + (d (256 - w) >> 8), is the
 // same sum with the low bytes of both terms cleared (the result stays below
-// 256, so the sum fits).  The alpha lanes are set to 255 at the end.
+// 256, so the sum fits).
 inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128i alphaTint, bool sourceOpaque) {
-  const __m128i zero = _mm_setzero_si128();
   const __m128i one = _mm_set1_epi16(1);
   const __m128i c256 = _mm_set1_epi16(256);
-  const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
-                                               static_cast<short>(0xFF00));
-  const __m128i alpha255 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  __m128i halves[2];
-  for (int h = 0; h < 2; ++h) {
-    __m128i sx = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
-    __m128i dx = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+  const __m128i blueLowCleared = BlueLowCleared();
+  return BlendOpaque4(s, d, [&](__m128i sx, __m128i dx) {
     // w = tint alpha x a / 255, exact for products up to 65025; an opaque
     // source pixel gives the tint alpha itself.
     __m128i w = alphaTint;
@@ -114,13 +120,20 @@ inline __m128i TintedOverOpaque4(__m128i s, __m128i d, __m128i tintLanes, __m128
     }
     __m128i dw = _mm_and_si128(_mm_mullo_epi16(dx, _mm_sub_epi16(c256, w)), blueLowCleared);
     __m128i m = _mm_and_si128(_mm_mulhi_epu16(_mm_mullo_epi16(sx, w), tintLanes), blueLowCleared);
-    halves[h] = _mm_srli_epi16(_mm_add_epi16(dw, m), 8);
-  }
-  return _mm_or_si128(_mm_packus_epi16(halves[0], halves[1]), alpha255);
+    return _mm_srli_epi16(_mm_add_epi16(dw, m), 8);
+  });
+}
+
+// The tint's colour channels, << 8, in the lanes of two unpacked pixels, as
+// TintedOverOpaque4 takes them.
+inline __m128i TintLanes(const Color& t) {
+  const short r = static_cast<short>(t.mRed << 8), g = static_cast<short>(t.mGreen << 8),
+              b = static_cast<short>(t.mBlue << 8);
+  return _mm_set_epi16(0, r, g, b, 0, r, g, b);
 }
 
 inline bool AllOpaque4(__m128i d) {
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphaMask = AlphaMask4();
   return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF;
 }
 
@@ -129,7 +142,7 @@ inline void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<_
 
 // Bit mask of the four pixels whose alpha is 0 (bit i for pixel i).
 inline int TransparentMask4(__m128i s) {
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphaMask = AlphaMask4();
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128())));
 }
 
@@ -137,7 +150,7 @@ inline int TransparentMask4(__m128i s) {
 // source pixels are copied, transparent ones leave the destination, the
 // others blend with OpaqueOver.
 inline __m128i CopyOrOpaqueOver4(__m128i s, __m128i d) {
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphaMask = AlphaMask4();
   __m128i alpha = _mm_and_si128(s, alphaMask);
   __m128i opaque = _mm_cmpeq_epi32(alpha, alphaMask);
   __m128i transparent = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
@@ -163,14 +176,13 @@ void FillOverRow(uint32_t color, uint32_t* d, int n) {
   const __m128i inv4 = _mm_set_epi16(0, static_cast<short>(256 - a), static_cast<short>(256 - a),
                                      static_cast<short>(256 - a), 0, static_cast<short>(256 - a),
                                      static_cast<short>(256 - a), static_cast<short>(256 - a));
-  const __m128i blueLowCleared = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
-                                               static_cast<short>(0xFF00));
+  const __m128i blueLowCleared = BlueLowCleared();
   auto blend4 = [&](__m128i dv) {
     __m128i lo = _mm_and_si128(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), inv4), blueLowCleared);
     __m128i hi = _mm_and_si128(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), inv4), blueLowCleared);
     return _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(sa, lo), 8), _mm_srli_epi16(_mm_add_epi16(sa, hi), 8));
   };
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i alphaMask = AlphaMask4();
   auto group4 = [&](int at) {
     __m128i dv = Load4(d + at);
     if (AllOpaque4(dv)) {
@@ -219,9 +231,7 @@ void OverDestAlphaRow(const uint32_t* s, uint32_t* d, int n) {
 void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
   int i = 0;
 #ifdef __SSE2__
-  const __m128i tintLanes = _mm_set_epi16(0, static_cast<short>(t.mRed << 8), static_cast<short>(t.mGreen << 8),
-                                          static_cast<short>(t.mBlue << 8), 0, static_cast<short>(t.mRed << 8),
-                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue << 8));
+  const __m128i tintLanes = TintLanes(t);
   const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
   for (; i + 4 <= n; i += 4) {
     __m128i sv = Load4(s + i);
@@ -242,9 +252,7 @@ void TintedOverRow(const uint32_t* s, uint32_t* d, int n, const Color& t) {
 void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, const Color& t) {
   int i = 0;
 #ifdef __SSE2__
-  const __m128i tintLanes = _mm_set_epi16(0, static_cast<short>(t.mRed << 8), static_cast<short>(t.mGreen << 8),
-                                          static_cast<short>(t.mBlue << 8), 0, static_cast<short>(t.mRed << 8),
-                                          static_cast<short>(t.mGreen << 8), static_cast<short>(t.mBlue << 8));
+  const __m128i tintLanes = TintLanes(t);
   const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
 #endif
   while (i < n) {
@@ -259,7 +267,7 @@ void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n
     const bool opaqueRun = a == 255;
     const int limit = opaqueRun ? end : n;
     if (opaqueRun) {  // eight at a time over an opaque destination
-      const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const __m128i alphaMask = AlphaMask4();
       for (; i + 8 <= end; i += 8) {
         __m128i d0 = Load4(d + i), d1 = Load4(d + i + 4);
         __m128i both = _mm_and_si128(_mm_and_si128(d0, d1), alphaMask);
@@ -299,7 +307,7 @@ inline __m128i Addend4(__m128i sv, bool srcHasAlpha) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
   if (!srcHasAlpha) {
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i alphaMask = AlphaMask4();
     __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero);
     return _mm_andnot_si128(transparent, _mm_and_si128(sv, colorMask));
   }
@@ -378,7 +386,8 @@ void AddTintedRow(const uint32_t* s, uint32_t* d, int n, bool srcHasAlpha, const
 // The pixels of a source image for reading: its bits, or its palette form
 // expanded into a temporary copy.  A blit that reads only some rows names
 // them, so a small piece of a large palette image (a glyph of a font strip)
-// expands only those rows.
+// expands only those rows.  A picture lost with its display surface has no
+// pixels: mPixels is null and the blit draws nothing.
 class SourcePixels {
  public:
   explicit SourcePixels(MemoryImage* src) : SourcePixels(src, 0, src->mHeight) {}
@@ -429,6 +438,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int) {
   Rect r = rect.Intersection(Rect(0, 0, mWidth, mHeight));
   if (r.mWidth <= 0 || r.mHeight <= 0) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   uint32_t packed = color.ToInt();
   if (color.mAlpha == 255) {
     for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
@@ -446,6 +456,7 @@ void MemoryImage::ClearRect(const Rect& rect) {
   Rect r = rect.Intersection(Rect(0, 0, mWidth, mHeight));
   if (r.mWidth <= 0 || r.mHeight <= 0) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
     uint32_t* row = bits + static_cast<size_t>(y) * mWidth + r.mX;
     std::fill(row, row + r.mWidth, 0u);
@@ -493,19 +504,24 @@ void WalkLine(double x1, double y1, double x2, double y2, int width, int height,
 
 }  // namespace
 
-void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+bool MemoryImage::FillStraightLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
   if (y1 == y2) {
     int a = static_cast<int>(std::min(x1, x2));
     int b = static_cast<int>(std::max(x1, x2));
     FillRect(Rect(a, static_cast<int>(y1), b - a + 1, 1), color, drawMode);
-    return;
+    return true;
   }
   if (x1 == x2) {
     int a = static_cast<int>(std::min(y1, y2));
     int b = static_cast<int>(std::max(y1, y2));
     FillRect(Rect(static_cast<int>(x1), a, 1, b - a + 1), color, drawMode);
-    return;
+    return true;
   }
+  return false;
+}
+
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  if (FillStraightLine(x1, y1, x2, y2, color, drawMode)) return;
   if (drawMode == DRAWMODE_NORMAL)
     DrawLineNormal(x1, y1, x2, y2, color);
   else if (drawMode == DRAWMODE_ADDITIVE)
@@ -514,6 +530,7 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
 
 void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color) {
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   uint32_t a = static_cast<uint32_t>(color.mAlpha);
   uint32_t c[3] = {static_cast<uint32_t>(color.mRed), static_cast<uint32_t>(color.mGreen),
                    static_cast<uint32_t>(color.mBlue)};
@@ -535,6 +552,7 @@ void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, con
 
 void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   const SaturationTable& sat = gSaturation;
   uint32_t kr = static_cast<uint32_t>(color.mAlpha * color.mRed / 255);
   uint32_t kg = static_cast<uint32_t>(color.mAlpha * color.mGreen / 255);
@@ -561,6 +579,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
   Rect sr = srcRect;
   if (!ClipCopy(this, src, x, y, sr)) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
 
   if (IsUntinted(color)) {
     // Flags that claim "opaque" are only trusted once they are fresh: a
@@ -569,6 +588,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
     if (!mHasTrans && !mHasAlpha) {
       const uint8_t* runs = src->GetAlphaRunTable();
       SourcePixels sp(src, sr.mY, sr.mHeight);
+      if (sp.mPixels == nullptr) return;
       for (int row = 0; row < sr.mHeight; ++row) {
         const uint32_t* s = sp.Row(sr.mY + row) + sr.mX;
         const uint8_t* rl = runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX;
@@ -600,6 +620,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
       }
     } else {
       SourcePixels sp(src, sr.mY, sr.mHeight);
+      if (sp.mPixels == nullptr) return;
       for (int row = 0; row < sr.mHeight; ++row)
         OverDestAlphaRow(sp.Row(sr.mY + row) + sr.mX, bits + static_cast<size_t>(y + row) * mWidth + x,
                          sr.mWidth);
@@ -607,6 +628,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
   } else {
     const uint8_t* runs = src->GetAlphaRunTable();
     SourcePixels sp(src, sr.mY, sr.mHeight);
+    if (sp.mPixels == nullptr) return;
     for (int row = 0; row < sr.mHeight; ++row)
       TintedOverRunRow(sp.Row(sr.mY + row) + sr.mX, runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX,
                        bits + static_cast<size_t>(y + row) * mWidth + x, sr.mWidth, color);
@@ -618,10 +640,12 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
   Rect sr = srcRect;
   if (!ClipCopy(this, src, x, y, sr)) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   // The source's flags choose the formula, so they must be fresh.
   src->UpdateTransparencyFlags();
   bool hasAlpha = src->mHasAlpha;
   SourcePixels sp(src, sr.mY, sr.mHeight);
+  if (sp.mPixels == nullptr) return;
   bool untinted = IsUntinted(color);
   const uint8_t* runs = untinted ? src->GetAlphaRunTable() : nullptr;
   for (int row = 0; row < sr.mHeight; ++row) {
@@ -707,7 +731,9 @@ void MemoryImage::BlitRotatedImpl(MemoryImage* src, float x, float y, const Rect
   if (!GetRotatedBounds(x, y, srcRect, clip, angle, box, centerX, centerY)) return;
   // The box is in the clip; it is also held inside this image.
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   SourcePixels sp(src);
+  if (sp.mPixels == nullptr) return;
   const uint32_t* base = sp.mPixels + static_cast<size_t>(srcRect.mY) * src->mWidth + srcRect.mX;
   const int pitch = src->mWidth;
 
@@ -836,7 +862,9 @@ void MemoryImage::BlitStretchedFast(MemoryImage* src, const Rect& destRectIn, co
   Rect destRect = destRectIn.Intersection(Rect(0, 0, mWidth, mHeight));
   if (destRect.mWidth <= 0 || destRect.mHeight <= 0) return;
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   SourcePixels sp(src);
+  if (sp.mPixels == nullptr) return;
   double stepX = srcRect.mWidth / destRectIn.mWidth;
   double stepY = srcRect.mHeight / destRectIn.mHeight;
   int skipX = destRect.mX - destRectIn.mX;
@@ -981,6 +1009,7 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
   // Horizontal pass: each cell holds blue, green, red and alpha as 16-bit
   // sums (at most 255 x 257).
   SourcePixels sp(src);
+  if (sp.mPixels == nullptr) return;
   horiz.resize(static_cast<size_t>(height) * cells * 4);
   const int perCell = hTaps.perCell;
 #ifdef __SSE2__
@@ -1033,6 +1062,7 @@ void MemoryImage::BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, 
   // Vertical pass per destination row into 32-bit sums; the high 16 bits are
   // the filtered channels, blended onto the destination as one row.
   uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   bool untinted = IsUntinted(color);
   filtered.resize(static_cast<size_t>(cells));
   // Plain pointers: the per-thread vectors would be looked up on every use.

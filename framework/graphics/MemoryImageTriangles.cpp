@@ -67,8 +67,10 @@ void MemoryImage::BlitTrianglesTo(Image* src, const TriangleVertex (*triangles)[
 void MemoryImage::BlitTransformed(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
                                   const Color& color, int drawMode, const Rect& srcRect, bool filtered) {
   if (!dynamic_cast<MemoryImage*>(src)) return;
+  uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   const Rect inside = clip.Intersection(Rect(0, 0, mWidth, mHeight));
-  BlitTransformedTo(src, x, y, matrix, inside, color, drawMode, srcRect, GetBits(), mWidth * 4,
+  BlitTransformedTo(src, x, y, matrix, inside, color, drawMode, srcRect, bits, mWidth * 4,
                     DestinationFormat(*this), filtered);
   OnPixelsChanged();
 }
@@ -76,8 +78,10 @@ void MemoryImage::BlitTransformed(Image* src, float x, float y, const Matrix3& m
 void MemoryImage::BlitTriangles(Image* src, const TriangleVertex (*triangles)[3], int count, const Rect& clip,
                                 const Color& color, int drawMode, float tx, float ty, bool filtered) {
   if (!dynamic_cast<MemoryImage*>(src)) return;
+  uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
   const Rect inside = clip.Intersection(Rect(0, 0, mWidth, mHeight));
-  BlitTrianglesTo(src, triangles, count, inside, color, drawMode, GetBits(), mWidth * 4, DestinationFormat(*this),
+  BlitTrianglesTo(src, triangles, count, inside, color, drawMode, bits, mWidth * 4, DestinationFormat(*this),
                   tx, ty, filtered);
   OnPixelsChanged();
 }

@@ -130,6 +130,7 @@ void RasterizeTriangleStrip(const TriangleVertex* vertices, int count, MemoryIma
   if (count < 3) return;
   RasterTexture view;
   view.pixels = texture->GetBits();
+  if (view.pixels == nullptr) return;  // a picture lost with its display surface
   view.width = texture->GetWidth();
   view.height = texture->GetHeight();
   view.hasAlpha = texture->mHasAlpha;

@@ -412,37 +412,31 @@ void WidgetManager::MouseUp(int x, int y, int clickCode) {
     DropBlockedRelease(clickCode);
     return;
   }
-  int bit = ButtonBit(clickCode);
-  mButtonsHeld &= ~bit;
-  if (mCapturedWidget && (mCapturedButtons & bit)) {
-    mCapturedButtons &= ~bit;
-    Widget* w = mCapturedWidget;
-    if (!mCapturedButtons) mCapturedWidget = nullptr;
-    w->mIsDown = false;
+  if (Widget* w = ReleaseButton(clickCode)) {
     // In the widget's own coordinates, like the press and the drags.
     int lx = 0, ly = 0;
     w->GlobalToLocal(x, y, &lx, &ly);
     w->MouseUp(lx, ly, clickCode);
-  } else {
-    mCapturedButtons &= ~bit;
   }
   SetMousePosition(x, y);
+}
+
+Widget* WidgetManager::ReleaseButton(int clickCode) {
+  int bit = ButtonBit(clickCode);
+  mButtonsHeld &= ~bit;
+  bool heldByCapture = mCapturedWidget && (mCapturedButtons & bit);
+  mCapturedButtons &= ~bit;
+  if (!heldByCapture) return nullptr;
+  Widget* w = mCapturedWidget;
+  if (!mCapturedButtons) mCapturedWidget = nullptr;
+  w->mIsDown = false;
+  return w;
 }
 
 void WidgetManager::DropBlockedRelease(int clickCode) {
   // The release is not delivered (a fade must not click a button), but the
   // button is up: nothing may stay captured or drawn pressed because of it.
-  int bit = ButtonBit(clickCode);
-  mButtonsHeld &= ~bit;
-  if (mCapturedWidget && (mCapturedButtons & bit)) {
-    mCapturedButtons &= ~bit;
-    Widget* w = mCapturedWidget;
-    if (!mCapturedButtons) mCapturedWidget = nullptr;
-    w->mIsDown = false;
-    w->Invalidate();
-  } else {
-    mCapturedButtons &= ~bit;
-  }
+  if (Widget* w = ReleaseButton(clickCode)) w->Invalidate();
 }
 
 bool WidgetManager::MouseExit() {

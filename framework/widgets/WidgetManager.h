@@ -122,6 +122,9 @@ class WidgetManager : public WidgetContainer {
   // Drops a button the application did not let through (a release during a
   // screen fade) without leaving the widget captured or drawn pressed.
   void DropBlockedRelease(int clickCode);
+  // Marks the button up; the captured widget it held (no longer drawn
+  // pressed, no longer captured once no button holds it), or null.
+  Widget* ReleaseButton(int clickCode);
   // Dims the rectangles redrawn this frame, each pixel once.
   void DimRedrawnAreas(Graphics* g, const std::vector<Rect>& drawn);
 

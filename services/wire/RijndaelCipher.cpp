@@ -107,58 +107,44 @@ void RijndaelCipher::SetKey(const uint8_t* key, const uint8_t* chain, int keyLen
   keySet_ = true;
 }
 
-void RijndaelCipher::EncryptBlock(const uint8_t* in, uint8_t* out) const {
-  const Tables& t = T();
-  const uint32_t* rk = encryptKeys_;
-  uint32_t s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2], s3 = Load(in + 12) ^ rk[3];
-  for (int r = 1; r < rounds_; ++r) {
+namespace {
+
+// The rounds of one block, the same in both directions but for the tables
+// and the columns: byte k of a new column i comes from column i + k Step
+// (mod 4), Step 1 enciphering and -1 deciphering.
+template <int Step>
+void CipherBlock(const uint32_t (&round)[4][256], const uint8_t (&last)[256], const uint32_t* rk, int rounds,
+                 const uint8_t* in, uint8_t* out) {
+  auto column = [](int i, int k) { return (i + k * Step) & 3; };
+  uint32_t s[4], n[4];
+  for (int i = 0; i < 4; ++i) s[i] = Load(in + 4 * i) ^ rk[i];
+  for (int r = 1; r < rounds; ++r) {
     rk += 4;
-    uint32_t t0 = t.te[0][s0 >> 24] ^ t.te[1][(s1 >> 16) & 0xFF] ^ t.te[2][(s2 >> 8) & 0xFF] ^ t.te[3][s3 & 0xFF] ^ rk[0];
-    uint32_t t1 = t.te[0][s1 >> 24] ^ t.te[1][(s2 >> 16) & 0xFF] ^ t.te[2][(s3 >> 8) & 0xFF] ^ t.te[3][s0 & 0xFF] ^ rk[1];
-    uint32_t t2 = t.te[0][s2 >> 24] ^ t.te[1][(s3 >> 16) & 0xFF] ^ t.te[2][(s0 >> 8) & 0xFF] ^ t.te[3][s1 & 0xFF] ^ rk[2];
-    uint32_t t3 = t.te[0][s3 >> 24] ^ t.te[1][(s0 >> 16) & 0xFF] ^ t.te[2][(s1 >> 8) & 0xFF] ^ t.te[3][s2 & 0xFF] ^ rk[3];
-    s0 = t0;
-    s1 = t1;
-    s2 = t2;
-    s3 = t3;
+    // Unrolled, the state stays in registers as four plain words would.
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i)
+      n[i] = round[0][s[i] >> 24] ^ round[1][(s[column(i, 1)] >> 16) & 0xFF] ^
+             round[2][(s[column(i, 2)] >> 8) & 0xFF] ^ round[3][s[column(i, 3)] & 0xFF] ^ rk[i];
+    for (int i = 0; i < 4; ++i) s[i] = n[i];
   }
   rk += 4;
-  auto last = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t k) {
-    return ((uint32_t(t.sbox[a >> 24]) << 24) | (uint32_t(t.sbox[(b >> 16) & 0xFF]) << 16) |
-            (uint32_t(t.sbox[(c >> 8) & 0xFF]) << 8) | t.sbox[d & 0xFF]) ^
-           k;
-  };
-  Store(last(s0, s1, s2, s3, rk[0]), out);
-  Store(last(s1, s2, s3, s0, rk[1]), out + 4);
-  Store(last(s2, s3, s0, s1, rk[2]), out + 8);
-  Store(last(s3, s0, s1, s2, rk[3]), out + 12);
+  for (int i = 0; i < 4; ++i) {
+    uint32_t w = (uint32_t(last[s[i] >> 24]) << 24) | (uint32_t(last[(s[column(i, 1)] >> 16) & 0xFF]) << 16) |
+                 (uint32_t(last[(s[column(i, 2)] >> 8) & 0xFF]) << 8) | last[s[column(i, 3)] & 0xFF];
+    Store(w ^ rk[i], out + 4 * i);
+  }
+}
+
+}  // namespace
+
+void RijndaelCipher::EncryptBlock(const uint8_t* in, uint8_t* out) const {
+  const Tables& t = T();
+  CipherBlock<1>(t.te, t.sbox, encryptKeys_, rounds_, in, out);
 }
 
 void RijndaelCipher::DecryptBlock(const uint8_t* in, uint8_t* out) const {
   const Tables& t = T();
-  const uint32_t* rk = decryptKeys_;
-  uint32_t s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2], s3 = Load(in + 12) ^ rk[3];
-  for (int r = 1; r < rounds_; ++r) {
-    rk += 4;
-    uint32_t t0 = t.td[0][s0 >> 24] ^ t.td[1][(s3 >> 16) & 0xFF] ^ t.td[2][(s2 >> 8) & 0xFF] ^ t.td[3][s1 & 0xFF] ^ rk[0];
-    uint32_t t1 = t.td[0][s1 >> 24] ^ t.td[1][(s0 >> 16) & 0xFF] ^ t.td[2][(s3 >> 8) & 0xFF] ^ t.td[3][s2 & 0xFF] ^ rk[1];
-    uint32_t t2 = t.td[0][s2 >> 24] ^ t.td[1][(s1 >> 16) & 0xFF] ^ t.td[2][(s0 >> 8) & 0xFF] ^ t.td[3][s3 & 0xFF] ^ rk[2];
-    uint32_t t3 = t.td[0][s3 >> 24] ^ t.td[1][(s2 >> 16) & 0xFF] ^ t.td[2][(s1 >> 8) & 0xFF] ^ t.td[3][s0 & 0xFF] ^ rk[3];
-    s0 = t0;
-    s1 = t1;
-    s2 = t2;
-    s3 = t3;
-  }
-  rk += 4;
-  auto last = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t k) {
-    return ((uint32_t(t.inverse[a >> 24]) << 24) | (uint32_t(t.inverse[(b >> 16) & 0xFF]) << 16) |
-            (uint32_t(t.inverse[(c >> 8) & 0xFF]) << 8) | t.inverse[d & 0xFF]) ^
-           k;
-  };
-  Store(last(s0, s3, s2, s1, rk[0]), out);
-  Store(last(s1, s0, s3, s2, rk[1]), out + 4);
-  Store(last(s2, s1, s0, s3, rk[2]), out + 8);
-  Store(last(s3, s2, s1, s0, rk[3]), out + 12);
+  CipherBlock<-1>(t.td, t.inverse, decryptKeys_, rounds_, in, out);
 }
 
 void RijndaelCipher::Check(size_t length, int mode) const {

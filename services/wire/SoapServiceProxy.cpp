@@ -6,23 +6,10 @@
 #include <new>
 
 #include "platform/HttpClient.h"
+#include "services/wire/RequestXml.h"
 #include "services/wire/ServiceHost.h"
 
 namespace {
-
-std::string EscapeText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c; break;
-    }
-  }
-  return out;
-}
 
 // The element's name without its namespace prefix.
 std::string LocalName(const TiXmlElement* e) {
@@ -126,7 +113,7 @@ HRESULT SoapServiceProxy::Call(const char* operation, BSTR xml, BSTR* result) {
         " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
         " xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\">"
         "<soap:Body><" +
-        std::string(operation) + " xmlns=\"" + namespace_ + "\"><xml>" + EscapeText(parameter) + "</xml></" +
+        std::string(operation) + " xmlns=\"" + namespace_ + "\"><xml>" + RequestXml::Escape(parameter) + "</xml></" +
         operation + "></soap:Body></soap:Envelope>";
     request.url = endpoint_;
     request.headers = {"Content-Type: text/xml; charset=utf-8", "Accept: text/xml",
