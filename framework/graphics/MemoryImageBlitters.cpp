@@ -384,32 +384,42 @@ void AddTintedRow(const uint32_t* s, uint32_t* d, int n, bool srcHasAlpha, const
 }
 
 // The pixels of a source image for reading: its bits, or its palette form
-// expanded into a temporary copy.  A blit that reads only some rows names
-// them, so a small piece of a large palette image (a glyph of a font strip)
-// expands only those rows.  A picture lost with its display surface has no
-// pixels: mPixels is null and the blit draws nothing.
+// expanded into a temporary copy.  A blit that reads only part of the image
+// names that area, so a small piece of a large palette image (a glyph of a
+// font strip) expands only that piece.  A picture lost with its display
+// surface has no pixels: mPixels is null and the blit draws nothing.
 class SourcePixels {
  public:
-  explicit SourcePixels(MemoryImage* src) : SourcePixels(src, 0, src->mHeight) {}
-  SourcePixels(MemoryImage* src, int firstRow, int rowCount) : mPitch(src->mWidth) {
+  explicit SourcePixels(MemoryImage* src) : SourcePixels(src, Rect(0, 0, src->mWidth, src->mHeight)) {}
+  SourcePixels(MemoryImage* src, const Rect& area) : mPitch(src->mWidth) {
     if (src->InPaletteForm()) {
-      mFirstRow = firstRow;
-      size_t first = static_cast<size_t>(firstRow) * static_cast<size_t>(mPitch);
-      size_t count = static_cast<size_t>(rowCount) * static_cast<size_t>(mPitch);
-      mTemp.resize(count);
-      for (size_t i = 0; i < count; ++i) mTemp[i] = src->mColorTable[src->mColorIndices[first + i]];
+      mArea = area;
+      mTempPitch = area.mWidth;
+      mTemp.resize(static_cast<size_t>(area.mWidth) * static_cast<size_t>(area.mHeight));
+      uint32_t* out = mTemp.data();
+      for (int y = 0; y < area.mHeight; ++y) {
+        const uint8_t* in = src->mColorIndices + static_cast<size_t>(area.mY + y) * mPitch + area.mX;
+        for (int x = 0; x < area.mWidth; ++x) *out++ = src->mColorTable[in[x]];
+      }
       mPixels = mTemp.data();
     } else {
       mPixels = src->GetBits();
     }
   }
-  const uint32_t* Row(int y) const { return mPixels + static_cast<size_t>(y - mFirstRow) * mPitch; }
-  // Row 0 of the image; only valid when every row was asked for.
+  // The pixel (x, y) of the image and those to its right; (x, y) lies in the
+  // area asked for.
+  const uint32_t* At(int x, int y) const {
+    if (mTempPitch) return mPixels + static_cast<size_t>(y - mArea.mY) * mTempPitch + (x - mArea.mX);
+    return mPixels + static_cast<size_t>(y) * mPitch + x;
+  }
+  const uint32_t* Row(int y) const { return At(0, y); }
+  // Row 0 of the image; only valid when the whole image was asked for.
   const uint32_t* mPixels;
   int mPitch;
 
  private:
-  int mFirstRow = 0;
+  Rect mArea;
+  int mTempPitch = 0;
   std::vector<uint32_t> mTemp;
 };
 
@@ -587,10 +597,10 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
     if (!mHasTrans && !mHasAlpha) UpdateTransparencyFlags();
     if (!mHasTrans && !mHasAlpha) {
       const uint8_t* runs = src->GetAlphaRunTable();
-      SourcePixels sp(src, sr.mY, sr.mHeight);
+      SourcePixels sp(src, sr);
       if (sp.mPixels == nullptr) return;
       for (int row = 0; row < sr.mHeight; ++row) {
-        const uint32_t* s = sp.Row(sr.mY + row) + sr.mX;
+        const uint32_t* s = sp.At(sr.mX, sr.mY + row);
         const uint8_t* rl = runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX;
         uint32_t* d = bits + static_cast<size_t>(y + row) * mWidth + x;
         int i = 0;
@@ -619,18 +629,18 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
         }
       }
     } else {
-      SourcePixels sp(src, sr.mY, sr.mHeight);
+      SourcePixels sp(src, sr);
       if (sp.mPixels == nullptr) return;
       for (int row = 0; row < sr.mHeight; ++row)
-        OverDestAlphaRow(sp.Row(sr.mY + row) + sr.mX, bits + static_cast<size_t>(y + row) * mWidth + x,
+        OverDestAlphaRow(sp.At(sr.mX, sr.mY + row), bits + static_cast<size_t>(y + row) * mWidth + x,
                          sr.mWidth);
     }
   } else {
     const uint8_t* runs = src->GetAlphaRunTable();
-    SourcePixels sp(src, sr.mY, sr.mHeight);
+    SourcePixels sp(src, sr);
     if (sp.mPixels == nullptr) return;
     for (int row = 0; row < sr.mHeight; ++row)
-      TintedOverRunRow(sp.Row(sr.mY + row) + sr.mX, runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX,
+      TintedOverRunRow(sp.At(sr.mX, sr.mY + row), runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX,
                        bits + static_cast<size_t>(y + row) * mWidth + x, sr.mWidth, color);
   }
   PixelsChangedByDraw();
@@ -644,12 +654,12 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
   // The source's flags choose the formula, so they must be fresh.
   src->UpdateTransparencyFlags();
   bool hasAlpha = src->mHasAlpha;
-  SourcePixels sp(src, sr.mY, sr.mHeight);
+  SourcePixels sp(src, sr);
   if (sp.mPixels == nullptr) return;
   bool untinted = IsUntinted(color);
   const uint8_t* runs = untinted ? src->GetAlphaRunTable() : nullptr;
   for (int row = 0; row < sr.mHeight; ++row) {
-    const uint32_t* s = sp.Row(sr.mY + row) + sr.mX;
+    const uint32_t* s = sp.At(sr.mX, sr.mY + row);
     uint32_t* d = bits + static_cast<size_t>(y + row) * mWidth + x;
     if (untinted)
       AddRow(s, runs + static_cast<size_t>(sr.mY + row) * src->mWidth + sr.mX, d, sr.mWidth, hasAlpha);
