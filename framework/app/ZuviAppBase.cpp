@@ -487,7 +487,7 @@ void ZuviAppBase::Start() {
   DebugOutput(FormatString("Seconds       = %g\r\n", elapsed * 0.001));
   DebugOutput(FormatString("Sleep Count   = %d\r\n", sleepCount));
   DebugOutput(FormatString("Update Count  = %d\r\n", updateCount));
-  DebugOutput(FormatString("Draw Count    = %d\r\n", drawCount));
+  DebugOutput(FormatString("Draw Count    = %d\r\n", drawCount.load()));
   DebugOutput(FormatString("Draw Time     = %d\r\n", drawTime));
   DebugOutput(FormatString("Screen Blt    = %d\r\n", screenBltTime));
   if (drawTime + screenBltTime > 0)
