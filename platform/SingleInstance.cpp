@@ -96,7 +96,9 @@ bool SingleInstance::PollNotify() {
   if (listenFd_ < 0) return false;
   bool notified = false;
   for (;;) {
-    int client = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    // The accepted end must not block: this runs on the main loop, and a
+    // peer that connects but never writes would otherwise stall it.
+    int client = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) break;
     ucred cred{};
     socklen_t credLen = sizeof cred;

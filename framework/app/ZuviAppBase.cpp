@@ -94,6 +94,9 @@ ZuviAppBase::ZuviAppBase() {
 
 ZuviAppBase::~ZuviAppBase() {
   Shutdown();
+  // The loading thread works with the display and the sound manager; they
+  // are freed below only once it is done.
+  WaitForLoader();
 
   if (hardware3DChanged && display) {
     int is3D = 0;
@@ -132,8 +135,6 @@ ZuviAppBase::~ZuviAppBase() {
     DestroyAppWindow(mainWindow);
     mainWindow = 0;
   }
-  WaitForLoader();
-  if (loaderThread_.joinable()) loaderThread_.join();
   if (cursorThread_.joinable()) cursorThread_.join();
   DestroyCursor(handCursor);
   DestroyCursor(draggingCursor);
@@ -486,7 +487,7 @@ void ZuviAppBase::Start() {
   DebugOutput(FormatString("Seconds       = %g\r\n", elapsed * 0.001));
   DebugOutput(FormatString("Sleep Count   = %d\r\n", sleepCount));
   DebugOutput(FormatString("Update Count  = %d\r\n", updateCount));
-  DebugOutput(FormatString("Draw Count    = %d\r\n", drawCount));
+  DebugOutput(FormatString("Draw Count    = %d\r\n", drawCount.load()));
   DebugOutput(FormatString("Draw Time     = %d\r\n", drawTime));
   DebugOutput(FormatString("Screen Blt    = %d\r\n", screenBltTime));
   if (drawTime + screenBltTime > 0)

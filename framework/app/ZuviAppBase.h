@@ -269,14 +269,17 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   double pendingTime = 0.0;
   uint32_t lastTimingTime = 0;
   uint32_t lastInputTime = 0;
-  int sleepCount = 0, drawCount = 0, updateCount = 0;
+  int sleepCount = 0, updateCount = 0;
+  // Read by the cursor thread to tell when the next present is due.
+  std::atomic<int> drawCount{0};
   int loopState = 0;
   int loopDepth = 0;
   double speed = 1.0;
   bool paused = false;
   int demoTargetUpdate = 0;
   bool demoRunToEnd = false, demoStepDraw = false;
-  uint32_t lastPresentTime = 0, nextPresentTime = 0;
+  uint32_t lastPresentTime = 0;
+  std::atomic<uint32_t> nextPresentTime{0};
   int singleStepMode = 0;
   bool mouseBlocked = false;
   int cursorId = 0;

@@ -126,6 +126,20 @@ void WidgetContainer::InvalidateAll() {
 // Attaching and detaching
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A widget that leaves the tree, itself or inside a removed parent, may be
+// deleted before a modal layer is popped; the layer must not give it back
+// the focus then.
+void ForgetInModalLayers(WidgetManager* manager, Widget* widget) {
+  for (ModalLayerRecord& record : manager->mModalLayerStack) {
+    if (record.mPrevBaseModalWidget == widget) record.mPrevBaseModalWidget = nullptr;
+    if (record.mPrevFocusWidget == widget) record.mPrevFocusWidget = nullptr;
+  }
+}
+
+}  // namespace
+
 void WidgetContainer::OnAttached(WidgetManager* manager) {
   for (Widget* w : mChildren) {
     w->mWidgetManager = manager;
@@ -137,6 +151,7 @@ void WidgetContainer::OnAttached(WidgetManager* manager) {
 void WidgetContainer::OnDetached(WidgetManager* manager) {
   for (Widget* w : mChildren) {
     manager->ForgetWidget(w);
+    ForgetInModalLayers(manager, w);
     w->OnDetached(manager);
     w->mWidgetManager = nullptr;
   }
@@ -169,10 +184,7 @@ void WidgetContainer::RemoveWidget(Widget* widget) {
   if (FindChild(widget) == mChildren.end()) return;
   if (WidgetManager* manager = mWidgetManager) {
     manager->ForgetWidget(widget);
-    for (ModalLayerRecord& record : manager->mModalLayerStack) {
-      if (record.mPrevBaseModalWidget == widget) record.mPrevBaseModalWidget = nullptr;
-      if (record.mPrevFocusWidget == widget) record.mPrevFocusWidget = nullptr;
-    }
+    ForgetInModalLayers(manager, widget);
     widget->OnDetached(manager);
     InvalidateChildWithBelow(widget);
   }

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestApp.h"
@@ -263,6 +266,37 @@ TEST_F(SoundWiringTest, ShutDownStopsTheMusicAndReleasesInOrder) {
     EXPECT_EQ(AudioMixer::Shared().ActiveVoices(), 0);
     EXPECT_EQ(PeakBoth(MixShared(256)), 0);
   }
+}
+
+// An application torn down while its loading thread still runs keeps the
+// sound manager and the display until that thread is done with them.
+TEST_F(SoundWiringTest, TeardownWaitsForTheLoaderBeforeFreeingWhatItUses) {
+  std::atomic<bool> soundKept{false}, displayKept{false};
+  struct App : TestApp {
+    std::atomic<bool>* sound = nullptr;
+    std::atomic<bool>* shown = nullptr;
+    std::atomic<bool> running{false};
+    void LoaderBody() override {
+      running = true;
+      while (!shutDown) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // Gives a teardown that does not wait the time to free things.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      *sound = soundManager != nullptr && soundManager->LoadSound(2, "hum");
+      *shown = display != nullptr;
+    }
+  };
+  {
+    App app;
+    app.sound = &soundKept;
+    app.shown = &displayKept;
+    app.Init();
+    ASSERT_TRUE(app.initialized);
+    ASSERT_NE(app.display, nullptr);
+    app.StartLoader();
+    while (!app.running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(soundKept);
+  EXPECT_TRUE(displayKept);
 }
 
 }  // namespace

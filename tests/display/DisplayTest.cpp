@@ -176,7 +176,7 @@ TEST(Display, LostDisplayIsRecoveredAndEveryWidgetRedrawn) {
   fx.app.widgetManager->AddWidget(&left);
   fx.app.widgetManager->AddWidget(&right);
   ASSERT_EQ(fx.app.widgetManager->mImage, fx.Display()->GetScreenImage());
-  fx.app.nextPresentTime = fx.app.now;  // presents are due on the test's clock
+  fx.app.nextPresentTime = fx.app.now.load();  // presents are due on the test's clock
   ASSERT_TRUE(fx.app.DrawFrame());
   EXPECT_EQ(PrimaryPixel(fx.Display(), 10, 10), 0xF800u);
   EXPECT_EQ(PrimaryPixel(fx.Display(), 60, 10), 0x001Fu);

@@ -142,6 +142,28 @@ TEST_F(Manager, NestedLayersPopOneAtATimeAndForgetRemovedWidgets) {
   EXPECT_TRUE(wm.mModalLayerStack.empty());
 }
 
+// The focus to give back is inside a screen that leaves the tree and is
+// deleted while the layer is up: popping must not hand focus to it.
+TEST_F(Manager, LayerForgetsAFocusInsideARemovedScreen) {
+  auto* screen = new Probe("screen", 0, 0, 200, 200);
+  auto* field = new Probe("field", 10, 10, 50, 20);
+  screen->AddWidget(field);
+  Probe dialog("dialog", 50, 50, 100, 100);
+  wm.AddWidget(screen);
+  wm.AddWidget(&dialog);
+  wm.SetFocus(field);
+  wm.PushModalLayer(&dialog);
+  ASSERT_EQ(wm.mModalLayerStack.back().mPrevFocusWidget, field);
+
+  wm.RemoveWidget(screen);
+  EXPECT_EQ(wm.mModalLayerStack.back().mPrevFocusWidget, nullptr);
+  screen->RemoveWidget(field);
+  delete field;
+  delete screen;
+  wm.PopModalLayer(&dialog);
+  EXPECT_EQ(wm.mFocusWidget, nullptr);
+}
+
 // --- capture ----------------------------------------------------------------------
 
 TEST_F(Manager, PressedWidgetGetsDragsOtherButtonsAndReleaseInItsOwnCoordinates) {
