@@ -84,12 +84,15 @@ bool ReadJpeg(JpegReadState& s) {
   jpeg_create_decompress(&s.cinfo);
   s.cinfo.src = &s.source.pub;
   jpeg_read_header(&s.cinfo, TRUE);
-  jpeg_start_decompress(&s.cinfo);
-  JDIMENSION width = s.cinfo.output_width, height = s.cinfo.output_height;
-  int components = s.cinfo.output_components;
-  if (components != 1 && components != 3) ERREXIT(&s.cinfo, JERR_CONVERSION_NOTIMPL);
+  // Checked before the decompressor starts: for a progressive file it sets
+  // aside the whole picture's coefficients, however large the header says
+  // it is.  Nothing scales the output, so these are the output sizes too.
+  JDIMENSION width = s.cinfo.image_width, height = s.cinfo.image_height;
   if (width == 0 || height == 0 || uint64_t(width) * height > kMaxImagePixels)
     ERREXIT1(&s.cinfo, JERR_IMAGE_TOO_BIG, width > height ? width : height);
+  jpeg_start_decompress(&s.cinfo);
+  int components = s.cinfo.output_components;
+  if (components != 1 && components != 3) ERREXIT(&s.cinfo, JERR_CONVERSION_NOTIMPL);
   s.pixels = static_cast<uint32_t*>(std::malloc(size_t(width) * height * 4));
   s.row = static_cast<JSAMPLE*>(std::malloc(size_t(width) * components));
   if (!s.pixels || !s.row) ERREXIT1(&s.cinfo, JERR_OUT_OF_MEMORY, 0);

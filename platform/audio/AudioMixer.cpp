@@ -76,8 +76,10 @@ void AudioMixer::MixVoice(SoundBuffer& b, float* acc, int frames) {
     uint32_t idx = static_cast<uint32_t>(b.position_ >> 32);
     if (idx >= end) {
       if (b.looping_ && end > loopStart) {
-        b.position_ -= static_cast<uint64_t>(end - loopStart) << 32;
-        idx = static_cast<uint32_t>(b.position_ >> 32);
+        // A step can be longer than the loop: wrap as often as it takes, or
+        // the read lands past the loop, even past the buffer.
+        idx = loopStart + (idx - loopStart) % (end - loopStart);
+        b.position_ = (static_cast<uint64_t>(idx) << 32) | (b.position_ & 0xFFFFFFFFu);
       } else {
         // Played out: the voice is free again and the buffer rewinds.
         voices_[b.voice_] = nullptr;

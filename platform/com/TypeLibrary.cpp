@@ -225,6 +225,7 @@ HRESULT TypeInfo::Invoke(void* instance, DISPID id, WORD flags, DISPPARAMS* para
   for (uint16_t p = 0; p < member->paramCount; ++p)
     if (!(member->params[p].flags & PARAMFLAG_FRETVAL)) ++inputs;
   if (params->cArgs != inputs || params->cNamedArgs > params->cArgs) return DISP_E_BADPARAMCOUNT;
+  if (params->cArgs > 0 && !params->rgvarg) return E_INVALIDARG;
   unsigned positional = params->cArgs - params->cNamedArgs;
 
   // The argument for input i: a named one, else the i-th positional one.

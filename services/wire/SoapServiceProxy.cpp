@@ -32,6 +32,23 @@ const TiXmlElement* Body(const TiXmlDocument& doc) {
   return Child(root, "Body");
 }
 
+// An envelope is a few levels deep; a reply nested far deeper is broken or
+// hostile and would only exhaust the stack of the recursive XML reader.
+bool NestedTooDeeply(const std::string& text) {
+  constexpr int kMaxDepth = 64;
+  int depth = 0;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '<') {
+      char next = text[i + 1];
+      if (next == '/') --depth;
+      else if (next != '!' && next != '?' && ++depth > kMaxDepth) return true;
+    } else if (text[i] == '/' && text[i + 1] == '>') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 bool IsHostChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
@@ -129,6 +146,7 @@ HRESULT SoapServiceProxy::Call(const char* operation, BSTR xml, BSTR* result) {
   if (response.outcome != Platform::HttpResponse::Outcome::Answered) return Fail(5);
   long status = response.status;
   if (status == 500) {
+    if (NestedTooDeeply(response.body)) return Fail(8);
     TiXmlDocument fault;
     fault.Parse(response.body.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return Fail(!fault.Error() && Child(Body(fault), "Fault") ? 7 : 8);
@@ -137,6 +155,7 @@ HRESULT SoapServiceProxy::Call(const char* operation, BSTR xml, BSTR* result) {
   if ((status >= 201 && status <= 206) || status == 304 || status == 305) return Fail(6);
   if (status != 200) return Fail(5);
 
+  if (NestedTooDeeply(response.body)) return Fail(10);
   try {
     TiXmlDocument doc;
     doc.Parse(response.body.c_str(), nullptr, TIXML_ENCODING_UTF8);

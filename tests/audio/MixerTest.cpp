@@ -139,6 +139,24 @@ TEST(AudioMixer, LoopsAndDuplicatesShareBytes) {
   EXPECT_EQ(mixer.ActiveVoices(), 0);
 }
 
+// A step longer than the loop stays inside it: frames behind the loop end
+// (or the buffer's end) are never read.
+TEST(AudioMixer, StepLongerThanTheLoopStaysInside) {
+  AudioMixer mixer;
+  auto b = MakeBuffer(mixer, {1, 44100, 16}, Samples16({1000, 9000, 9000, 9000}));
+  b->SetLoopPoints(0, 1);
+  ASSERT_TRUE(b->SetFrequency(88200));
+  ASSERT_TRUE(b->Play(true));
+  EXPECT_EQ(Mix(mixer, 4), (std::vector<int16_t>{1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}));
+
+  // A whole one-frame buffer looped at more than twice the output rate.
+  auto one = MakeBuffer(mixer, {1, 44100, 16}, Samples16({700}));
+  ASSERT_TRUE(one->SetFrequency(100000));
+  b->Stop();
+  ASSERT_TRUE(one->Play(true));
+  EXPECT_EQ(Mix(mixer, 5), (std::vector<int16_t>(10, 700)));
+}
+
 TEST(AudioMixer, ThirtyTwoVoicesAtMost) {
   AudioMixer mixer;
   auto first = MakeBuffer(mixer, {1, 44100, 16}, Samples16({1, 1, 1, 1}));

@@ -281,6 +281,12 @@ TEST_F(CalcServerTest, DispatchThroughTheRegisteredTypeLibrary) {
   EXPECT_EQ(Call(calc, u"Add", DISPATCH_METHOD, {I4(1), Text(u"two")}, &r, &argError), DISP_E_TYPEMISMATCH);
   EXPECT_EQ(argError, 0u);  // the last argument, counted from the end
   EXPECT_EQ(Call(calc, u"Add", DISPATCH_PROPERTYPUT, {I4(1), I4(2)}, &r, nullptr, true), DISP_E_MEMBERNOTFOUND);
+  // Arguments counted but no array to hold them: refused, not read.
+  DISPID addId = DISPID_UNKNOWN;
+  LPOLESTR addName[] = {const_cast<LPOLESTR>(u"Add")};
+  ASSERT_EQ(calc->GetIDsOfNames(IID_IUnknown, addName, 1, 0x0409, &addId), S_OK);
+  DISPPARAMS noArray{nullptr, nullptr, 2, 0};
+  EXPECT_EQ(calc->Invoke(addId, IID_IUnknown, 0x0409, DISPATCH_METHOD, &noArray, &r, nullptr, nullptr), E_INVALIDARG);
   calc->Release();
 }
 

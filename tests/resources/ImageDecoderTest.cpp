@@ -173,6 +173,26 @@ TEST(CxImage, JpegDecodesGreyAndColour) {
   EXPECT_NE(std::string(bad.GetLastError()), "");
 }
 
+// A progressive file whose header claims a huge picture is refused before
+// the decoder sets aside room for all of it.
+TEST(CxImage, JpegClaimingAHugePictureIsRefusedFirst) {
+  auto jpeg = fixtures::MakeJpeg(8, 8, 1, std::vector<uint8_t>(64, 100), true);
+  CxImage small;
+  ASSERT_TRUE(DecodeBytes(small, jpeg, CXIMAGE_FORMAT_JPG)) << small.GetLastError();
+  size_t sof = 0;
+  for (size_t i = 0; i + 9 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) sof = i;
+  ASSERT_NE(sof, 0u);
+  // Height and width, big-endian, behind the length and the precision.
+  for (size_t at : {sof + 5, sof + 7}) {
+    jpeg[at] = 0xFD;
+    jpeg[at + 1] = 0xE8;  // 65000
+  }
+  CxImage huge;
+  EXPECT_FALSE(DecodeBytes(huge, jpeg, CXIMAGE_FORMAT_JPG));
+  EXPECT_STREQ(huge.GetLastError(), "Maximum supported image dimension is 65000 pixels");
+}
+
 TEST(CxImage, InfoDefaults) {
   CxImage image(CXIMAGE_FORMAT_PNG);
   EXPECT_EQ(image.GetInfo().format, 2u);

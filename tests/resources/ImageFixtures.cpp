@@ -37,7 +37,8 @@ std::vector<uint8_t> MakePng(int width, int height, int bitDepth, int colorType,
   return out;
 }
 
-std::vector<uint8_t> MakeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples) {
+std::vector<uint8_t> MakeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
+                              bool progressive) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -51,6 +52,7 @@ std::vector<uint8_t> MakeJpeg(int width, int height, int components, const std::
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 100, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + size_t(cinfo.next_scanline) * width * components);

@@ -14,7 +14,8 @@ std::vector<uint8_t> MakePng(int width, int height, int bitDepth, int colorType,
                              const std::vector<uint8_t>& palette = {}, const std::vector<uint8_t>& trns = {});
 
 // A JPEG with 1 (grey) or 3 (RGB) components from interleaved samples.
-std::vector<uint8_t> MakeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples);
+std::vector<uint8_t> MakeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
+                              bool progressive = false);
 
 // A GIF of indices into a palette of RGB triples; each code is sent with
 // clear codes often enough that the code width never grows.

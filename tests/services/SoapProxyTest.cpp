@@ -116,7 +116,11 @@ TEST_F(SoapProxyTest, InjectedFaultsGiveTheirClientCodes) {
     int clientError;
   } cases[] = {
       {F::Status201, 6},    {F::Status202, 10},  {F::Status404, 5},      {F::Status503, 5},
-      {F::SoapFault500, 7}, {F::Garbage500, 8}, {F::ForeignBody200, 10}, {F::Redirect302, 0},
+      {F::SoapFault500, 7}, {F::Garbage500, 8}, {F::ForeignBody200, 10},
+      // Nesting that deep is no answer, and must not exhaust the stack.
+      {F::DeepBody200, 10}, {F::DeepBody500, 8},
+      // Last: the requests it leaves are checked below.
+      {F::Redirect302, 0},
   };
   for (const Case& c : cases) {
     server->InjectFault(c.fault);

@@ -315,6 +315,17 @@ void SoapTestServer::Serve(int socket) {
     case Fault::SoapFault500: status = 500; body = FaultEnvelope("Server was unable to process request."); break;
     case Fault::Garbage500: status = 500; contentType = "text/plain"; body = "this is not <xml"; break;
     case Fault::ForeignBody200: contentType = "text/html"; body = "<html><body>Welcome</body></html>"; break;
+    case Fault::DeepBody200:
+    case Fault::DeepBody500: {
+      status = fault == Fault::DeepBody200 ? 200 : 500;
+      std::string open, close;
+      for (int i = 0; i < 300000; ++i) {
+        open += "<a>";
+        close += "</a>";
+      }
+      body = open + close;
+      break;
+    }
     case Fault::Redirect302:
       status = 302;
       extraHeaders = "Location: http://" + request.Header("Host") + "/moved" + request.path + "\r\n";

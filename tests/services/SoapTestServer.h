@@ -33,6 +33,8 @@ class SoapTestServer {
     SoapFault500,    // 500 with a SOAP fault envelope
     Garbage500,      // 500 with a body that is no XML
     ForeignBody200,  // 200 with an HTML page
+    DeepBody200,     // 200 with elements nested hundreds of thousands deep
+    DeepBody500,     // the same with 500
     Redirect302,     // 302 to the same path under /moved
     Stall,           // reads the request and never answers (until shutdown)
   };
