@@ -11,6 +11,7 @@
 
 #include "platform/Crypto.h"
 #include "platform/FileSystem.h"
+#include "platform/XmlNesting.h"
 
 #ifndef DATAPACK_PASS_PHRASE_SETTING
 #define DATAPACK_PASS_PHRASE_SETTING ""
@@ -50,20 +51,7 @@ bool ReadUInt32Attribute(const TiXmlElement* element, const char* name, uint32_t
 
 // The index is flat; a deeply nested one is damaged or hostile and would
 // only exhaust the stack of the recursive XML reader.
-bool NestedTooDeeply(const std::string& text) {
-  constexpr int kMaxDepth = 64;
-  int depth = 0;
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == '<') {
-      char next = text[i + 1];
-      if (next == '/') --depth;
-      else if (next != '!' && next != '?' && ++depth > kMaxDepth) return true;
-    } else if (text[i] == '/' && text[i + 1] == '>') {
-      --depth;
-    }
-  }
-  return false;
-}
+bool NestedTooDeeply(const std::string& text) { return Platform::XmlNestedDeeperThan(text, 64); }
 
 std::string ToSlashes(std::string name) {
   for (char& c : name)

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/HttpClient.h"
+#include "platform/XmlNesting.h"
 #include "services/wire/RequestXml.h"
 #include "services/wire/ServiceHost.h"
 
@@ -34,20 +35,7 @@ const TiXmlElement* Body(const TiXmlDocument& doc) {
 
 // An envelope is a few levels deep; a reply nested far deeper is broken or
 // hostile and would only exhaust the stack of the recursive XML reader.
-bool NestedTooDeeply(const std::string& text) {
-  constexpr int kMaxDepth = 64;
-  int depth = 0;
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == '<') {
-      char next = text[i + 1];
-      if (next == '/') --depth;
-      else if (next != '!' && next != '?' && ++depth > kMaxDepth) return true;
-    } else if (text[i] == '/' && text[i + 1] == '>') {
-      --depth;
-    }
-  }
-  return false;
-}
+bool NestedTooDeeply(const std::string& text) { return Platform::XmlNestedDeeperThan(text, 64); }
 
 bool IsHostChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
