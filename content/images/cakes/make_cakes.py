@@ -60,7 +60,7 @@ TIERS = {
     "L": dict(r=52.0, depth=30.0, band=9.0, drip=9.0, lift=2.0),
     "SM": dict(r=36.0, depth=22.0, band=7.0, drip=7.0, lift=2.0),
 }
-DEC_SCALE = {"L": 1.0, "SM": 0.72}
+DEC_SCALE = {"L": 1.0, "SM": 0.8}
 DEC_SINK = {"L": 4, "SM": 3}
 
 
@@ -189,12 +189,18 @@ class Svg:
                 '</linearGradient>' % (gid, fmt(y0), fmt(y1), light, deep))
         return "url(#%s)" % gid
 
-    def clip_rect(self, x, y, w, h):
+    def shade_mask(self, x0, x1):
+        """Shade that deepens towards the right: none at x0, 35 % from x1 on."""
         self._ids += 1
-        cid = "c%d" % self._ids
-        self.defs.append('<clipPath id="%s"><rect x="%s" y="%s" width="%s" height="%s"/></clipPath>'
-                         % (cid, fmt(x), fmt(y), fmt(w), fmt(h)))
-        return "url(#%s)" % cid
+        mid = "m%d" % self._ids
+        self.defs.append(
+            '<linearGradient id="%sg" gradientUnits="userSpaceOnUse" x1="%s" y1="0" x2="%s" y2="0">'
+            '<stop offset="0" stop-color="#FFFFFF" stop-opacity="0"/>'
+            '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0.35"/></linearGradient>'
+            '<mask id="%s" maskUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d">'
+            '<rect width="%d" height="%d" fill="url(#%sg)"/></mask>'
+            % (mid, fmt(x0), fmt(x1), mid, self.w, self.h, self.w, self.h, mid))
+        return "url(#%s)" % mid
 
     def add(self, s):
         self.body.append(s)
@@ -236,15 +242,16 @@ class Tier:
         # distance from the image's bottom edge (the stack position) up to the face centre
         self.foot_to_centre = self.h - self.cy
 
-    def copies(self, pts, t0, t1, step=0.75):
+    @staticmethod
+    def copies(t0, t1, step=0.75):
         """Offsets of the outline pushed down from t1 (deepest) to t0, deepest first."""
         n = max(1, int(math.ceil((t1 - t0) / step)))
         return [t1 - (t1 - t0) * i / n for i in range(n + 1)]
 
-    def side_shade(self, svg, pts, t0, t1, colour):
-        clip = svg.clip_rect(self.cx + self.r * 0.42, 0, self.w, self.h)
-        parts = "".join('<path d="%s"/>' % path_d(pts, t) for t in self.copies(pts, t0, t1, 1.5))
-        svg.add('<g clip-path="%s" fill="%s" opacity="0.35">%s</g>' % (clip, colour, parts))
+    def side_shade(self, svg, shapes, colour):
+        mask = svg.shade_mask(self.cx + self.r * 0.3, self.cx + self.r * 0.75)
+        parts = "".join('<path d="%s"/>' % s for s in shapes)
+        svg.add('<g mask="%s" fill="%s">%s</g>' % (mask, colour, parts))
 
     # -- the sponge
     def base_svg(self):
@@ -254,7 +261,7 @@ class Tier:
         bottom = max(y for _, y in face) + d
         side = svg.grad(SPONGE[0], SPONGE[1], top, bottom)
         cream = svg.grad(CREAM[0], CREAM[1], top, bottom)
-        offs = self.copies(face, 0, d)
+        offs = self.copies(0, d)
         svg.add('<g fill="%s" %s>%s</g>' % (OUT, stroke_attrs(2 * SW),
                                                "".join('<path d="%s"/>' % path_d(face, t) for t in offs)))
         fill = []
@@ -264,7 +271,7 @@ class Tier:
             fill.append('<path d="%s" fill="%s"/>' % (path_d(face, t), colour))
         svg.add("<g>%s</g>" % "".join(fill))
         self.side_marks(svg, face, d)
-        self.side_shade(svg, face, 0, d, SPONGE[2])
+        self.side_shade(svg, [path_d(face, t) for t in self.copies(0, d, 1.5)], SPONGE[2])
         svg.add('<path d="%s" fill="%s" %s/>' % (path_d(face), svg.grad(*SPONGE_TOP), stroke_attrs(SW)))
         # crumbs on the top, a highlight at the back left
         rnd = random.Random(self.shape + self.size)
@@ -340,7 +347,7 @@ class Tier:
         top = min(y for _, y in face)
         bottom = max(y for _, y in face) + k + self.drip
         side = svg.grad(light, deep, top, bottom)
-        offs = self.copies(face, 0, k)
+        offs = self.copies(0, k)
         drips = self.drips()
 
         def drip_path(x, yt, yb, hw):
@@ -356,9 +363,7 @@ class Tier:
         svg.add('<g fill="%s">%s</g>' % (side, "".join('<path d="%s"/>' % s for s in
                                                      [drip_path(*dr) for dr in drips] +
                                                      [path_d(face, t) for t in offs])))
-        clip = svg.clip_rect(self.cx + self.r * 0.42, 0, self.w, self.h)
-        svg.add('<g clip-path="%s" fill="%s" opacity="0.35">%s</g>'
-                % (clip, shade, "".join('<path d="%s"/>' % s for s in shapes)))
+        self.side_shade(svg, shapes, shade)
         svg.add('<path d="%s" fill="%s" %s/>' % (path_d(face), svg.grad(light, deep), stroke_attrs(SW)))
         # a shine on the top at the back left and on the first drips
         r = self.r
@@ -418,8 +423,8 @@ def dec_rose(svg, sw):
     petal = svg.grad("#FF8FA8", "#E8474C")
     leaf = svg.grad("#9BDD86", "#6DBE5B")
     st = stroke_attrs(sw)
-    body = ['<path d="M-6 -8 c-14 -2 -22 -10 -20 -16 c10 -2 18 4 20 16 z" fill="%s" %s/>' % (leaf, st),
-            '<path d="M6 -8 c14 -2 22 -10 20 -16 c-10 -2 -18 4 -20 16 z" fill="%s" %s/>' % (leaf, st),
+    body = ['<path d="M-8 -5 c-16 2 -26 -6 -26 -14 c12 -4 22 2 26 14 z" fill="%s" %s/>' % (leaf, st),
+            '<path d="M8 -5 c16 2 26 -6 26 -14 c-12 -4 -22 2 -26 14 z" fill="%s" %s/>' % (leaf, st),
             '<path d="M0 -4 c-15 0 -22 -12 -19 -24 c3 -11 13 -16 19 -16 c6 0 16 5 19 16 '
             'c3 12 -4 24 -19 24 z" fill="%s" %s/>' % (petal, st),
             '<path d="M-12 -27 c2 -8 10 -10 14 -6 c4 4 2 11 -4 12 c-5 1 -8 -3 -5 -7" fill="none" %s/>'
@@ -429,7 +434,7 @@ def dec_rose(svg, sw):
             % stroke_attrs(sw * 0.7),
             '<g %s><ellipse cx="-11" cy="-33" rx="3" ry="2"/><ellipse cx="-15" cy="-22" rx="1.8" ry="3"/></g>'
             % WHITE_HL]
-    return "".join(body), (-29, -46, 29, 0)
+    return "".join(body), (-35, -46, 35, 0)
 
 
 def dec_strawberry(svg, sw):
