@@ -55,7 +55,8 @@ SPONGE = ("#F6D7A7", "#E7B982", "#C9923F")
 SPONGE_TOP = ("#FBE6C4", "#F1CD98")
 CREAM = ("#FFF4DC", "#F3E2B8")
 
-# Tier sizes: half width of the top face, side depth, frosting band, drips.
+# Tier sizes: half width of the top face, side depth, frosting band, longest
+# drip, and how far the tier stands above the frosting of the tier below it.
 TIERS = {
     "L": dict(r=52.0, depth=30.0, band=9.0, drip=9.0, lift=2.0),
     "SM": dict(r=36.0, depth=22.0, band=7.0, drip=7.0, lift=2.0),
@@ -619,7 +620,12 @@ def rid_file(rid):
 
 
 def heights(tiers):
-    """Stacking numbers of one shape: see the module comment."""
+    """Stacking numbers of one shape (see the module comment).
+
+    Large base: its step reaches its top-face centre.  Large frost: no step,
+    drawn back down by the base's step.  Small base: drawn down so that its
+    footprint centre sits on the tier below (plus the lift), its step reaching
+    its own top-face centre.  Small frost: drawn back down over it."""
     big, small = tiers["L"], tiers["SM"]
     lp, sp = big.foot_to_centre, small.foot_to_centre
     lift = small.lift
