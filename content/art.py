@@ -283,24 +283,24 @@ STUDIO_NAME = "Hearthwhisk"
 
 
 def title_studio():
-    """The studio mark: a heart with a whisk through it and the studio's name."""
+    """The studio mark: a whisk whose wires make a heart, and the name."""
     W, H = 170, 70
     defs = gradients("cream", "frost", "metal", "wood")
+    outer = "M34 48 C14 36 6 22 14 12 C22 4 31 7 34 15 C37 7 46 4 54 12 C62 22 54 36 34 48 Z"
+    inner = "M34 48 C25 36 20 24 24 17 C28 11 33 13 34 19 C35 13 40 11 44 17 C48 24 43 36 34 48 Z"
+    wires = f"{outer} {inner} M34 19 V48"
     b = []
     b.append(f'<rect x="1.5" y="1.5" width="{W - 3}" height="{H - 3}" rx="14" fill="url(#cream)" {stroke(1.5)}/>')
-    b.append(f'<g {stroke(1.5)}>'
-             '<path d="M35 58 C12 44 8 30 14 22 C20 14 30 16 35 24 C40 16 50 14 56 22 C62 30 58 44 35 58 Z" '
-             'fill="url(#frost)"/>'
-             '<path d="M22 12 L44 44" fill="none" stroke-width="4"/>'
-             '<path d="M22 12 L44 44" fill="none" stroke="#A9B8C4" stroke-width="2"/>'
-             '<path d="M42 41 C46 34 56 40 60 50 C62 56 56 60 50 56 C44 52 40 46 42 41 Z" fill="none"/>'
-             '<path d="M44 44 C52 40 58 48 57 54" fill="none"/>'
-             '<rect x="14" y="4" width="8" height="14" rx="4" transform="rotate(-34 18 11)" fill="url(#wood)"/>'
-             '</g>')
-    b.append(highlight('<ellipse cx="19" cy="26" rx="3" ry="5"/>'))
-    b.append(f'<text x="112" y="38" font-family="Comfortaa" font-weight="bold" font-size="17" '
+    b.append(f'<path d="{outer}" fill="url(#frost)" opacity="0.6"/>')
+    b.append(f'<path d="{wires}" fill="none" stroke="{OUTLINE}" stroke-width="3.5" stroke-linejoin="round"/>')
+    b.append(f'<path d="{wires}" fill="none" stroke="#DCE6EE" stroke-width="1.6" stroke-linejoin="round"/>')
+    b.append(f'<g {stroke(1.5)}><rect x="29" y="46" width="10" height="6" rx="2" fill="url(#metal)"/>'
+             '<rect x="30" y="51" width="8" height="15" rx="4" fill="url(#wood)"/></g>')
+    b.append(highlight('<ellipse cx="19" cy="16" rx="2.5" ry="4" transform="rotate(-30 19 16)"/>'
+                       '<rect x="31.5" y="53" width="2" height="9" rx="1"/>'))
+    b.append(f'<text x="116" y="37" font-family="Comfortaa" font-weight="bold" font-size="15" '
              f'text-anchor="middle" fill="{OUTLINE}">{STUDIO_NAME}</text>')
-    b.append(f'<text x="112" y="56" font-family="DejaVu Sans" font-weight="bold" font-size="10" '
+    b.append(f'<text x="116" y="55" font-family="DejaVu Sans" font-weight="bold" font-size="10" '
              f'letter-spacing="3" text-anchor="middle" fill="#B97A45">STUDIO</text>')
     return svg(W, H, defs, "\n".join(b))
 

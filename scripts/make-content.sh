@@ -22,10 +22,11 @@ for tool in python3 rsvg-convert sox oggenc abc2midi fluidsynth; do
   command -v "$tool" > /dev/null || { echo "make-content: $tool is missing; run scripts/content-tools.sh" >&2; exit 1; }
 done
 
-# An effect: levelled to a -3 dBFS peak, 5 ms fades at both ends, Ogg Vorbis.
+# An effect: levelled to a -3 dBFS peak, 5 ms fades at both ends, Ogg Vorbis
+# (a fixed stream serial, so that the same source gives the same bytes).
 encode_effect() {  # <wav> <ogg>
   sox "$1" -r 44100 "$work/levelled.wav" gain -n -3 fade t 0.005 -0 0.005
-  oggenc -Q -q 4 -o "$2" "$work/levelled.wav"
+  oggenc -Q -q 4 -s 1 -o "$2" "$work/levelled.wav"
 }
 
 echo "pictures"
@@ -46,7 +47,7 @@ png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 6,
 open(sys.argv[1], "wb").write(png)
 EOF
 sox -n -r 44100 -c 1 -b 16 "$work/silence.wav" trim 0 0.05
-oggenc -Q -q 4 -o "$images/pending/pending.ogg" "$work/silence.wav"
+oggenc -Q -q 4 -s 1 -o "$images/pending/pending.ogg" "$work/silence.wav"
 
 echo "sound effects"
 mkdir -p "$images/sounds" "$work/effects"
@@ -63,7 +64,7 @@ for abc in "$content"/music/*.abc; do
   name="$(basename "${abc%.abc}")"
   abc2midi "$abc" -o "$work/$name.mid" > /dev/null
   fluidsynth -ni -g 0.6 -r 44100 -F "$work/$name.wav" "$soundfont" "$work/$name.mid" > /dev/null
-  oggenc -Q -q 3 -o "$content/music/$name.ogg" "$work/$name.wav"
+  oggenc -Q -q 3 -s 1 -o "$content/music/$name.ogg" "$work/$name.wav"
 done
 shopt -u nullglob
 
