@@ -25,7 +25,7 @@ done
 # An effect: levelled to a -3 dBFS peak, 5 ms fades at both ends, Ogg Vorbis
 # (a fixed stream serial, so that the same source gives the same bytes).
 encode_effect() {  # <wav> <ogg>
-  sox "$1" -r 44100 "$work/levelled.wav" gain -n -3 fade t 0.005 -0 0.005
+  sox -R "$1" -r 44100 "$work/levelled.wav" gain -n -3 fade t 0.005 -0 0.005
   oggenc -Q -q 4 -s 1 -o "$2" "$work/levelled.wav"
 }
 
@@ -46,7 +46,7 @@ png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 6,
        + chunk(b"IDAT", zlib.compress(b"\x00\x00\x00\x00\x00", 9)) + chunk(b"IEND", b""))
 open(sys.argv[1], "wb").write(png)
 EOF
-sox -n -r 44100 -c 1 -b 16 "$work/silence.wav" trim 0 0.05
+sox -R -n -r 44100 -c 1 -b 16 "$work/silence.wav" trim 0 0.05
 oggenc -Q -q 4 -s 1 -o "$images/pending/pending.ogg" "$work/silence.wav"
 
 echo "sound effects"
