@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 
 #include "framework/resources/DataPack.h"
 #include "framework/resources/ImageLib.h"
+#include "platform/audio/OggReader.h"
 
 namespace fs = std::filesystem;
 using Zuvi::DataPack;
@@ -114,6 +117,20 @@ std::vector<Resource> ReadManifest(const std::string& text) {
     }
   }
   return resources;
+}
+
+// The samples of an Ogg Vorbis stream (channels interleaved); empty when it
+// does not decode or is not at 44.1 kHz.
+std::vector<int16_t> DecodeOgg(const std::string& bytes) {
+  std::vector<int16_t> pcm;
+  std::unique_ptr<Platform::OggReader> reader = Platform::OggReader::OpenMemory(bytes.data(), bytes.size());
+  if (!reader || reader->Rate() != 44100) return pcm;
+  int16_t buffer[4096];
+  for (long got; (got = reader->Read(buffer, sizeof buffer)) != 0;) {
+    if (got < 0) return {};
+    pcm.insert(pcm.end(), buffer, buffer + got / 2);
+  }
+  return pcm;
 }
 
 // The identifiers of a text; a catalogue id counts as named by its own name
@@ -236,7 +253,17 @@ TEST_F(PackedContent, EveryResourceIsAPackedFileOfItsKind) {
     } else if (r.kind == "Sound") {
       std::optional<std::string> ogg = ReadEntry(*images, r.path + ".ogg");
       ASSERT_TRUE(ogg) << "no packed .ogg";
-      EXPECT_EQ(ogg->substr(0, 4), "OggS");
+      std::vector<int16_t> pcm = DecodeOgg(*ogg);
+      ASSERT_FALSE(pcm.empty()) << "does not decode as 44.1 kHz Ogg Vorbis";
+      // Peaks at -3 dBFS (with room for the encoder's ripple), and faded
+      // in and out so that it never clicks.
+      int peak = 0;
+      for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+      EXPECT_LE(peak, 24600);
+      for (size_t i = 0; i < 10 && i < pcm.size(); ++i) {
+        EXPECT_LE(std::abs(int(pcm[i])), 1000) << "sample " << i;
+        EXPECT_LE(std::abs(int(pcm[pcm.size() - 1 - i])), 1000) << "sample " << i << " from the end";
+      }
     } else {
       ASSERT_EQ(r.kind, "Font");
       std::optional<std::string> descriptor = ReadEntry(*images, r.path);
