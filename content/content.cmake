@@ -3,7 +3,7 @@
 # pictures, sounds, fonts) -> data/images.dat, content/config/ (game XML) ->
 # data/config_eng.dat, content/music/ -> data/music.dat.  Only committed files
 # are packed; no content tool runs here.  Sources that sit beside their
-# outputs (SVG, scripts, scores, notes) stay out of the containers.
+# outputs (SVG, scripts, scores, notes, row lists) stay out of the containers.
 set(CONTENT_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 set(content_containers)
 foreach(pair IN ITEMS "images:images.dat" "config:config_eng.dat" "music:music.dat")

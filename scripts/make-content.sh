@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates every generated content file from its source: pictures from
-# their SVG (content/art.py writes the SVG), sound effects from
-# content/sounds.py, songs from their ABC scores, image fonts through the
-# project's makefont, and the manifest and pending list from
-# content/resources.tsv.  The results are committed; building the game does
+# their SVG (content/art.py writes the SVG), the cakes and their catalogue
+# (content/images/cakes/make_cakes.py), sound effects from content/sounds.py
+# and content/images/sounds/make_cash.sh, songs from their ABC scores, image
+# fonts through the project's makefont, and the manifest and pending list
+# from content/resources.tsv; then checks the game's XML.  The results are committed; building the game does
 # not run this.
 #
 #   bash scripts/make-content.sh [build folder]   (default: build)
@@ -35,6 +36,11 @@ while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)
 
+echo "cakes"
+# Cake layers, decorations and the cookie, with the cake catalogue
+# (config/MainConfig/cakes.xml) and their table rows.
+python3 "$images/cakes/make_cakes.py"
+
 echo "interim files"
 mkdir -p "$images/pending"
 python3 - "$images/pending/pending.png" <<'EOF'
@@ -55,6 +61,8 @@ python3 "$content/sounds.py" "$work/effects"
 for wav in "$work"/effects/*.wav; do
   encode_effect "$wav" "$images/sounds/$(basename "${wav%.wav}").ogg"
 done
+
+bash "$images/sounds/make_cash.sh" > /dev/null
 
 echo "songs"
 # ABC score -> MIDI -> General MIDI instruments -> Ogg Vorbis at quality 3.
@@ -94,3 +102,4 @@ cp /usr/share/doc/fonts-dejavu-core/copyright "$fonts/LICENSE-DejaVu.txt"
 
 echo "manifest"
 python3 "$content/make_manifest.py"
+python3 "$content/config/check_config.py" "$content"

@@ -188,7 +188,9 @@ std::set<std::string> PackableFiles(const std::string& folder) {
     if (!entry.is_regular_file()) continue;
     std::string name = entry.path().filename().string();
     std::string ext = entry.path().extension().string();
-    if (name[0] == '.' || ext == ".svg" || ext == ".py" || ext == ".abc" || ext == ".sh" || ext == ".md") continue;
+    if (name[0] == '.' || ext == ".svg" || ext == ".py" || ext == ".abc" || ext == ".sh" || ext == ".md" ||
+        ext == ".tsv")
+      continue;
     names.insert(fs::relative(entry.path(), folder).generic_string());
   }
   return names;
