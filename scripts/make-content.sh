@@ -4,8 +4,8 @@
 # (content/images/cakes/make_cakes.py), sound effects from content/sounds.py
 # and content/images/sounds/make_cash.sh, songs from their ABC scores, image
 # fonts through the project's makefont, and the manifest and pending list
-# from content/resources.tsv; then checks the game's XML.  The results are committed; building the game does
-# not run this.
+# from content/resources.tsv; then checks the game's XML.  The results are
+# committed; building the game does not run this.
 #
 #   bash scripts/make-content.sh [build folder]   (default: build)
 #
