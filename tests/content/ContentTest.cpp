@@ -21,6 +21,7 @@
 
 #include "framework/resources/DataPack.h"
 #include "framework/resources/ImageLib.h"
+#include "framework/resources/XMLParser.h"
 #include "platform/audio/OggReader.h"
 
 namespace fs = std::filesystem;
@@ -94,28 +95,35 @@ std::optional<std::string> ReadEntry(DataPack& pack, const std::string& name) {
   return bytes;
 }
 
-// The resources of a manifest in document order.
+// The resources of a manifest in document order, read with the framework's
+// XML reader as the resource manager reads it: text anywhere is an error.
 std::vector<Resource> ReadManifest(const std::string& text) {
   std::vector<Resource> resources;
-  TiXmlDocument document;
-  document.Parse(text.c_str());
-  EXPECT_FALSE(document.Error()) << document.ErrorDesc();
-  const TiXmlElement* root = document.RootElement();
-  if (!root) return resources;
-  EXPECT_STREQ(root->Value(), "ResourceManifest");
-  for (const TiXmlElement* section = root->FirstChildElement(); section; section = section->NextSiblingElement()) {
-    EXPECT_STREQ(section->Value(), "Resources");
-    for (const TiXmlElement* e = section->FirstChildElement(); e; e = e->NextSiblingElement()) {
-      Resource r;
-      r.kind = e->Value();
-      r.group = section->Attribute("id") ? section->Attribute("id") : "";
-      r.id = e->Attribute("id") ? e->Attribute("id") : "";
-      r.path = e->Attribute("path") ? e->Attribute("path") : "";
-      e->QueryIntAttribute("rows", &r.rows);
-      e->QueryIntAttribute("cols", &r.cols);
+  Zuvi::XMLParser parser;
+  EXPECT_TRUE(parser.OpenBuffer(text.data(), int(text.size()), "properties\\resources.xml"));
+  std::string group;
+  bool root = false;
+  Zuvi::XMLItem item;
+  while (parser.ReadNext(item)) {
+    EXPECT_NE(item.type, Zuvi::XML_ITEM_TEXT) << "text in the manifest: " << item.value;
+    if (item.type != Zuvi::XML_ITEM_START) continue;
+    auto attribute = [&item](const char* name) {
+      auto it = item.attributeMap.find(name);
+      return it == item.attributeMap.end() ? std::string() : it->second;
+    };
+    if (!root) {
+      EXPECT_EQ(item.value, "ResourceManifest");
+      root = true;
+    } else if (item.value == "Resources") {
+      group = attribute("id");
+    } else {
+      Resource r{attribute("id"), item.value, group, attribute("path")};
+      if (!attribute("rows").empty()) r.rows = std::atoi(attribute("rows").c_str());
+      if (!attribute("cols").empty()) r.cols = std::atoi(attribute("cols").c_str());
       resources.push_back(r);
     }
   }
+  EXPECT_EQ(parser.GetErrorText(), "");
   return resources;
 }
 
@@ -359,6 +367,13 @@ TEST(GameConfiguration, EveryXmlParsesWithDoubleQuotesOnly) {
     document.Parse(text->c_str());
     EXPECT_FALSE(document.Error()) << document.ErrorDesc() << " on line " << document.ErrorRow();
     EXPECT_FALSE(SingleQuotedAttribute(*text));
+    // And the game's own reader gets to the end without a complaint.
+    Zuvi::XMLParser parser;
+    ASSERT_TRUE(parser.OpenBuffer(text->data(), int(text->size()), e.fullName));
+    Zuvi::XMLItem item;
+    while (parser.ReadNext(item)) {
+    }
+    EXPECT_EQ(parser.GetErrorText(), "");
   }
 }
 
