@@ -71,7 +71,7 @@ def check_cakes(content, faults):
                     elif name not in rows:
                         faults.append("%s: %s %d names %s, which has no resource row" % (where, tag, i, name))
                     else:
-                        png = os.path.join(content, *rows[name].split("\\"))
+                        png = os.path.join(content, "images", *rows[name].split("/"))
                         try:
                             png_size(png)
                         except (OSError, ValueError) as e:
@@ -83,7 +83,7 @@ def check_cakes(content, faults):
         base = cake.find("CakeBase")
         if base is not None and base.get("image") in rows:
             # the next tier stands on the base's top, inside its picture
-            w, h = png_size(os.path.join(content, *rows[base.get("image")].split("\\")))
+            w, h = png_size(os.path.join(content, "images", *rows[base.get("image")].split("/")))
             if not 0 < int(base.get("height")) < h:
                 faults.append("%s: base step %s outside its picture's height %d" % (where, base.get("height"), h))
             upper = int(base.get("height_sm")) + int(base.get("height_sm_d"))

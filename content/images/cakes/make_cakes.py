@@ -35,7 +35,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
 CAKES_XML = os.path.join(CONTENT, "config", "MainConfig", "cakes.xml")
 ROWS_TSV = os.path.join(HERE, "resources-rows.tsv")
-CONTAINER_DIR = "images\\cakes\\"
+# Where the pictures are, as content/resources.tsv names files: below
+# content/images/ (the image container's root), with '/'.
+CONTAINER_DIR = "cakes/"
 
 OUT = "#5A3825"          # outline, dark chocolate
 SW = 3.0                 # outline width at scale 1.0 (1.5 px on screen)

@@ -36,5 +36,5 @@ oggenc -Q -q 5 -s 1 -o "$here/cash.ogg" "$tmp/cash.wav"
 sox "$here/cash.ogg" -n stat 2>&1 | grep -E "Length|Maximum amplitude" || true
 
 # the resource row the lead merges into content/resources.tsv
-printf '# id\tgroup\tfile\trows\tcols\tflags\nSOUND_CASH\tGame\timages\\sounds\\cash.ogg\t1\t1\t-\n' \
+printf '# id\tgroup\tfile\trows\tcols\tflags\nSOUND_CASH\tGame\tsounds/cash.ogg\t1\t1\t-\n' \
     > "$here/resources-rows.tsv"

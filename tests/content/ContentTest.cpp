@@ -1,0 +1,380 @@
+// The game's content as the build packs it: the resource table against the
+// manifest and the files inside data/images.dat, the ids still without art,
+// and the game XML inside data/config_eng.dat, all read back through the
+// framework's DataPack.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/resources/DataPack.h"
+#include "framework/resources/ImageLib.h"
+#include "framework/resources/XMLParser.h"
+#include "platform/audio/OggReader.h"
+
+namespace fs = std::filesystem;
+using Zuvi::DataPack;
+
+namespace {
+
+const std::string kRoot = std::string(PROJECT_SOURCE_DIR) + "/";
+const std::string kData = std::string(TEST_BINARY_DIR) + "/data/";
+
+// The catalogue's groups in their order, with the number of ids in each.
+const std::vector<std::pair<std::string, size_t>> kGroups = {
+    {"Init", 14},  {"TitleScreen", 7}, {"MainMenu", 34}, {"Game", 573},
+    {"Level1", 5}, {"Level2", 16},     {"Level3", 7},    {"Level4", 7}};
+
+struct Resource {
+  std::string id, kind, group, path;
+  int rows = 1, cols = 1;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadText(path));
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  return lines;
+}
+
+std::string KindOf(const std::string& id) {
+  if (id.rfind("FONT_", 0) == 0) return "Font";
+  if (id.rfind("IMAGE_", 0) == 0) return "Image";
+  if (id.rfind("SOUND_", 0) == 0) return "Sound";
+  return "";
+}
+
+// content/resources.tsv, as the manifest should carry it: paths with '\',
+// sounds by their base name.
+std::vector<Resource> ReadTable() {
+  std::vector<Resource> table;
+  for (const std::string& line : Lines(kRoot + "content/resources.tsv")) {
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+    EXPECT_EQ(cells.size(), 6u) << line;
+    if (cells.size() != 6) continue;
+    Resource r{cells[0], KindOf(cells[0]), cells[1], cells[2], std::atoi(cells[3].c_str()),
+               std::atoi(cells[4].c_str())};
+    for (char& c : r.path)
+      if (c == '/') c = '\\';
+    if (r.kind == "Sound") r.path = r.path.substr(0, r.path.rfind('.'));
+    table.push_back(r);
+  }
+  return table;
+}
+
+std::optional<std::string> ReadEntry(DataPack& pack, const std::string& name) {
+  char missing[] = "error";
+  char* data = missing;
+  int size = 0;
+  pack.ReadEntry(data, size, name);
+  if (data == missing) return std::nullopt;
+  std::string bytes(data, size_t(size));
+  std::free(data);
+  return bytes;
+}
+
+// The resources of a manifest in document order, read with the framework's
+// XML reader as the resource manager reads it: text anywhere is an error.
+std::vector<Resource> ReadManifest(const std::string& text) {
+  std::vector<Resource> resources;
+  Zuvi::XMLParser parser;
+  EXPECT_TRUE(parser.OpenBuffer(text.data(), int(text.size()), "properties\\resources.xml"));
+  std::string group;
+  bool root = false;
+  Zuvi::XMLItem item;
+  while (parser.ReadNext(item)) {
+    EXPECT_NE(item.type, Zuvi::XML_ITEM_TEXT) << "text in the manifest: " << item.value;
+    if (item.type != Zuvi::XML_ITEM_START) continue;
+    auto attribute = [&item](const char* name) {
+      auto it = item.attributeMap.find(name);
+      return it == item.attributeMap.end() ? std::string() : it->second;
+    };
+    if (!root) {
+      EXPECT_EQ(item.value, "ResourceManifest");
+      root = true;
+    } else if (item.value == "Resources") {
+      group = attribute("id");
+    } else {
+      Resource r{attribute("id"), item.value, group, attribute("path")};
+      if (!attribute("rows").empty()) r.rows = std::atoi(attribute("rows").c_str());
+      if (!attribute("cols").empty()) r.cols = std::atoi(attribute("cols").c_str());
+      resources.push_back(r);
+    }
+  }
+  EXPECT_EQ(parser.GetErrorText(), "");
+  return resources;
+}
+
+// The samples of an Ogg Vorbis stream (channels interleaved); empty when it
+// does not decode or is not at 44.1 kHz.
+std::vector<int16_t> DecodeOgg(const std::string& bytes) {
+  std::vector<int16_t> pcm;
+  std::unique_ptr<Platform::OggReader> reader = Platform::OggReader::OpenMemory(bytes.data(), bytes.size());
+  if (!reader || reader->Rate() != 44100) return pcm;
+  int16_t buffer[4096];
+  for (long got; (got = reader->Read(buffer, sizeof buffer)) != 0;) {
+    if (got < 0) return {};
+    pcm.insert(pcm.end(), buffer, buffer + got / 2);
+  }
+  return pcm;
+}
+
+// The identifiers of a text; a catalogue id counts as named by its own name
+// and by its "_ID" constant.
+std::set<std::string> NamedIds(const std::string& text, const std::vector<Resource>& table) {
+  std::set<std::string> words;
+  std::string word;
+  for (char c : text + ' ') {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      word += c;
+    } else if (!word.empty()) {
+      words.insert(word);
+      word.clear();
+    }
+  }
+  std::set<std::string> named;
+  for (const Resource& r : table)
+    if (words.count(r.id) || words.count(r.id + "_ID")) named.insert(r.id);
+  return named;
+}
+
+// A tag's attribute values must be in double quotes: a single quote inside a
+// tag, outside a double-quoted value, is one used as a delimiter.
+bool SingleQuotedAttribute(const std::string& xml) {
+  bool inTag = false, inValue = false;
+  for (size_t i = 0; i < xml.size(); ++i) {
+    char c = xml[i];
+    if (!inTag) {
+      if (c == '<' && xml.compare(i, 4, "<!--") == 0) {
+        size_t end = xml.find("-->", i);
+        if (end == std::string::npos) return false;
+        i = end + 2;
+      } else if (c == '<') {
+        inTag = true;
+      }
+    } else if (inValue) {
+      if (c == '"') inValue = false;
+    } else if (c == '"') {
+      inValue = true;
+    } else if (c == '\'') {
+      return true;
+    } else if (c == '>') {
+      inTag = false;
+    }
+  }
+  return false;
+}
+
+// The files of a content folder that the build packs (sources stay out),
+// by their entry names.
+std::set<std::string> PackableFiles(const std::string& folder) {
+  std::set<std::string> names;
+  if (!fs::is_directory(folder)) return names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = entry.path().filename().string();
+    std::string ext = entry.path().extension().string();
+    if (name[0] == '.' || ext == ".svg" || ext == ".py" || ext == ".abc" || ext == ".sh" || ext == ".md" ||
+        ext == ".tsv")
+      continue;
+    names.insert(fs::relative(entry.path(), folder).generic_string());
+  }
+  return names;
+}
+
+class PackedContent : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    images = new DataPack;
+    imagesOpen = images->Open(kData + "images.dat");
+  }
+  static void TearDownTestSuite() {
+    delete images;
+    images = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(imagesOpen) << images->GetLastError();
+    table = ReadTable();
+    std::optional<std::string> text = ReadEntry(*images, "properties\\resources.xml");
+    ASSERT_TRUE(text) << "no properties\\resources.xml in images.dat";
+    manifest = ReadManifest(*text);
+  }
+
+  static DataPack* images;
+  static bool imagesOpen;
+  std::vector<Resource> table, manifest;
+};
+
+DataPack* PackedContent::images = nullptr;
+bool PackedContent::imagesOpen = false;
+
+TEST_F(PackedContent, ManifestCarriesTheTableInTheCatalogueGroupsAndOrder) {
+  ASSERT_EQ(manifest.size(), table.size());
+  for (size_t i = 0; i < table.size(); ++i) {
+    const Resource& want = table[i];
+    const Resource& got = manifest[i];
+    EXPECT_EQ(got.id, want.id) << "position " << i;
+    EXPECT_EQ(got.kind, want.kind) << want.id;
+    EXPECT_EQ(got.group, want.group) << want.id;
+    EXPECT_EQ(got.path, want.path) << want.id;
+    EXPECT_EQ(got.rows, want.rows) << want.id;
+    EXPECT_EQ(got.cols, want.cols) << want.id;
+  }
+  std::vector<std::pair<std::string, size_t>> groups;
+  std::set<std::string> ids;
+  for (const Resource& r : table) {
+    EXPECT_TRUE(ids.insert(r.id).second) << r.id << " twice";
+    if (groups.empty() || groups.back().first != r.group) groups.push_back({r.group, 0});
+    ++groups.back().second;
+  }
+  EXPECT_EQ(groups, kGroups);
+}
+
+TEST_F(PackedContent, EveryResourceIsAPackedFileOfItsKind) {
+  for (const Resource& r : manifest) {
+    SCOPED_TRACE(r.id + " -> " + r.path);
+    if (r.kind == "Image") {
+      std::unique_ptr<Zuvi::ImageLib::Image> image = Zuvi::ImageLib::LoadImageFromPack(images, r.path, false);
+      ASSERT_TRUE(image) << "not a packed picture";
+      EXPECT_TRUE(r.rows >= 1 && image->height % r.rows == 0) << image->height << " rows " << r.rows;
+      EXPECT_TRUE(r.cols >= 1 && image->width % r.cols == 0) << image->width << " cols " << r.cols;
+    } else if (r.kind == "Sound") {
+      std::optional<std::string> ogg = ReadEntry(*images, r.path + ".ogg");
+      ASSERT_TRUE(ogg) << "no packed .ogg";
+      std::vector<int16_t> pcm = DecodeOgg(*ogg);
+      ASSERT_FALSE(pcm.empty()) << "does not decode as 44.1 kHz Ogg Vorbis";
+      // Peaks at -3 dBFS (with room for the encoder's ripple), and faded
+      // in and out so that it never clicks.
+      int peak = 0;
+      for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+      EXPECT_LE(peak, 24600);
+      for (size_t i = 0; i < 10 && i < pcm.size(); ++i) {
+        EXPECT_LE(std::abs(int(pcm[i])), 1000) << "sample " << i;
+        EXPECT_LE(std::abs(int(pcm[pcm.size() - 1 - i])), 1000) << "sample " << i << " from the end";
+      }
+    } else {
+      ASSERT_EQ(r.kind, "Font");
+      std::optional<std::string> descriptor = ReadEntry(*images, r.path);
+      ASSERT_TRUE(descriptor) << "no packed descriptor";
+      // Each layer's picture, named relative to the descriptor.
+      std::string folder = r.path.substr(0, r.path.find_last_of("\\/") + 1);
+      const std::string command = "LayerSetImage ";
+      size_t at = descriptor->find(command);
+      ASSERT_NE(at, std::string::npos);
+      for (; at != std::string::npos; at = descriptor->find(command, at + 1)) {
+        size_t open = descriptor->find('"', at), close = descriptor->find('"', open + 1);
+        ASSERT_LT(close, descriptor->find(';', at)) << "no quoted picture name";
+        std::string picture = folder + descriptor->substr(open + 1, close - open - 1);
+        EXPECT_TRUE(Zuvi::ImageLib::LoadImageFromPack(images, picture, false)) << picture;
+      }
+    }
+  }
+}
+
+TEST_F(PackedContent, PendingIdsAreExactlyThoseOnTheInterimFiles) {
+  std::vector<std::string> onInterim;
+  for (const Resource& r : table)
+    if (r.path == "pending\\pending.png" || r.path == "pending\\pending")
+      onInterim.push_back(r.id);
+  EXPECT_EQ(Lines(kRoot + "content/pending.txt"), onInterim);
+
+  // The interim picture is one clear pixel: nothing shows where it is drawn.
+  auto pixel = Zuvi::ImageLib::LoadImageFromPack(images, "pending\\pending.png", false);
+  ASSERT_TRUE(pixel);
+  EXPECT_EQ(pixel->width, 1);
+  EXPECT_EQ(pixel->height, 1);
+  EXPECT_EQ(pixel->pixels[0] >> 24, 0u);
+}
+
+TEST_F(PackedContent, NoGameSourceOrDataFileNamesAPendingId) {
+  // The check itself: a use by name or by its constant counts, a longer
+  // name that merely begins with an id does not.
+  std::vector<Resource> hud = {{"IMAGE_HUD", "Image", "Game", ""}, {"IMAGE_HUD_STAR", "Image", "Game", ""}};
+  EXPECT_EQ(NamedIds("g.DrawImage(IMAGE_HUD, 0, 0);", hud), std::set<std::string>{"IMAGE_HUD"});
+  EXPECT_EQ(NamedIds("Find(IMAGE_HUD_STAR_ID)", hud), std::set<std::string>{"IMAGE_HUD_STAR"});
+  EXPECT_TRUE(NamedIds("IMAGE_HUDS IMAGE_HUD_STARS", hud).empty());
+
+  std::set<std::string> pending;
+  for (const std::string& id : Lines(kRoot + "content/pending.txt")) pending.insert(id);
+  ASSERT_FALSE(table.empty());
+  for (const std::string folder : {"game", "content/config", "content/music"}) {
+    if (!fs::is_directory(kRoot + folder)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(kRoot + folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::set<std::string> named = NamedIds(ReadText(entry.path().string()), table);
+      // A file that names every id is a listing of the catalogue, not a use.
+      if (named.size() == table.size()) continue;
+      for (const std::string& id : named)
+        EXPECT_FALSE(pending.count(id)) << fs::relative(entry.path(), kRoot).string() << " names " << id
+                                        << ", which has no art yet";
+    }
+  }
+}
+
+TEST(PackedContainers, HoldEveryContentFileAndNoSource) {
+  for (auto [folder, container] : std::map<std::string, std::string>{
+           {"images", "images.dat"}, {"config", "config_eng.dat"}, {"music", "music.dat"}}) {
+    SCOPED_TRACE(container);
+    DataPack pack;
+    ASSERT_TRUE(pack.Open(kData + container)) << pack.GetLastError();
+    std::set<std::string> packed;
+    for (const Zuvi::DataPackEntry& e : pack.Entries()) packed.insert(e.fullName);
+    const std::string source = kRoot + "content/" + folder;
+    EXPECT_EQ(packed, PackableFiles(source));
+    for (const std::string& name : packed) {
+      std::optional<std::string> bytes = ReadEntry(pack, name);
+      ASSERT_TRUE(bytes) << name;
+      EXPECT_EQ(*bytes, ReadText(source + "/" + name)) << name;
+    }
+  }
+}
+
+TEST(GameConfiguration, EveryXmlParsesWithDoubleQuotesOnly) {
+  EXPECT_TRUE(SingleQuotedAttribute("<Cake name='egg'/>"));
+  EXPECT_TRUE(SingleQuotedAttribute("<a x=\"1\" y='2'>t</a>"));
+  EXPECT_FALSE(SingleQuotedAttribute("<Cake name=\"Posy's\">Posy's cake</Cake><!-- it's -->"));
+
+  DataPack pack;
+  ASSERT_TRUE(pack.Open(kData + "config_eng.dat")) << pack.GetLastError();
+  for (const Zuvi::DataPackEntry& e : pack.Entries()) {
+    if (fs::path(e.fullName).extension() != ".xml") continue;
+    SCOPED_TRACE(e.fullName);
+    std::optional<std::string> text = ReadEntry(pack, e.fullName);
+    ASSERT_TRUE(text);
+    TiXmlDocument document;
+    document.Parse(text->c_str());
+    EXPECT_FALSE(document.Error()) << document.ErrorDesc() << " on line " << document.ErrorRow();
+    EXPECT_FALSE(SingleQuotedAttribute(*text));
+    // And the game's own reader gets to the end without a complaint.
+    Zuvi::XMLParser parser;
+    ASSERT_TRUE(parser.OpenBuffer(text->data(), int(text->size()), e.fullName));
+    Zuvi::XMLItem item;
+    while (parser.ReadNext(item)) {
+    }
+    EXPECT_EQ(parser.GetErrorText(), "");
+  }
+}
+
+}  // namespace
