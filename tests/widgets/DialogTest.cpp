@@ -185,5 +185,68 @@ TEST_F(DialogTest, AddedDialogsAreSizedKeptByIdAndHoldAModalLayer) {
   wm.RemoveWidget(&screen);
 }
 
+
+// With a component image the button is a nine-part box: from its source
+// rectangles when set, the box and label shifted while pressed.
+TEST_F(DialogTest, DialogButtonDrawsANinePartBoxThatShiftsWhilePressed) {
+  RecordingImage sheet(90, 30), screen(200, 100);
+  std::vector<DrawnText> drawn;
+  FixedFont recording;
+  recording.drawn = &drawn;
+  DialogButton button(&sheet, DIALOG_ID_YES, nullptr);
+  button.Resize(0, 0, 60, 30);
+  button.mLabel = "OK";
+  button.SetFont(&recording);
+  button.mNormalRect = Rect(0, 0, 30, 30);
+  button.mOverRect = Rect(30, 0, 30, 30);
+  button.mDownRect = Rect(60, 0, 30, 30);
+  struct Case {
+    bool over, down;
+    int srcX;     // first corner's source
+    int labelX;   // (60 - 12) / 2, + 1 while pressed
+  } cases[] = {{false, false, 0, 24}, {true, false, 30, 24}, {true, true, 60, 25}};
+  for (const Case& c : cases) {
+    button.mIsOver = c.over;
+    button.mIsDown = c.down;
+    screen.blits.clear();
+    drawn.clear();
+    Graphics g(&screen);
+    button.Draw(&g);
+    ASSERT_FALSE(screen.blits.empty());
+    EXPECT_EQ(screen.blits[0].src.mX, c.srcX);
+    EXPECT_EQ(Str(screen.blits[0].rect), "0,0,10,10");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].x, c.labelX);
+    EXPECT_TRUE(drawn[0].tinting);
+    EXPECT_EQ(drawn[0].color, c.over ? button.GetColor(1) : button.GetColor(0));
+    EXPECT_FALSE(g.GetTintImages());
+  }
+
+  // Without source rectangles the whole image is the box, shifted while
+  // pressed.
+  button.mNormalRect = Rect();
+  Graphics g(&screen);
+  screen.blits.clear();
+  button.Draw(&g);
+  EXPECT_EQ(Str(screen.blits[0].rect), "1,1,30,10");
+}
+
+TEST_F(DialogTest, DraggingMovesTheDialogButKeepsItOnScreen) {
+  Dialog* d = Make(BUTTON_MODE_NONE, "", "", "");
+  app.AddDialogWithId(3, d);
+  d->Resize(100, 100, 200, 100);
+  d->mDragging = true;
+  wm.MouseDown(150, 120, 1);  // grabbed at (50, 20)
+  wm.MouseDrag(250, 170);
+  EXPECT_EQ(d->mX, 200);
+  EXPECT_EQ(d->mY, 150);
+  wm.MouseDrag(2000, 2000);  // held within 8 pixels past the edges
+  EXPECT_EQ(d->mX, 800 - 200 + 8);
+  EXPECT_EQ(d->mY, 600 - 100 + 8);
+  wm.MouseUp(2000, 2000, 1);
+  EXPECT_FALSE(d->mDragging);
+  EXPECT_TRUE(app.CloseDialogById(3));
+}
+
 }  // namespace
 }  // namespace Zuvi::Test

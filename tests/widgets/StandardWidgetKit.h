@@ -21,6 +21,7 @@ struct DrawnText {
   int x, y;
   Color color;
   Rect clip;
+  bool tinting = false;
 };
 
 // Every character from 32 on is 6 pixels wide (those above 126 too); control
@@ -38,10 +39,13 @@ class FixedFont : public Font {
     for (char c : text) w += static_cast<unsigned char>(c) >= 32 ? 6 : 0;
     return w;
   }
+  // Records the position on the destination (the Graphics' translation
+  // applied) and whether images were being tinted.
   void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
                   const Rect& clip) override {
-    (void)g;
-    if (drawn) drawn->push_back({text, x, y, color, clip});
+    if (drawn)
+      drawn->push_back({text, x + static_cast<int>(g->mTransX), y + static_cast<int>(g->mTransY), color, clip,
+                        g->GetTintImages()});
   }
   Font* Duplicate() override { return new FixedFont(*this); }
 };
