@@ -32,17 +32,9 @@ const bool kUseX11 = [] {
   return true;
 }();
 
-class DesktopApp : public ZuviAppBase {
+class DesktopApp : public WidgetApp {
  public:
   std::vector<std::string> events;
-  DesktopApp() {
-    onlyOneInstance = false;
-    useLoadingThread = false;
-    noSound = true;
-    width = 640;
-    height = 480;
-  }
-  bool SkipFolderChangeHook(const std::string&) override { return true; }
   void ButtonClicked(int id) override { events.push_back("clicked " + std::to_string(id)); }
 };
 

@@ -91,11 +91,19 @@ class EventLog : public ButtonListener, public CheckboxListener, public SliderLi
   }
 };
 
-// An application object that is never started: the widgets set its cursor
-// and use its clipboard (here a plain string).
+// An application object for widget tests: the widgets set its cursor and
+// reach its clipboard and dialogs.  Started (Init) only by the tests that
+// need its window: 640 x 480, no sound, no loading thread.
 class WidgetApp : public ZuviAppBase {
  public:
-  WidgetApp() { onlyOneInstance = false; }
+  WidgetApp() {
+    onlyOneInstance = false;
+    useLoadingThread = false;
+    noSound = true;
+    width = 640;
+    height = 480;
+  }
+  bool SkipFolderChangeHook(const std::string&) override { return true; }
 };
 
 }  // namespace Zuvi::Test

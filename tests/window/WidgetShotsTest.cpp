@@ -42,17 +42,7 @@ const bool kShotsUseX11 = [] {
   return true;
 }();
 
-class ShotApp : public ZuviAppBase {
- public:
-  ShotApp() {
-    onlyOneInstance = false;
-    useLoadingThread = false;
-    noSound = true;
-    width = 640;
-    height = 480;
-  }
-  bool SkipFolderChangeHook(const std::string&) override { return true; }
-};
+using ShotApp = WidgetApp;
 
 std::string ShotsDir() {
   const char* dir = std::getenv("SHOTS_DIR");
