@@ -1,7 +1,5 @@
 // Dialogs kept by id.  A modal dialog holds a modal layer of the widget
 // manager from the moment it is added until it is closed.
-#include <algorithm>
-
 #include "framework/app/ZuviAppBase.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"

@@ -1,5 +1,6 @@
 // Opening URLs, the clipboard, whole-file reads, the screen image's memory
 // and the product version.
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -48,7 +49,7 @@ std::string ZuviAppBase::ReadClipboard() {
 
 bool ZuviAppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer, bool) {
   std::vector<uint8_t> bytes;
-  if (!Platform::ReadWholeFile(path, bytes)) return false;
+  if (!Platform::ReadWholeFile(path, bytes) || bytes.size() > static_cast<size_t>(INT32_MAX / 8)) return false;
   buffer.Clear();
   buffer.SetData(bytes.data(), static_cast<int>(bytes.size()));
   return true;

@@ -109,10 +109,9 @@ void Dialog::OnDetached(WidgetManager* manager) {
 
 void Dialog::OrderChanged() {
   if (!mWidgetManager) return;
-  // The yes button goes directly above the dialog, then the no button
-  // directly above it, so no ends up in front of yes.
+  // The buttons stay directly in front of the dialog wherever it moves.
   if (mYesButton) mWidgetManager->MoveAbove(mYesButton, this);
-  if (mNoButton) mWidgetManager->MoveAbove(mNoButton, mYesButton ? static_cast<Widget*>(mYesButton) : this);
+  if (mNoButton) mWidgetManager->MoveAbove(mNoButton, this);
 }
 
 int Dialog::GetPreferredHeight(int width) {

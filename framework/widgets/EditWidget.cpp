@@ -146,6 +146,8 @@ void EditWidget::ProcessKey(int k, char c) {
   int oldCursor = mCursorPos;
   int oldHilite = mHilitePos;
   int length = static_cast<int>(mString.size());
+  // The game may set the text directly, leaving the cursor past its end.
+  mCursorPos = std::clamp(mCursorPos, 0, length);
   bool selection = mHilitePos != -1 && mHilitePos != mCursorPos;
   int lo = std::clamp(std::min(mCursorPos, mHilitePos), 0, length);
   int hi = std::clamp(std::max(mCursorPos, mHilitePos), 0, length);
@@ -176,7 +178,7 @@ void EditWidget::ProcessKey(int k, char c) {
         if (CharAllowed(ch)) insert += ch;
       }
       if (mHilitePos == -1) {
-        mString.insert(static_cast<size_t>(std::clamp(mCursorPos, 0, length)), insert);
+        mString.insert(static_cast<size_t>(mCursorPos), insert);
       } else {
         mString = mString.substr(0, static_cast<size_t>(lo)) + insert + mString.substr(static_cast<size_t>(hi));
         mCursorPos = lo;
@@ -239,7 +241,6 @@ void EditWidget::ProcessKey(int k, char c) {
     }
   } else if (CharAllowed(c)) {
     if (mHilitePos == -1 || mHilitePos == mCursorPos) {
-      mCursorPos = std::clamp(mCursorPos, 0, length);
       mString.insert(static_cast<size_t>(mCursorPos), 1, c);
       if (mCursorPos != mLastModifyIdx + 1) changed = true;
       mLastModifyIdx = mCursorPos;

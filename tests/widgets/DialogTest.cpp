@@ -134,13 +134,21 @@ TEST_F(DialogTest, DialogButtonsReachTheApplicationAsIdPlus2000Or3000) {
   EXPECT_EQ(app.events, (std::vector<std::string>{"pressed 2007", "clicked 2007", "clicked 3007"}));
   EXPECT_EQ(d->mResult, DIALOG_ID_NO);
 
-  // A real click on the yes button: it sits above the dialog in the manager.
+  // A widget added later covers everything; bringing the dialog to the
+  // front brings its buttons with it, and a real click reaches them.
+  Probe cover("cover", 0, 0, 800, 600);
+  wm.AddWidget(&cover);
+  wm.MoveAbove(d, &cover);
+  EXPECT_EQ(std::vector<Widget*>(wm.mChildren.begin(), wm.mChildren.end()),
+            (std::vector<Widget*>{&cover, d, d->mNoButton, d->mYesButton}));
   app.events.clear();
   Rect yes = d->mYesButton->GetRect();
   wm.MouseDown(yes.mX + 5, yes.mY + 5, 1);
   wm.MouseUp(yes.mX + 5, yes.mY + 5, 1);
   EXPECT_EQ(app.events, (std::vector<std::string>{"pressed 2007", "clicked 2007"}));
+  EXPECT_FALSE(cover.Saw("down " + std::to_string(yes.mX + 5) + " " + std::to_string(yes.mY + 5) + " 1"));
   EXPECT_TRUE(app.CloseDialogById(7));
+  wm.RemoveWidget(&cover);
 }
 
 TEST_F(DialogTest, AddedDialogsAreSizedKeptByIdAndHoldAModalLayer) {

@@ -166,10 +166,13 @@ TEST_F(EditWidgetTest, EnterReportsTheTextAndRefusedTextsAreUndone) {
   EXPECT_EQ(edit.mString, "Posy");
   EXPECT_EQ(edit.mCursorPos, 4);
   log.acceptAllText = true;
+  edit.mString = "Posy";  // set directly, the cursor left past its end
+  edit.mCursorPos = 9;
   Key(VK_BACK);
   Key(VK_HOME);
   Key(VK_DELETE);
   EXPECT_EQ(edit.mString, "os");
+  EXPECT_EQ(edit.mCursorPos, 0);
 }
 
 TEST_F(EditWidgetTest, FocusEmptiesTheFieldAndAnEmptyFieldShowsDots) {
