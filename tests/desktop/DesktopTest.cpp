@@ -82,6 +82,16 @@ TEST(Desktop, CursorFollowsHiddenStateCustomImagesAndTheId) {
     EXPECT_EQ(app.display->mCursorImage == &custom, c.softwareCursor) << c.id;
   }
 
+  // A played demo shows its custom cursors even with them off, and the
+  // user's own mouse as the "no" cursor while it is over the window.
+  app.playingDemo = true;
+  app.customCursors = false;
+  app.SetCursor(CURSOR_HAND);
+  EXPECT_EQ(app.display->mCursorImage, &custom);
+  EXPECT_EQ(shape(), Platform::IsCursorInClient(app.mainWindow) ? kNo : kArrow);
+  app.playingDemo = false;
+  app.SetCursor(CURSOR_ARROW);
+
   // Each change of the display's cursor image asks for a present.
   app.cursorImageChanged = false;
   app.hidden = false;
