@@ -115,8 +115,16 @@ enum class SystemCursor { Arrow, IBeam, No, Hand };
 CursorHandle CreateMonochromeCursor(const char* const* rows, int width, int height, int hotX, int hotY);
 void DestroyCursor(CursorHandle cursor);
 void SetCursorShape(SystemCursor cursor);
-void SetCursorShape(CursorHandle cursor);
+void SetCursorShape(CursorHandle cursor);  // null: the arrow
 void ShowCursorShape(bool show);
+// The shape the calls above last set: shown or hidden, and a system cursor
+// or (handle not null) a made one.
+struct CursorShapeState {
+  bool shown = true;
+  SystemCursor system = SystemCursor::Arrow;
+  CursorHandle handle = nullptr;
+};
+CursorShapeState GetCursorShapeState();
 
 // Last user input in the back-end's tick count, when the desktop offers it.
 bool GetLastInputTime(uint32_t& tick);

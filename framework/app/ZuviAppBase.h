@@ -40,6 +40,7 @@ class Image;
 class MemoryImage;
 class DDImage;
 class Rect;
+class Buffer;
 
 // Cursor ids.
 enum {
@@ -192,6 +193,36 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   bool IsHardware3DOn() const;
   std::string GetString(const std::string& name, const std::string& defaultValue = "") const;
   void SetString(const std::string& name, const std::string& value);
+
+  // --- dialogs by id (ZuviAppBaseDialogs.cpp) ---------------------------------
+  // A new dialog without component images, added nowhere.
+  virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                             const std::string& footer, int buttonMode);
+  // Closes the dialog of that id, then makes and adds a new one.
+  Dialog* ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                     const std::string& footer, int buttonMode);
+  void AddDialog(Dialog* dialog);
+  // Replaces a dialog of the same id; a dialog of width 0 is sized and placed
+  // first; a modal one gets a modal layer.
+  virtual void AddDialogWithId(int id, Dialog* dialog);
+  Dialog* FindDialog(int id);
+  bool CloseDialog(Dialog* dialog);
+  // Takes the dialog out and deletes it after the current update; false when
+  // there is none of that id.
+  virtual bool CloseDialogById(int id);
+  int GetDialogCount() const { return static_cast<int>(dialogMap.size()); }
+
+  // --- other services (ZuviAppBaseServices.cpp) --------------------------------
+  // Opens an http, https or file URL in the user's browser; other schemes are
+  // refused.  With shutdownAfter the program shuts down once the browser took
+  // the focus.
+  bool OpenUrl(const std::string& url, bool shutdownAfter = false);
+  void CopyToClipboard(const std::string& text);
+  std::string ReadClipboard();
+  // The whole file into the buffer; false when it cannot be read.
+  bool ReadFileToBuffer(const std::string& path, Buffer& buffer, bool noSync = false);
+  // Moves the screen image into or out of video memory.
+  void SetDrawToVideoMemory(bool videoMemory);
 
   // --- image files and copies (ZuviAppBaseImageFiles.cpp) ----------------------
   // The image file decoded with its alpha companion into a new image of the

@@ -1,4 +1,4 @@
-// The passes over every registered memory image.
+// The set of every registered memory image and the passes over it.
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/MemoryImage.h"
@@ -20,6 +20,29 @@ void ZuviAppBase::FreeDerivedDataOfAllImages() {
   } else {
     for (MemoryImage* image : memoryImageSet) image->FreeDerivedData();
   }
+}
+
+void ZuviAppBase::AddMemoryImage(MemoryImage* image) {
+  if (display) {
+    CriticalLockGuard guard(display->mCritSect);
+    memoryImageSet.insert(image);
+  } else {
+    memoryImageSet.insert(image);
+  }
+}
+
+void ZuviAppBase::RemoveMemoryImage(MemoryImage* image) {
+  if (display) {
+    CriticalLockGuard guard(display->mCritSect);
+    memoryImageSet.erase(image);
+    display->Release3DImageData(image);
+  } else {
+    memoryImageSet.erase(image);
+  }
+}
+
+void ZuviAppBase::Release3DImageData(MemoryImage* image) {
+  if (display) display->Release3DImageData(image);
 }
 
 }  // namespace Zuvi

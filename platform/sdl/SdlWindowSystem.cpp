@@ -59,6 +59,7 @@ struct State {
   std::map<std::string, uint32_t> registered;
   uint32_t nextRegistered = WM_REGISTERED_FIRST;
   std::map<SystemCursor, SDL_Cursor*> systemCursors;
+  CursorShapeState cursorShape;
 };
 
 State& S() {
@@ -553,17 +554,28 @@ void SetCursorShape(SystemCursor cursor) {
   }
   if (c) SDL_SetCursor(c);
   SDL_ShowCursor(SDL_ENABLE);
+  S().cursorShape = CursorShapeState{true, cursor, nullptr};
 }
 
 void SetCursorShape(CursorHandle cursor) {
-  if (!S().videoStarted || !cursor) return;
+  if (!S().videoStarted) return;
+  // A cursor that could not be made shows as the arrow.
+  if (!cursor) {
+    SetCursorShape(SystemCursor::Arrow);
+    return;
+  }
   SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
   SDL_ShowCursor(SDL_ENABLE);
+  S().cursorShape = CursorShapeState{true, SystemCursor::Arrow, cursor};
 }
 
 void ShowCursorShape(bool show) {
-  if (S().videoStarted) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  if (!S().videoStarted) return;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  S().cursorShape.shown = show;
 }
+
+CursorShapeState GetCursorShapeState() { return S().cursorShape; }
 
 bool GetLastInputTime(uint32_t&) {
   // The desktop's idle time is not available through SDL.
