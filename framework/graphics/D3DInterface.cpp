@@ -209,7 +209,8 @@ void D3DInterface::DrawPrimitive(D3DPrimitive kind, Platform::RenderTexture* tex
     r.v = v.tv;
     return r;
   };
-  std::vector<Platform::RenderVertex> out;
+  std::vector<Platform::RenderVertex>& out = mVertices;
+  out.clear();
   if (kind == D3DPT_LINESTRIP) {
     for (int i = 0; i < count; ++i) out.push_back(convert(vertices[i]));
     CheckResult(mDevice->DrawLineStrip(out.data(), count, mBlend), step);

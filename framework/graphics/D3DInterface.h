@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/graphics/DirectXErrors.h"
 #include "framework/graphics/VertexList.h"
@@ -97,6 +98,7 @@ class D3DInterface {
   std::set<MemoryImage*> mImageSet;  // images with a texture record
   // The blend of the draws that follow (SetBlendMode).
   Platform::RenderBlend mBlend = Platform::RenderBlend::Alpha;
+  std::vector<Platform::RenderVertex> mVertices;  // the triangles of one primitive
 
   // --- process-wide values ---------------------------------------------------------
   static uint32_t gSupportedTextureFormats;

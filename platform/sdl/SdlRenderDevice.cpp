@@ -88,7 +88,8 @@ bool CopyQuad(SDL_Renderer* renderer, SDL_Texture* texture, int tw, int th, cons
   SDL_Rect src{su0, sv0, su1 - su0, sv1 - sv0};
   SDL_FRect dst{x0 + 0.5f, y0 + 0.5f, x1 - x0, y1 - y0};
   int flip = (u[0] > u[1] ? SDL_FLIP_HORIZONTAL : 0) | (w[0] > w[1] ? SDL_FLIP_VERTICAL : 0);
-  int rc = SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  int rc = flip ? SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip))
+                : SDL_RenderCopyF(renderer, texture, &src, &dst);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   result = rc == 0 ? kRenderOk : kRenderGeneric;

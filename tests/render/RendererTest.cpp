@@ -9,6 +9,7 @@
 #include "RenderTestKit.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DrawMode.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageTextures.h"
 #include "framework/graphics/Rect.h"
 #include "platform/SettingsStore.h"
@@ -67,13 +68,18 @@ TEST(RendererTest, SameSceneIn3DAndInSoftware) {
   scene.push_back({red.get(), 60, 60, Color(255, 255, 255, 128), DRAWMODE_NORMAL});
   scene.push_back({blue.get(), 100, 40, Color(128, 255, 64), DRAWMODE_ADDITIVE});
 
-  for (const Draw& draw : scene) {
-    Rect whole(0, 0, draw.image->mWidth, draw.image->mHeight);
-    d.Screen()->Blit(draw.image, draw.x, draw.y, whole, draw.color, draw.mode);
-    reference.Blit(draw.image, draw.x, draw.y, whole, draw.color, draw.mode);
+  Graphics onScreen(d.Screen()), inMemory(&reference);
+  for (Graphics* g : {&onScreen, &inMemory}) {
+    for (const Draw& draw : scene) {
+      g->SetDrawMode(draw.mode);
+      g->SetTintImages(draw.color != Color::White);
+      g->SetColor(draw.color);
+      g->DrawImage(draw.image, draw.x, draw.y);
+    }
+    g->SetDrawMode(DRAWMODE_NORMAL);
+    g->SetColor(Color(10, 200, 30, 160));
+    g->FillRect(Rect(150, 120, 30, 20));
   }
-  d.Screen()->FillRect(Rect(150, 120, 30, 20), Color(10, 200, 30, 160), DRAWMODE_NORMAL);
-  reference.FillRect(Rect(150, 120, 30, 20), Color(10, 200, 30, 160), DRAWMODE_NORMAL);
   ASSERT_TRUE(d.Display()->Redraw(nullptr));
   EXPECT_TRUE(D3DInterface::gErrorString.empty()) << D3DInterface::gErrorString;
 
@@ -92,6 +98,42 @@ TEST(RendererTest, SameSceneIn3DAndInSoftware) {
   EXPECT_LT(static_cast<double>(total) / (W * H * 3), 1.5);
   // Not trivially equal: the scene left its marks.
   EXPECT_NE(frame[0], frame[W * H / 2]);
+}
+
+// Stretched and rotated pictures go through the device's triangles, which
+// sample differently from the software rotation at the edges: most pixels
+// agree closely and the pictures land in the same place.
+TEST(RendererTest, TransformedDrawsLandWhereSoftwareDrawsThem) {
+  const int W = 160, H = 120;
+  ThreeDDisplay d(W, H);
+  auto red = d.MakeImage(32, 32, Sprite(32, 0xC02010));
+  auto blue = d.MakeImage(24, 24, Sprite(24, 0x2040E0));
+  MemoryImage reference;
+  reference.Create(W, H);
+  Graphics onScreen(d.Screen()), inMemory(&reference);
+  for (Graphics* g : {&onScreen, &inMemory}) {
+    g->SetColor(Color(40, 40, 40));
+    g->FillRect(Rect(0, 0, W, H));
+    g->DrawImage(blue.get(), Rect(10, 20, 48, 36), Rect(0, 0, 24, 24));
+    g->DrawImageRotatedAtFloat(red.get(), 90.0f, 50.0f, 0.5);
+    g->DrawImageAtFloat(red.get(), 100.5f, 10.25f);
+  }
+  ASSERT_TRUE(d.Display()->Redraw(nullptr));
+  std::vector<uint32_t> frame = d.Frame();
+  const uint32_t* soft = reference.GetBits();
+  int far = 0;
+  long total = 0;
+  for (int i = 0; i < W * H; ++i) {
+    int worst = 0;
+    for (int s = 0; s < 24; s += 8) {
+      int diff = std::abs(static_cast<int>((frame[i] >> s) & 255) - static_cast<int>((soft[i] >> s) & 255));
+      worst = std::max(worst, diff);
+      total += diff;
+    }
+    if (worst > 32) ++far;
+  }
+  EXPECT_LT(far, W * H / 50);
+  EXPECT_LT(static_cast<double>(total) / (W * H * 3), 3.0);
 }
 
 TEST(RendererTest, FillCoversExactlyItsPixels) {
