@@ -280,8 +280,7 @@ void D3DTester::DrawTestImage(const D3DTestImage& picture, int x, int y, uint32_
           if (wide)
             reinterpret_cast<uint32_t*>(out)[col] = c;
           else
-            reinterpret_cast<uint16_t*>(out)[col] = static_cast<uint16_t>(
-                ((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) | ((c >> 4) & 0x000F));
+            reinterpret_cast<uint16_t*>(out)[col] = ToA4R4G4B4(c);
         }
       }
       ThrowIfDXError(mTexture1->Unlock(), "Texture Unlock");

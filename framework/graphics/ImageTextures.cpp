@@ -149,8 +149,7 @@ void UploadTexturePiece(D3DInterface* renderer, RenderTexture* texture, MemoryIm
             reinterpret_cast<uint32_t*>(out)[col] = c;
             break;
           case PixelFormat_A4R4G4B4:
-            reinterpret_cast<uint16_t*>(out)[col] = static_cast<uint16_t>(
-                ((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) | ((c >> 4) & 0x000F));
+            reinterpret_cast<uint16_t*>(out)[col] = ToA4R4G4B4(c);
             break;
           case PixelFormat_R5G6B5:
             reinterpret_cast<uint16_t*>(out)[col] =

@@ -2,6 +2,8 @@
 // set of them is an OR of bits.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/RenderDevice.h"
 
 namespace Zuvi {
@@ -22,5 +24,11 @@ TexturePixelFormat GetTexturePixelFormat(const Platform::TexelLayout& layout);
 Platform::TexelLayout MakeTexturePixelFormat(TexturePixelFormat format);
 // Bytes per texel: 4, 2, 2, 1 (0 for none).
 int TexturePixelFormatBytes(TexturePixelFormat format);
+
+// An ARGB colour as an A4R4G4B4 texel: the top four bits of each channel.
+inline uint16_t ToA4R4G4B4(uint32_t c) {
+  return static_cast<uint16_t>(((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) |
+                               ((c >> 4) & 0x000F));
+}
 
 }  // namespace Zuvi

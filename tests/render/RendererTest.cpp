@@ -179,6 +179,33 @@ TEST(RendererTest, TextureFormatFollowsThePicture) {
   EXPECT_EQ(f->mD3DData->mFormat, PixelFormat_A4R4G4B4);
 }
 
+TEST(RendererTest, PalettePicturesKeepTheirPaletteUnlessItCannotBeMade) {
+  ThreeDDisplay d(32, 32);
+  std::vector<uint32_t> px(8 * 8);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = i % 3 == 0 ? 0x80FF0000u : i % 3 == 1 ? 0xFF00FF00u : 0u;
+  auto image = d.MakeImage(8, 8, px);
+  ASSERT_TRUE(image->ConvertToPalette());
+  ASSERT_TRUE(d.Renderer()->PrepareTexture(image.get()));
+  EXPECT_EQ(image->mD3DData->mFormat, PixelFormat_Palette8);
+  EXPECT_EQ(image->mD3DData->mTexMemSize, 1024 + 8 * 8);
+  d.Screen()->Blit(image.get(), 0, 0, Rect(0, 0, 8, 8), Color::White, DRAWMODE_NORMAL);
+  ASSERT_TRUE(d.Display()->Redraw(nullptr));
+  EXPECT_EQ(d.Frame()[1], 0x00FF00u);  // the palette's colour, not its index
+  EXPECT_EQ(d.Frame()[2], 0u);
+  delete[] image->mBits;
+  image->mBits = new uint32_t[8 * 8 + 1];
+  ASSERT_TRUE(d.Renderer()->ReadBackTextures(image.get()));
+  for (size_t i = 0; i < px.size(); ++i) EXPECT_EQ(image->mBits[i], px[i]) << i;
+
+  // A palette the device refuses switches palette textures off for good.
+  Platform::TestRenderConditions().refusePalette = true;
+  auto other = d.MakeImage(8, 8, px);
+  ASSERT_TRUE(other->ConvertToPalette());
+  ASSERT_TRUE(d.Renderer()->PrepareTexture(other.get()));
+  EXPECT_EQ(other->mD3DData->mFormat, PixelFormat_A8R8G8B8);
+  EXPECT_EQ(D3DInterface::gSupportedTextureFormats & PixelFormat_Palette8, 0u);
+}
+
 TEST(RendererTest, PicturesHeldOnlyInTexturesReadBack) {
   ThreeDDisplay d;
   std::vector<uint32_t> px(40 * 30);
