@@ -35,7 +35,9 @@ class CapabilityTest : public ::testing::Test {
     desc.width = desc.height = 120;
     window = CreateAppWindow(desc);
     ASSERT_NE(window, 0u);
-    app.registryKey = "BakewhirlTest\\Capability\\";  // the trailing '\' is dropped
+    // A key of each test's own: the tests run in parallel processes.
+    key = std::string("BakewhirlTest\\") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    app.registryKey = key + "\\";  // the trailing '\' is dropped
     ForgetCache();
   }
   void TearDown() override {
@@ -48,7 +50,7 @@ class CapabilityTest : public ::testing::Test {
 
   void ForgetCache() {
     for (const char* name : {"Version", "MinVidMemory", "RecVidMemory", "DisplayGUID", "FailureReason", "Warning"})
-      DeleteSettingValue("BakewhirlTest\\Capability", "Test3D", name);
+      DeleteSettingValue(key, "Test3D", name);
   }
   void WriteList(const char* name, const std::string& text) { std::ofstream(folder / name) << text; }
   void ShipLists() {
@@ -71,11 +73,12 @@ class CapabilityTest : public ::testing::Test {
   std::string CachedText(const char* name) {
     uint32_t type = 0;
     std::vector<uint8_t> data;
-    if (!ReadSettingValue("BakewhirlTest\\Capability", "Test3D", name, type, data) || type != REG_SZ)
+    if (!ReadSettingValue(key, "Test3D", name, type, data) || type != REG_SZ)
       return "<missing>";
     return std::string(data.begin(), std::find(data.begin(), data.end(), uint8_t{0}));
   }
 
+  std::string key;
   fs::path oldFolder, folder;
   WindowHandle window = 0;
   TestApp app;
@@ -194,8 +197,8 @@ TEST_F(CapabilityTest, PartialCacheEntryLeavesNoStaleFailureReason) {
   // An entry for this device whose failure reason reads but whose warning
   // does not: not valid, and its failure reason must not survive.
   const char* old = "Alpha blend Not Supported";
-  WriteSettingValue("BakewhirlTest\\Capability", "Test3D", "FailureReason", REG_SZ, old, std::strlen(old) + 1);
-  DeleteSettingValue("BakewhirlTest\\Capability", "Test3D", "Warning");
+  WriteSettingValue(key, "Test3D", "FailureReason", REG_SZ, old, std::strlen(old) + 1);
+  DeleteSettingValue(key, "Test3D", "Warning");
   auto second = Run();
   EXPECT_TRUE(second->mResultsChanged);
   EXPECT_EQ(second->mFailureReason, "");
