@@ -11,7 +11,9 @@
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageTextures.h"
+#include "framework/graphics/Point.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/TriangleVertex.h"
 #include "platform/SettingsStore.h"
 
 namespace Zuvi::Test {
@@ -136,6 +138,37 @@ TEST(RendererTest, TransformedDrawsLandWhereSoftwareDrawsThem) {
   EXPECT_LT(static_cast<double>(total) / (W * H * 3), 3.0);
 }
 
+// A device with small textures cuts pictures into many pieces; drawn whole,
+// the pieces join without seams or shifts.
+TEST(RendererTest, PicturesInManyPiecesJoinUp) {
+  const int W = 40, H = 30;
+  ThreeDDisplay d(48, 72);
+  Platform::TestRenderConditions().overrideLimits = true;
+  Platform::TestRenderConditions().limits.maxTextureWidth = 16;
+  Platform::TestRenderConditions().limits.maxTextureHeight = 16;
+  ASSERT_EQ(d.Display()->Init(d.app.mainWindow, true), RESULT_OK);
+  std::vector<uint32_t> px(W * H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) px[y * W + x] = 0xFF000080u | static_cast<uint32_t>(x * 6) << 16 | (y * 8) << 8;
+  auto image = d.MakeImage(W, H, px);
+  image->mD3DFlags = D3DImageFlag_UseA8R8G8B8;
+  d.Screen()->Blit(image.get(), 0, 0, Rect(0, 0, W, H), Color::White, DRAWMODE_NORMAL);
+  const TriangleVertex quad[2][3] = {{{0, 36, 0, 0, 0}, {40, 36, 1, 0, 0}, {0, 66, 0, 1, 0}},
+                                     {{40, 36, 1, 0, 0}, {40, 66, 1, 1, 0}, {0, 66, 0, 1, 0}}};
+  d.Screen()->BlitTriangles(image.get(), quad, 2, Rect(0, 0, 48, 72), Color::White, DRAWMODE_NORMAL, 0, 0, false);
+  ASSERT_TRUE(d.Display()->Redraw(nullptr));
+  ASSERT_GT(image->mD3DData->mColumns * image->mD3DData->mRows, 4);
+  std::vector<uint32_t> frame = d.Frame();
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      ASSERT_EQ(frame[y * 48 + x], px[y * W + x] & 0xFFFFFF) << x << "," << y;
+      // The triangles sample within a texel of the picture.
+      uint32_t t = frame[(36 + y) * 48 + x];
+      EXPECT_NEAR(static_cast<int>(t >> 16), x * 6, 6) << x << "," << y;
+      EXPECT_NEAR(static_cast<int>((t >> 8) & 255), y * 8, 8) << x << "," << y;
+    }
+}
+
 TEST(RendererTest, FillCoversExactlyItsPixels) {
   ThreeDDisplay d(64, 48);
   d.Screen()->FillRect(Rect(20, 30, 10, 10), Color(255, 0, 0), DRAWMODE_NORMAL);
@@ -147,6 +180,19 @@ TEST(RendererTest, FillCoversExactlyItsPixels) {
       bool inside = x >= 20 && x < 30 && y >= 30 && y < 40;
       EXPECT_EQ(frame[y * 64 + x], inside ? 0xFF00C8u : 0u) << x << "," << y;
     }
+}
+
+TEST(RendererTest, LinesAndPolygons) {
+  ThreeDDisplay d(32, 32);
+  d.Screen()->DrawLine(2, 5, 10, 5, Color(255, 255, 0), DRAWMODE_NORMAL);
+  const Point triangle[3] = {Point(0, 0), Point(20, 0), Point(0, 20)};
+  EXPECT_TRUE(d.Screen()->FillPolygon(triangle, 3, Rect(0, 10, 32, 22), Color(0, 0, 255), DRAWMODE_ADDITIVE, 2, 2));
+  ASSERT_TRUE(d.Display()->Redraw(nullptr));
+  std::vector<uint32_t> frame = d.Frame();
+  for (int x = 0; x < 32; ++x) EXPECT_EQ(frame[5 * 32 + x], x >= 2 && x <= 10 ? 0xFFFF00u : 0u) << x;
+  EXPECT_EQ(frame[4 * 32 + 4], 0u);  // above the clip
+  EXPECT_EQ(frame[12 * 32 + 4], 0x0000FFu);
+  EXPECT_EQ(frame[12 * 32 + 20], 0u);  // beyond the hypotenuse
 }
 
 TEST(RendererTest, TextureFormatFollowsThePicture) {
