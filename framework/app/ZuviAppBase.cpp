@@ -72,24 +72,7 @@ ZuviAppBase::~ZuviAppBase() {
   // are freed below only once it is done.
   WaitForLoader();
 
-  if (hardware3DChanged && display) {
-    int is3D = 0;
-    // Without a 3D test result 3D is never "recommended": keep the choice
-    // only when the player confirms it.
-    if (!ReadSettingInt("Is3D", is3D)) {
-      if (display->mIs3D) {
-        int answer = ShowMessageBox(
-            "Hardware Acceleration was switched on during this session.\r\n"
-            "If this resulted in slower performance, it should be switched off.\r\n"
-            "Would you like to keep Hardware Acceleration switched on?",
-            companyName + " Hardware Acceleration Confirmation", MB_YESNO | MB_ICONQUESTION);
-        display->mIs3D = answer == IDYES;
-        WriteSettingInt("Is3D", display->mIs3D ? 1 : 0);
-      }
-    } else {
-      WriteSettingInt("Is3D", display->mIs3D ? 1 : 0);
-    }
-  }
+  Confirm3DChoiceAtExit();
 
   if (invisibleWindow) {
     SetWindowUserData(invisibleWindow, nullptr);

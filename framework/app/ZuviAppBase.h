@@ -191,6 +191,11 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void RemoveMemoryImage(MemoryImage* image);
   void Release3DImageData(MemoryImage* image);
   bool IsHardware3DOn() const;
+  // (ZuviAppBase3D.cpp)
+  bool IsHardware3DSupported() const;
+  bool IsHardware3DRecommended() const;
+  void ForgetIs3DAfterFreshTest();
+  void Confirm3DChoiceAtExit();
   std::string GetString(const std::string& name, const std::string& defaultValue = "") const;
   void SetString(const std::string& name, const std::string& value);
 

@@ -76,6 +76,7 @@ void ZuviAppBase::CreateGameWindow() {
   FreeNativeCachesOfAllImages();
   int result = display->Init(mainWindow, isWindowed);
   UpdateRefreshRate();
+  ForgetIs3DAfterFreshTest();
 
   if (windowed && result == RESULT_INVALID_COLORDEPTH) {
     if (fullScreenUnavailable) {

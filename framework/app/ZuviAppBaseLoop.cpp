@@ -542,6 +542,7 @@ void ZuviAppBase::RedrawScreen(const Rect* area) {
     }
     return;
   }
+  D3DInterface::gRenderFailure = false;
   displayLost_ = true;
   if (minimized || (mainWindow && IsAppWindowMinimized(mainWindow))) return;
   uint32_t now = TimeNow();

@@ -59,10 +59,13 @@ DDImage::~DDImage() {
   if (mDDInterface) mDDInterface->RemoveDDImage(this);
 }
 
-// The 3D renderer joins the display later; until it does, a display asked
-// for 3D never finishes initialising, so no image is the surface the
-// renderer draws into and the 3D paths below are never taken.
-bool DDImage::On3DScreen() const { return false; }
+// The draw surface belongs to the renderer while 3D is on: the frame is
+// drawn into the render target and read back into it at the present.
+bool DDImage::On3DScreen() const {
+  return mDDInterface && mDDInterface->mIs3D && mSurface && mSurface == mDDInterface->mDrawSurface;
+}
+
+D3DInterface* DDImage::Renderer() const { return mDDInterface->mD3DInterface; }
 
 bool DDImage::DisplayIs3D() const { return mDDInterface && mDDInterface->mIs3D; }
 
@@ -313,12 +316,19 @@ bool DDImage::ConvertToPalette() {
 // Drawing paths
 // ---------------------------------------------------------------------------
 
-bool DDImage::FillPolygon(const Point*, int, const Rect&, const Color&, int, int, int) {
+bool DDImage::FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
+                          int tx, int ty) {
   // Polygons are drawn only by the 3D renderer.
-  return false;
+  if (!On3DScreen()) return false;
+  Renderer()->FillPolygon(vertices, count, &clip, color, drawMode, tx, ty);
+  return true;
 }
 
 void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
+  if (On3DScreen()) {
+    Renderer()->FillRect(rect, color, drawMode);
+    return;
+  }
   UpdateTransparencyFlags();
   if (NotSurfaceDrawable()) {
     MemoryImage::FillRect(rect, color, drawMode);
@@ -332,6 +342,10 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  if (On3DScreen()) {
+    Renderer()->DrawLine(x1, y1, x2, y2, color, drawMode);
+    return;
+  }
   if (NotSurfaceDrawable()) {
     MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
     return;
@@ -347,6 +361,13 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
 
 void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   UpdateTransparencyFlags();
+  if (On3DScreen()) {
+    // The render target is not a surface the CPU can blit into, so even an
+    // opaque, untinted surface picture is drawn from its textures.
+    if (MemoryImage* source = dynamic_cast<MemoryImage*>(src))
+      Renderer()->Blit(source, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode, false);
+    return;
+  }
   bool isCursorArea =
       mDDInterface && (this == mDDInterface->mOldCursorAreaImage || this == mDDInterface->mNewCursorAreaImage);
   if (mHasAlpha || mHasTrans || (DisplayIs3D() && !isCursorArea)) {
@@ -367,6 +388,17 @@ void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& c
 
 void DDImage::BlitAtFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                           int drawMode) {
+  if (On3DScreen()) {
+    MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+    if (!source) return;
+    RectD dest(x, y, srcRect.mWidth, srcRect.mHeight);
+    RectD shown = dest.Intersection(RectD(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
+    if (shown.mX == dest.mX && shown.mY == dest.mY && shown.mWidth == dest.mWidth && shown.mHeight == dest.mHeight)
+      Renderer()->Blit(source, x, y, srcRect, color, drawMode, true);
+    else if (shown.mWidth > 0 && shown.mHeight > 0)
+      Renderer()->BlitF(source, x, y, srcRect, clip, color, drawMode);
+    return;
+  }
   BlitRotated(src, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
@@ -374,6 +406,11 @@ void DDImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, con
                           int drawMode, double angle, float centerX, float centerY) {
   if (mHardwareOnly) return;
   UpdateTransparencyFlags();
+  if (On3DScreen()) {
+    if (MemoryImage* source = dynamic_cast<MemoryImage*>(src))
+      Renderer()->BlitRotated(source, x, y, clip, color, drawMode, angle, centerX, centerY, srcRect);
+    return;
+  }
   if (NotSurfaceDrawable()) {
     MemoryImage::BlitRotated(src, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
     return;
@@ -385,6 +422,11 @@ void DDImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, con
 
 void DDImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   UpdateTransparencyFlags();
+  if (On3DScreen()) {
+    if (MemoryImage* source = dynamic_cast<MemoryImage*>(src))
+      Renderer()->BlitMirrored(source, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode, false);
+    return;
+  }
   if (drawMode == DRAWMODE_NORMAL)
     BlitMirroredOnSurface(src, x, y, srcRect, color);
   else if (drawMode == DRAWMODE_ADDITIVE)

@@ -24,6 +24,7 @@
 namespace Zuvi {
 
 class DDInterface;
+class D3DInterface;
 
 class DDImage : public MemoryImage {
  public:
@@ -99,6 +100,8 @@ class DDImage : public MemoryImage {
   bool NotSurfaceDrawable() const;
   // Whether the display's 3D mode is on.
   bool DisplayIs3D() const;
+  // The display's renderer (only on the 3D screen).
+  D3DInterface* Renderer() const;
   // A DirectDraw copy or stretch from a source surface into this image's,
   // unlocking a held lock around it; false when re-locking failed.
   bool SurfaceBlt(const Platform::SurfaceRect& dest, DDImage* src, const Platform::SurfaceRect& srcRect);

@@ -185,6 +185,11 @@ void DDImage::StretchNearest(MemoryImage* src, const Rect& dest, const RectD& sr
 void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                             const Color& color, int drawMode, bool nearest) {
   UpdateTransparencyFlags();
+  if (On3DScreen()) {
+    if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
+      Renderer()->BlitStretched(source, destRect, srcRect, clip, color, drawMode, nearest, false);
+    return;
+  }
   Rect D;
   RectD E;
   if (!ClipStretched(srcRect, clip, destRect, E, D)) return;
@@ -219,8 +224,13 @@ void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcR
 }
 
 void DDImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                                    const Color& color, int drawMode, bool) {
+                                    const Color& color, int drawMode, bool nearest) {
   UpdateTransparencyFlags();
+  if (On3DScreen()) {
+    if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
+      Renderer()->BlitStretched(source, destRect, srcRect, clip, color, drawMode, nearest, true);
+    return;
+  }
   Rect D;
   RectD E;
   if (!ClipStretchedMirrored(srcRect, clip, destRect, E, D)) return;
@@ -266,6 +276,11 @@ int RasterFormatOf(const Platform::LockedSurface& locked) {
 
 void DDImage::BlitTransformed(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
                               const Color& color, int drawMode, const Rect& srcRect, bool filtered) {
+  if (On3DScreen()) {
+    if (MemoryImage* source = dynamic_cast<MemoryImage*>(src))
+      Renderer()->BlitTransformed(source, &clip, color, drawMode, srcRect, matrix, filtered, x, y, true);
+    return;
+  }
   if (!mSurface && !EnsureSurface()) return;
   if (!LockSurface()) return;
   int format = RasterFormatOf(mLockedSurfaceDesc);
@@ -278,6 +293,11 @@ void DDImage::BlitTransformed(Image* src, float x, float y, const Matrix3& matri
 
 void DDImage::BlitTriangles(Image* src, const TriangleVertex (*triangles)[3], int count, const Rect& clip,
                             const Color& color, int drawMode, float tx, float ty, bool filtered) {
+  if (On3DScreen()) {
+    if (MemoryImage* source = dynamic_cast<MemoryImage*>(src))
+      Renderer()->BlitTriangles(triangles, count, color, drawMode, source, tx, ty, filtered);
+    return;
+  }
   if (!mSurface && !EnsureSurface()) return;
   if (!LockSurface()) return;
   int format = RasterFormatOf(mLockedSurfaceDesc);

@@ -11,10 +11,14 @@ using Platform::DisplaySurface;
 using Platform::SurfaceDesc;
 using Platform::SurfaceRect;
 
-DDInterface::DDInterface(ZuviAppBase* app) : mApp(app) {}
+DDInterface::DDInterface(ZuviAppBase* app) : mApp(app), mD3DInterface(new D3DInterface()) {}
 
 DDInterface::~DDInterface() {
   Cleanup();
+  delete mD3DInterface;
+  mD3DInterface = nullptr;
+  delete mD3DTester;
+  mD3DTester = nullptr;
   // Images that outlive the display keep their pictures in memory and no
   // longer reach it.
   CriticalLockGuard guard(mCritSect);
@@ -37,6 +41,9 @@ void DDInterface::FreeAddTables() {
 void DDInterface::Cleanup() {
   CriticalLockGuard guard(mCritSect);
   mInitialized = false;
+  // The renderer's textures and target go before the surfaces and the
+  // window's renderer they live on.
+  if (mD3DInterface) mD3DInterface->Cleanup();
   delete mOldCursorAreaImage;
   mOldCursorAreaImage = nullptr;
   delete mNewCursorAreaImage;
@@ -75,10 +82,17 @@ std::string DDInterface::GetResultName(int code) {
   return names[code];
 }
 
-bool DDInterface::Run3DTest(Platform::WindowHandle) {
-  // The capability test comes with the 3D renderer; until then there is no
-  // tester to run, whatever the application asks for.
-  return false;
+bool DDInterface::Run3DTest(Platform::WindowHandle window) {
+  if (mD3DTester || !(mApp->test3D || mApp->autoDetect3D)) return false;
+  mD3DTester = new D3DTester(mApp);
+  mD3DTester->mMinVidMemory = static_cast<uint32_t>(mApp->minVideoMemory3D);
+  mD3DTester->mRecVidMemory = static_cast<uint32_t>(mApp->recVideoMemory3D);
+  mD3DTester->Run(window);
+  const bool failed = !mD3DTester->mFailureReason.empty();
+  const bool warned = !mD3DTester->mWarning.empty();
+  if (mApp->autoDetect3D) mIs3D = !failed && !warned;
+  if (failed || (mD3DTester->mResultsChanged && warned)) mIs3D = false;
+  return true;
 }
 
 DXResult DDInterface::CreateSurface(const SurfaceDesc& desc, DisplaySurface** out) {
@@ -104,7 +118,7 @@ int DDInterface::Init(Platform::WindowHandle window, bool windowed) {
 
   DXResult created = DD_OK;
   mDD = Platform::DisplayDevice::Create(created);
-  if (Run3DTest(window)) mApp->ReservedHookB();
+  if (Run3DTest(window) && mD3DTester->mResultsChanged) mApp->ReservedHookB();
 
   mWindow = window;
   mWidth = mApp->width;
@@ -194,9 +208,8 @@ int DDInterface::Init(Platform::WindowHandle window, bool windowed) {
 
   SetScreenInVideoMemory(mVideoOnlyDraw);
 
-  if (mIs3D) {
-    // No 3D renderer is part of this display yet.
-    mErrorString = "3D init error: no 3D renderer";
+  if (mIs3D && !mD3DInterface->InitFromDisplay(this)) {
+    mErrorString = "3D init error: " + D3DInterface::gErrorString;
     return RESULT_3D_INIT_FAIL;
   }
   mInitialized = true;
@@ -225,6 +238,15 @@ bool DDInterface::Redraw(const Rect* area) {
   CriticalLockGuard guard(mCritSect);
   if (!mInitialized) return false;
   mPresenting = true;
+  if (mIs3D) {
+    if (!D3DInterface::gErrorString.empty()) {
+      // A 3D call failed during the frame: the application goes on in 2D.
+      mPresenting = false;
+      mIs3D = false;
+      return false;
+    }
+    mD3DInterface->EndScene();
+  }
 
   Rect whole(0, 0, mWidth, mHeight);
   Rect r = area ? area->Intersection(whole) : whole;
@@ -276,7 +298,9 @@ void DDInterface::RemoveDDImage(DDImage* image) {
   mDDImageSet.erase(image);
 }
 
-void DDInterface::Release3DImageData(MemoryImage*) {}
+void DDInterface::Release3DImageData(MemoryImage* image) {
+  if (image->mD3DData && mD3DInterface) mD3DInterface->RemoveImage(image);
+}
 
 bool DDInterface::SetCursorImage(Image* image) {
   CriticalLockGuard guard(mCritSect);

@@ -10,8 +10,10 @@
 // the primary and leaves the present to the main thread
 // (PresentPendingCursor).
 //
-// The 3D renderer joins the display later: until then a display asked for
-// 3D reports RESULT_3D_INIT_FAIL and the application goes on in 2D.
+// With 3D on, the renderer (D3DInterface) draws the frame into its render
+// target and the present reads the target back into the draw surface
+// before showing it.  The 3D capability test (D3DTester) runs once per
+// display, at the first Init whose application asks for it.
 #pragma once
 
 #include <atomic>
@@ -20,6 +22,8 @@
 #include <string>
 
 #include "framework/app/CriticalLock.h"
+#include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DirectXErrors.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "platform/DisplayDevice.h"
@@ -62,8 +66,7 @@ class DDInterface : public NativeDisplay {
   DXResult CreateSurface(const Platform::SurfaceDesc& desc, Platform::DisplaySurface** out);
   void AddDDImage(DDImage* image);
   void RemoveDDImage(DDImage* image);
-  // This display keeps no texture data for images until the 3D renderer
-  // joins it.
+  // Frees the image's textures and forgets it in the renderer.
   void Release3DImageData(MemoryImage* image);
   bool SetCursorImage(Image* image);
   void SetCursorPos(int x, int y);
@@ -80,6 +83,8 @@ class DDInterface : public NativeDisplay {
 
   // --- fields ------------------------------------------------------------------
   ZuviAppBase* mApp;
+  D3DInterface* mD3DInterface;       // owned
+  D3DTester* mD3DTester = nullptr;   // owned; null until the 3D test ran
   bool mIs3D = false;
   CriticalLock mCritSect;
   std::atomic<bool> mPresenting{false};

@@ -145,6 +145,7 @@ uint32_t* MemoryImage::GetBits() {
     // Texture data is read back by the renderer when it has some; otherwise
     // the picture is transparent black.
     std::fill(mBits, mBits + count, 0u);
+    if (mD3DData) ReadBackTextureData();
   }
   return mBits;
 }

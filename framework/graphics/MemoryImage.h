@@ -130,6 +130,8 @@ class MemoryImage : public Image {
   // is in 3D mode.
   const NativeDisplay* GetAppDisplay() const;
   bool IsAppDisplay3D() const;
+  // Reads the picture back from the renderer's textures into the bits.
+  bool ReadBackTextureData();
 
  protected:
   // A horizontal or vertical line drawn as a one-pixel-wide FillRect; false

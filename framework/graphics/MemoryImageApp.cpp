@@ -21,6 +21,11 @@ void MemoryImage::FreeTextureData() {
 
 const NativeDisplay* MemoryImage::GetAppDisplay() const { return mApp ? mApp->display : nullptr; }
 
+bool MemoryImage::ReadBackTextureData() {
+  return mApp && mApp->display && mApp->display->mD3DInterface &&
+         mApp->display->mD3DInterface->ReadBackTextures(this);
+}
+
 bool MemoryImage::IsAppDisplay3D() const { return mApp && mApp->display && mApp->display->mIs3D; }
 
 }  // namespace Zuvi

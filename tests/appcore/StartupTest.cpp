@@ -5,6 +5,7 @@
 #include "framework/graphics/DDInterface.h"
 #include "platform/FramePresenter.h"
 #include "platform/MessageBox.h"
+#include "platform/RenderDevice.h"
 #include "platform/SettingsStore.h"
 
 namespace Zuvi::Test {
@@ -119,7 +120,14 @@ TEST_F(StartupTest, ThreeDFailureFallsBackToSoftware) {
   TestApp app;
   app.registryKey = "BakewhirlTest\\Is3D";
   app.WriteSettingInt("Is3D", 1);
+  // The 3D test passes (a hardware card, known with or without the card
+  // lists, and no cached outcome), but the screen
+  // cannot be made where 3D needs it.
+  DeleteSettingValue(app.registryKey, "Test3D", "Version");
+  TestRenderConditions().description = "opengl NVIDIA test card";
+  TestDisplayConditions().noVideoMemory = true;
   app.Init();
+  TestRenderConditions() = RenderConditions();
   ASSERT_NE(app.display, nullptr);
   EXPECT_FALSE(app.display->mIs3D);
   EXPECT_TRUE(app.hardware3DChanged);
