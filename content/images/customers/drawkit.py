@@ -86,6 +86,25 @@ class Svg:
                 % (self.w, self.h, self.w, self.h, "".join(self.defs), "\n".join(self.body)))
 
 
+def heart(x, y, s, fill, sw):
+    """A heart about 2 s wide centred on (x, y), outlined sw wide."""
+    k = s / 10.0
+    return ('<path transform="translate(%s %s) scale(%s)" d="M0 8 C-6 3 -11 -1 -11 -5 C-11 -9 -8 -11 -5 -11 '
+            'C-3 -11 -1 -10 0 -8 C1 -10 3 -11 5 -11 C8 -11 11 -9 11 -5 C11 -1 6 3 0 8 Z" fill="%s" %s/>'
+            % (fmt(x), fmt(y), fmt(k), fill, st(sw / k)))
+
+
+def star(x, y, r, fill, sw, inner=0.5, rot=0.0):
+    """A five-pointed star with slightly rounded points."""
+    import math
+    p = []
+    for i in range(10):
+        a = math.radians(rot) - math.pi / 2 + i * math.pi / 5
+        rr = r if i % 2 == 0 else r * inner
+        p.append((x + rr * math.cos(a), y + rr * math.sin(a)))
+    return '<polygon points="%s" fill="%s" %s/>' % (pts(p), fill, st(sw))
+
+
 def mid(pair):
     """The colour halfway between a pair's light and deep tone."""
     a, b = pair

@@ -376,12 +376,7 @@ class Figure:
         return "".join(out)
 
 
-def heart_path(x, y, s, fill, sw):
-    """A heart of width about 2 s centred on (x, y)."""
-    k = s / 10.0
-    return ('<path transform="translate(%s %s) scale(%s)" d="M0 8 C-6 3 -11 -1 -11 -5 C-11 -9 -8 -11 -5 -11 '
-            'C-3 -11 -1 -10 0 -8 C1 -10 3 -11 5 -11 C8 -11 11 -9 11 -5 C11 -1 6 3 0 8 Z" fill="%s" %s/>'
-            % (fmt(x), fmt(y), fmt(k), fill, st(sw / k)))
+heart_path = K.heart
 
 
 # ------------------------------------------------------------------ the types
