@@ -6,18 +6,19 @@ resources-rows.tsv beside this script.
 
 Sizes and layouts, as the board draws them:
 
-  heart.png          20x20, one cell: the resting heart.
-  heart_in.png       20x20 cells, 5 rows: the heart pops up.  A heart
+  heart.png          14x14, one cell: the resting heart (the board draws a
+                     row of them 6.67 px apart, so they are small).
+  heart_in.png       14x14 cells, 5 rows: the heart pops up.  A heart
                      animation starts at the cell one past the last and counts
                      down to cell 1, so the bottom cell is its first frame and
                      cell 0 (a whole heart) is never needed.
-  heart_out.png      28x28 cells, 6 rows: the heart bursts (bottom cell first);
+  heart_out.png      22x22 cells, 6 rows: the heart bursts (bottom cell first);
                      its offset is 4 px left of and above the resting heart's.
-  heart_fly_in.png   20x60 cells, 8 rows: a heart comes down from above into
-                     the bottom 20x20 of the cell; its animation offset is
+  heart_fly_in.png   14x54 cells, 8 rows: a heart comes down from above into
+                     the bottom 14x14 of the cell; its animation offset is
                      40 px higher than the resting heart's.
-  heart_fly_out.png  20x60 cells, 8 rows: the heart rises out of the bottom
-                     20x20 of the cell and fades; offset as for fly-in.
+  heart_fly_out.png  14x54 cells, 8 rows: the heart rises out of the bottom
+                     14x14 of the cell and fades; offset as for fly-in.
   circle.png         106x92: the order bubble, its round part centred on
   circle_hl.png      (63, 46) and its tail to the lower left; the board
                      stretches it by 1.035 (1.242 for a display-case order)
@@ -61,7 +62,9 @@ RIBBON = ("#FF8FAE", "#E8557A")
 
 
 # ------------------------------------------------------------------ hearts
-HW = 20
+HW = 14           # the board spaces hearts 6.67 px apart: small hearts keep the count readable
+HS = 4.6          # heart size (about 2.2 HS wide)
+HC = (7, 7.5)     # its centre in the cell
 
 
 def heart_cell(svg, cx, cy, s, op=1.0):
@@ -84,18 +87,18 @@ def strip(cw, chh, frames_drawn):
 
 def heart_svg():
     svg = K.Svg(HW, HW)
-    svg.add(heart_cell(svg, 10, 10.5, 8.6))
+    svg.add(heart_cell(svg, HC[0], HC[1], HS))
     return svg
 
 
 def heart_in_svg():
     # seen bottom-up from cell 4 to cell 1: the heart grows, overshoots and
     # settles; cell 0 (a whole heart) is never reached
-    sizes = [3.0, 6.0, 9.6, 8.2, 8.6]
-    return strip(HW, HW, [lambda svg, s=s: heart_cell(svg, 10, 10.5, s) for s in sizes])
+    sizes = [0.35, 0.7, 1.12, 0.95, 1.0]
+    return strip(HW, HW, [lambda svg, s=s: heart_cell(svg, HC[0], HC[1], HS * s) for s in sizes])
 
 
-OW = 28          # the burst needs room: its offset is 4 px up and left of the heart's
+OW = 22          # the burst needs room: its offset is 4 px up and left of the heart's
 
 
 def heart_out_svg():
@@ -104,11 +107,11 @@ def heart_out_svg():
     def burst(t):
         def draw(svg):
             if t == 0:
-                return heart_cell(svg, c, c + 0.5, 9.4)
+                return heart_cell(svg, c, c + 0.5, HS * 1.08)
             if t == 5:
                 return ""
             out = []
-            d = 2.2 * t
+            d = 1.4 * t
             op = max(0.0, 1 - 0.18 * t)
             for side in (-1, 1):
                 cid = svg.uid("h")
@@ -117,9 +120,9 @@ def heart_out_svg():
                                    fmt(c + 4), fmt(c), fmt(OW), fmt(c + side * OW), fmt(OW), fmt(c + side * OW), 0))
                 out.append('<g transform="translate(%s %s) rotate(%s %s %s)"><g clip-path="url(#%s)" opacity="%s">%s</g></g>'
                            % (fmt(side * d), fmt(d * 0.5), fmt(side * 14 * t), fmt(c), fmt(c + 6), cid, fmt(op),
-                              K.heart(c, c + 0.5, 8.6 - 0.5 * t, svg.grad(K.HEART), 1.0)))
+                              K.heart(c, c + 0.5, HS * (1 - 0.06 * t), svg.grad(K.HEART), 1.0)))
             out.append('<g fill="%s" opacity="%s">%s</g>' % (K.LEMON[1], fmt(op), "".join(
-                '<circle cx="%s" cy="%s" r="1.3"/>' % (fmt(c + (6 + 2 * t) * math.cos(a)), fmt(c + (6 + 2 * t) * math.sin(a)))
+                '<circle cx="%s" cy="%s" r="1"/>' % (fmt(c + (4 + 1.5 * t) * math.cos(a)), fmt(c + (4 + 1.5 * t) * math.sin(a)))
                 for a in (-2.4, -0.7, 0.9, 2.2))))
             return "".join(out)
         return draw
@@ -127,20 +130,20 @@ def heart_out_svg():
     return strip(OW, OW, [burst(t) for t in range(6)])
 
 
-FH = 60
+FH = 54           # fly cells: the resting heart's cell at the bottom, 40 px of sky above
 
 
 def heart_fly_in_svg():
     def draw(f):
         def d(svg):
             t = f / 7.0                       # 0 at the start, 1 landed
-            y = 10.5 + (1 - t) ** 2 * -40 + 40
-            s = 5 + 3.6 * t
-            x = 10 + 4 * math.sin(t * math.pi * 1.5) * (1 - t)
+            y = HC[1] + 40 - 40 * (1 - t) ** 2
+            s = HS * (0.6 + 0.4 * t)
+            x = HC[0] + 3 * math.sin(t * math.pi * 1.5) * (1 - t)
             trail = ""
             if 0 < t < 1:
                 trail = '<g fill="%s" opacity="0.7"><circle cx="%s" cy="%s" r="1.3"/><circle cx="%s" cy="%s" r="0.9"/></g>' \
-                        % (K.LEMON[1], fmt(x - 3), fmt(y - 9), fmt(x + 2), fmt(y - 15))
+                        % (K.LEMON[1], fmt(x - 2), fmt(y - 7), fmt(x + 2), fmt(y - 12))
             return trail + heart_cell(svg, x, y, s, 0.55 + 0.45 * t)
         return d
     return strip(HW, FH, [draw(f) for f in range(8)])
@@ -150,9 +153,9 @@ def heart_fly_out_svg():
     def draw(f):
         def d(svg):
             t = f / 7.0                       # 0 resting, 1 gone
-            y = 50.5 - 44 * t * t
-            s = 8.6 - 3.5 * t
-            x = 10 + 3 * math.sin(t * math.pi * 2)
+            y = HC[1] + 40 - 40 * t * t
+            s = HS * (1 - 0.4 * t)
+            x = HC[0] + 2.5 * math.sin(t * math.pi * 2)
             return heart_cell(svg, x, y, s, 1 - 0.85 * t)
         return d
     return strip(HW, FH, [draw(f) for f in range(8)])
