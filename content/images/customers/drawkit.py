@@ -105,6 +105,14 @@ def star(x, y, r, fill, sw, inner=0.5, rot=0.0):
     return '<polygon points="%s" fill="%s" %s/>' % (pts(p), fill, st(sw))
 
 
+def clipped(svg, w, h, body):
+    """body cut to the cell (0, 0, w, h), so that nothing spills into the
+    next cell of a strip."""
+    cid = svg.uid("k")
+    svg.defs.append('<clipPath id="%s"><rect width="%d" height="%d"/></clipPath>' % (cid, w, h))
+    return '<g clip-path="url(#%s)">%s</g>' % (cid, body)
+
+
 def mid(pair):
     """The colour halfway between a pair's light and deep tone."""
     a, b = pair

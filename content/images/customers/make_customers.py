@@ -944,7 +944,7 @@ def puff_svg(kind):
         row = 4 - f
         t = f / 4.0
         c = PW / 2
-        g = ['<g transform="translate(%s %s)">' % (fmt(c), fmt(row * PW + c))]
+        g = ['<g transform="translate(%s %s)">' % (fmt(c), fmt(c))]
         op = 1.0 - 0.7 * t
         if kind == "happy":
             fill = svg.grad(("#FFFFFF", "#FFE3EC"))
@@ -953,7 +953,7 @@ def puff_svg(kind):
         else:
             fill = svg.grad(K.LEMON)
         n = 8
-        rad = 30 + 26 * t
+        rad = 30 + 22 * t
         blob = 26 - 12 * t
         g.append('<g opacity="%s">' % fmt(op))
         for i in range(n):
@@ -968,7 +968,7 @@ def puff_svg(kind):
         if kind == "happy":
             for i in range(5):
                 a = 2 * math.pi * i / 5 - math.pi / 2 + 0.4
-                d = 20 + 44 * t
+                d = 20 + 36 * t
                 if i % 2 == 0:
                     g.append(heart_path(d * math.cos(a), d * math.sin(a), 9 - 2 * t, svg.grad(K.HEART), 1.3))
                 else:
@@ -980,7 +980,7 @@ def puff_svg(kind):
         elif kind == "angry":
             for i in range(3):
                 a = 2 * math.pi * i / 3 - math.pi / 2
-                d = 18 + 40 * t
+                d = 18 + 34 * t
                 x, y = d * math.cos(a), d * math.sin(a)
                 g.append('<path transform="translate(%s %s) rotate(%s)" d="M-7 -4 l4 6 l3 -6 l3 6 l4 -6" fill="none" '
                          'stroke="%s" stroke-width="4.5" stroke-linecap="round" stroke-linejoin="round"/>'
@@ -989,7 +989,7 @@ def puff_svg(kind):
                          % (fmt(x), fmt(y), fmt(math.degrees(a) + 90), OUT, fmt(x), fmt(y), fmt(math.degrees(a) + 90),
                             K.BERRY))
         g.append('</g>')
-        svg.add("".join(g))
+        svg.add('<g transform="translate(0 %d)">%s</g>' % (row * PW, K.clipped(svg, PW, PW, "".join(g))))
     return svg
 
 
@@ -1003,10 +1003,10 @@ def money_puff_svg():
     for f in range(5):
         row = 4 - f
         t = f / 4.0
-        g = ['<g transform="translate(%s %s)" opacity="%s">' % (fmt(MW / 2), fmt(row * MW + MW / 2), fmt(1 - 0.6 * t))]
+        g = ['<g transform="translate(%s %s)" opacity="%s">' % (fmt(MW / 2), fmt(MW / 2), fmt(1 - 0.6 * t))]
         for i in range(6):
             a = 2 * math.pi * i / 6 + 0.3
-            d = 6 + 20 * t
+            d = 6 + 14 * t
             x, y = d * math.cos(a), d * math.sin(a) - 4 * t
             if i % 2 == 0:
                 g.append('<ellipse cx="%s" cy="%s" rx="5.5" ry="5.5" fill="%s" %s/>'
@@ -1019,7 +1019,7 @@ def money_puff_svg():
                          'L-2.5 2.5 L-9 0 L-2.5 -2.5 Z" fill="%s" %s/>'
                          % (fmt(x), fmt(y), fmt(s), svg.grad(("#FFFFFF", "#FFF2A8")), st(1 / s)))
         g.append('</g>')
-        svg.add("".join(g))
+        svg.add('<g transform="translate(0 %d)">%s</g>' % (row * MW, K.clipped(svg, MW, MW, "".join(g))))
     return svg
 
 

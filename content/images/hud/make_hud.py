@@ -81,7 +81,7 @@ def strip(cw, chh, frames_drawn):
     svg = K.Svg(cw, chh * n)
     for f, draw in enumerate(frames_drawn):
         row = n - 1 - f
-        svg.add('<g transform="translate(0 %d)">%s</g>' % (row * chh, draw(svg)))
+        svg.add('<g transform="translate(0 %d)">%s</g>' % (row * chh, K.clipped(svg, cw, chh, draw(svg))))
     return svg
 
 
@@ -94,7 +94,7 @@ def heart_svg():
 def heart_in_svg():
     # seen bottom-up from cell 4 to cell 1: the heart grows, overshoots and
     # settles; cell 0 (a whole heart) is never reached
-    sizes = [0.35, 0.7, 1.12, 0.95, 1.0]
+    sizes = [0.35, 0.7, 1.08, 0.95, 1.0]
     return strip(HW, HW, [lambda svg, s=s: heart_cell(svg, HC[0], HC[1], HS * s) for s in sizes])
 
 
@@ -111,7 +111,7 @@ def heart_out_svg():
             if t == 5:
                 return ""
             out = []
-            d = 1.4 * t
+            d = 0.9 * t
             op = max(0.0, 1 - 0.18 * t)
             for side in (-1, 1):
                 cid = svg.uid("h")
@@ -119,7 +119,7 @@ def heart_out_svg():
                                 % (cid, fmt(c + side * 1.5), fmt(c - side * 1.5), fmt(c - 2), fmt(c + side * 1.5),
                                    fmt(c + 4), fmt(c), fmt(OW), fmt(c + side * OW), fmt(OW), fmt(c + side * OW), 0))
                 out.append('<g transform="translate(%s %s) rotate(%s %s %s)"><g clip-path="url(#%s)" opacity="%s">%s</g></g>'
-                           % (fmt(side * d), fmt(d * 0.5), fmt(side * 14 * t), fmt(c), fmt(c + 6), cid, fmt(op),
+                           % (fmt(side * d), fmt(d * 0.5), fmt(side * 8 * t), fmt(c), fmt(c + 6), cid, fmt(op),
                               K.heart(c, c + 0.5, HS * (1 - 0.06 * t), svg.grad(K.HEART), 1.0)))
             out.append('<g fill="%s" opacity="%s">%s</g>' % (K.LEMON[1], fmt(op), "".join(
                 '<circle cx="%s" cy="%s" r="1"/>' % (fmt(c + (4 + 1.5 * t) * math.cos(a)), fmt(c + (4 + 1.5 * t) * math.sin(a)))
@@ -139,7 +139,7 @@ def heart_fly_in_svg():
             t = f / 7.0                       # 0 at the start, 1 landed
             y = HC[1] + 40 - 40 * (1 - t) ** 2
             s = HS * (0.6 + 0.4 * t)
-            x = HC[0] + 3 * math.sin(t * math.pi * 1.5) * (1 - t)
+            x = HC[0] + 1.5 * math.sin(t * math.pi * 1.5) * (1 - t)
             trail = ""
             if 0 < t < 1:
                 trail = '<g fill="%s" opacity="0.7"><circle cx="%s" cy="%s" r="1.3"/><circle cx="%s" cy="%s" r="0.9"/></g>' \
@@ -155,7 +155,7 @@ def heart_fly_out_svg():
             t = f / 7.0                       # 0 resting, 1 gone
             y = HC[1] + 40 - 40 * t * t
             s = HS * (1 - 0.4 * t)
-            x = HC[0] + 2.5 * math.sin(t * math.pi * 2)
+            x = HC[0] + 1.2 * math.sin(t * math.pi * 2)
             return heart_cell(svg, x, y, s, 1 - 0.85 * t)
         return d
     return strip(HW, FH, [draw(f) for f in range(8)])
@@ -279,7 +279,7 @@ def box_top_svg():
             out.append(box_lid(svg, top))
             if f <= 4:
                 out.append(sparkle(svg, cx - 30 + 3 * f, top + 4, 0.45))
-        svg.add('<g transform="translate(%d 0)">%s</g>' % (f * BOX_CW, "".join(out)))
+        svg.add('<g transform="translate(%d 0)">%s</g>' % (f * BOX_CW, K.clipped(svg, BOX_CW, BOX_CH, "".join(out))))
     return svg
 
 
@@ -382,7 +382,7 @@ def bakergoal_svg():
     for i in range(16):
         a0 = 2 * math.pi * i / 16
         a1 = a0 + math.pi / 16
-        r = 112
+        r = 98
         rays.append('<path d="M%s 100 L%s %s L%s %s Z"/>' % (fmt(cx), fmt(cx + r * math.cos(a0)), fmt(100 + r * math.sin(a0)),
                                                              fmt(cx + r * math.cos(a1)), fmt(100 + r * math.sin(a1))))
     out.append('<g fill="#FFE78A" opacity="0.55">%s</g>' % "".join(rays))
