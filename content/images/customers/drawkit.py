@@ -5,9 +5,13 @@ joins, top-to-bottom gradients from light to deep, white highlights at 55 %),
 rendered by rsvg-convert at the exact pixel size the game draws them.  A
 strip is one SVG: every cell is drawn in its own translated group.
 """
+import argparse
 import base64
 import os
+import shutil
 import subprocess
+import sys
+import tempfile
 
 OUT = "#5A3825"
 HL = 'fill="#FFFFFF" opacity="0.55"'
@@ -163,3 +167,25 @@ class Rows:
             f.write("# id\tgroup\tfile\trows\tcols\tflags\n")
             for r in self.rows:
                 f.write("%s\t%s\t%s\t%d\t%d\t%s\n" % r)
+
+
+def main(doc, prog, build, sheet):
+    """The command line of a generator: build(svg_dir) renders everything
+    and returns what it made; sheet(made, png, svg_dir) draws the contact
+    sheet asked for with --sheet."""
+    ap = argparse.ArgumentParser(description=doc.split("\n")[0])
+    ap.add_argument("--sheet", help="also write a contact sheet PNG (or sheets named after it)")
+    ap.add_argument("--keep-svg", help="keep the SVG sources in this folder")
+    args = ap.parse_args()
+    if shutil.which("rsvg-convert") is None:
+        sys.exit("%s: rsvg-convert is missing (scripts/content-tools.sh installs it)" % prog)
+    svg_dir = args.keep_svg or tempfile.mkdtemp(prefix="art-")
+    os.makedirs(svg_dir, exist_ok=True)
+    try:
+        made = build(svg_dir)
+        if args.sheet:
+            sheet(made, args.sheet, svg_dir)
+    finally:
+        if not args.keep_svg:
+            shutil.rmtree(svg_dir, ignore_errors=True)
+    print("%s: %d pictures" % (prog, len(made)))

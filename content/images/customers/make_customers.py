@@ -24,12 +24,9 @@ puff for the money.
 
 Usage: make_customers.py [--sheet FILE.png] [--keep-svg DIR]
 """
-import argparse
 import math
 import os
-import shutil
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True      # nothing but pictures beside the generator
@@ -1080,26 +1077,12 @@ def make_sheet(made, path, svg_dir):
         K.render(svg, "%s-%s.png" % (stem, state[1:].lower()), svg_dir)
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--sheet", help="also write contact sheets, one a state, named after this PNG path")
-    ap.add_argument("--keep-svg", help="keep the SVG sources in this folder")
-    args = ap.parse_args()
-    if shutil.which("rsvg-convert") is None:
-        sys.exit("make_customers.py: rsvg-convert is missing (scripts/content-tools.sh installs it)")
-    svg_dir = args.keep_svg or tempfile.mkdtemp(prefix="customers-")
-    os.makedirs(svg_dir, exist_ok=True)
-    try:
-        rows = K.Rows(os.path.join(HERE, "resources-rows.tsv"))
-        made = build(svg_dir, rows)
-        rows.write()
-        if args.sheet:
-            make_sheet(made, args.sheet, svg_dir)
-    finally:
-        if not args.keep_svg:
-            shutil.rmtree(svg_dir, ignore_errors=True)
-    print("make_customers.py: %d pictures" % len(made))
+def build_all(svg_dir):
+    rows = K.Rows(os.path.join(HERE, "resources-rows.tsv"))
+    made = build(svg_dir, rows)
+    rows.write()
+    return made
 
 
 if __name__ == "__main__":
-    main()
+    K.main(__doc__, "make_customers.py", build_all, make_sheet)

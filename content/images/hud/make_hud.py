@@ -40,12 +40,9 @@ Sizes and layouts, as the board draws them:
 
 Usage: make_hud.py [--sheet FILE.png] [--keep-svg DIR]
 """
-import argparse
 import math
 import os
-import shutil
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.dirname(HERE)
@@ -516,24 +513,5 @@ def make_sheet(made, path, svg_dir):
     K.render(svg, path, svg_dir)
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--sheet", help="also write a contact sheet PNG")
-    ap.add_argument("--keep-svg", help="keep the SVG sources in this folder")
-    args = ap.parse_args()
-    if shutil.which("rsvg-convert") is None:
-        sys.exit("make_hud.py: rsvg-convert is missing (scripts/content-tools.sh installs it)")
-    svg_dir = args.keep_svg or tempfile.mkdtemp(prefix="hud-")
-    os.makedirs(svg_dir, exist_ok=True)
-    try:
-        made = build(svg_dir)
-        if args.sheet:
-            make_sheet(made, args.sheet, svg_dir)
-    finally:
-        if not args.keep_svg:
-            shutil.rmtree(svg_dir, ignore_errors=True)
-    print("make_hud.py: %d pictures" % len(made))
-
-
 if __name__ == "__main__":
-    main()
+    K.main(__doc__, "make_hud.py", build, make_sheet)

@@ -20,20 +20,15 @@ import tempfile
 import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))
+from sounds import note_hz  # noqa: E402  (note names to frequencies)
 RATE = 44100
 # The content test allows the encoder's ripple up to this peak.
 MAX_PEAK = 24600 / 32768.0
 
 
-def hz(name):
-    """'C6', 'G#5' ... -> frequency, A4 = 440 Hz."""
-    steps = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
-    n = steps[name[0]]
-    rest = name[1:]
-    if rest.startswith("#"):
-        n += 1
-        rest = rest[1:]
-    return 440.0 * 2 ** ((n + 12 * (int(rest) - 4)) / 12)
+hz = note_hz
 
 
 def blank(seconds):
