@@ -22,10 +22,11 @@ import wave
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))
-from sounds import note_hz  # noqa: E402  (note names to frequencies)
+from sounds import note_hz, write_wav  # noqa: E402  (the shared sound renderer)
 RATE = 44100
 # The content test allows the encoder's ripple up to this peak.
 MAX_PEAK = 24600 / 32768.0
+TARGET = 10 ** (-3 / 20.0)
 
 
 hz = note_hz
@@ -192,15 +193,6 @@ SOUNDS = [  # id, file name, maker
 ]
 
 
-def write_wav(path, samples):
-    peak = max(1e-9, max(abs(v) for v in samples))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(32000 * v / peak)) for v in samples))
-
-
 def decoded_peak(ogg, work):
     wav = os.path.join(work, "check.wav")
     subprocess.run(["sox", "-R", ogg, wav], check=True)
@@ -229,13 +221,19 @@ def main():
             wav = os.path.join(work, name + ".wav")
             write_wav(wav, make(random.Random(1000 + i)))
             ogg = os.path.join(HERE, name + ".ogg")
+            # Vorbis moves the peak a little (up on sharp sounds, down on
+            # bells): correct the gain until the decoded peak sits at -3 dBFS
+            # within the allowance, so that every effect has one loudness.
             gain = -3.0
             encode(wav, ogg, work, gain)
-            # Vorbis overshoots a little on sharp sounds; level down until the
-            # decoded peak is inside the allowance.
-            while decoded_peak(ogg, work) > MAX_PEAK * 0.98:
-                gain -= 0.25
+            for _ in range(8):
+                peak = decoded_peak(ogg, work)
+                if TARGET * 0.93 <= peak <= MAX_PEAK * 0.98:
+                    break
+                gain = min(-0.5, gain + 20 * math.log10(TARGET / peak))
                 encode(wav, ogg, work, gain)
+            else:
+                sys.exit("make_customer_sounds.py: %s does not level to -3 dBFS" % name)
             rows.append("%s\tGame\tsounds/%s.ogg\t1\t1\t-" % (rid, name))
     finally:
         shutil.rmtree(work, ignore_errors=True)
