@@ -399,7 +399,8 @@ class LittleBoy(Figure):
         blade = [14, 10, 3, 10, 14, 10, 3, 10][p.prop_phase % 8]
         return ('<path d="M%s %s q%s %s %s 0 z" fill="%s" %s/>' % (fmt(-r + 1), fmt(h - 6), fmt(r - 1), fmt(-2 * r + 4), fmt(2 * r - 2), cap, st(SW))
                 + '<path d="M-3 %s q3 %s 6 0 v%s h-6 z" fill="%s"/>' % (fmt(h - 6), fmt(-2 * r + 6), fmt(0), K.BERRY)
-                + '<path d="M%s %s h%s q6 0 8 3" fill="none" %s/>' % (fmt(-r + 1), fmt(h - 6), fmt(2 * r - 2), st(SW))
+                + '<path d="M%s %s q%s 7 %s 0 z" fill="%s" %s/>' % (fmt(-r + 4), fmt(h - 6), fmt(r - 4), fmt(2 * r - 8),
+                                                                   K.BERRY, st(SW))
                 + '<path d="M0 %s v-7" %s/>' % (fmt(h - r + 1), st(SW))
                 + '<ellipse cx="0" cy="%s" rx="%s" ry="2.6" fill="%s" %s/>' % (fmt(h - r - 7), fmt(blade), K.BERRY, st(1.4))
                 + '<circle cx="0" cy="%s" r="2" fill="%s" %s/>' % (fmt(h - r - 7), cap, st(1.2))
