@@ -17,6 +17,11 @@ end in the normal pose.
   <name>_bored.png  hands on the hips, frowning, tapping a foot (loop)
   <name>_eat.png    eating a cookie in two bites (once)
 
+The frames are drawn for these times (the type's `Timing`): normal and
+menu 0.15 s a frame, happy 0.08 s, bored 0.12 s, eat 0.12 s.  The happy
+strip leaves the floor in frames 1 to 5, so a hop curve on top of it is
+best kept short.
+
 Puffs (5 cells of 140x140, played from the last cell up to the first): the
 happy puff (sparkles and hearts) and the angry one (a grey cloud with
 zigzags), drawn centred on the customer as it vanishes; and a small coin
