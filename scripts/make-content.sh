@@ -41,6 +41,10 @@ echo "cakes"
 # (config/MainConfig/cakes.xml) and their table rows.
 python3 "$images/cakes/make_cakes.py"
 
+echo "customers and board overlays"
+python3 "$images/customers/make_customers.py"
+python3 "$images/hud/make_hud.py"
+
 echo "interim files"
 mkdir -p "$images/pending"
 python3 - "$images/pending/pending.png" <<'EOF'
@@ -63,6 +67,7 @@ for wav in "$work"/effects/*.wav; do
 done
 
 bash "$images/sounds/make_cash.sh" > /dev/null
+python3 "$images/sounds/make_customer_sounds.py"
 
 echo "songs"
 # ABC score -> MIDI -> General MIDI instruments -> Ogg Vorbis at quality 3.
