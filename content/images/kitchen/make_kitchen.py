@@ -55,6 +55,9 @@ def hl_ellipse(cx, cy, rx, ry, rot=0):
             % (fmt(cx), fmt(cy), fmt(rx), fmt(ry), fmt(rot), fmt(cx), fmt(cy), HL))
 
 
+EXTRA_BUILDERS = []
+
+
 # ====================================================================== cake oven
 OW, OH = 160, 200
 DOOR = (0.14 * OW, 0.3 * OH)                 # where the door pictures go
@@ -338,27 +341,22 @@ def froster_anim_cell(svg, frost, k):
     cx = ANIM_W / 2
     if k <= 11:
         t = k / 11.0
-        y, tilt, sq = 20 + 40 * t, 180 * t, 0.0
+        y, tilt, sq = 52 - 30 * t, 180 * t, 0.0
     elif k <= 17:
         t = (k - 12) / 6.0
-        y, tilt, sq = 60, 180, 0.5 + 0.5 * math.sin(2 * math.pi * t)
+        y, tilt, sq = 22, 180, 0.5 + 0.5 * math.sin(2 * math.pi * t)
     else:
         t = (k - 18) / 13.0
-        y, tilt, sq = 60 - 40 * t, 180 * (1 - t), 0.0
+        y, tilt, sq = 22 + 30 * t, 180 * (1 - t), 0.0
     b = []
     if 12 <= k <= 20:
         # a ribbon of frosting falling from the nozzle onto the cake top
         phase = (k - 12) / 6.0
         wob = 3 * math.sin(2 * math.pi * phase)
-        b.append('<path d="M%s %s q%s 14 0 28 q%s 10 0 20" fill="none" stroke="%s" stroke-width="6" '
-                 'stroke-linecap="round"/>' % (fmt(cx), fmt(y + 46), fmt(wob), fmt(-wob), frost[1]))
-        b.append('<path d="M%s %s q%s 14 0 28 q%s 10 0 20" fill="none" stroke="%s" stroke-width="2.5" '
-                 'stroke-linecap="round"/>' % (fmt(cx - 1), fmt(y + 46), fmt(wob), fmt(-wob), frost[0]))
-    if tilt > 90:
-        # upside down: the foot point is now the top, the nozzle points at the cake
-        b.append(bottle(svg, frost, cx, y - 2, tilt, sq))
-    else:
-        b.append(bottle(svg, frost, cx, y + 48, tilt, sq))
+        for colour, width, dx in ((frost[1], 6, 0), (frost[0], 2.5, -1)):
+            b.append('<path d="M%s %s q%s 10 0 20 q%s 8 0 16" fill="none" stroke="%s" stroke-width="%s" '
+                     'stroke-linecap="round"/>' % (fmt(cx + dx), fmt(y + 48), fmt(wob), fmt(-wob), colour, width))
+    b.append(bottle(svg, frost, cx, y, tilt, sq))
     return "".join(b)
 
 
@@ -382,32 +380,33 @@ def make_froster(svg_dir):
 
 
 # ====================================================================== display case
-DC_W, DC_H = 240, 120
+DC_W, DC_H = 240, 150
+DC_SHELF = 84          # the cakes' foot line inside the case (from the main image's top)
 
 
 def display_main(svg):
     b = []
     # back glass and frame, then the cabinet with the shelf the cakes stand on
-    b.append(rrect(6, 2, DC_W - 12, 52, 8, svg.grad("#FFFFFF", "#DCEFF5"), 1.5, 'fill-opacity="0.85"'))
-    b.append(rrect(2, 50, DC_W - 4, DC_H - 54, 10, svg.grad(K.WOOD), 1.5))
-    b.append(rrect(6, 44, DC_W - 12, 14, 6, svg.grad(K.CREAM), 1.5))
+    b.append(rrect(6, 2, DC_W - 12, 80, 8, svg.grad("#FFFFFF", "#DCEFF5"), 1.5, 'fill-opacity="0.85"'))
+    b.append(rrect(2, 80, DC_W - 4, DC_H - 84, 10, svg.grad(K.WOOD), 1.5))
+    b.append(rrect(6, 72, DC_W - 12, 16, 6, svg.grad(K.CREAM), 1.5))
     for i in range(4):
         x = 16 + i * 54
-        b.append(rrect(x, 70, 46, 36, 6, svg.grad(K.WOOD[1], K.WOOD[0]), 1.2))
-        b.append('<circle cx="%d" cy="88" r="3" fill="%s"/>' % (x + 23, K.OUT))
-    b.append('<g %s><rect x="10" y="56" width="5" height="50" rx="2.5"/>%s</g>' % (HL, hl_ellipse(60, 48, 40, 2.5)))
+        b.append(rrect(x, 100, 46, 38, 6, svg.grad(K.WOOD[1], K.WOOD[0]), 1.2))
+        b.append('<circle cx="%d" cy="119" r="3" fill="%s"/>' % (x + 23, K.OUT))
+    b.append('<g %s><rect x="10" y="88" width="5" height="50" rx="2.5"/>%s</g>' % (HL, hl_ellipse(60, 76, 40, 2.5)))
     return "".join(b)
 
 
 def display_front(svg):
-    """The glass front, drawn 40 px above the cabinet: its frame rests on the shelf."""
+    """The glass front, drawn 40 px above the cabinet: its lower rail stands just in
+    front of the cakes' feet."""
     b = []
-    b.append(rrect(4, 18, DC_W - 8, DC_H - 38 - 18 + 18, 10, "#DFF3F8", 1.5, 'fill-opacity="0.28"'))
-    b.append('<path d="M4 30 q0 -12 12 -12 h%s q12 0 12 12" fill="none" %s/>' % (fmt(DC_W - 32), st(1.5)))
-    b.append(rrect(2, DC_H - 26, DC_W - 4, 10, 5, svg.grad(K.WOOD), 1.5))
-    b.append(rrect(6, 10, DC_W - 12, 10, 5, svg.grad(K.PINK), 1.5))
-    b.append('<g fill="#FFFFFF" opacity="0.5"><path d="M24 28 l22 0 l-30 58 l-12 0 z"/>'
-             '<path d="M58 28 l8 0 l-30 58 l-8 0 z"/></g>')
+    b.append(rrect(4, 8, DC_W - 8, 114, 10, "#DFF3F8", 1.5, 'fill-opacity="0.25"'))
+    b.append(rrect(2, 118, DC_W - 4, 10, 5, svg.grad(K.WOOD), 1.5))
+    b.append(rrect(6, 2, DC_W - 12, 10, 5, svg.grad(K.PINK), 1.5))
+    b.append('<g fill="#FFFFFF" opacity="0.5"><path d="M24 16 l22 0 l-40 96 l-2 -20 z"/>'
+             '<path d="M58 16 l8 0 l-40 96 l-8 0 z"/></g>')
     return "".join(b)
 
 
@@ -491,6 +490,300 @@ def make_marks(svg_dir):
     out(svg, "IMAGE_CUPCAKE_HL", "cupcake_hl", svg_dir)
 
 
+# ====================================================================== decoration station
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "cakes"))
+import make_cakes as CAKES  # noqa: E402
+
+DEC_NAMES = ["RINGS", "CANDLE", "ROSE", "STRAWBERRY", "DORRIN", "SHIP", "QUIBEL", "SNAIL"]
+DE_W, DE_H = 200, 130
+DE_CAKE = (0, 28)             # cake foot from the station's centre
+DEC_BTN = 38
+DEC_ANIM_W, DEC_ANIM_H, DEC_FRAMES = 80, 120, 22
+
+
+def decoration_body(svg, lvl):
+    body, trim = LEVEL_LOOKS[lvl]
+    b = []
+    # the crane arm at the back, the cabinet, the turntable
+    b.append(rrect(DE_W / 2 - 8, 2, 16, 58, 6, svg.grad(trim), 1.5))
+    b.append(rrect(DE_W / 2 - 40, 4, 80, 14, 7, svg.grad(trim), 1.5))
+    b.append(rrect(4, 58, DE_W - 8, DE_H - 62, 12, svg.grad(body[0], body[1], 58, DE_H), 1.5))
+    b.append(rrect(14, 80, 46, 36, 6, svg.grad(body[1], body[0]), 1.2))
+    b.append(rrect(DE_W - 60, 80, 46, 36, 6, svg.grad(body[1], body[0]), 1.2))
+    for i, col in enumerate((K.BERRY, "#F6DC6A", K.LEAF)):
+        b.append('<circle cx="%d" cy="%d" r="4" fill="%s" %s/>' % (26 + 12 * i, 70, col, st(1)))
+    cx, cy = DE_W / 2, DE_H / 2 + DE_CAKE[1]
+    b.append('<ellipse cx="%s" cy="%s" rx="44" ry="12" fill="%s" %s/>' % (fmt(cx), fmt(cy + 2), svg.grad(K.METAL), st(1.5)))
+    b.append('<ellipse cx="%s" cy="%s" rx="36" ry="8" fill="#FFFFFF" opacity="0.5"/>' % (fmt(cx), fmt(cy)))
+    if lvl >= 2:
+        b.append('<path d="M%s 18 l-6 -10 h12 z" fill="%s" %s/>' % (fmt(DE_W / 2), K.BERRY, st(1.2)))
+    if lvl >= 3:
+        b.append('<path d="M60 58 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8"'
+                 ' fill="%s" %s/>' % (svg.grad(trim), st(1.1)))
+    b.append('<g %s><rect x="10" y="64" width="4" height="50" rx="2"/>%s</g>' % (HL, hl_ellipse(60, 62, 26, 2.5)))
+    return "".join(b)
+
+
+def dec_picture(svg, name, size):
+    """A decoration of the cake catalogue, scaled so that it fits a box of the given size."""
+    inner, (x0, y0, x1, y1) = CAKES.DEC_DRAW[name](svg, 3.0)
+    w, h = x1 - x0, y1 - y0
+    sc = size / max(w, h)
+    return inner, sc, (x0, y0, x1, y1)
+
+
+def dec_button(svg, name, hl):
+    size = DEC_BTN + (8 if hl else 0)
+
+    def glyph(cx, cy, r):
+        inner, sc, (x0, y0, x1, y1) = dec_picture(svg, name, r * 1.3)
+        return ('<g transform="translate(%s %s) scale(%s)">%s</g>'
+                % (fmt(cx - (x0 + x1) / 2 * sc), fmt(cy + (-(y0 + y1) / 2) * sc), fmt(sc), inner))
+    return round_button(svg, size, K.MINT, glyph, hl)
+
+
+def dec_anim_cell(svg, name, k):
+    """22 cells: the crane's claw comes down with the decoration (1-8), sets it on
+    the cake (9-12), lets go with a sparkle (13-16) and rises again (17-20);
+    cells 0 and 21 show the claw up and empty."""
+    cx = DEC_ANIM_W / 2
+    top_y, low_y = 6, 70
+    carry = 1 <= k <= 12
+    if k == 0 or k == 21:
+        y = top_y
+    elif k <= 8:
+        y = top_y + (low_y - top_y) * (k / 8.0)
+    elif k <= 16:
+        y = low_y
+    else:
+        y = low_y - (low_y - top_y) * ((k - 16) / 4.0)
+    b = ['<path d="M%s 0 V%s" %s/>' % (fmt(cx), fmt(y), st(3)),
+         '<path d="M%s 0 V%s" stroke="%s" stroke-width="1.5"/>' % (fmt(cx), fmt(y), K.METAL[0])]
+    opened = 0 if carry else 6
+    if carry:
+        inner, sc, (x0, y0, x1, y1) = dec_picture(svg, name, 34)
+        b.append('<g transform="translate(%s %s) scale(%s)">%s</g>'
+                 % (fmt(cx - (x0 + x1) / 2 * sc), fmt(y + 8 - y0 * sc), fmt(sc), inner))
+    b.append('<path d="M%s %s q-10 4 -%s 14 M%s %s q10 4 %s 14" fill="none" %s/>'
+             % (fmt(cx), fmt(y + 2), fmt(6 + opened), fmt(cx), fmt(y + 2), fmt(6 + opened), st(3)))
+    b.append('<circle cx="%s" cy="%s" r="5" fill="%s" %s/>' % (fmt(cx), fmt(y), svg.grad(K.METAL), st(1.2)))
+    if 13 <= k <= 16:
+        t = (k - 13) / 3.0
+        for i in range(5):
+            a = 2 * math.pi * i / 5 + t
+            r = 14 + 16 * t
+            px, py = cx + r * math.cos(a), low_y + 30 + r * 0.6 * math.sin(a)
+            b.append('<path d="M%s %s l1.6 -4 l1.6 4 l4 1.6 l-4 1.6 l-1.6 4 l-1.6 -4 l-4 -1.6 z" fill="#FFF2A8" %s/>'
+                     % (fmt(px - 1.6), fmt(py - 1.6), st(0.8)))
+    return "".join(b)
+
+
+def make_decoration(svg_dir):
+    for lvl in range(4):
+        svg = Svg(DE_W, DE_H)
+        svg.add(decoration_body(svg, lvl))
+        out(svg, "IMAGE_DECORATION_LEVEL%d" % lvl, "decoration_level%d" % lvl, svg_dir)
+    for i, name in enumerate(DEC_NAMES):
+        out(strip(DEC_ANIM_W, DEC_ANIM_H, DEC_FRAMES, lambda s, k, n=name: dec_anim_cell(s, n, k), vertical=False),
+            "IMAGE_DECORATION_BUTTON_%s" % name, "decoration_button_%s" % name.lower(), svg_dir, cols=DEC_FRAMES)
+        for hl in (False, True):
+            size = DEC_BTN + (8 if hl else 0)
+            svg = Svg(size, size)
+            svg.add(dec_button(svg, name, hl))
+            rid = "IMAGE_DEC_%d%s" % (i + 1, "_HL" if hl else "")
+            out(svg, rid, rid[6:].lower(), svg_dir)
+
+
+# ====================================================================== cookie oven
+CO_W, CO_H = 130, 80
+CO_OPEN_H = int(round(CO_H * 1.39726))
+
+
+def cookie_oven(svg, lvl, kind):
+    body, trim = LEVEL_LOOKS[lvl]
+    b = []
+    h = CO_H
+    # the cooling rack on top where the cookies are put, the oven box below it
+    b.append(rrect(4, 4, CO_W - 8, 10, 4, svg.grad(K.METAL), 1.3))
+    for x in range(14, CO_W - 10, 12):
+        b.append('<path d="M%d 6 v6" stroke="%s" stroke-width="1.2" opacity="0.6"/>' % (x, K.OUT))
+    b.append(rrect(6, 14, CO_W - 12, h - 18, 10, svg.grad(body[0], body[1], 14, h), 1.5))
+    b.append('<circle cx="%d" cy="30" r="6" fill="%s" %s/><circle cx="%d" cy="50" r="6" fill="%s" %s/>'
+             % (CO_W - 20, svg.grad(trim), st(1.2), CO_W - 20, svg.grad(trim), st(1.2)))
+    win = (14, 22, CO_W - 48, h - 34)
+    if kind == "open":
+        b.append(rrect(*win, 8, svg.grad("#7A4A30", "#3E2416"), 1.5))
+        b.append('<ellipse cx="%s" cy="%s" rx="30" ry="8" fill="#FFE08A" opacity="0.55"/>' % (fmt(win[0] + win[2] / 2), fmt(win[1] + win[3] - 10)))
+        for i in range(3):
+            b.append('<ellipse cx="%s" cy="%s" rx="9" ry="4" fill="%s" %s/>'
+                     % (fmt(win[0] + 18 + 22 * i), fmt(win[1] + win[3] - 12), svg.grad("#E9B77A", "#C98A4E"), st(1)))
+        # the door hangs open below the box
+        b.append('<path d="M%s %s h%s l6 %s h-%s z" fill="%s" %s/>'
+                 % (fmt(win[0] - 2), fmt(h - 6), fmt(win[2] + 4), fmt(CO_OPEN_H - h), fmt(win[2] + 16),
+                    svg.grad(body), st(1.5)))
+        b.append('<path d="M%s %s h%s" %s/>' % (fmt(win[0] + 10), fmt(CO_OPEN_H - 10), fmt(win[2] - 16), st(3)))
+    else:
+        glow = svg.radial("#FFE08A", "#F08A3A") if kind == "work" else svg.grad("#8A6A5A", "#4E3426")
+        b.append(rrect(*win, 8, svg.grad(body[0], body[1]), 1.5))
+        b.append(rrect(win[0] + 8, win[1] + 6, win[2] - 16, win[3] - 18, 6, glow, 1.2))
+        b.append(rrect(win[0] + 12, win[1] + win[3] - 9, win[2] - 24, 5, 2.5, svg.grad(trim), 1.2))
+    if lvl >= 1:
+        b.append('<path d="M10 18 H%d" stroke="%s" stroke-width="3" opacity="0.8"/>' % (CO_W - 10, trim[1]))
+    if lvl >= 2:
+        b.append('<path d="M%d 4 l4 -4 l4 4" fill="none" %s/>' % (CO_W / 2 - 4, st(1.2)))
+    b.append('<g %s><rect x="10" y="20" width="3" height="%d" rx="1.5"/></g>' % (HL, h - 30))
+    return "".join(b)
+
+
+def make_cookie_oven(svg_dir):
+    for lvl, base in enumerate(("COOKIEOVEN", "COOKIEOVEN1", "COOKIEOVEN2")):
+        for kind, sfx in (("main", ""), ("work", "_WORK"), ("open", "_OPEN")):
+            svg = Svg(CO_W, CO_OPEN_H if kind == "open" else CO_H)
+            svg.add(cookie_oven(svg, lvl, kind))
+            out(svg, "IMAGE_" + base + sfx, (base + sfx).lower(), svg_dir)
+
+
+# ====================================================================== TV set
+TV_W, TV_H = 140, 116
+TV_SCREEN = (14, 14, 92, 70)
+TV_BUTTON = (112, 60, 20, 20)
+CHANNELS = ["NOISE", "CARTOON", "NEWS", "FOOD", "SPORT", "ANIMALS"]
+
+
+def tv_set(svg, look):
+    cab = {"town": K.WOOD, "beach": ("#8FD3E8", "#4FA9C9"), "casino": ("#3E9A6E", "#2A7A52")}[look]
+    trim = ("#FFF2A8", "#E5B93A") if look == "casino" else K.CREAM
+    b = ['<path d="M36 %d l-8 10 M%d %d l8 10" %s/>' % (TV_H - 10, TV_W - 36, TV_H - 10, st(3)),
+         rrect(4, 4, TV_W - 8, TV_H - 14, 14, svg.grad(cab), 1.5),
+         rrect(TV_SCREEN[0] - 4, TV_SCREEN[1] - 4, TV_SCREEN[2] + 8, TV_SCREEN[3] + 8, 12, svg.grad(trim), 1.5),
+         rrect(*TV_SCREEN, 10, svg.grad("#5A6A78", "#2E3A44"), 1.5),
+         '<circle cx="122" cy="30" r="7" fill="%s" %s/>' % (svg.grad(trim), st(1.2)),
+         '<path d="M122 30 l3 -5" %s/>' % st(1.5),
+         rrect(TV_BUTTON[0], TV_BUTTON[1], TV_BUTTON[2], TV_BUTTON[3], 5, svg.grad(K.PINK), 1.2),
+         '<path d="M52 4 L40 -2 M88 4 L100 -2" %s/>' % st(2),
+         '<g %s><rect x="12" y="16" width="3" height="60" rx="1.5"/><ellipse cx="40" cy="22" rx="14" ry="3"/></g>' % HL]
+    return "".join(b)
+
+
+def channel_cell(svg, ch, k):
+    w, h = TV_SCREEN[2], TV_SCREEN[3]
+    clip = svg.clip('<rect width="%d" height="%d" rx="10"/>' % (w, h))
+    b = []
+    rnd = random.Random(ch + str(k))
+    if ch == "NOISE":
+        b.append('<rect width="%d" height="%d" fill="#9AA6B0"/>' % (w, h))
+        for _ in range(90):
+            g = rnd.choice(("#FFFFFF", "#5A6A78", "#DCE6EE", "#3E4A54"))
+            b.append('<rect x="%d" y="%d" width="%d" height="2" fill="%s"/>' % (rnd.randint(0, w), rnd.randint(0, h), rnd.randint(2, 8), g))
+    elif ch == "CARTOON":
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad("#C8F0DA", "#9BDDB9")))
+        hop = [0, 8, 12, 8][k]
+        cx, cy = 30 + 10 * k, 52 - hop
+        b.append('<path d="M%d %d h28 v-16 a14 5 0 0 0 -28 0 z" fill="%s" %s/>' % (cx - 14, cy, svg.grad(K.SPONGE), st(1.2)))
+        b.append('<ellipse cx="%d" cy="%d" rx="14" ry="5" fill="%s" %s/>' % (cx, cy - 16, svg.grad(K.PINK), st(1.2)))
+        b.append('<circle cx="%d" cy="%d" r="1.8" fill="%s"/><circle cx="%d" cy="%d" r="1.8" fill="%s"/>' % (cx - 5, cy - 8, K.OUT, cx + 5, cy - 8, K.OUT))
+        b.append('<path d="M%d %d q3 3 6 0" fill="none" %s/>' % (cx - 3, cy - 4, st(1.2)))
+    elif ch == "NEWS":
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad("#C9CCF6", "#9FA4E8")))
+        b.append('<circle cx="46" cy="30" r="11" fill="%s" %s/>' % (svg.grad("#FFE3CC", "#F6C9A8"), st(1.2)))
+        b.append('<path d="M35 28 q11 -16 22 0 q-11 -8 -22 0 z" fill="%s"/>' % K.CHOC[0])
+        mouth = "M42 35 q4 %d 8 0" % (3 if k % 2 else 0)
+        b.append('<path d="%s" fill="none" %s/>' % (mouth, st(1.2)))
+        b.append('<path d="M30 60 q16 -22 32 0 z" fill="%s" %s/>' % (svg.grad(K.BLUE[1], "#6B70C9"), st(1.2)))
+        b.append(rrect(0, 52, w, 18, 0, svg.grad(K.CREAM), 1.2))
+        b.append('<rect x="%d" y="58" width="40" height="5" rx="2.5" fill="%s"/>' % (6 + 8 * k, K.BERRY))
+    elif ch == "FOOD":
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad(K.LEMON)))
+        b.append('<path d="M22 40 h48 l-6 22 h-36 z" fill="%s" %s/>' % (svg.grad(K.METAL), st(1.2)))
+        b.append('<ellipse cx="46" cy="40" rx="24" ry="5" fill="%s" %s/>' % (svg.grad(K.PINK), st(1.2)))
+        sx = 46 + [-8, 0, 8, 0][k]
+        b.append('<path d="M%d 40 L%d 8" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (sx, sx + 12, K.WOOD[1]))
+        for i in range(3):
+            b.append('<path d="M%d %d q-4 -6 0 -12" fill="none" stroke="#FFFFFF" stroke-width="2" opacity="0.8"/>' % (34 + 12 * i, 32 - 2 * ((k + i) % 2)))
+    elif ch == "SPORT":
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad("#8FD77E", "#4FA84A")))
+        b.append('<path d="M46 0 V%d" stroke="#FFFFFF" stroke-width="2"/><circle cx="46" cy="35" r="12" fill="none" stroke="#FFFFFF" stroke-width="2"/>' % h)
+        bx = 16 + 20 * k
+        b.append('<circle cx="%d" cy="%d" r="6" fill="#FFFFFF" %s/>' % (bx, 50 - [0, 14, 18, 12][k], st(1.2)))
+    else:  # ANIMALS
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad("#CDEBFA", "#EAF7FD")))
+        b.append('<rect y="54" width="%d" height="16" fill="%s"/>' % (w, svg.grad("#8FD77E", "#4FA84A")))
+        hop = [0, 10, 14, 6][k]
+        x = 22 + 14 * k
+        y = 52 - hop
+        b.append('<ellipse cx="%d" cy="%d" rx="4" ry="11" fill="#FFFFFF" %s transform="rotate(-10 %d %d)"/>' % (x - 3, y - 24, st(1.2), x - 3, y - 24))
+        b.append('<ellipse cx="%d" cy="%d" rx="4" ry="11" fill="#FFFFFF" %s transform="rotate(10 %d %d)"/>' % (x + 5, y - 24, st(1.2), x + 5, y - 24))
+        b.append('<ellipse cx="%d" cy="%d" rx="11" ry="9" fill="#FFFFFF" %s/>' % (x, y - 6, st(1.2)))
+        b.append('<circle cx="%d" cy="%d" r="1.6" fill="%s"/>' % (x + 4, y - 8, K.OUT))
+    return '<g clip-path="%s">%s</g>' % (clip, "".join(b))
+
+
+def make_tv(svg_dir):
+    for rid, look in (("IMAGE_TVSET", "town"), ("IMAGE_TVSET_BEACH", "beach"), ("IMAGE_TVSET_CASINO", "casino")):
+        svg = Svg(TV_W, TV_H)
+        svg.add(tv_set(svg, look))
+        out(svg, rid, rid[6:].lower(), svg_dir)
+    for rid, hl in (("IMAGE_TVBUTTON_OVER", True), ("IMAGE_TVBUTTON_DOWN", False)):
+        svg = Svg(TV_BUTTON[2], TV_BUTTON[3])
+        face = ("#FFF2A8", "#F6DC6A") if hl else ("#B8EBA0", K.LEAF)
+        svg.add(rrect(1, 1, TV_BUTTON[2] - 2, TV_BUTTON[3] - 2, 5, svg.grad(face), 1.2))
+        svg.add('<circle cx="10" cy="10" r="3.5" fill="%s"/>' % ("#FFFFFF" if hl else K.OUT))
+        out(svg, rid, rid[6:].lower(), svg_dir)
+    for ch in CHANNELS:
+        out(strip(TV_SCREEN[2], TV_SCREEN[3], 4, lambda s, k, c=ch: channel_cell(s, c, k)),
+            "IMAGE_TV_" + ch, "tv_" + ch.lower(), svg_dir, rows=4)
+
+
+# ====================================================================== shop icons
+ICON = 80
+
+
+def icon(svg, inner, w, h, stars=0):
+    """A round badge with a picture fitted into it and up to three stars for the step."""
+    svg.add('<circle cx="40" cy="40" r="37" fill="%s" %s/>' % (svg.grad(K.CREAM), st(1.5)))
+    sc = 52.0 / max(w, h)
+    svg.add('<g transform="translate(%s %s) scale(%s)">%s</g>'
+            % (fmt(40 - w * sc / 2), fmt(42 - h * sc / 2), fmt(sc), inner))
+    for i in range(stars):
+        x = 40 + (i - (stars - 1) / 2.0) * 16
+        svg.add('<path d="M%s 64 l2.4 5 l5.4 0.6 l-4 3.6 l1.2 5.4 l-5 -2.8 l-5 2.8 l1.2 -5.4 l-4 -3.6 l5.4 -0.6 z" '
+                'fill="%s" %s/>' % (fmt(x), svg.grad(K.LEMON), st(1)))
+    svg.add('<ellipse cx="26" cy="17" rx="12" ry="4" transform="rotate(-25 26 17)" %s/>' % HL)
+
+
+def make_icons(svg_dir):
+    def one(rid, draw, w, h, stars=0):
+        svg = Svg(ICON, ICON)
+        icon(svg, draw(svg), w, h, stars)
+        out(svg, rid, rid[6:].lower(), svg_dir)
+
+    def oven(lvl):
+        return lambda s: oven_body(s, lvl) + ('<g transform="translate(%s %s)">%s</g>'
+                                               % (fmt(DOOR[0]), fmt(DOOR[1]), door_picture(s, lvl, "door")))
+    for lvl in (1, 2, 3):
+        one("IMAGE_CAKEOVEN_UPGR%d" % lvl, oven(lvl), OW, OH, lvl)
+        one("IMAGE_FROSTER_UPGR%d" % lvl, lambda s, l=lvl: froster_body(s, l) + "".join(
+            '<g transform="translate(%d 0)">%s</g>' % (x - 100, bottle(s, FROSTS[i], 100, 14)) for i, x in enumerate((26, 62, 138, 174))),
+            FR_W, FR_H, lvl)
+        one("IMAGE_DECORATOR_UPGR%d" % lvl, lambda s, l=lvl: decoration_body(s, l), DE_W, DE_H, lvl)
+    one("IMAGE_COOKIE_UPGR", lambda s: cookie_oven(s, 0, "main"), CO_W, CO_H)
+    one("IMAGE_COOKIE_UPGR1", lambda s: cookie_oven(s, 1, "main"), CO_W, CO_H, 1)
+    one("IMAGE_COOKIE_UPGR2", lambda s: cookie_oven(s, 2, "main"), CO_W, CO_H, 2)
+    one("IMAGE_TVSET_UPGR", lambda s: tv_set(s, "town"), TV_W, TV_H)
+    one("IMAGE_DCASE_UPGR", lambda s: display_main(s) + '<g transform="translate(0 -40)">%s</g>' % display_front(s), DC_W, DC_H)
+    for name in DEC_NAMES:
+        def draw(s, name=name):
+            inner, (x0, y0, x1, y1) = CAKES.DEC_DRAW[name](s, 3.0)
+            return '<g transform="translate(%s %s)">%s</g>' % (fmt(-x0), fmt(-y0), inner)
+        svg = Svg(ICON, ICON)
+        inner, (x0, y0, x1, y1) = CAKES.DEC_DRAW[name](svg, 3.0)
+        icon(svg, '<g transform="translate(%s %s)">%s</g>' % (fmt(-x0), fmt(-y0), inner), x1 - x0, y1 - y0)
+        out(svg, "IMAGE_DEC_" + name, "dec_" + name.lower(), svg_dir)
+
+
+EXTRA_BUILDERS += [make_decoration, make_cookie_oven, make_tv, make_icons]
+
+
 # ====================================================================== main
 def build(svg_dir):
     make_ovens(svg_dir)
@@ -502,8 +795,6 @@ def build(svg_dir):
     for extra in EXTRA_BUILDERS:
         extra(svg_dir)
 
-
-EXTRA_BUILDERS = []
 
 
 def main():
