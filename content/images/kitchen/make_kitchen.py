@@ -20,6 +20,7 @@ import shutil
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import artkit as K  # noqa: E402

@@ -24,6 +24,7 @@ import shutil
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kitchen"))
 import artkit as K  # noqa: E402
@@ -171,8 +172,8 @@ def arms(svg, pose):
     for side in (1, -1):
         sh = pose.project(11.5 * side, 0, 97 + pose.bob)
         if pose.carry:
-            el = pose.project(13 * side, 6, 78 + pose.bob)
-            hand = pose.project(12.5 * side, 14, 70 + pose.bob)
+            el = pose.project(13 * side, 6, 72 + pose.bob)
+            hand = pose.project(12.5 * side, 15, 62 + pose.bob)
         else:
             sw = -0.8 * pose.swing * side
             if pose.idle:
@@ -380,7 +381,7 @@ def tray():
 def cake_point(yaw):
     """Where the carried cake's foot sits in the unscaled cell: between her hands."""
     pose = Pose(yaw, 0.0, carry=True)
-    x, y, z = pose.project(0, 14, 70 + pose.bob)
+    x, y, z = pose.project(0, 15, 62 + pose.bob)
     y = BASE - (BASE - y) * FIG_SCALE
     x = CX + (x - CX) * FIG_SCALE
     return x, y + 1, z

@@ -26,6 +26,7 @@ import shutil
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kitchen"))
 import artkit as K  # noqa: E402
@@ -295,26 +296,17 @@ def right_piece(n):
     return svg
 
 
-def beach_extra(which):
-    if which == 4:
-        # a striped sunshade hanging over the right of the kitchen
-        svg = Svg(200, 120)
-        b = ['<path d="M10 90 Q100 -20 190 90 z" fill="%s" %s/>' % (svg.grad("#FFFFFF", "#EAF4F7"), st(2))]
-        for i in range(5):
-            x0 = 10 + 36 * i
-            b.append('<path d="M100 12 L%d 90 L%d 90 z" fill="%s" opacity="0.85"/>' % (x0, x0 + 18, "#4FA9C9"))
-        b.append('<path d="M10 90 q18 14 36 0 q18 14 36 0 q18 14 36 0 q18 14 36 0 q18 14 36 0" fill="%s" %s/>'
-                 % (svg.grad("#8FD3E8", "#4FA9C9"), st(1.5)))
-        b.append('<path d="M100 12 V118" %s/>' % st(4))
-        svg.add("".join(b))
-        return svg
-    # a string of ship's floats along the top edge
+def beach_floats():
+    """A rope of ship's floats hanging along the top edge (in front of everything
+    but the railing)."""
     svg = Svg(800, 60)
-    b = ['<path d="M0 10 Q200 50 400 14 Q600 50 800 10" fill="none" %s/>' % st(2.5)]
-    for i, x in enumerate(range(60, 800, 110)):
-        yy = 10 + 30 * math.sin(math.pi * ((x % 400) / 400.0))
+    b = ['<path d="M0 8 Q200 44 400 12 Q600 44 800 8" fill="none" %s/>' % st(2.5)]
+    for x in range(60, 800, 110):
+        u = (x % 400) / 400.0
+        yy = 8 + 30 * math.sin(math.pi * u) - 2
         b.append('<circle cx="%d" cy="%s" r="12" fill="%s" %s/>' % (x, fmt(yy + 10), svg.grad("#FF9A8A", "#F26A6E"), st(1.5)))
-        b.append('<circle cx="%d" cy="%s" r="5" fill="%s" %s/>' % (x, fmt(yy + 10), "#FFFFFF", st(1)))
+        b.append('<circle cx="%d" cy="%s" r="5" fill="#FFFFFF" %s/>' % (x, fmt(yy + 10), st(1)))
+        b.append('<ellipse cx="%d" cy="%s" rx="3" ry="2" %s/>' % (x - 6, fmt(yy + 3), HL))
     svg.add("".join(b))
     return svg
 
@@ -457,7 +449,7 @@ def build(svg_dir):
         out(left_piece(n), "IMAGE_LEVEL%d_BG3" % n, "level%d_bg3" % n, svg_dir, g, 0, 400, note="front left")
         if n == 2:
             out(right_piece(n), "IMAGE_LEVEL2_BG4", "level2_bg4", svg_dir, g, 730, 160, note="pillar at the right")
-            out(beach_extra(4), "IMAGE_LEVEL2_BG5", "level2_bg5", svg_dir, g, 560, 160, note="sunshade over the right")
+            out(beach_floats(), "IMAGE_LEVEL2_BG5", "level2_bg5", svg_dir, g, 0, 0, note="floats along the top")
         out(front_layer(n), "IMAGE_LEVEL%d_BG6" % n, "level%d_bg6" % n, svg_dir, g, FRONT[0], FRONT[1], note="last: front railing")
     # beach animations
     out(anim_strip(44, 30, 4, bird), "IMAGE_LEVEL2_BIRD", "level2_bird", svg_dir, "Level2", rows=4, note="curved, count 4, over the window")

@@ -12,6 +12,7 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(IMAGES, "kitchen"))
@@ -85,6 +86,15 @@ def cake_layers(shape="circle", frost=1, dec=3, two=False):
     return base
 
 
+def cake_point(facing):
+    with open(img("posy", "cake-points")[:-4] + ".txt") as f:
+        for line in f:
+            cells = [c.strip() for c in line.split("|")]
+            if len(cells) > 4 and cells[1] == facing:
+                return int(cells[3]), int(cells[4])
+    raise KeyError(facing)
+
+
 def scene(n, path):
     sc = Scene()
     k = "kitchen"
@@ -114,17 +124,19 @@ def scene(n, path):
     sc.put(img("themes", "level%d_bg2" % n), 190, 330)
     # layer 1 elements: decoration station on the island, display case, trash
     if os.path.exists(img(k, "decoration_level0")):
-        sc.put(img(k, "decoration_level%d" % (n - 1)), 300, 250)
+        sc.put(img(k, "decoration_level%d" % (n - 1)), 300, 222)
+        for i, d in enumerate((1, 3, 4)):
+            sc.put(img(k, "dec_%d" % d), 260 + 44 * i, 392)
     sc.put(img(k, "displaycase1"), 550, 300)
-    sc.cake(cake_layers("circle", 1, 3), 590, 386, 0.55)
-    sc.cake(cake_layers("star", 3, 4, True), 645, 386, 0.55)
-    sc.cake(cake_layers("tree", 4, 6), 700, 386, 0.55)
+    sc.cake(cake_layers("circle", 1, 3), 590, 384, 0.53)
+    sc.cake(cake_layers("star", 3, 4, True), 645, 384, 0.53)
+    sc.cake(cake_layers("tree", 4, 6), 700, 384, 0.53)
     sc.put(img(k, "displaycase2"), 550, 260)
     sc.cell(img(k, "trash_beach" if n == 2 else "trash"), 8, 7, 120, 440, 70, 96)
-    sc.posy("posy_south_east_cake", 5, 430, 500, carry=cake_layers("pumpkin", 1, 2, True), cake_pt=(49, 64))
+    sc.posy("posy_south_east_cake", 5, 430, 500, carry=cake_layers("pumpkin", 1, 2, True), cake_pt=cake_point("south_east"))
     sc.posy("posy_upgr%d_south_east" % min(3, n), 5, 430, 500)
     for i in range(3, 6 if n == 2 else 4):
-        sc.put(img("themes", "level%d_bg%d" % (n, i)), *{3: (0, 400), 4: (730, 160), 5: (560, 160)}[i])
+        sc.put(img("themes", "level%d_bg%d" % (n, i)), *{3: (0, 400), 4: (730, 160), 5: (0, 0)}[i])
     sc.put(img("themes", "level%d_bg6" % n), 0, 530)
     sc.write(path)
 
