@@ -97,6 +97,13 @@ class Svg:
                 % (self.w, self.h, self.w, self.h, "".join(self.defs), "\n".join(self.body)))
 
 
+def cell(dx, dy, w, h, body):
+    """One cell of a strip at (dx, dy), clipped to its own rectangle so that
+    nothing bleeds into the next cell."""
+    return ('<svg x="%d" y="%d" width="%d" height="%d" viewBox="0 0 %d %d" overflow="hidden">%s</svg>'
+            % (dx, dy, w, h, w, h, body))
+
+
 def render(svg, png_path, svg_dir):
     """Writes the SVG beside the others and renders it at its own size."""
     name = os.path.splitext(os.path.basename(png_path))[0]

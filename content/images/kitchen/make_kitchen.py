@@ -193,7 +193,7 @@ def strip(cell_w, cell_h, n, draw, vertical=True):
     svg = Svg(cell_w * (1 if vertical else n), cell_h * (n if vertical else 1))
     for k in range(n):
         dx, dy = (0, k * cell_h) if vertical else (k * cell_w, 0)
-        svg.add('<g transform="translate(%d %d)">%s</g>' % (dx, dy, draw(svg, k)))
+        svg.add(K.cell(dx, dy, cell_w, cell_h, draw(svg, k)))
     return svg
 
 

@@ -285,7 +285,7 @@ def body_strip(yaw, carry=False, idle=False):
     for k in range(N):
         pose = cycle_pose(yaw, k, carry, idle)
         blink = idle and k == 3
-        svg.add('<g transform="translate(0 %d)">%s</g>' % (k * CH, shrink(figure(svg, pose, blink))))
+        svg.add(K.cell(0, k * CH, CW, CH, shrink(figure(svg, pose, blink))))
     return svg
 
 
@@ -329,7 +329,7 @@ def overlay_strip(yaw, level, idle=False):
     svg = Svg(CW, CH * N)
     for k in range(N):
         pose = cycle_pose(yaw, k, idle=idle)
-        svg.add('<g transform="translate(0 %d)">%s</g>' % (k * CH, shrink(shoe_overlay(svg, pose, level))))
+        svg.add(K.cell(0, k * CH, CW, CH, shrink(shoe_overlay(svg, pose, level))))
     return svg
 
 

@@ -337,7 +337,7 @@ def front_layer(n):
 def anim_strip(cw, ch, n, draw):
     svg = Svg(cw, ch * n)
     for k in range(n):
-        svg.add('<g transform="translate(0 %d)">%s</g>' % (k * ch, draw(svg, k)))
+        svg.add(K.cell(0, k * ch, cw, ch, draw(svg, k)))
     return svg
 
 

@@ -141,11 +141,71 @@ def scene(n, path):
     sc.write(path)
 
 
+def machines(path):
+    """The machines in their states, placed as the game places their parts."""
+    sc = Scene()
+    k = "kitchen"
+    sc.put(img("themes", "level1_bg1"), 0, 0)
+    sc.body.append('<rect width="800" height="600" fill="#FFFFFF" opacity="0.6"/>')
+    tray_r = (0.174 * 160, 0.522 * 200, 0.714 * 160, 0.357 * 200)
+    cake = cake_layers("circle", 2, 4)
+    for i, state in enumerate(("idle", "work", "burn", "flame", "done")):
+        x, y = 10 + 158 * i, 10
+        sc.put(img(k, "cakeoven"), x, y, 150, 188)
+        r = 150 / 160.0
+        door = "cakeoven_door" if state == "idle" else "cakeoven_open" if state == "done" else "cakeoven_work"
+        if state == "done":
+            sc.cake(cake, x + 75, y + 94 + 48 * r, 0.45)
+        sc.put(img(k, door), x + 0.14 * 150, y + 0.3 * 188, 115 * r, 100 * 188 / 200.0)
+        cell = {"idle": 0, "work": 0, "burn": 4, "flame": 4, "done": 0}[state]
+        sc.cell(img(k, "cakeoven_tray"), 9, cell, x + tray_r[0] * r, y + tray_r[1] * 188 / 200, tray_r[2] * r, tray_r[3] * 188 / 200)
+        if state == "burn":
+            sc.cake(cake, x + 75, y + 94 + 40, 0.45)
+        if state == "flame":
+            sc.cell(img(k, "cakeoven_flame"), 19, 9, x + 0.362 * 150, y + 0.2 * 188, 0.391 * 150, 0.655 * 188)
+        sc.put(img(k, "cakeoven_trash"), x, y + 0.8 * 188, 150, 0.2 * 188)
+        if state in ("work", "burn"):
+            sc.cell(img(k, "readycircle"), 16, 8, x + 60, y + 79, 30, 30)
+    # froster idle and at work, decoration station at work
+    fx, fy = 20, 330
+    sc.put(img(k, "froster_level0"), fx, fy)
+    for i, bx in enumerate((26, 62, 138, 174)):
+        sc.put(img(k, "form_hl_%d" % i if i == 2 else "form_%d" % i), fx + bx - 15 - (4 if i == 2 else 0), fy - 36 - (4 if i == 2 else 0))
+    sc.cake(cake_layers("egg", 1, 1)[:1], fx + 100, fy + 82, 0.5)
+    fx = 240
+    sc.put(img(k, "froster_level1"), fx, fy)
+    for i, bx in enumerate((26, 62, 138, 174)):
+        if i != 0:
+            sc.put(img(k, "form_%d" % i), fx + bx - 15, fy - 36)
+    sc.cake(cake_layers("egg", 1, 1)[:2], fx + 100, fy + 82, 0.5)
+    sc.cell(img(k, "froster_anim_0"), 1, 14, fx + 60, fy - 40, 80, 110, cols=32)
+    dx = 470
+    sc.put(img(k, "decoration_level2"), dx, fy)
+    sc.cake(cake_layers("heart", 3, 3), dx + 100, fy + 93, 0.5)
+    sc.cell(img(k, "decoration_button_rose"), 1, 10, dx + 60, fy - 30, 80, 120, cols=22)
+    for i in range(8):
+        sc.put(img(k, "dec_%d" % (i + 1)), dx - 70 + 40 * i, fy + 138)
+    # cookie oven closed with cookies, and open; TV with a channel
+    cx, cy = 30, 520
+    sc.put(img(k, "cookieoven"), cx, cy)
+    for sx in (8, 48, 88):
+        sc.cake([(os.path.join(IMAGES, "cakes", "cookie.png"), 0, 0)], cx + sx + 17, cy + 6, 0.5)
+    sc.put(img(k, "cookieoven1_open"), 190, cy - 40)
+    sc.put(img(k, "tvset"), 360, 470)
+    sc.cell(img(k, "tv_cartoon"), 4, 2, 374, 484, 92, 70)
+    sc.put(img(k, "tvbutton_down"), 472, 530)
+    sc.put(img(k, "tvset_casino"), 520, 470)
+    sc.cell(img(k, "tv_noise"), 4, 1, 534, 484, 92, 70)
+    sc.cell(img(k, "trash"), 8, 2, 700, 490, 70, 96)
+    sc.write(path)
+
+
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(out_dir, exist_ok=True)
     for n in (1, 2, 3, 4):
         scene(n, os.path.join(out_dir, "kitchen_level%d.png" % n))
+    machines(os.path.join(out_dir, "machines.png"))
 
 
 if __name__ == "__main__":
