@@ -26,7 +26,7 @@ sys.path.insert(0, HERE)
 import artkit as K  # noqa: E402
 from artkit import Svg, fmt, st, HL  # noqa: E402
 
-ROWS = K.Rows(os.path.join(HERE, "resources-rows.tsv"), "images\\kitchen\\")
+ROWS = K.Rows(os.path.join(HERE, "resources-rows.tsv"), "kitchen/")
 MADE = []   # (id, png) in making order, for the contact sheet
 
 # upgrade looks: body light/deep, trim light/deep

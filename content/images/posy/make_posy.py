@@ -50,7 +50,7 @@ DIRS = [  # id suffix, facing angle (0 towards the viewer, +90 to the right)
     ("NORTH", 180), ("SOUTH", 0), ("WEST", -90), ("EAST", 90),
     ("SOUTH_WEST", -45), ("SOUTH_EAST", 45), ("NORTH_WEST", -135), ("NORTH_EAST", 135)]
 
-ROWS = K.Rows(os.path.join(HERE, "resources-rows.tsv"), "images\\posy\\")
+ROWS = K.Rows(os.path.join(HERE, "resources-rows.tsv"), "posy/")
 MADE = []
 
 
@@ -430,7 +430,7 @@ def main():
     try:
         layout = build(svg_dir)
         ROWS.write()
-        with open(os.path.join(HERE, "cake-points.txt"), "w", encoding="ascii", newline="\n") as f:
+        with open(os.path.join(HERE, "cake-points.md"), "w", encoding="ascii", newline="\n") as f:
             f.write("# Where the carried cake stands in each carrying strip (unscaled cell pixels)\n")
             f.write("# and whether the sprite is drawn in front of it (render).\n")
             f.write("\n".join(layout) + "\n")

@@ -8,8 +8,8 @@ as 16-bit 44.1 kHz mono WAV and encoded to Ogg Vorbis by oggenc with a fixed
 serial number, so that a re-run gives the same bytes.  One-shot effects get
 5 ms fades at both ends; all are normalised to a peak of -3 dBFS.  The oven's
 working sound is played as a loop: it is built periodic (whole cycles, its
-noise cross-faded onto its own start), so it joins itself without a click and
-has no fades.  Writes resources-rows-kitchen.tsv beside the sounds (the
+noise cross-faded onto its own start), so it joins itself without a click; its
+10 ms fades meet at the join.  Writes resources-rows-kitchen.tsv beside the sounds (the
 till's sound keeps its own resources-rows.tsv, written by make_cash.sh).
 
 Needs oggenc (vorbis-tools).
@@ -104,13 +104,14 @@ def noise(sec, seed, lo=None, hi=None, env=None):
     return out
 
 
-def finish(samples, fades=True):
-    if fades:
-        f = int(0.005 * RATE)
-        n = len(samples)
-        for i in range(min(f, n)):
-            samples[i] *= i / f
-            samples[n - 1 - i] *= i / f
+def finish(samples, fade=0.005):
+    """Raised-cosine fades at both ends, then the level (see PEAK and LOUDNESS)."""
+    f = int(fade * RATE)
+    n = len(samples)
+    for i in range(min(f, n)):
+        g = 0.5 - 0.5 * math.cos(math.pi * i / f)
+        samples[i] *= g
+        samples[n - 1 - i] *= g
     peak = max(abs(v) for v in samples) or 1.0
     rms = math.sqrt(sum(v * v for v in samples) / len(samples)) or 1.0
     gain = min(PEAK / peak, LOUDNESS / rms)
@@ -149,7 +150,9 @@ def oven_work():
         a = i / F
         loop[i] = rush[L + i] * math.cos(a * math.pi / 2) + rush[i] * math.sin(a * math.pi / 2)
     out = [h * 0.6 + r * 2.2 for h, r in zip(hum, loop)]
-    return finish(out, fades=False)
+    # 10 ms fades: the loop's end fades into its own faded start, so the join
+    # is smooth and both ends are quiet
+    return finish(out, fade=0.010)
 
 
 def oven_door():
@@ -270,7 +273,7 @@ def main():
     with open(os.path.join(HERE, "resources-rows-kitchen.tsv"), "w", encoding="ascii", newline="\n") as f:
         f.write("# id\tgroup\tfile\trows\tcols\tflags\n")
         for rid, name, _ in SOUNDS:
-            f.write("%s\tGame\timages\\sounds\\%s.ogg\t1\t1\t-\n" % (rid, name))
+            f.write("%s\tGame\tsounds/%s.ogg\t1\t1\t-\n" % (rid, name))
     print("make_kitchen_sounds.py: %d sounds" % len(SOUNDS))
 
 

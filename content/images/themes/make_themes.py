@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kitchen"))
 import artkit as K  # noqa: E402
 from artkit import Svg, fmt, st, HL  # noqa: E402
 
-ROWS = K.Rows(os.path.join(HERE, "resources-rows.tsv"), "images\\themes\\")
+ROWS = K.Rows(os.path.join(HERE, "resources-rows.tsv"), "themes/")
 MADE = []
 PLACES = []   # (id, x, y, w, h, note)
 
@@ -480,7 +480,7 @@ def main():
     try:
         build(svg_dir)
         ROWS.write()
-        with open(os.path.join(HERE, "places.txt"), "w", encoding="ascii", newline="\n") as f:
+        with open(os.path.join(HERE, "places.tsv"), "w", encoding="ascii", newline="\n") as f:
             f.write("# Where each layer goes (img x y) and the cell size of each picture.\n")
             f.write("# id\tx\ty\tcell width\tcell height\tnote\n")
             for p in PLACES:

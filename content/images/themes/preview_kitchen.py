@@ -87,7 +87,7 @@ def cake_layers(shape="circle", frost=1, dec=3, two=False):
 
 
 def cake_point(facing):
-    with open(img("posy", "cake-points")[:-4] + ".txt") as f:
+    with open(img("posy", "cake-points")[:-4] + ".md") as f:
         for line in f:
             cells = [c.strip() for c in line.split("|")]
             if len(cells) > 4 and cells[1] == facing:
