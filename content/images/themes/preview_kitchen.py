@@ -86,6 +86,15 @@ def cake_layers(shape="circle", frost=1, dec=3, two=False):
     return base
 
 
+# the theme animations at the places LAYOUT.md suggests, one frame each
+ANIMS = {
+    2: [("level2_cloud2", 1, 0, 270, 48), ("level2_cloud1", 1, 0, 400, 80), ("level2_bird", 4, 1, 330, 70),
+        ("level2_anim2", 4, 0, 420, 78), ("level2_anim1", 4, 0, 300, 128), ("level2_anim3", 4, 0, 560, 500)],
+    3: [("level3_aman1", 1, 0, 290, -4), ("level3_aman2", 1, 0, 410, -4), ("level3_anim3", 4, 0, 600, 200)],
+    4: [("level4_anim1", 1, 0, 340, 0), ("level4_anim3", 3, 0, 315, 14)],
+}
+
+
 def cake_point(facing):
     with open(img("posy", "cake-points")[:-4] + ".md") as f:
         for line in f:
@@ -99,6 +108,10 @@ def scene(n, path):
     sc = Scene()
     k = "kitchen"
     sc.put(img("themes", "level%d_bg1" % n), 0, 0)
+    for name, rows, cell, x, y in ANIMS.get(n, ()):
+        picture = img("themes", name)
+        w, h = K.png_size(picture)
+        sc.cell(picture, rows, cell, x, y, w, h // rows)
     # layer 0 elements: cake oven with its door, drawer and shape buttons; froster; cookie oven; TV
     ov = "cakeoven" if n == 1 else "cakeoven_level%d" % (n - 1)
     sc.put(img(k, ov), 30, 124)
@@ -122,6 +135,8 @@ def scene(n, path):
     # heroine behind the island
     sc.posy("posy_north_east", 7, 330, 330)
     sc.put(img("themes", "level%d_bg2" % n), 190, 330)
+    if n == 4:
+        sc.cell(img("themes", "level4_anim2"), 8, 2, 214, 300, 80, 46)
     # layer 1 elements: decoration station on the island, display case, trash
     if os.path.exists(img(k, "decoration_level0")):
         sc.put(img(k, "decoration_level%d" % (n - 1)), 300, 222)
