@@ -421,7 +421,8 @@ def make_display_case(svg_dir):
 
 
 # ====================================================================== trash
-TR_W, TR_H, TR_N = 70, 96, 8
+TR_W, TR_H, TR_N = 76, 110, 8
+CAN_H, CAN_TOP = 96, 14     # the can itself; the room above it is for the raised lid
 
 
 def trash_cell(svg, k, look="town"):
@@ -433,20 +434,20 @@ def trash_cell(svg, k, look="town"):
         can, band = K.METAL, ("#B8E2B0", "#6DBE5B")
     b = []
     b.append('<path d="M12 38 L18 %d Q35 %d 52 %d L58 38 Z" fill="%s" %s/>'
-             % (TR_H - 4, TR_H, TR_H - 4, svg.grad(can), st(1.5)))
+             % (CAN_H - 4, CAN_H, CAN_H - 4, svg.grad(can), st(1.5)))
     for x in (24, 35, 46):
         b.append('<path d="M%d 46 L%d %d" fill="none" stroke="%s" stroke-width="2" opacity="0.35"/>'
-                 % (x, x + (x - 35) * 0.1, TR_H - 12, K.OUT))
+                 % (x, x + (x - 35) * 0.1, CAN_H - 12, K.OUT))
     b.append('<path d="M14 52 Q35 58 56 52 L55 60 Q35 66 15 60 Z" fill="%s" %s/>' % (svg.grad(band), st(1.2)))
     b.append('<ellipse cx="35" cy="38" rx="23" ry="6" fill="%s" %s/>' % (svg.grad("#5A4034", "#3A2A22"), st(1.5)))
     # lid hinged at the back (x 58), turning up to 110 degrees
-    ang = -110 * open_
+    ang = 95 * open_
     lid = ('<g transform="rotate(%s 58 36)"><path d="M10 36 Q35 22 60 36 Q35 42 10 36 Z" fill="%s" %s/>'
            '<rect x="30" y="23" width="10" height="6" rx="3" fill="%s" %s/></g>'
            % (fmt(ang), svg.grad(band), st(1.5), svg.grad(band), st(1.2)))
     b.append(lid)
     b.append('<g %s><rect x="17" y="44" width="4" height="40" rx="2"/></g>' % HL)
-    return "".join(b)
+    return '<g transform="translate(0 %d)">%s</g>' % (CAN_TOP, "".join(b))
 
 
 def make_trash(svg_dir):

@@ -147,7 +147,7 @@ def scene(n, path):
     sc.cake(cake_layers("star", 3, 4, True), 645, 384, 0.53)
     sc.cake(cake_layers("tree", 4, 6), 700, 384, 0.53)
     sc.put(img(k, "displaycase2"), 550, 260)
-    sc.cell(img(k, "trash_beach" if n == 2 else "trash"), 8, 7, 120, 440, 70, 96)
+    sc.cell(img(k, "trash_beach" if n == 2 else "trash"), 8, 7, 120, 426, 76, 110)
     sc.posy("posy_south_east_cake", 5, 430, 500, carry=cake_layers("pumpkin", 1, 2, True), cake_pt=cake_point("south_east"))
     sc.posy("posy_upgr%d_south_east" % min(3, n), 5, 430, 500)
     for i in range(3, 6 if n == 2 else 4):
@@ -211,7 +211,7 @@ def machines(path):
     sc.put(img(k, "tvbutton_down"), 472, 530)
     sc.put(img(k, "tvset_casino"), 520, 470)
     sc.cell(img(k, "tv_noise"), 4, 1, 534, 484, 92, 70)
-    sc.cell(img(k, "trash"), 8, 2, 700, 490, 70, 96)
+    sc.cell(img(k, "trash"), 8, 2, 700, 476, 76, 110)
     sc.write(path)
 
 
