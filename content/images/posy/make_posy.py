@@ -4,7 +4,7 @@ handed and carrying, her standing strips, the shoe overlays of her three
 speed upgrades, their trail puffs and shop icons, and the tray she carries a
 cake on.  Writes resources-rows.tsv beside the pictures.
 
-Strips: every animation is one column of 8 cells of 80x140 (vertical strips,
+Strips: every animation is one column of 8 cells of 96x168 (vertical strips,
 `is_vertical="1"`, `count="8"`); her foot point is the bottom centre of a
 cell, 4 px above its lower edge.  The heroine plays a strip from its last
 cell to its first and holds the last cell while she stands still, so cell 7
@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kitchen"))
 import artkit as K  # noqa: E402
 from artkit import Svg, fmt, st, HL  # noqa: E402
 
-CW, CH, N = 80, 140, 8
+CW, CH, N = 96, 168, 8
 BASE = CH - 4                       # foot line
 CX = CW / 2
 DEPTH = 0.22                        # how far a step towards the viewer moves down the screen
@@ -43,8 +43,8 @@ STOCK = ("#FFFFFF", "#EDE4D6")
 SHOE = K.CHOC
 CAP = ("#FFFFFF", "#E6EDF2")
 
-HEAD_R = 19
-HEAD_H = 114                        # head centre above the foot line
+HEAD_R = 21
+HEAD_H = 104                        # head centre above the foot line
 
 DIRS = [  # id suffix, facing angle (0 towards the viewer, +90 to the right)
     ("NORTH", 180), ("SOUTH", 0), ("WEST", -90), ("EAST", 90),
@@ -90,7 +90,7 @@ def legs(svg, pose):
     for side in (1, -1):
         sw = pose.swing * side
         lift = 0.0 if pose.idle else max(0.0, 4.0 * math.cos(pose.phase + (0 if side > 0 else math.pi)))
-        hip = pose.project(5.2 * side, 0, 58 + pose.bob)
+        hip = pose.project(5.2 * side, 0, 46 + pose.bob)
         foot = pose.project(5.2 * side, sw, 7 + lift)
         s = capsule(hip[:2], foot[:2], 7, STOCK[1])
         parts.append((foot[2] - 0.5, s + shoe(svg, pose, side, sw, lift)))
@@ -111,8 +111,8 @@ def shoe(svg, pose, side, sw, lift, fill=None):
 def skirt(svg, pose):
     top_hw = pose.half_width(11.5, 9)
     hem_hw = pose.half_width(19, 15)
-    _, yt, _ = pose.project(0, 0, 84 + pose.bob)
-    _, yb, _ = pose.project(0, 0, 52 + pose.bob)
+    _, yt, _ = pose.project(0, 0, 74 + pose.bob)
+    _, yb, _ = pose.project(0, 0, 40 + pose.bob)
     sway = -0.15 * pose.swing * math.sin(pose.yaw)
     d = ('M%s %s L%s %s Q%s %s %s %s L%s %s Z'
          % (fmt(CX - top_hw), fmt(yt), fmt(CX + top_hw), fmt(yt), fmt(CX + hem_hw + sway), fmt(yb),
@@ -125,8 +125,8 @@ def skirt(svg, pose):
 
 def torso(svg, pose):
     hw = pose.half_width(11, 8)
-    _, y0, _ = pose.project(0, 0, 100 + pose.bob)
-    _, y1, _ = pose.project(0, 0, 80 + pose.bob)
+    _, y0, _ = pose.project(0, 0, 90 + pose.bob)
+    _, y1, _ = pose.project(0, 0, 71 + pose.bob)
     return rr(CX - hw, y0, 2 * hw, y1 - y0, 6, svg.grad(DRESS))
 
 
@@ -142,9 +142,9 @@ def apron(svg, pose):
     if c > -0.1:
         wf = max(0.18, c)
         off = 8.5 * s
-        _, ytop, _ = pose.project(0, 0, 97 + pose.bob)
-        _, ywaist, _ = pose.project(0, 0, 82 + pose.bob)
-        _, yhem, _ = pose.project(0, 0, 56 + pose.bob)
+        _, ytop, _ = pose.project(0, 0, 87 + pose.bob)
+        _, ywaist, _ = pose.project(0, 0, 73 + pose.bob)
+        _, yhem, _ = pose.project(0, 0, 43 + pose.bob)
         bib = 7 * wf
         low = 13 * wf
         x = CX + off
@@ -160,7 +160,7 @@ def apron(svg, pose):
                      % (fmt(x - bib + 1), fmt(ywaist), fmt(2 * bib - 2)))
     if c < 0.25:
         # the bow of the apron strings at the small of her back
-        bx, by, _ = pose.project(0, -9, 82 + pose.bob)
+        bx, by, _ = pose.project(0, -9, 73 + pose.bob)
         b.append('<path d="M%s %s l-7 -4 l0 8 z M%s %s l7 -4 l0 8 z" fill="%s" %s/>'
                  % (fmt(bx), fmt(by), fmt(bx), fmt(by), svg.grad(APRON), st(1.1)))
         b.append('<path d="M%s %s l-3 9 M%s %s l3 9" %s/>' % (fmt(bx), fmt(by), fmt(bx), fmt(by), st(1.6)))
@@ -170,16 +170,16 @@ def apron(svg, pose):
 def arms(svg, pose):
     parts = []
     for side in (1, -1):
-        sh = pose.project(11.5 * side, 0, 97 + pose.bob)
+        sh = pose.project(11.5 * side, 0, 87 + pose.bob)
         if pose.carry:
-            el = pose.project(13 * side, 6, 72 + pose.bob)
-            hand = pose.project(12.5 * side, 15, 62 + pose.bob)
+            el = pose.project(13 * side, 6, 66 + pose.bob)
+            hand = pose.project(12.5 * side, 15, 57 + pose.bob)
         else:
             sw = -0.8 * pose.swing * side
             if pose.idle:
                 sw = 1.5 * math.sin(pose.phase) * side
-            el = pose.project(13 * side, sw * 0.5, 84 + pose.bob)
-            hand = pose.project(13.5 * side, sw, 72 + pose.bob)
+            el = pose.project(13 * side, sw * 0.5, 74 + pose.bob)
+            hand = pose.project(13.5 * side, sw, 61 + pose.bob)
         s = capsule(sh[:2], el[:2], 6.5, DRESS[1]) + capsule(el[:2], hand[:2], 5.5, SKIN[1])
         s += ('<circle cx="%s" cy="%s" r="3.6" fill="%s" %s/>'
               % (fmt(hand[0]), fmt(hand[1]), svg.grad(SKIN), st(1.2)))
@@ -238,12 +238,13 @@ def head(svg, pose, blink=False):
                      % (fmt(nx - s), fmt(hy + 1), fmt(2.5 * s), svg.grad(SKIN), st(1.1)))
     if bun_z > 0:
         b.append(bun)
-    # the white cap
+    # the white cap: a band on the crown and a soft puff above it
     cxp = hx - 2 * s
-    b.append('<path d="M%s %s q0 -14 %s -14 q%s -4 %s 0 q%s 0 %s 14 z" fill="%s" %s/>'
-             % (fmt(cxp - 16), fmt(hy - 11), fmt(8), fmt(8), fmt(16), fmt(8), fmt(8), svg.grad(CAP), st(1.5)))
-    b.append('<path d="M%s %s q16 5 32 0" fill="none" %s/>' % (fmt(cxp - 16), fmt(hy - 11), st(1.5)))
-    b.append(hl_ellipse(cxp - 6, hy - 21, 5, 2, -15))
+    b.append('<ellipse cx="%s" cy="%s" rx="18" ry="10" fill="%s" %s/>'
+             % (fmt(cxp), fmt(hy - 22), svg.grad(CAP), st(1.5)))
+    b.append('<path d="M%s %s q0 -7 4 -8 h%s q4 1 4 8 q-%s 4 -%s 0 z" fill="%s" %s/>'
+             % (fmt(cxp - 15), fmt(hy - 10), fmt(22), fmt(15), fmt(30), svg.grad(CAP), st(1.5)))
+    b.append(hl_ellipse(cxp - 7, hy - 26, 6, 2.4, -15))
     b.append(hl_ellipse(hx - 9, hy - 4, 2, 4, 20) if c < -0.4 else "")
     return "".join(b)
 
@@ -272,7 +273,7 @@ def cycle_pose(yaw, k, carry=False, idle=False):
 
 
 IDLE_YAW = 20
-FIG_SCALE = 0.94   # the figure as built is a little taller than the cell allows
+FIG_SCALE = 1.13   # the figure is built at 140 px and drawn a little larger
 
 
 def shrink(body):
@@ -381,7 +382,7 @@ def tray():
 def cake_point(yaw):
     """Where the carried cake's foot sits in the unscaled cell: between her hands."""
     pose = Pose(yaw, 0.0, carry=True)
-    x, y, z = pose.project(0, 15, 62 + pose.bob)
+    x, y, z = pose.project(0, 15, 57 + pose.bob)
     y = BASE - (BASE - y) * FIG_SCALE
     x = CX + (x - CX) * FIG_SCALE
     return x, y + 1, z

@@ -55,7 +55,7 @@ class Scene:
 
     def posy(self, strip, k, x, y, carry=None, cake_pt=None):
         s = round((1.0 + (0.7 - 1.0) * (600 - y) / 600.0) * 100) / 100.0
-        w, h = 80 * s, 140 * s
+        w, h = 96 * s, 168 * s
         left, top = int(x - w / 2), int(y - h)
         self.cell(img("posy", strip), 8, k, left, top, int(w), int(h))
         if carry:
