@@ -5,9 +5,13 @@ round joins, top-to-bottom gradients, white highlights at 55 %), rendered by
 rsvg-convert at the exact pixel size drawn.  Strips are drawn cell by cell
 into one SVG, each cell translated into place.
 """
+import argparse
 import base64
 import os
+import shutil
 import subprocess
+import sys
+import tempfile
 
 OUT = "#5A3825"
 HL = 'fill="#FFFFFF" opacity="0.55"'
@@ -34,10 +38,6 @@ def fmt(v):
 def st(width):
     return ('stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"'
             % (OUT, fmt(width)))
-
-
-def pts(points):
-    return " ".join("%s,%s" % (fmt(x), fmt(y)) for x, y in points)
 
 
 class Svg:
@@ -163,3 +163,25 @@ def contact_sheet(items, out_png, svg_dir, cols=6, cell=(200, 200), bg=TILE, max
     with open(src, "w") as f:
         f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>' % (W, H, "".join(body)))
     subprocess.run(["rsvg-convert", src, "-o", out_png], check=True)
+
+
+def run(doc, name, build, made, rows, sheet_cols=8, sheet_cell=(170, 170)):
+    """A generator's command line: --sheet FILE.png, --keep-svg DIR.  build(svg_dir)
+    draws everything into made (id, png) and rows; then the rows are written."""
+    ap = argparse.ArgumentParser(description=doc.split("\n")[0])
+    ap.add_argument("--sheet", help="also write a contact sheet PNG")
+    ap.add_argument("--keep-svg", help="keep the SVG sources in this folder")
+    args = ap.parse_args()
+    if shutil.which("rsvg-convert") is None:
+        sys.exit("%s: rsvg-convert is missing (scripts/content-tools.sh installs it)" % name)
+    svg_dir = args.keep_svg or tempfile.mkdtemp(prefix="art-")
+    os.makedirs(svg_dir, exist_ok=True)
+    try:
+        build(svg_dir)
+        rows.write()
+        if args.sheet:
+            contact_sheet(made, args.sheet, svg_dir, cols=sheet_cols, cell=sheet_cell)
+    finally:
+        if not args.keep_svg:
+            shutil.rmtree(svg_dir, ignore_errors=True)
+    print("%s: %d pictures" % (name, len(made)))

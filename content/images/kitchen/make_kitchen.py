@@ -12,13 +12,10 @@ needs (button places, cake points, animation points).
 
 Usage: make_kitchen.py [--sheet FILE.png] [--keep-svg DIR]
 """
-import argparse
 import math
 import os
 import random
-import shutil
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -321,7 +318,6 @@ def froster_body(svg, lvl):
 
 def bottle(svg, frost, x, y, tilt=0.0, squeeze=0.0, scale=1.0):
     """A squeeze bottle of frosting standing with its foot centre at (x, y)."""
-    w, h = BOTTLE_W * scale, BOTTLE_H * scale
     sq = 1.0 - 0.18 * squeeze
     b = ['<g transform="translate(%s %s) rotate(%s) scale(%s)">' % (fmt(x), fmt(y), fmt(tilt), fmt(scale))]
     bw = BOTTLE_W * sq
@@ -332,7 +328,6 @@ def bottle(svg, frost, x, y, tilt=0.0, squeeze=0.0, scale=1.0):
              % (fmt(-bw / 2 + 5), fmt(bw - 10)))
     b.append('<g %s><rect x="%s" y="-31" width="3" height="22" rx="1.5"/></g>' % (HL, fmt(-bw / 2 + 5)))
     b.append('</g>')
-    del w, h
     return "".join(b)
 
 
@@ -361,11 +356,16 @@ def froster_anim_cell(svg, frost, k):
     return "".join(b)
 
 
-def make_froster(svg_dir):
+def upgrade_looks(name, w, h, body, svg_dir):
+    """IMAGE_<name>_LEVEL0..3: the machine in its four upgrade looks."""
     for lvl in range(4):
-        svg = Svg(FR_W, FR_H)
-        svg.add(froster_body(svg, lvl))
-        out(svg, "IMAGE_FROSTER_LEVEL%d" % lvl, "froster_level%d" % lvl, svg_dir)
+        svg = Svg(w, h)
+        svg.add(body(svg, lvl))
+        out(svg, "IMAGE_%s_LEVEL%d" % (name, lvl), "%s_level%d" % (name.lower(), lvl), svg_dir)
+
+
+def make_froster(svg_dir):
+    upgrade_looks("FROSTER", FR_W, FR_H, froster_body, svg_dir)
     for i, frost in enumerate(FROSTS):
         svg = Svg(BOTTLE_W, BOTTLE_H)
         svg.add(bottle(svg, frost, BOTTLE_W / 2, BOTTLE_H - 1))
@@ -581,10 +581,7 @@ def dec_anim_cell(svg, name, k):
 
 
 def make_decoration(svg_dir):
-    for lvl in range(4):
-        svg = Svg(DE_W, DE_H)
-        svg.add(decoration_body(svg, lvl))
-        out(svg, "IMAGE_DECORATION_LEVEL%d" % lvl, "decoration_level%d" % lvl, svg_dir)
+    upgrade_looks("DECORATION", DE_W, DE_H, decoration_body, svg_dir)
     for i, name in enumerate(DEC_NAMES):
         out(strip(DEC_ANIM_W, DEC_ANIM_H, DEC_FRAMES, lambda s, k, n=name: dec_anim_cell(s, n, k), vertical=False),
             "IMAGE_DECORATION_BUTTON_%s" % name, "decoration_button_%s" % name.lower(), svg_dir, cols=DEC_FRAMES)
@@ -774,9 +771,6 @@ def make_icons(svg_dir):
     one("IMAGE_TVSET_UPGR", lambda s: tv_set(s, "town"), TV_W, TV_H)
     one("IMAGE_DCASE_UPGR", lambda s: display_main(s) + '<g transform="translate(0 -40)">%s</g>' % display_front(s), DC_W, DC_H)
     for name in DEC_NAMES:
-        def draw(s, name=name):
-            inner, (x0, y0, x1, y1) = CAKES.DEC_DRAW[name](s, 3.0)
-            return '<g transform="translate(%s %s)">%s</g>' % (fmt(-x0), fmt(-y0), inner)
         svg = Svg(ICON, ICON)
         inner, (x0, y0, x1, y1) = CAKES.DEC_DRAW[name](svg, 3.0)
         icon(svg, '<g transform="translate(%s %s)">%s</g>' % (fmt(-x0), fmt(-y0), inner), x1 - x0, y1 - y0)
@@ -800,24 +794,7 @@ def build(svg_dir):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--sheet", help="also write a contact sheet PNG")
-    ap.add_argument("--keep-svg", help="keep the SVG sources in this folder")
-    args = ap.parse_args()
-    if shutil.which("rsvg-convert") is None:
-        sys.exit("make_kitchen.py: rsvg-convert is missing")
-    svg_dir = args.keep_svg or tempfile.mkdtemp(prefix="kitchen-")
-    os.makedirs(svg_dir, exist_ok=True)
-    try:
-        build(svg_dir)
-        ROWS.write()
-        if args.sheet:
-            K.contact_sheet(MADE, args.sheet, svg_dir, cols=8, cell=(170, 170))
-    finally:
-        if not args.keep_svg:
-            shutil.rmtree(svg_dir, ignore_errors=True)
-    print("make_kitchen.py: %d pictures" % len(MADE))
-
+    K.run(__doc__, "make_kitchen.py", build, MADE, ROWS)
 
 if __name__ == "__main__":
     main()

@@ -17,12 +17,9 @@ drawing order per animation.
 
 Usage: make_posy.py [--sheet FILE.png] [--keep-svg DIR]
 """
-import argparse
 import math
 import os
-import shutil
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -420,28 +417,13 @@ def build(svg_dir):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--sheet", help="also write a contact sheet PNG")
-    ap.add_argument("--keep-svg", help="keep the SVG sources in this folder")
-    args = ap.parse_args()
-    if shutil.which("rsvg-convert") is None:
-        sys.exit("make_posy.py: rsvg-convert is missing")
-    svg_dir = args.keep_svg or tempfile.mkdtemp(prefix="posy-")
-    os.makedirs(svg_dir, exist_ok=True)
-    try:
+    def build_and_points(svg_dir):
         layout = build(svg_dir)
-        ROWS.write()
         with open(os.path.join(HERE, "cake-points.md"), "w", encoding="ascii", newline="\n") as f:
             f.write("# Where the carried cake stands in each carrying strip (unscaled cell pixels)\n")
             f.write("# and whether the sprite is drawn in front of it (render).\n")
             f.write("\n".join(layout) + "\n")
-        if args.sheet:
-            K.contact_sheet(MADE, args.sheet, svg_dir, cols=12, cell=(90, 300))
-    finally:
-        if not args.keep_svg:
-            shutil.rmtree(svg_dir, ignore_errors=True)
-    print("make_posy.py: %d pictures" % len(MADE))
-
+    K.run(__doc__, "make_posy.py", build_and_points, MADE, ROWS, sheet_cols=12, sheet_cell=(100, 340))
 
 if __name__ == "__main__":
     main()

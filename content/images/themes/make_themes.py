@@ -18,13 +18,10 @@ THEMES.md beside this script lists the places of every layer and animation.
 
 Usage: make_themes.py [--sheet FILE.png] [--keep-svg DIR]
 """
-import argparse
 import math
 import os
 import random
-import shutil
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -469,29 +466,14 @@ def build(svg_dir):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--sheet", help="also write a contact sheet PNG")
-    ap.add_argument("--keep-svg", help="keep the SVG sources in this folder")
-    args = ap.parse_args()
-    if shutil.which("rsvg-convert") is None:
-        sys.exit("make_themes.py: rsvg-convert is missing")
-    svg_dir = args.keep_svg or tempfile.mkdtemp(prefix="themes-")
-    os.makedirs(svg_dir, exist_ok=True)
-    try:
+    def build_and_places(svg_dir):
         build(svg_dir)
-        ROWS.write()
         with open(os.path.join(HERE, "places.tsv"), "w", encoding="ascii", newline="\n") as f:
             f.write("# Where each layer goes (img x y) and the cell size of each picture.\n")
             f.write("# id\tx\ty\tcell width\tcell height\tnote\n")
             for p in PLACES:
                 f.write("%s\t%d\t%d\t%d\t%d\t%s\n" % p)
-        if args.sheet:
-            K.contact_sheet(MADE, args.sheet, svg_dir, cols=6, cell=(260, 200))
-    finally:
-        if not args.keep_svg:
-            shutil.rmtree(svg_dir, ignore_errors=True)
-    print("make_themes.py: %d pictures" % len(MADE))
-
+    K.run(__doc__, "make_themes.py", build_and_places, MADE, ROWS, sheet_cols=6, sheet_cell=(260, 200))
 
 if __name__ == "__main__":
     main()
