@@ -68,17 +68,15 @@ CAKE_PT = (0, 48)                            # cake foot, from the oven's centre
 def oven_body(svg, lvl):
     body, trim = LEVEL_LOOKS[lvl]
     b = []
-    # chimney pipe and hood
-    b.append(rrect(112, 2, 22, 24, 3, svg.grad(trim), 1.5))
-    b.append(rrect(6, 20, 148, 42, 10, svg.grad(body), 1.5))
-    # body
-    b.append(rrect(4, 50, 152, 130, 12, svg.grad(body[0], body[1], 50, 180), 1.5))
-    # control panel: dials and a little thermometer window
-    for cx in (30, 56):
-        b.append('<circle cx="%d" cy="40" r="8" fill="%s" %s/>' % (cx, svg.grad(trim), st(1.2)))
-        b.append('<path d="M%d 40 l0 -6" %s/>' % (cx, st(1.5)))
-    b.append(rrect(78, 32, 54, 16, 6, "#FFFFFF", 1.2))
-    b.append('<rect x="82" y="37" width="%d" height="6" rx="3" fill="%s"/>' % (18 + 8 * lvl, K.BERRY))
+    # chimney pipe behind the top, then the body with its control panel
+    b.append(rrect(114, 2, 20, 20, 3, svg.grad(trim), 1.5))
+    b.append(rrect(4, 14, 152, 166, 16, svg.grad(body[0], body[1], 14, 180), 1.5))
+    b.append(rrect(14, 22, 132, 30, 9, svg.grad("#FFFFFF", K.CREAM[1]), 1.2))
+    for cx in (32, 56):
+        b.append('<circle cx="%d" cy="37" r="8" fill="%s" %s/>' % (cx, svg.grad(trim), st(1.2)))
+        b.append('<path d="M%d 37 l0 -6" %s/>' % (cx, st(1.5)))
+    b.append(rrect(76, 30, 58, 14, 7, "#FFFFFF", 1.2))
+    b.append('<rect x="80" y="34" width="%d" height="6" rx="3" fill="%s"/>' % (18 + 8 * lvl, K.BERRY))
     # oven mouth (dark, warm) behind the door pictures
     mx, my = DOOR
     b.append(rrect(mx + 2, my + 6, DOOR_W - 4, DOOR_H - 10, 10, svg.grad("#7A4A30", "#3E2416"), 1.5))
@@ -93,10 +91,10 @@ def oven_body(svg, lvl):
         for x in (20, 140):
             b.append('<circle cx="%d" cy="66" r="3.5" fill="%s" %s/>' % (x, svg.grad(trim), st(1)))
     if lvl >= 3:
-        b.append('<path d="M60 22 l5 -9 l5 9 l5 -9 l5 9 l5 -9 l5 9" fill="%s" %s/>' % (svg.grad(trim), st(1.2)))
+        b.append('<path d="M50 15 l5 -9 l5 9 l5 -9 l5 9 l5 -9 l5 9" fill="%s" %s/>' % (svg.grad(trim), st(1.2)))
     # highlights and a soft shade on the right
-    b.append('<g %s><rect x="12" y="58" width="5" height="90" rx="2.5"/>%s</g>'
-             % (HL, hl_ellipse(40, 26, 22, 4)))
+    b.append('<g %s><rect x="10" y="58" width="5" height="90" rx="2.5"/>%s</g>'
+             % (HL, hl_ellipse(40, 25, 16, 2.5)))
     b.append('<rect x="138" y="56" width="12" height="118" rx="6" fill="%s" opacity="0.35"/>' % body[1])
     return "".join(b)
 
