@@ -445,7 +445,7 @@ def build(svg_dir):
         out(island(n), "IMAGE_LEVEL%d_BG2" % n, "level%d_bg2" % n, svg_dir, g, ISLAND[0], ISLAND[1], note="layer 1: the island")
         out(left_piece(n), "IMAGE_LEVEL%d_BG3" % n, "level%d_bg3" % n, svg_dir, g, 0, 400, note="front left")
         if n == 2:
-            out(right_piece(n), "IMAGE_LEVEL2_BG4", "level2_bg4", svg_dir, g, 730, 160, note="pillar at the right")
+            out(right_piece(n), "IMAGE_LEVEL2_BG4", "level2_bg4", svg_dir, g, 750, 160, note="pillar at the right")
             out(beach_floats(), "IMAGE_LEVEL2_BG5", "level2_bg5", svg_dir, g, 0, 0, note="floats along the top")
         out(front_layer(n), "IMAGE_LEVEL%d_BG6" % n, "level%d_bg6" % n, svg_dir, g, FRONT[0], FRONT[1], note="last: front railing")
     # beach animations

@@ -142,16 +142,16 @@ def scene(n, path):
         sc.put(img(k, "decoration_level%d" % (n - 1)), 300, 222)
         for i, d in enumerate((1, 3, 4)):
             sc.put(img(k, "dec_%d" % d), 260 + 44 * i, 392)
-    sc.put(img(k, "displaycase1"), 550, 300)
-    sc.cake(cake_layers("circle", 1, 3), 590, 384, 0.53)
-    sc.cake(cake_layers("star", 3, 4, True), 645, 384, 0.53)
-    sc.cake(cake_layers("tree", 4, 6), 700, 384, 0.53)
-    sc.put(img(k, "displaycase2"), 550, 260)
+    sc.put(img(k, "displaycase1"), 510, 300)
+    sc.cake(cake_layers("circle", 1, 3), 549, 384, 0.53)
+    sc.cake(cake_layers("star", 3, 4, True), 603, 384, 0.53)
+    sc.cake(cake_layers("tree", 4, 6), 657, 384, 0.53)
+    sc.put(img(k, "displaycase2"), 510, 260)
     sc.cell(img(k, "trash_beach" if n == 2 else "trash"), 8, 7, 120, 426, 76, 110)
     sc.posy("posy_south_east_cake", 5, 430, 500, carry=cake_layers("pumpkin", 1, 2, True), cake_pt=cake_point("south_east"))
     sc.posy("posy_upgr%d_south_east" % min(3, n), 5, 430, 500)
     for i in range(3, 6 if n == 2 else 4):
-        sc.put(img("themes", "level%d_bg%d" % (n, i)), *{3: (0, 400), 4: (730, 160), 5: (0, 0)}[i])
+        sc.put(img("themes", "level%d_bg%d" % (n, i)), *{3: (0, 400), 4: (750, 160), 5: (0, 0)}[i])
     sc.put(img("themes", "level%d_bg6" % n), 0, 530)
     sc.write(path)
 
