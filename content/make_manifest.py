@@ -9,6 +9,10 @@ rows, cols, flags.  The file is relative to content/images/ ('/' between
 folders).  Flags are '-' or space-separated manifest attributes, each a bare
 name ("nopal") or name=value ("anim=loop", "framemap=0,1,2,1,").
 
+First the rows that the art generators write beside their outputs
+(content/images/**/resources-rows*.tsv, in the table's form) are copied into
+the table, so an id drawn by a generator leaves the interim file at once.
+
 Writes content/images/properties/resources.xml (ASCII, double quotes, one
 <Resources> section a group, groups and ids in table order) and
 content/pending.txt (the ids that point at an interim file).  With --check it
@@ -91,6 +95,40 @@ def read_table(path=TABLE):
     return rows
 
 
+def merge_rows(table=TABLE, images=IMAGES):
+    """Copies every generator's rows into the table; returns the new table text."""
+    drawn = {}
+    for folder, _, names in sorted(os.walk(images)):
+        for name in sorted(names):
+            if not (name.startswith("resources-rows") and name.endswith(".tsv")):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="ascii") as f:
+                for number, line in enumerate(f, 1):
+                    line = line.rstrip("\n")
+                    if not line or line.startswith("#"):
+                        continue
+                    cells = line.split("\t")
+                    if len(cells) != 6:
+                        raise TableError(f"{os.path.relpath(path, HERE)} line {number}: six cells expected")
+                    if cells[0] in drawn:
+                        raise TableError(f"{cells[0]} is drawn by {drawn[cells[0]][0]} and {os.path.relpath(path, HERE)}")
+                    drawn[cells[0]] = (os.path.relpath(path, HERE), cells)
+    out = []
+    with open(table, encoding="ascii") as f:
+        for line in f:
+            cells = line.rstrip("\n").split("\t")
+            if not line.startswith("#") and len(cells) == 6 and cells[0] in drawn:
+                source, new = drawn.pop(cells[0])
+                if new[1] != cells[1]:
+                    raise TableError(f"{source}: {cells[0]} belongs to group {cells[1]}, not {new[1]}")
+                line = "\t".join(new) + "\n"
+            out.append(line)
+    if drawn:
+        raise TableError("rows for ids the table does not have: " + ", ".join(sorted(drawn)))
+    return "".join(out)
+
+
 def escape(text):
     for a, b in (("&", "&amp;"), ("<", "&lt;"), (">", "&gt;"), ('"', "&quot;")):
         text = text.replace(a, b)
@@ -139,11 +177,21 @@ def pending_text(rows):
 def main():
     check = "--check" in sys.argv[1:]
     try:
+        table_text = merge_rows()
+        with open(TABLE, encoding="ascii") as f:
+            table_old = f.read()
+        if table_text != table_old and not check:
+            with open(TABLE, "w", encoding="ascii", newline="\n") as f:
+                f.write(table_text)
         rows = read_table()
     except TableError as e:
         print(f"make_manifest: {e}", file=sys.stderr)
         return 1
     outputs = ((MANIFEST, manifest_text(rows)), (PENDING, pending_text(rows)))
+    if check and table_text != table_old:
+        print("make_manifest: out of date, run python3 content/make_manifest.py: content/resources.tsv",
+              file=sys.stderr)
+        return 1
     stale = []
     for path, text in outputs:
         old = None

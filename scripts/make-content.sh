@@ -45,6 +45,11 @@ echo "customers and board overlays"
 python3 "$images/customers/make_customers.py"
 python3 "$images/hud/make_hud.py"
 
+echo "heroine, kitchen and themes"
+python3 "$images/posy/make_posy.py"
+python3 "$images/kitchen/make_kitchen.py"
+python3 "$images/themes/make_themes.py"
+
 echo "interim files"
 mkdir -p "$images/pending"
 python3 - "$images/pending/pending.png" <<'EOF'
@@ -68,6 +73,7 @@ done
 
 bash "$images/sounds/make_cash.sh" > /dev/null
 python3 "$images/sounds/make_customer_sounds.py"
+python3 "$images/sounds/make_kitchen_sounds.py"
 
 echo "songs"
 # ABC score -> MIDI -> General MIDI instruments -> Ogg Vorbis at quality 3.
