@@ -9,32 +9,11 @@
 #include "services/scores/VLHighScores.h"
 #include "services/support/CacheFile.h"
 #include "services/support/CacheFolders.h"
+#include "services/support/OwnedBstr.h"
 #include "services/wire/ScoreServiceProxy.h"
 #include "services/wire/ScoreXmlReader.h"
-#include "services/wire/ServiceHost.h"
+#include "services/wire/ServiceCall.h"
 
-namespace {
-
-// A BSTR made from a stored copy, freed with the holder.
-class OwnedBstr {
- public:
-  explicit OwnedBstr(const std::u16string& text) : bstr_(SysAllocStringLen(text.data(), UINT(text.size()))) {
-    if (!bstr_) throw std::bad_alloc();
-  }
-  ~OwnedBstr() { SysFreeString(bstr_); }
-  OwnedBstr(const OwnedBstr&) = delete;
-  OwnedBstr& operator=(const OwnedBstr&) = delete;
-  operator BSTR() const { return bstr_; }
-
- private:
-  BSTR bstr_;
-};
-
-std::u16string Copy(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
-
-int32_t Length(BSTR text) { return text ? static_cast<int32_t>(SysStringLen(text)) : 0; }
-
-}  // namespace
 
 VLHighScoreService::VLHighScoreService() {
   worker_.AddHandler(&getEvent_, &VLHighScoreService::OnGetEvent, this);
@@ -78,8 +57,8 @@ HRESULT VLHighScoreService::BeginFetch(BSTR certificate, int32_t game, int32_t c
   ClearLists();
   lastResponse_.clear();
   lastData_.clear();
-  if (Length(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-  if (Length(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
+  if (BstrLength(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
+  if (BstrLength(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
   if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
   if (count <= 0) return Fail(ErrBadGame, ErrorText::kBadCount, E_INVALIDARG);
   if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
@@ -91,13 +70,13 @@ HRESULT VLHighScoreService::BeginReport(BSTR certificate, int32_t game, BSTR nam
   errors_.ClearError();
   lastResponse_.clear();
   lastData_.clear();
-  if (Length(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-  if (Length(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
+  if (BstrLength(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
+  if (BstrLength(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
   if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
   if (score <= 0) return Fail(ErrBadScore, ErrorText::kBadScore, E_INVALIDARG);
   if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
   if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
-  if (Length(name) == 0) return Fail(ErrBadScoreName, ErrorText::kBadScoreName, E_INVALIDARG);
+  if (BstrLength(name) == 0) return Fail(ErrBadScoreName, ErrorText::kBadScoreName, E_INVALIDARG);
   return S_OK;
 }
 
@@ -113,24 +92,7 @@ void VLHighScoreService::ClearLists() {
 bool VLHighScoreService::CallService(int operation, const std::string& request, const std::string& gameFolder,
                                      std::string& result, int& clientError) {
   ScoreServiceProxy proxy;
-  ServiceHost::ApplyGameFolder(proxy, gameFolder);
-  // On the worker thread the transfer gives up as soon as the worker stops.
-  proxy.SetStopFlag(ServiceWorker::CurrentStopFlag());
-  OwnedBstr xml(Utf16FromAnsi(request));
-  BSTR answer = nullptr;
-  HRESULT hr = operation == 1 ? proxy.func1(xml, &answer) : proxy.func2(xml, &answer);
-  if (FAILED(hr)) {
-    clientError = proxy.ClientError();
-    return false;
-  }
-  try {
-    result = AnsiFromUtf16(std::u16string(answer, SysStringLen(answer)));
-  } catch (...) {
-    SysFreeString(answer);
-    throw;
-  }
-  SysFreeString(answer);
-  return true;
+  return CallServiceOperation(proxy, operation, request, gameFolder, result, clientError);
 }
 
 HRESULT VLHighScoreService::GetHighScores(BSTR certificate, int32_t game, int32_t count, BSTR login,
@@ -211,7 +173,7 @@ HRESULT VLHighScoreService::LoadHighScores(BSTR value, int32_t game) {
     ClearLists();
     certificate_ = AnsiFromBstr(value);
     requestedGame_ = game;
-    if (Length(value) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
+    if (BstrLength(value) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
     if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
     if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
     if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
@@ -376,9 +338,9 @@ HRESULT VLHighScoreService::BeginGetHighScores(BSTR certificate, int32_t game, i
   try {
     HRESULT hr = BeginFetch(certificate, game, count);
     if (FAILED(hr)) return hr;
-    async_.certificate = Copy(certificate);
-    async_.login = Copy(login);
-    async_.password = Copy(password);
+    async_.certificate = CopyBstr(certificate);
+    async_.login = CopyBstr(login);
+    async_.password = CopyBstr(password);
     async_.game = game;
     async_.count = count;
     async_.getWindow = static_cast<uint32_t>(static_cast<uint64_t>(window));
@@ -397,13 +359,13 @@ HRESULT VLHighScoreService::BeginReportHighScore(BSTR certificate, int32_t game,
   try {
     HRESULT hr = BeginReport(certificate, game, name, score);
     if (FAILED(hr)) return hr;
-    async_.certificate = Copy(certificate);
-    async_.login = Copy(login);
-    async_.password = Copy(password);
+    async_.certificate = CopyBstr(certificate);
+    async_.login = CopyBstr(login);
+    async_.password = CopyBstr(password);
     async_.game = game;
     async_.gameMode = gameMode;
-    async_.name = Copy(name);
-    async_.description = Copy(scoreDescription);
+    async_.name = CopyBstr(name);
+    async_.description = CopyBstr(scoreDescription);
     async_.score = score;
     async_.reportWindow = static_cast<uint32_t>(static_cast<uint64_t>(window));
     async_.reportMessage = static_cast<uint32_t>(message);
