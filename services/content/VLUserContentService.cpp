@@ -47,43 +47,32 @@ ULONG VLUserContentService::Release() {
 
 // --- checks -------------------------------------------------------------------------
 
-HRESULT VLUserContentService::Fail(int32_t code, const char* text, HRESULT result) {
-  errors_.SetError(code, text);
-  return result;
-}
-
 HRESULT VLUserContentService::BeginList(BSTR certificate, int32_t game, int32_t count, bool checkCount) {
   errors_.ClearError();
   content_.Clear();
   lastResponse_.clear();
   lastData_.clear();
-  if (BstrLength(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-  if (BstrLength(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
-  if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
-  if (checkCount && count <= 0) return Fail(ErrBadGame, ErrorText::kBadCount, E_INVALIDARG);
-  if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
-  if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
-  return S_OK;
+  HRESULT hr = errors_.CheckCertificateAndGame(certificate, game);
+  if (SUCCEEDED(hr) && checkCount && count <= 0) hr = errors_.Fail(ErrBadGame, ErrorText::kBadCount, E_INVALIDARG);
+  return SUCCEEDED(hr) ? errors_.CheckNames(companyName_, gameFolder_) : hr;
 }
 
 HRESULT VLUserContentService::BeginDownload(BSTR certificate, int32_t game, int32_t number) {
   errors_.ClearError();
   lastResponse_.clear();
   lastData_.clear();
-  if (BstrLength(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-  if (BstrLength(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
-  if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
-  if (number <= 0) return Fail(ErrBadNumber, ErrorText::kBadNumber, E_INVALIDARG);
-  if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
-  if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
-  if (!listLoaded_) return Fail(ErrListNotLoaded, ErrorText::kListNotLoaded, E_FAIL);
+  HRESULT hr = errors_.CheckCertificateAndGame(certificate, game);
+  if (SUCCEEDED(hr) && number <= 0) hr = errors_.Fail(ErrBadNumber, ErrorText::kBadNumber, E_INVALIDARG);
+  if (SUCCEEDED(hr)) hr = errors_.CheckNames(companyName_, gameFolder_);
+  if (FAILED(hr)) return hr;
+  if (!listLoaded_) return errors_.Fail(ErrListNotLoaded, ErrorText::kListNotLoaded, E_FAIL);
   content_.ResolveLocalPaths();
-  if (!content_.FindByNumber(number)) return Fail(ErrNumberNotFound, ErrorText::kNumberNotFound, E_FAIL);
+  if (!content_.FindByNumber(number)) return errors_.Fail(ErrNumberNotFound, ErrorText::kNumberNotFound, E_FAIL);
   CacheFile cache(CacheFile::kContentFile);
   cache.SetCompanyName(companyName_);
   cache.SetGameFolder(gameFolder_);
   if (cache.ItemFolder(number).empty())
-    return Fail(ErrUnableToCreateFolders, ErrorText::kUnableToCreateFolders, E_FAIL);
+    return errors_.Fail(ErrUnableToCreateFolders, ErrorText::kUnableToCreateFolders, E_FAIL);
   return S_OK;
 }
 
@@ -143,7 +132,7 @@ HRESULT VLUserContentService::LoadUserContent(BSTR certificate, int32_t game) {
     certificate_ = AnsiFromBstr(certificate);
     requestedGame_ = game;
     if (LoadCache()) return S_OK;
-    return Fail(ErrListEmpty, ErrorText::kListEmpty, E_FAIL);
+    return errors_.Fail(ErrListEmpty, ErrorText::kListEmpty, E_FAIL);
   } catch (...) {
     return E_FAIL;
   }
@@ -170,10 +159,10 @@ HRESULT VLUserContentService::RunInstaller(std::unique_lock<std::mutex>& lock, c
   // Names from the server become local names only when they are plain.
   for (const std::string* location : {&item.file, &item.logo})
     if (!location->empty() && !ContentItem::IsPlainFileName(LastPathComponent(*location)))
-      return Fail(ErrUnableToDownload, ErrorText::kUnableToDownload, E_FAIL);
+      return errors_.Fail(ErrUnableToDownload, ErrorText::kUnableToDownload, E_FAIL);
   if ((!item.fileExtension.empty() && item.localDataPath.empty()) ||
       (!item.logoExtension.empty() && item.localLogoPath.empty()))
-    return Fail(ErrUnableToCopyFiles, ErrorText::kUnableToCopyFiles, E_FAIL);
+    return errors_.Fail(ErrUnableToCopyFiles, ErrorText::kUnableToCopyFiles, E_FAIL);
 
   std::string caption = companyName_;
   int32_t failed = ErrNone;
@@ -193,9 +182,9 @@ HRESULT VLUserContentService::RunInstaller(std::unique_lock<std::mutex>& lock, c
   }
   lock.lock();
   switch (failed) {
-    case ErrUnableToDownload: return Fail(failed, ErrorText::kUnableToDownload, E_FAIL);
-    case ErrDownloadNotCompletedError: return Fail(failed, ErrorText::kDownloadNotCompleted, E_FAIL);
-    case ErrUnableToCopyFiles: return Fail(failed, ErrorText::kUnableToCopyFiles, E_FAIL);
+    case ErrUnableToDownload: return errors_.Fail(failed, ErrorText::kUnableToDownload, E_FAIL);
+    case ErrDownloadNotCompletedError: return errors_.Fail(failed, ErrorText::kDownloadNotCompleted, E_FAIL);
+    case ErrUnableToCopyFiles: return errors_.Fail(failed, ErrorText::kUnableToCopyFiles, E_FAIL);
     default: errors_.ClearError(); return S_OK;
   }
 }
@@ -393,37 +382,29 @@ HRESULT VLUserContentService::BeginDownloadUserContent(BSTR certificate, int32_t
   }
 }
 
-int32_t VLUserContentService::OnGetEvent(void* data) {
-  auto* self = static_cast<VLUserContentService*>(data);
+int32_t VLUserContentService::RunStored(const AsyncArguments& stored, Call call) {
   try {
     AsyncArguments args;
     {
-      std::lock_guard<std::mutex> lock(self->lock_);
-      args = self->getArgs_;
+      std::lock_guard<std::mutex> lock(lock_);
+      args = stored;
     }
     OwnedBstr certificate(args.certificate), login(args.login), password(args.password);
-    IVLUserContentService* service = self;
-    service->GetUserContent(certificate, args.game, args.value, login, password);
+    IVLUserContentService* service = this;
+    (service->*call)(certificate, args.game, args.value, login, password);
     // A call abandoned by the object's release has no result to announce.
-    if (!self->worker_.Stopping()) Platform::PostWindowMessage(args.window, args.message, 0, 0);
+    if (!worker_.Stopping()) Platform::PostWindowMessage(args.window, args.message, 0, 0);
   } catch (...) {
   }
   return 1;
 }
 
+int32_t VLUserContentService::OnGetEvent(void* data) {
+  auto* self = static_cast<VLUserContentService*>(data);
+  return self->RunStored(self->getArgs_, &IVLUserContentService::GetUserContent);
+}
+
 int32_t VLUserContentService::OnDownloadEvent(void* data) {
   auto* self = static_cast<VLUserContentService*>(data);
-  try {
-    AsyncArguments args;
-    {
-      std::lock_guard<std::mutex> lock(self->lock_);
-      args = self->downloadArgs_;
-    }
-    OwnedBstr certificate(args.certificate), login(args.login), password(args.password);
-    IVLUserContentService* service = self;
-    service->DownloadUserContent(certificate, args.game, args.value, login, password);
-    if (!self->worker_.Stopping()) Platform::PostWindowMessage(args.window, args.message, 0, 0);
-  } catch (...) {
-  }
-  return 1;
+  return self->RunStored(self->downloadArgs_, &IVLUserContentService::DownloadUserContent);
 }

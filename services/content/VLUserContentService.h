@@ -78,7 +78,6 @@ class VLUserContentService final : public DualDispatch<IVLUserContentService, &I
   // caller holds the lock.
   HRESULT BeginList(BSTR certificate, int32_t game, int32_t count, bool checkCount);
   HRESULT BeginDownload(BSTR certificate, int32_t game, int32_t number);
-  HRESULT Fail(int32_t code, const char* text, HRESULT result);
   // The set-up a get or a download shares up to the web call's answer in
   // lastResponse_; false (with the error set) when the call failed.
   bool CallService(std::unique_lock<std::mutex>& lock, int operation, const std::string& request, BSTR certificate,
@@ -98,6 +97,9 @@ class VLUserContentService final : public DualDispatch<IVLUserContentService, &I
   HRESULT MakeCollection(Filter filter, IVLUserContent** item);
   HRESULT RunInstaller(std::unique_lock<std::mutex>& lock, const ContentItem& item);
 
+  // A worker callback: the call with the stored arguments, then the message.
+  using Call = HRESULT (IVLUserContentService::*)(BSTR, int32_t, int32_t, BSTR, BSTR);
+  int32_t RunStored(const AsyncArguments& stored, Call call);
   static int32_t OnGetEvent(void* data);
   static int32_t OnDownloadEvent(void* data);
 

@@ -47,37 +47,25 @@ ULONG VLHighScoreService::Release() {
 
 // --- checks -------------------------------------------------------------------------
 
-HRESULT VLHighScoreService::Fail(int32_t code, const char* text, HRESULT result) {
-  errors_.SetError(code, text);
-  return result;
-}
-
 HRESULT VLHighScoreService::BeginFetch(BSTR certificate, int32_t game, int32_t count) {
   errors_.ClearError();
   ClearLists();
   lastResponse_.clear();
   lastData_.clear();
-  if (BstrLength(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-  if (BstrLength(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
-  if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
-  if (count <= 0) return Fail(ErrBadGame, ErrorText::kBadCount, E_INVALIDARG);
-  if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
-  if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
-  return S_OK;
+  HRESULT hr = errors_.CheckCertificateAndGame(certificate, game);
+  if (SUCCEEDED(hr) && count <= 0) hr = errors_.Fail(ErrBadGame, ErrorText::kBadCount, E_INVALIDARG);
+  return SUCCEEDED(hr) ? errors_.CheckNames(companyName_, gameFolder_) : hr;
 }
 
 HRESULT VLHighScoreService::BeginReport(BSTR certificate, int32_t game, BSTR name, int64_t score) {
   errors_.ClearError();
   lastResponse_.clear();
   lastData_.clear();
-  if (BstrLength(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-  if (BstrLength(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
-  if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
-  if (score <= 0) return Fail(ErrBadScore, ErrorText::kBadScore, E_INVALIDARG);
-  if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
-  if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
-  if (BstrLength(name) == 0) return Fail(ErrBadScoreName, ErrorText::kBadScoreName, E_INVALIDARG);
-  return S_OK;
+  HRESULT hr = errors_.CheckCertificateAndGame(certificate, game);
+  if (SUCCEEDED(hr) && score <= 0) hr = errors_.Fail(ErrBadScore, ErrorText::kBadScore, E_INVALIDARG);
+  if (SUCCEEDED(hr)) hr = errors_.CheckNames(companyName_, gameFolder_);
+  if (SUCCEEDED(hr) && BstrLength(name) == 0) hr = errors_.Fail(ErrBadScoreName, ErrorText::kBadScoreName, E_INVALIDARG);
+  return hr;
 }
 
 void VLHighScoreService::ClearLists() {
@@ -173,10 +161,10 @@ HRESULT VLHighScoreService::LoadHighScores(BSTR value, int32_t game) {
     ClearLists();
     certificate_ = AnsiFromBstr(value);
     requestedGame_ = game;
-    if (BstrLength(value) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-    if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
-    if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
-    if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
+    if (BstrLength(value) == 0) return errors_.Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
+    if (game <= 0) return errors_.Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
+    HRESULT hr = errors_.CheckNames(companyName_, gameFolder_);
+    if (FAILED(hr)) return hr;
     LoadCache();
     return S_OK;
   } catch (...) {
