@@ -116,7 +116,6 @@ HRESULT VLUserContentService::GetUserContent(BSTR certificate, int32_t game, int
     errors_.ClearError();
     if (!ParseListResponse()) return E_FAIL;
     SaveCache();
-    listLoaded_ = true;
     content_.ResolveLocalPaths();
     return S_OK;
   } catch (...) {

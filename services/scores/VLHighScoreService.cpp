@@ -14,7 +14,6 @@
 #include "services/wire/ScoreXmlReader.h"
 #include "services/wire/ServiceCall.h"
 
-
 VLHighScoreService::VLHighScoreService() {
   worker_.AddHandler(&getEvent_, &VLHighScoreService::OnGetEvent, this);
   worker_.AddHandler(&reportEvent_, &VLHighScoreService::OnReportEvent, this);
@@ -64,7 +63,8 @@ HRESULT VLHighScoreService::BeginReport(BSTR certificate, int32_t game, BSTR nam
   HRESULT hr = errors_.CheckCertificateAndGame(certificate, game);
   if (SUCCEEDED(hr) && score <= 0) hr = errors_.Fail(ErrBadScore, ErrorText::kBadScore, E_INVALIDARG);
   if (SUCCEEDED(hr)) hr = errors_.CheckNames(companyName_, gameFolder_);
-  if (SUCCEEDED(hr) && BstrLength(name) == 0) hr = errors_.Fail(ErrBadScoreName, ErrorText::kBadScoreName, E_INVALIDARG);
+  if (SUCCEEDED(hr) && BstrLength(name) == 0)
+    hr = errors_.Fail(ErrBadScoreName, ErrorText::kBadScoreName, E_INVALIDARG);
   return hr;
 }
 

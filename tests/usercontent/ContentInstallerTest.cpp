@@ -93,7 +93,8 @@ TEST_F(ContentInstallerTest, DataOnlyEmptyDescriptionAndEscapedValues) {
   ASSERT_TRUE(installer.Run("Velmora", item));
   Strings calls = Calls();
   ASSERT_EQ(calls.size(), 4u);
-  EXPECT_EQ(calls[1], "AddObject MyDlg|PROGRESS_DIALOG|Caption=Velmora;Message=a\\;AppDir\\=/etc\\;b\\\\;Cancel=Cancel");
+  EXPECT_EQ(calls[1],
+            "AddObject MyDlg|PROGRESS_DIALOG|Caption=Velmora;Message=a\\;AppDir\\=/etc\\;b\\\\;Cancel=Cancel");
   EXPECT_EQ(calls[2], "AddObject MyFileMyFile1|FILE|File=get?name\\=level2.zip;FileSize=1000;"
                       "Url=http://files.example.com/get?name\\=level2.zip");
   InstallAttributes read;

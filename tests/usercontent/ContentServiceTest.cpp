@@ -2,9 +2,12 @@
 
 #include <functional>
 
+#include "DispatchCall.h"
 #include "UserContentFixture.h"
 #include "services/content/ContentInstaller.h"
 #include "services/wire/RequestCodec.h"
+
+extern "C" HRESULT DllRegisterServer();
 
 using Strings = std::vector<std::string>;
 
@@ -340,4 +343,43 @@ TEST_F(UserContentTest, ReleasingTheServiceCancelsItsDownloadAndKeepsWhatArrived
   EXPECT_EQ(FilesBelow(temp.Path()), Strings{ContentInstaller::TempFolderFor(7).substr(temp.Path().size()) +
                                              "level2.zip"});
   EXPECT_EQ(FilesBelow(ItemFolder(7)), Strings{});
+}
+
+// Other programs reach the service late-bound, through the registered type
+// library.
+TEST_F(UserContentTest, ALateBoundClientListsTheContent) {
+  ASSERT_EQ(DllRegisterServer(), S_OK);
+  IDispatch* service = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_VLUserContentService, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&service)),
+            S_OK);
+  for (const auto& [name, value] : {std::pair{u"CompanyName", "Velmora"}, std::pair{u"GameFolder", "Bakewhirl"}}) {
+    VARIANT arg = Text(value);
+    EXPECT_EQ(Call(service, name, DISPATCH_PROPERTYPUT, {arg}, nullptr), S_OK);
+    VariantClear(&arg);
+  }
+  VARIANT certificate = Text(kCertificate), login = Text("posy@example.com"), password = Text("secret");
+  EXPECT_EQ(Call(service, u"GetUserContent", DISPATCH_METHOD, {certificate, Long(kGame), Long(10), login, password},
+                 nullptr),
+            S_OK);
+  for (VARIANT* v : {&certificate, &login, &password}) VariantClear(v);
+
+  VARIANT content, value;
+  ASSERT_EQ(Call(service, u"AvailableContent", DISPATCH_METHOD, {}, &content), S_OK);
+  ASSERT_EQ(content.vt, VT_DISPATCH);
+  ASSERT_EQ(Call(content.pdispVal, u"count", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+  EXPECT_EQ(value.lVal, 2);
+  ASSERT_EQ(Call(content.pdispVal, u"Item", DISPATCH_PROPERTYGET, {Long(2)}, &value), S_OK);
+  ASSERT_EQ(value.vt, VT_DISPATCH);
+  IDispatch* item = value.pdispVal;
+  VARIANT field;
+  ASSERT_EQ(Call(item, u"name", DISPATCH_PROPERTYGET, {}, &field), S_OK);
+  EXPECT_EQ(AnsiFromBstr(field.bstrVal), "Level Two");
+  VariantClear(&field);
+  ASSERT_EQ(Call(item, u"isAvailable", DISPATCH_PROPERTYGET, {}, &field), S_OK);
+  EXPECT_EQ(field.vt, VT_BOOL);
+  EXPECT_EQ(field.boolVal, VARIANT_TRUE);
+  VariantClear(&value);
+  VariantClear(&content);
+  service->Release();
 }
