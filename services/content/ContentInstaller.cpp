@@ -1,5 +1,6 @@
 #include "services/content/ContentInstaller.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 

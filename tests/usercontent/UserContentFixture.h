@@ -65,7 +65,7 @@ struct ItemView {
   bool downloaded, available;
 };
 
-class UserContentTest : public ::testing::Test {
+class UserContentTest : public ::testing::Test, public HostWindow {
  protected:
   static constexpr const char* kCertificate = "0123456789abcdef";
   static constexpr int32_t kGame = 7;
@@ -77,20 +77,10 @@ class UserContentTest : public ::testing::Test {
     server->SetEnvironment();
     server->SetContentList(ListDocument(kGame));
     SetItem7("level2.zip", std::string(1000, 'd'), "logo.png", std::string(200, 'p'));
-    received.clear();
-    Platform::WindowDesc desc;
-    desc.invisible = true;
-    window = Platform::CreateAppWindow(desc);
-    ASSERT_NE(window, 0u);
-    Platform::SetWindowProcedure([this](Platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
-      if (w == window) received.push_back({m, wp, lp});
-      return intptr_t(0);
-    });
+    OpenHostWindow();
   }
   void TearDown() override {
-    Platform::SetWindowProcedure(nullptr);
-    Platform::DestroyAppWindow(window);
-    Platform::PumpMessages();
+    CloseHostWindow();
     ::unsetenv("TMPDIR");
   }
 
@@ -216,15 +206,6 @@ class UserContentTest : public ::testing::Test {
     return out;
   }
 
-  bool WaitForMessage(std::chrono::milliseconds limit = std::chrono::seconds(15)) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (received.empty() && std::chrono::steady_clock::now() < end) {
-      Platform::PumpMessages();
-      if (received.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return !received.empty();
-  }
-
   std::string GameFolder() const { return home.Base() + "Velmora/Bakewhirl/"; }
   std::string ItemFolder(int32_t number) const { return GameFolder() + std::to_string(number) + "/"; }
 
@@ -232,7 +213,5 @@ class UserContentTest : public ::testing::Test {
   ScratchFolder temp{"tmp"};
   DataHome home;
   std::unique_ptr<SoapTestServer> server;
-  Platform::WindowHandle window = 0;
-  std::vector<Received> received;
   void* fakeLibrary = nullptr;
 };
