@@ -51,8 +51,8 @@ using HttpProgress = std::function<void(int64_t received, int64_t total)>;
 class HttpClient {
  public:
   static HttpResponse Post(const HttpRequest& request);
-  // request.body and its headers' content are not sent; the response's body
-  // stays empty (the sink has it).  The sink sees only a 200 answer's body.
+  // request.body is not sent; the response's body stays empty (the sink has
+  // it).  The sink sees only a 200 answer's body.
   static HttpResponse Get(const HttpRequest& request, const HttpBodySink& sink, const HttpProgress& progress = {});
 };
 

@@ -333,7 +333,7 @@ TEST_F(UserContentTest, ReleasingTheServiceCancelsItsDownloadAndKeepsWhatArrived
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (server->RequestCount() < 3 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the half that is sent arrives
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the half that is sent arrives
   auto start = std::chrono::steady_clock::now();
   s->Release();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
