@@ -1,6 +1,6 @@
 // The payload path of the services, for an answer's data text and a cache
 // file's text alike: the lenient hexadecimal decoding, the decipherment under
-// a certificate and the scores reader on what comes out.  The input is a
+// a certificate and the scores and content readers on what comes out.  The input is a
 // 16-byte certificate followed by the hexadecimal text.
 // Nothing may crash; the decoding gives one byte per pair of characters,
 // and enciphering then deciphering gives back the text up to its first zero.
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "services/content/ContentListReader.h"
 #include "services/wire/RequestCodec.h"
 #include "services/wire/ScoreXmlReader.h"
 
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (plain.find('\0') != std::string::npos || plain.size() > (text.size() + 1) / 2 + 15) std::abort();
   ScoreXmlReader reader;
   reader.Parse(plain);
+  ContentListReader content;
+  content.Parse(plain);
 
   // The other direction: the text enciphered comes back up to its first zero.
   std::string enciphered, back;

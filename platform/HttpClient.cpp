@@ -12,9 +12,35 @@ namespace {
 
 std::once_flag g_curlInit;
 
+// Where the body of one exchange goes: into the response, or for a GET to
+// the caller's sink (only a 200 answer's body; a redirection's or an error's
+// is dropped).
+struct BodyTarget {
+  CURL* easy = nullptr;
+  std::string* body = nullptr;
+  const HttpBodySink* sink = nullptr;
+  const HttpProgress* progress = nullptr;
+  int64_t received = 0;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* target = static_cast<BodyTarget*>(user);
+  size_t n = size * count;
+  if (!target->sink) {
+    target->body->append(data, n);
+    return n;
+  }
+  long status = 0;
+  curl_easy_getinfo(target->easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200) return n;
+  if (!(*target->sink)(data, n)) return 0;  // ends the transfer with a write error
+  target->received += static_cast<int64_t>(n);
+  if (target->progress && *target->progress) {
+    curl_off_t total = -1;
+    curl_easy_getinfo(target->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    (*target->progress)(target->received, total);
+  }
+  return n;
 }
 
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -22,8 +48,9 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return stop && stop->load() ? 1 : 0;
 }
 
-// One POST without following redirections.
-HttpResponse PostOnce(const HttpRequest& request, const std::string& url, std::string& location) {
+// One POST (or GET, with a sink) without following redirections.
+HttpResponse TransferOnce(const HttpRequest& request, const std::string& url, std::string& location,
+                          const HttpBodySink* sink, const HttpProgress* progress) {
   HttpResponse response;
   CURL* easy = curl_easy_init();
   CURLM* multi = curl_multi_init();
@@ -42,9 +69,13 @@ HttpResponse PostOnce(const HttpRequest& request, const std::string& url, std::s
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-  curl_easy_setopt(easy, CURLOPT_POST, 1L);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  if (sink) {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "vlmsvc/1.0");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -54,7 +85,8 @@ HttpResponse PostOnce(const HttpRequest& request, const std::string& url, std::s
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,.localhost,127.0.0.1,::1");
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response.body);
+  BodyTarget target{easy, &response.body, sink, progress, 0};
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &target);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, Progress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.stop));
@@ -118,14 +150,12 @@ HttpResponse PostOnce(const HttpRequest& request, const std::string& url, std::s
   return response;
 }
 
-}  // namespace
-
-HttpResponse HttpClient::Post(const HttpRequest& request) {
+HttpResponse Exchange(const HttpRequest& request, const HttpBodySink* sink, const HttpProgress* progress) {
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   std::string url = request.url;
   for (int hop = 0;; ++hop) {
     std::string location;
-    HttpResponse response = PostOnce(request, url, location);
+    HttpResponse response = TransferOnce(request, url, location, sink, progress);
     bool redirect = response.outcome == HttpResponse::Outcome::Answered &&
                     (response.status == 301 || response.status == 302 || response.status == 303);
     if (!redirect) return response;
@@ -137,6 +167,14 @@ HttpResponse HttpClient::Post(const HttpRequest& request) {
     }
     url = location;
   }
+}
+
+}  // namespace
+
+HttpResponse HttpClient::Post(const HttpRequest& request) { return Exchange(request, nullptr, nullptr); }
+
+HttpResponse HttpClient::Get(const HttpRequest& request, const HttpBodySink& sink, const HttpProgress& progress) {
+  return Exchange(request, &sink, &progress);
 }
 
 }  // namespace Platform

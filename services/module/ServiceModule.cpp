@@ -8,6 +8,10 @@
 #include <mutex>
 
 #include "platform/com/ClassRegistry.h"
+#include "services/content/VLUserContent.h"
+#include "services/content/VLUserContentItem.h"
+#include "services/content/VLUserContentService.h"
+#include "services/install/InstallComponent.h"
 #include "services/module/ClassFactory.h"
 #include "services/module/Resources.h"
 #include "services/module/VlmsvcIds.h"
@@ -38,20 +42,28 @@ const ClassEntry kClasses[] = {
     {&CLSID_VLHighScoreService, "VelmoraGamesServices.HighScoreService", "VelmoraGamesServices.HighScoreService.1",
      "Velmora Scores Service Object", true, true, &ClassFactory<VLHighScoreService>::Create},
     {&CLSID_VLUserContentItem, "VelmoraGamesServices.VLUserContentItem", "VelmoraGamesServices.VLUserContentIte.1",
-     "VLUserContentItem Class", false, false, nullptr},
+     "VLUserContentItem Class", false, false, &ClassFactory<VLUserContentItem>::Create},
     {&CLSID_VLUserContent, "VelmoraGamesServices.VLUserContent", "VelmoraGamesServices.VLUserContent.1",
-     "Velmora Content Collection Object", false, false, nullptr},
+     "Velmora Content Collection Object", false, false, &ClassFactory<VLUserContent>::Create},
     {&CLSID_VLUserContentService, "VelmoraGamesServices.UserContentService",
-     "VelmoraGamesServices.UserContentService.1", "Velmora Content Object", true, false, nullptr},
+     "VelmoraGamesServices.UserContentService.1", "Velmora Content Object", true, false,
+     &ClassFactory<VLUserContentService>::Create},
     {&CLSID_VLHighScore, "VelmoraGamesServices.HighScoreItem", "VelmoraGamesServices.HighScoreItem.1",
      "Velmora Scores Object", true, false, &ClassFactory<VLHighScore>::Create},
 };
 constexpr size_t kClassCount = sizeof kClasses / sizeof kClasses[0];
 
-// The cached factories, one per row; released when the library unloads.
+// The library also carries the install component the content installer
+// drives (services/install), a class of its own outside the type library.
+// Its factory is cached after the table's.
+const char kInstallClassName[] = "Content Install Component";
+constexpr size_t kInstallSlot = kClassCount;
+
+// The cached factories, one per row and the install component's; released
+// when the library unloads.
 struct FactoryCache {
   std::mutex mutex;
-  IClassFactory* factories[kClassCount] = {};
+  IClassFactory* factories[kClassCount + 1] = {};
   ~FactoryCache() {
     for (IClassFactory*& f : factories)
       if (f) {
@@ -100,18 +112,49 @@ void ServiceModule::Lock() { ++g_locks; }
 void ServiceModule::Unlock() { --g_locks; }
 long ServiceModule::LockCount() { return g_locks.load(); }
 
+namespace {
+
+HRESULT CachedFactory(size_t slot, IClassFactory* (*create)(), REFIID iid, void** object) {
+  std::lock_guard<std::mutex> lock(g_cache.mutex);
+  if (!g_cache.factories[slot]) {
+    g_cache.factories[slot] = create();
+    if (!g_cache.factories[slot]) return E_OUTOFMEMORY;
+  }
+  return g_cache.factories[slot]->QueryInterface(iid, object);
+}
+
+// The install component's class key names this library, unless another
+// library is registered for the class: that one is kept.
+bool RegisterInstallClass(const std::string& module) {
+  using Platform::ClassRegistry;
+  std::string key = "CLSID\\" + GuidToString(CLSID_Install);
+  std::string current;
+  if (ClassRegistry::GetValue(key + "\\InprocServer32", "", current) && !current.empty() && current != module)
+    return true;
+  return ClassRegistry::SetValue(key, "", kInstallClassName) &&
+         ClassRegistry::SetValue(key + "\\InprocServer32", "", module) &&
+         ClassRegistry::SetValue(key + "\\InprocServer32", "ThreadingModel", "Both");
+}
+
+bool UnregisterInstallClass(const std::string& module) {
+  using Platform::ClassRegistry;
+  std::string key = "CLSID\\" + GuidToString(CLSID_Install);
+  std::string current;
+  if (!ClassRegistry::GetValue(key + "\\InprocServer32", "", current) || current != module) return true;
+  return ClassRegistry::DeleteKeyTree(key);
+}
+
+}  // namespace
+
 HRESULT ServiceModule::GetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
+  if (clsid == CLSID_Install)
+    return CachedFactory(kInstallSlot, &ClassFactory<InstallComponent>::Create, iid, object);
   for (size_t i = 0; i < kClassCount; ++i) {
     if (*kClasses[i].clsid != clsid) continue;
     if (!kClasses[i].create) return CLASS_E_CLASSNOTAVAILABLE;
-    std::lock_guard<std::mutex> lock(g_cache.mutex);
-    if (!g_cache.factories[i]) {
-      g_cache.factories[i] = kClasses[i].create();
-      if (!g_cache.factories[i]) return E_OUTOFMEMORY;
-    }
-    return g_cache.factories[i]->QueryInterface(iid, object);
+    return CachedFactory(i, kClasses[i].create, iid, object);
   }
   return CLASS_E_CLASSNOTAVAILABLE;
 }
@@ -133,6 +176,7 @@ HRESULT ServiceModule::RegisterServer() {
     return REGDB_E_WRITEREGDB;
   for (const ClassEntry& c : kClasses)
     if (!RegisterClass(c, module)) return REGDB_E_WRITEREGDB;
+  if (!RegisterInstallClass(module)) return REGDB_E_WRITEREGDB;
   ITypeLib* lib = nullptr;
   HRESULT hr = LoadTypeLib(module, &lib);
   if (FAILED(hr)) return hr;
@@ -148,6 +192,7 @@ HRESULT ServiceModule::UnregisterServer() {
     if (FAILED(hr) && SUCCEEDED(first)) first = hr;
   };
   for (const ClassEntry& c : kClasses) note(UnregisterClass(c) ? S_OK : REGDB_E_WRITEREGDB);
+  note(UnregisterInstallClass(ModulePath()) ? S_OK : REGDB_E_WRITEREGDB);
   HRESULT hr = UnRegisterTypeLib(LIBID_VelmoraGamesServicesLib, kTypeLibMajor, kTypeLibMinor);
   // A type library that is not registered is already unregistered.
   if (hr != TYPE_E_LIBNOTREGISTERED) note(hr);

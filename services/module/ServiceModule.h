@@ -17,9 +17,11 @@ class ServiceModule {
   static void Unlock();
   static long LockCount();
 
-  // The cached class factory of one of the six classes, created on the first
-  // request; CLASS_E_CLASSNOTAVAILABLE for any other class and for a class
-  // whose implementation the library does not carry yet.
+  // The cached class factory of one of the six classes or of the install
+  // component the library carries, created on the first request;
+  // CLASS_E_CLASSNOTAVAILABLE for any other class.  Registration writes the
+  // install component's class too, unless another library is registered
+  // for it.
   static HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object);
 
   static HRESULT RegisterServer();

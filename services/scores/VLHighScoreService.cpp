@@ -9,32 +9,10 @@
 #include "services/scores/VLHighScores.h"
 #include "services/support/CacheFile.h"
 #include "services/support/CacheFolders.h"
+#include "services/support/OwnedBstr.h"
 #include "services/wire/ScoreServiceProxy.h"
 #include "services/wire/ScoreXmlReader.h"
-#include "services/wire/ServiceHost.h"
-
-namespace {
-
-// A BSTR made from a stored copy, freed with the holder.
-class OwnedBstr {
- public:
-  explicit OwnedBstr(const std::u16string& text) : bstr_(SysAllocStringLen(text.data(), UINT(text.size()))) {
-    if (!bstr_) throw std::bad_alloc();
-  }
-  ~OwnedBstr() { SysFreeString(bstr_); }
-  OwnedBstr(const OwnedBstr&) = delete;
-  OwnedBstr& operator=(const OwnedBstr&) = delete;
-  operator BSTR() const { return bstr_; }
-
- private:
-  BSTR bstr_;
-};
-
-std::u16string Copy(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
-
-int32_t Length(BSTR text) { return text ? static_cast<int32_t>(SysStringLen(text)) : 0; }
-
-}  // namespace
+#include "services/wire/ServiceCall.h"
 
 VLHighScoreService::VLHighScoreService() {
   worker_.AddHandler(&getEvent_, &VLHighScoreService::OnGetEvent, this);
@@ -68,37 +46,26 @@ ULONG VLHighScoreService::Release() {
 
 // --- checks -------------------------------------------------------------------------
 
-HRESULT VLHighScoreService::Fail(int32_t code, const char* text, HRESULT result) {
-  errors_.SetError(code, text);
-  return result;
-}
-
 HRESULT VLHighScoreService::BeginFetch(BSTR certificate, int32_t game, int32_t count) {
   errors_.ClearError();
   ClearLists();
   lastResponse_.clear();
   lastData_.clear();
-  if (Length(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-  if (Length(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
-  if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
-  if (count <= 0) return Fail(ErrBadGame, ErrorText::kBadCount, E_INVALIDARG);
-  if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
-  if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
-  return S_OK;
+  HRESULT hr = errors_.CheckCertificateAndGame(certificate, game);
+  if (SUCCEEDED(hr) && count <= 0) hr = errors_.Fail(ErrBadGame, ErrorText::kBadCount, E_INVALIDARG);
+  return SUCCEEDED(hr) ? errors_.CheckNames(companyName_, gameFolder_) : hr;
 }
 
 HRESULT VLHighScoreService::BeginReport(BSTR certificate, int32_t game, BSTR name, int64_t score) {
   errors_.ClearError();
   lastResponse_.clear();
   lastData_.clear();
-  if (Length(certificate) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-  if (Length(certificate) != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
-  if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
-  if (score <= 0) return Fail(ErrBadScore, ErrorText::kBadScore, E_INVALIDARG);
-  if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
-  if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
-  if (Length(name) == 0) return Fail(ErrBadScoreName, ErrorText::kBadScoreName, E_INVALIDARG);
-  return S_OK;
+  HRESULT hr = errors_.CheckCertificateAndGame(certificate, game);
+  if (SUCCEEDED(hr) && score <= 0) hr = errors_.Fail(ErrBadScore, ErrorText::kBadScore, E_INVALIDARG);
+  if (SUCCEEDED(hr)) hr = errors_.CheckNames(companyName_, gameFolder_);
+  if (SUCCEEDED(hr) && BstrLength(name) == 0)
+    hr = errors_.Fail(ErrBadScoreName, ErrorText::kBadScoreName, E_INVALIDARG);
+  return hr;
 }
 
 void VLHighScoreService::ClearLists() {
@@ -113,24 +80,7 @@ void VLHighScoreService::ClearLists() {
 bool VLHighScoreService::CallService(int operation, const std::string& request, const std::string& gameFolder,
                                      std::string& result, int& clientError) {
   ScoreServiceProxy proxy;
-  ServiceHost::ApplyGameFolder(proxy, gameFolder);
-  // On the worker thread the transfer gives up as soon as the worker stops.
-  proxy.SetStopFlag(ServiceWorker::CurrentStopFlag());
-  OwnedBstr xml(Utf16FromAnsi(request));
-  BSTR answer = nullptr;
-  HRESULT hr = operation == 1 ? proxy.func1(xml, &answer) : proxy.func2(xml, &answer);
-  if (FAILED(hr)) {
-    clientError = proxy.ClientError();
-    return false;
-  }
-  try {
-    result = AnsiFromUtf16(std::u16string(answer, SysStringLen(answer)));
-  } catch (...) {
-    SysFreeString(answer);
-    throw;
-  }
-  SysFreeString(answer);
-  return true;
+  return CallServiceOperation(proxy, operation, request, gameFolder, result, clientError);
 }
 
 HRESULT VLHighScoreService::GetHighScores(BSTR certificate, int32_t game, int32_t count, BSTR login,
@@ -211,10 +161,10 @@ HRESULT VLHighScoreService::LoadHighScores(BSTR value, int32_t game) {
     ClearLists();
     certificate_ = AnsiFromBstr(value);
     requestedGame_ = game;
-    if (Length(value) == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
-    if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
-    if (companyName_.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
-    if (gameFolder_.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
+    if (BstrLength(value) == 0) return errors_.Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
+    if (game <= 0) return errors_.Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
+    HRESULT hr = errors_.CheckNames(companyName_, gameFolder_);
+    if (FAILED(hr)) return hr;
     LoadCache();
     return S_OK;
   } catch (...) {
@@ -376,9 +326,9 @@ HRESULT VLHighScoreService::BeginGetHighScores(BSTR certificate, int32_t game, i
   try {
     HRESULT hr = BeginFetch(certificate, game, count);
     if (FAILED(hr)) return hr;
-    async_.certificate = Copy(certificate);
-    async_.login = Copy(login);
-    async_.password = Copy(password);
+    async_.certificate = CopyBstr(certificate);
+    async_.login = CopyBstr(login);
+    async_.password = CopyBstr(password);
     async_.game = game;
     async_.count = count;
     async_.getWindow = static_cast<uint32_t>(static_cast<uint64_t>(window));
@@ -397,13 +347,13 @@ HRESULT VLHighScoreService::BeginReportHighScore(BSTR certificate, int32_t game,
   try {
     HRESULT hr = BeginReport(certificate, game, name, score);
     if (FAILED(hr)) return hr;
-    async_.certificate = Copy(certificate);
-    async_.login = Copy(login);
-    async_.password = Copy(password);
+    async_.certificate = CopyBstr(certificate);
+    async_.login = CopyBstr(login);
+    async_.password = CopyBstr(password);
     async_.game = game;
     async_.gameMode = gameMode;
-    async_.name = Copy(name);
-    async_.description = Copy(scoreDescription);
+    async_.name = CopyBstr(name);
+    async_.description = CopyBstr(scoreDescription);
     async_.score = score;
     async_.reportWindow = static_cast<uint32_t>(static_cast<uint64_t>(window));
     async_.reportMessage = static_cast<uint32_t>(message);

@@ -88,8 +88,6 @@ class VLHighScoreService final : public DualDispatch<IVLHighScoreService, &IID_I
   // The caller holds the lock.
   HRESULT BeginFetch(BSTR certificate, int32_t game, int32_t count);
   HRESULT BeginReport(BSTR certificate, int32_t game, BSTR name, int64_t score);
-  // Sets the error state of a failed check and answers result.
-  HRESULT Fail(int32_t code, const char* text, HRESULT result);
 
   // One func1 or func2 call on a proxy of its own, made without the lock.
   // False with the proxy's client error code when the call failed.

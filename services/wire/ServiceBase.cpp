@@ -8,6 +8,25 @@ void ServiceBase::SetError(int32_t code, const char* text) {
   description_.swap(copy);
 }
 
+HRESULT ServiceBase::Fail(int32_t code, const char* text, HRESULT result) {
+  SetError(code, text);
+  return result;
+}
+
+HRESULT ServiceBase::CheckCertificateAndGame(BSTR certificate, int32_t game) {
+  UINT length = certificate ? SysStringLen(certificate) : 0;
+  if (length == 0) return Fail(ErrBadCertificate, ErrorText::kCertificateBlank, E_INVALIDARG);
+  if (length != 16) return Fail(ErrBadCertificate, ErrorText::kCertificateLength, E_INVALIDARG);
+  if (game <= 0) return Fail(ErrBadGame, ErrorText::kBadGame, E_INVALIDARG);
+  return S_OK;
+}
+
+HRESULT ServiceBase::CheckNames(const std::string& companyName, const std::string& gameFolder) {
+  if (companyName.empty()) return Fail(ErrCompanyNotSet, ErrorText::kCompanyNotSet, E_FAIL);
+  if (gameFolder.empty()) return Fail(ErrGameNotSet, ErrorText::kGameNotSet, E_FAIL);
+  return S_OK;
+}
+
 void ServiceBase::ClearError() {
   error_ = ErrNone;
   description_.clear();

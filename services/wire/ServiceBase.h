@@ -17,6 +17,15 @@ class ServiceBase {
   // text; any other code changes nothing.
   void SetSoapClientError(int clientCode);
 
+  // Sets the error and answers result: the return of a failed check.
+  HRESULT Fail(int32_t code, const char* text, HRESULT result);
+  // The checks the requests share, in their order; each failing one sets
+  // its error.  The certificate present and of 16 characters, then the game
+  // above 0 (E_INVALIDARG); the company name, then the game folder set
+  // (E_FAIL).  S_OK when they pass.
+  HRESULT CheckCertificateAndGame(BSTR certificate, int32_t game);
+  HRESULT CheckNames(const std::string& companyName, const std::string& gameFolder);
+
   int32_t Error() const { return error_; }
   const std::string& ErrorDescription() const { return description_; }
 

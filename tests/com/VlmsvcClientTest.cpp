@@ -35,6 +35,8 @@ const ClassRow kClasses[] = {
     {"VLUserContentItem", "{7CFE6971-5059-4D94-8205-168C0243716A}", "VelmoraGamesServices.VLUserContentItem",
      "VelmoraGamesServices.VLUserContentIte.1", "VLUserContentItem Class", false, false},
 };
+// The install component the library carries for its content downloads.
+const char kInstallClass[] = "{982B2A45-B674-47A7-B9EF-046198D1BE8E}";
 const char kLibId[] = "{E0C9C26A-02C1-4B09-9030-071779C24414}";
 const char kAppId[] = "{6377524D-A92A-48C2-B75B-0EEF33034692}";
 const char* kInterfaces[] = {"{91A8EE94-31B4-4E77-9930-561CE23B3583}", "{AE7E9AD9-7618-4F56-A46B-31A20E648209}",
@@ -98,7 +100,7 @@ TEST_F(VlmsvcClientTest, RegistrationWritesEveryEntry) {
   EXPECT_FALSE(IsServerLibraryLoaded(VLMSVC_PATH));
 }
 
-TEST_F(VlmsvcClientTest, ClassesNotBuiltYetAndUnloading) {
+TEST_F(VlmsvcClientTest, EveryClassIsCreatedByIdentifierAndTheLibraryUnloads) {
   GUID clsid{};
   ASSERT_TRUE(GuidFromString(kClasses[0].clsid, clsid));
   IClassFactory* factory = nullptr;
@@ -107,25 +109,14 @@ TEST_F(VlmsvcClientTest, ClassesNotBuiltYetAndUnloading) {
                              reinterpret_cast<void**>(&factory)),
             REGDB_E_CLASSNOTREG);
   ASSERT_EQ(RegisterServerLibrary(VLMSVC_PATH), S_OK);
-  for (const ClassRow& c : kClasses) {
-    ASSERT_TRUE(GuidFromString(c.clsid, clsid));
-    // The score classes are built; the content classes not yet.
-    bool served = std::string(c.name).rfind("VLHighScore", 0) == 0;
-    HRESULT expected = served ? S_OK : CLASS_E_CLASSNOTAVAILABLE;
-    factory = reinterpret_cast<IClassFactory*>(0x1);
-    EXPECT_EQ(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                               reinterpret_cast<void**>(&factory)),
-              expected)
-        << c.name;
-    if (served && factory) factory->Release();
-    if (!served) {
-      EXPECT_EQ(factory, nullptr);
-    }
+  std::vector<std::string> ids = {kInstallClass};
+  for (const ClassRow& c : kClasses) ids.push_back(c.clsid);
+  for (const std::string& id : ids) {
+    ASSERT_TRUE(GuidFromString(id, clsid));
     IUnknown* object = nullptr;
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               reinterpret_cast<void**>(&object)),
-              expected)
-        << c.name;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object)),
+              S_OK)
+        << id;
     if (object) object->Release();
   }
   EXPECT_TRUE(IsServerLibraryLoaded(VLMSVC_PATH));
@@ -133,11 +124,26 @@ TEST_F(VlmsvcClientTest, ClassesNotBuiltYetAndUnloading) {
   EXPECT_FALSE(IsServerLibraryLoaded(VLMSVC_PATH));
 }
 
+TEST_F(VlmsvcClientTest, AnotherInstallComponentKeepsItsRegistration) {
+  std::string key = std::string("CLSID\\") + kInstallClass + "\\InprocServer32";
+  ASSERT_EQ(RegisterServerLibrary(VLMSVC_PATH), S_OK);
+  EXPECT_EQ(Value(key), LibraryPath());
+  EXPECT_EQ(Value(key, "ThreadingModel"), "Both");
+  ASSERT_EQ(UnregisterServerLibrary(VLMSVC_PATH), S_OK);
+  EXPECT_FALSE(ClassRegistry::KeyExists(std::string("CLSID\\") + kInstallClass));
+
+  ASSERT_TRUE(ClassRegistry::SetValue(key, "", "/opt/other/libinstall.so"));
+  ASSERT_EQ(RegisterServerLibrary(VLMSVC_PATH), S_OK);
+  EXPECT_EQ(Value(key), "/opt/other/libinstall.so");
+  ASSERT_EQ(UnregisterServerLibrary(VLMSVC_PATH), S_OK);
+  EXPECT_EQ(Value(key), "/opt/other/libinstall.so");
+}
+
 TEST_F(VlmsvcClientTest, UnregisteringRemovesEveryEntry) {
   ASSERT_TRUE(ClassRegistry::SetValue("CLSID\\{00000000-0000-0000-0000-000000000001}", "", "another class"));
   ASSERT_EQ(RegisterServerLibrary(VLMSVC_PATH), S_OK);
   ASSERT_EQ(UnregisterServerLibrary(VLMSVC_PATH), S_OK);
-  std::vector<std::string> needles = {kLibId, kAppId, "vlmsvc", "VelmoraGamesServices"};
+  std::vector<std::string> needles = {kLibId, kAppId, "vlmsvc", "VelmoraGamesServices", kInstallClass};
   for (const ClassRow& c : kClasses) needles.push_back(c.clsid);
   for (const char* iid : kInterfaces) needles.push_back(iid);
   for (const std::string& key : ClassRegistry::AllKeys())

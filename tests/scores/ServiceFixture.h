@@ -47,7 +47,40 @@ struct Received {
   intptr_t lParam;
 };
 
-class ScoreServiceTest : public ::testing::Test {
+// A hidden window of the test host that keeps the messages posted to it.
+class HostWindow {
+ public:
+  void OpenHostWindow() {
+    received.clear();
+    Platform::WindowDesc desc;
+    desc.invisible = true;
+    window = Platform::CreateAppWindow(desc);
+    ASSERT_NE(window, 0u);
+    Platform::SetWindowProcedure([this](Platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+      if (w == window) received.push_back({m, wp, lp});
+      return intptr_t(0);
+    });
+  }
+  void CloseHostWindow() {
+    Platform::SetWindowProcedure(nullptr);
+    Platform::DestroyAppWindow(window);
+    Platform::PumpMessages();  // drop anything left for the window
+  }
+  // Pumps the host's queue until a message arrives or the time is up.
+  bool WaitForMessage(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (received.empty() && std::chrono::steady_clock::now() < end) {
+      Platform::PumpMessages();
+      if (received.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !received.empty();
+  }
+
+  Platform::WindowHandle window = 0;
+  std::vector<Received> received;
+};
+
+class ScoreServiceTest : public ::testing::Test, public HostWindow {
  protected:
   static constexpr const char* kCertificate = "0123456789abcdef";
   static constexpr int32_t kGame = 7;
@@ -62,21 +95,9 @@ class ScoreServiceTest : public ::testing::Test {
     server->AddScore(kGame, "weekly", {"Eve", 40, 0, ""});
     server->AddScore(kGame, "weekly", {"Fay", 30, 0, ""});
     server->AddScore(kGame, "daily", {"Gus", 10, 0, ""});
-    received.clear();
-    Platform::WindowDesc desc;
-    desc.invisible = true;
-    window = Platform::CreateAppWindow(desc);
-    ASSERT_NE(window, 0u);
-    Platform::SetWindowProcedure([this](Platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
-      if (w == window) received.push_back({m, wp, lp});
-      return intptr_t(0);
-    });
+    OpenHostWindow();
   }
-  void TearDown() override {
-    Platform::SetWindowProcedure(nullptr);
-    Platform::DestroyAppWindow(window);
-    Platform::PumpMessages();  // drop anything left for the window
-  }
+  void TearDown() override { CloseHostWindow(); }
 
   // A new service with the game folder and company name set.
   static IVLHighScoreService* NewService(const std::string& company = "Velmora",
@@ -158,15 +179,6 @@ class ScoreServiceTest : public ::testing::Test {
     return {ListOf(s, List::Alltime), ListOf(s, List::Monthly), ListOf(s, List::Weekly), ListOf(s, List::Daily)};
   }
 
-  // Pumps the host's queue until a message arrives or the time is up.
-  bool WaitForMessage(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (received.empty() && std::chrono::steady_clock::now() < end) {
-      Platform::PumpMessages();
-      if (received.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return !received.empty();
-  }
   bool WaitForRequests(size_t n) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (server->RequestCount() < n && std::chrono::steady_clock::now() < end)
@@ -180,6 +192,4 @@ class ScoreServiceTest : public ::testing::Test {
 
   DataHome home;
   std::unique_ptr<SoapTestServer> server;
-  Platform::WindowHandle window = 0;
-  std::vector<Received> received;
 };

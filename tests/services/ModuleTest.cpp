@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/com/TypeLibrary.h"
+#include "services/install/IInstall.h"
 #include "services/module/ClassFactory.h"
 #include "services/module/Resources.h"
 #include "services/module/ServiceModule.h"
@@ -46,15 +47,18 @@ class TestObject final : public IUnknown {
 
 }  // namespace
 
-TEST(ServiceModule, ClassesNotBuiltYetAreNotAvailable) {
-  // The score classes are served (tests/scores covers them).
-  const CLSID* classes[] = {&CLSID_VLUserContentService, &CLSID_VLUserContent, &CLSID_VLUserContentItem,
-                            &IID_IVLHighScoreService};
-  for (const CLSID* clsid : classes) {
-    void* factory = reinterpret_cast<void*>(0x1);
-    EXPECT_EQ(DllGetClassObject(*clsid, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
-    EXPECT_EQ(factory, nullptr);
+TEST(ServiceModule, ServesItsClassesAndTheInstallComponentOnly) {
+  const CLSID* served[] = {&CLSID_VLHighScoreService, &CLSID_VLHighScores,   &CLSID_VLHighScore,
+                           &CLSID_VLUserContentService, &CLSID_VLUserContent, &CLSID_VLUserContentItem,
+                           &CLSID_Install};
+  for (const CLSID* clsid : served) {
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(DllGetClassObject(*clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    factory->Release();
   }
+  void* factory = reinterpret_cast<void*>(0x1);
+  EXPECT_EQ(DllGetClassObject(IID_IVLHighScoreService, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(factory, nullptr);
   EXPECT_EQ(DllGetClassObject(CLSID_VLHighScoreService, IID_IClassFactory, nullptr), E_POINTER);
   EXPECT_EQ(DllCanUnloadNow(), S_OK);
 }

@@ -190,6 +190,11 @@ void SoapTestServer::SetDownloadData(int32_t number, const std::string& plainDoc
   downloads_[number] = plainDocument;
 }
 
+void SoapTestServer::SetFile(const std::string& name, const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  files_[name] = bytes;
+}
+
 std::vector<SoapTestServer::Request> SoapTestServer::Requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
@@ -331,21 +336,35 @@ void SoapTestServer::Serve(int socket) {
       extraHeaders = "Location: http://" + request.Header("Host") + "/moved" + request.path + "\r\n";
       body.clear();
       break;
-    case Fault::Stall: {
-      std::unique_lock<std::mutex> lock(mutex_);
-      stopSignal_.wait_for(lock, std::chrono::seconds(60), [this] { return stopping_.load(); });
-      return;
-    }
+    case Fault::Stall:
+    case Fault::StallMidBody: break;
   }
-  std::string response = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\nContent-Type: " +
-                         contentType + "\r\nContent-Length: " + std::to_string(body.size()) +
-                         "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
-  SendAll(socket, response);
+  std::string responseHead = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
+                             "\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n";
+  if (fault == Fault::Stall || fault == Fault::StallMidBody) {
+    if (fault == Fault::StallMidBody) SendAll(socket, responseHead + body.substr(0, body.size() / 2));
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopSignal_.wait_for(lock, std::chrono::seconds(60), [this] { return stopping_.load(); });
+    return;
+  }
+  SendAll(socket, responseHead + body);
 }
 
 std::string SoapTestServer::Answer(Request& request, int& status, std::string& contentType, std::string&) {
   std::string path = request.path;
   if (path.compare(0, 6, "/moved") == 0) path = path.substr(6);
+  if (path.compare(0, 7, "/files/") == 0 && request.method == "GET") {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = files_.find(path.substr(7));
+    if (it == files_.end()) {
+      status = 404;
+      contentType = "text/html";
+      return "<html>not found</html>";
+    }
+    contentType = "application/octet-stream";
+    return it->second;
+  }
   std::string service;
   if (path == "/hs/hssv1.asmx")
     service = "hs";

@@ -2,7 +2,7 @@
 //
 // It listens on a free loopback port and answers POST /hs/hssv1.asmx and
 // /uc/ucsv1.asmx (and the same paths under /moved, where a redirection
-// leads).  It checks the SOAP action, reads the envelope, deciphers the
+// leads), and GET of the content files put under /files/.  It checks the SOAP action, reads the envelope, deciphers the
 // request's data with its certificate and answers with the status and data
 // documents the library expects.  Scores and content are kept in memory.
 // Every request is captured; faults can be injected for the next requests.
@@ -37,6 +37,7 @@ class SoapTestServer {
     DeepBody500,     // the same with 500
     Redirect302,     // 302 to the same path under /moved
     Stall,           // reads the request and never answers (until shutdown)
+    StallMidBody,    // sends the head and half the body, then nothing more
   };
 
   struct Request {
@@ -84,6 +85,10 @@ class SoapTestServer {
   // the download data.
   void SetContentList(const std::string& plainDocument);
   void SetDownloadData(int32_t number, const std::string& plainDocument);
+  // The bytes a GET of "/files/<name>" answers (200; unknown names 404).
+  void SetFile(const std::string& name, const std::string& bytes);
+  // "http://<domain>/files/<name>".
+  std::string FileUrl(const std::string& name) const { return "http://" + Domain() + "/files/" + name; }
 
   std::vector<Request> Requests() const;
   Request LastRequest() const;
@@ -118,5 +123,6 @@ class SoapTestServer {
   std::map<int32_t, std::map<std::string, std::vector<Score>>> scores_;
   std::string contentList_;
   std::map<int32_t, std::string> downloads_;
+  std::map<std::string, std::string> files_;
   std::vector<std::pair<int32_t, Score>> reports_;
 };
