@@ -19,7 +19,7 @@ Sizes follow the places the game draws them at (800x600 screen):
   slider's height).
 - checkbox: 52x26, unchecked on the left half, checked on the right.
 - endscreen: 560x540, meant for (120, 40): the results card; texts go on the
-  paper between y 86 and 470 of the card, the buttons sit on its shelf at
+  paper between y 92 and 472 of the card, the buttons sit on its shelf at
   screen y 530 (card y 490).
 
     python3 content/images/gameui/make_gameui.py
