@@ -32,6 +32,7 @@ encode_effect() {  # <wav> <ogg>
 
 echo "pictures"
 python3 "$content/art.py"
+python3 "$images/gameui/make_gameui.py"
 while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)
@@ -74,18 +75,12 @@ done
 bash "$images/sounds/make_cash.sh" > /dev/null
 python3 "$images/sounds/make_customer_sounds.py"
 python3 "$images/sounds/make_kitchen_sounds.py"
+python3 "$images/sounds/make_game_sounds.py"
 
 echo "songs"
-# ABC score -> MIDI -> General MIDI instruments -> Ogg Vorbis at quality 3.
-soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
-shopt -s nullglob
-for abc in "$content"/music/*.abc; do
-  name="$(basename "${abc%.abc}")"
-  abc2midi "$abc" -o "$work/$name.mid" > /dev/null
-  fluidsynth -ni -g 0.6 -r 44100 -F "$work/$name.wav" "$soundfont" "$work/$name.mid" > /dev/null
-  oggenc -Q -q 3 -s 1 -o "$content/music/$name.ogg" "$work/$name.wav"
-done
-shopt -u nullglob
+# ABC score -> MIDI -> General MIDI instruments -> Ogg Vorbis at quality 3,
+# cut to one pass that loops without a gap.
+python3 "$content/music/make_songs.py"
 
 echo "fonts"
 cmake --build "$build" --target makefont > /dev/null

@@ -1,7 +1,7 @@
 // The game's content as the build packs it: the resource table against the
 // manifest and the files inside data/images.dat, the ids still without art,
-// and the game XML inside data/config_eng.dat, all read back through the
-// framework's DataPack.
+// the game XML inside data/config_eng.dat and the songs it names in
+// data/music.dat, all read back through the framework's DataPack.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -374,6 +374,36 @@ TEST(GameConfiguration, EveryXmlParsesWithDoubleQuotesOnly) {
     while (parser.ReadNext(item)) {
     }
     EXPECT_EQ(parser.GetErrorText(), "");
+  }
+}
+
+// The values of every "music" attribute of a document, at any depth.
+void CollectMusic(const TiXmlElement* element, std::set<std::string>& names) {
+  for (; element; element = element->NextSiblingElement()) {
+    if (const char* music = element->Attribute("music")) names.insert(music);
+    CollectMusic(element->FirstChildElement(), names);
+  }
+}
+
+TEST(GameConfiguration, EveryMusicEntryIsAPackedSong) {
+  DataPack config, music;
+  ASSERT_TRUE(config.Open(kData + "config_eng.dat")) << config.GetLastError();
+  ASSERT_TRUE(music.Open(kData + "music.dat")) << music.GetLastError();
+  std::set<std::string> names;
+  for (const Zuvi::DataPackEntry& e : config.Entries()) {
+    if (fs::path(e.fullName).extension() != ".xml") continue;
+    std::optional<std::string> text = ReadEntry(config, e.fullName);
+    ASSERT_TRUE(text) << e.fullName;
+    TiXmlDocument document;
+    document.Parse(text->c_str());
+    CollectMusic(document.FirstChildElement(), names);
+  }
+  // The level files name their songs; none named would make this pass on nothing.
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    std::optional<std::string> song = ReadEntry(music, name);
+    ASSERT_TRUE(song) << name << " is not in music.dat";
+    EXPECT_FALSE(DecodeOgg(*song).empty()) << name << " does not decode as 44.1 kHz Ogg Vorbis";
   }
 }
 
