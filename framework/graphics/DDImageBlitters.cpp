@@ -8,10 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "framework/graphics/Blend.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageFormat.h"
 #include "framework/graphics/DDInterface.h"
@@ -230,8 +228,8 @@ void BlendArgb(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* p
     size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
     for (int i = 0; i < srcRect.mWidth; ++i) {
       uint32_t sp = palette ? palette[indices[base + i]] : pixels[base + i];
-      uint32_t a = sp >> 24;
-      uint32_t v[3] = {(sp >> 16) & 0xFF, (sp >> 8) & 0xFF, sp & 0xFF};
+      uint32_t a = Blend::A8(sp);
+      uint32_t v[3] = {Blend::R8(sp), Blend::G8(sp), Blend::B8(sp)};
       uint32_t d = row[i];
       uint32_t out = 0;
       for (int c = 0; c < 3; ++c) {
@@ -261,14 +259,8 @@ void CopyNative(const SurfaceFormat& f, const uint32_t* native, const uint8_t* i
 }
 
 // d scaled by (256 - a) per channel.
-template <typename T>
 inline uint32_t Fade(const SurfaceFormat& f, uint32_t d, uint32_t inv) {
-  if (f.is888) {
-    return ((((d & 0xFF00FFu) * inv) >> 8) & 0xFF00FFu) | ((((d & 0xFF00u) * inv) >> 8) & 0xFF00u);
-  }
-  uint32_t out = 0;
-  for (int c = 0; c < 3; ++c) out += (((d & f.m[c]) * inv) >> 8) & f.m[c];
-  return out;
+  return f.is888 ? Blend::Fade888(d, inv) : f.FadeChannels(d, inv);
 }
 
 // Walks each source row in runs of the run table: a run's first pixel
@@ -293,39 +285,16 @@ void WalkRuns(const SurfaceFormat& f, const uint32_t* native, const uint8_t* ind
   (void)indices;
 }
 
-// d faded by (256 - a) with the masks 0xFF0000, 0xFF00, 0xFF: red and blue
-// in one product, green in another.
-inline uint32_t Fade888(uint32_t d, uint32_t inv) {
-  return ((((d & 0xFF00FFu) * inv) >> 8) & 0xFF00FFu) | ((((d & 0xFF00u) * inv) >> 8) & 0xFF00u);
-}
-
 // Blends pixels [from, to) of a partly transparent run four at a time, each
 // exactly as Fade888: returns where the single-pixel loop goes on.
 inline int Blend888Group4([[maybe_unused]] uint32_t* out, [[maybe_unused]] const uint32_t* n, int from,
                           [[maybe_unused]] int to) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i k256 = _mm_set1_epi16(256);
-  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
   int k = from;
-  for (; k + 4 <= to; k += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + k));
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
-    // 256 - alpha in every 16-bit lane of its pixel.
-    __m128i a = _mm_srli_epi32(s, 24);
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-    __m128i inv = _mm_sub_epi16(k256, a);
-    __m128i invLo = _mm_unpacklo_epi32(inv, inv);
-    __m128i invHi = _mm_unpackhi_epi32(inv, inv);
-    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo), 8);
-    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi), 8);
-    __m128i faded = _mm_and_si128(_mm_packus_epi16(lo, hi), colour);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(s, faded));
-  }
-  return k;
-#else
-  return from;
+#if defined(__SSE2__)
+  for (; k + 4 <= to; k += 4)
+    Blend::Store4(out + k, Blend::PremultipliedOver888x4(Blend::Load4(n + k), Blend::Load4(out + k)));
 #endif
+  return k;
 }
 
 // The untinted run walk of a source with one native value a pixel, written
@@ -345,15 +314,7 @@ void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint
       uint32_t a0 = n[i] >> 24;
       if (a0 == 255) {
         if constexpr (sizeof(T) == 4) {
-          // Runs are short (at most 255): a plain vector loop beats a string
-          // copy's start-up.
-          int k = i;
-#if defined(__SSE2__)
-          for (; k + 4 <= i + length; k += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + k)));
-#endif
-          for (; k < i + length; ++k) out[k] = n[k];
+          Blend::CopyRun(out, n, i, i + length);
         } else {
           for (int k = i; k < i + length; ++k) out[k] = static_cast<T>(n[k]);
         }
@@ -364,9 +325,9 @@ void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint
           uint32_t v = n[k];
           uint32_t inv = 256 - (v >> 24);
           if constexpr (Is888)
-            out[k] = static_cast<T>(v + Fade888(out[k], inv));
+            out[k] = static_cast<T>(v + Blend::Fade888(out[k], inv));
           else
-            out[k] = static_cast<T>(v + Fade<T>(f, out[k], inv));
+            out[k] = static_cast<T>(v + f.FadeChannels(out[k], inv));
         }
       }
       i += length;
@@ -380,7 +341,7 @@ void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* na
   const uint8_t* indices = src->InPaletteForm() ? src->mColorIndices : nullptr;
   auto at = [&](size_t p) { return indices ? native[indices[p]] : native[p]; };
   constexpr int step = Mirrored ? -1 : 1;
-  bool untinted = color == Color::White;
+  bool untinted = Blend::IsUntinted(color);
   if (untinted && !Mirrored && !indices) {
     if (f.is888)
       BlendRunsForward<T, true>(f, native, runs, src->mWidth, x, y, srcRect);
@@ -400,14 +361,13 @@ void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* na
                             }
                             for (int k = 0; k < length; ++k, out += step) {
                               uint32_t n = at(p + k);
-                              *out = static_cast<T>(n + Fade<T>(f, *out, 256 - (n >> 24)));
+                              *out = static_cast<T>(n + Fade(f, *out, 256 - (n >> 24)));
                             }
                           });
     return;
   }
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
-  const uint64_t k[3] = {static_cast<uint64_t>(color.mRed) * A / 255, static_cast<uint64_t>(color.mGreen) * A / 255,
-                         static_cast<uint64_t>(color.mBlue) * A / 255};
+  const auto k = Blend::ScaledTint<uint64_t>(color);
   WalkRuns<T, Mirrored>(f, native, indices, runs, src->mWidth, x, y, srcRect,
                         [&](T* row, uint32_t first, size_t p, int, int length, int dx) {
                           uint32_t a0 = first >> 24;
@@ -417,14 +377,11 @@ void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* na
                             uint32_t n = at(p + q);
                             uint32_t d = *out;
                             uint32_t result = 0;
-                            if (a0 == 255 && A == 255) {
+                            if (a0 == 255 && A == 255) {  // nothing of d is left
                               for (int c = 0; c < 3; ++c)
                                 result += static_cast<uint32_t>(((n & f.m[c]) * k[c]) >> 8) & f.m[c];
                             } else {
-                              uint64_t w = 256 - ((n >> 24) * A / 255);
-                              for (int c = 0; c < 3; ++c)
-                                result += static_cast<uint32_t>(((d & f.m[c]) * w + (n & f.m[c]) * k[c]) >> 8) &
-                                          f.m[c];
+                              result = f.TintedOver(d, n, 256 - Blend::TintedAlpha(n >> 24, A), k);
                             }
                             *out = static_cast<T>(result);
                           }
@@ -437,26 +394,14 @@ void BlitAdditiveRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* 
   const uint8_t* indices = src->InPaletteForm() ? src->mColorIndices : nullptr;
   auto at = [&](size_t p) { return indices ? native[indices[p]] : native[p]; };
   constexpr int step = Mirrored ? -1 : 1;
-  bool untinted = color == Color::White;
-  const uint32_t A = static_cast<uint32_t>(color.mAlpha);
-  const uint32_t k[3] = {static_cast<uint32_t>(color.mRed) * A / 255, static_cast<uint32_t>(color.mGreen) * A / 255,
-                         static_cast<uint32_t>(color.mBlue) * A / 255};
+  const bool untinted = Blend::IsUntinted(color);
+  const auto k = Blend::ScaledTint(color);
   WalkRuns<T, Mirrored>(f, native, indices, runs, src->mWidth, x, y, srcRect,
                         [&](T* row, uint32_t first, size_t p, int, int length, int dx) {
                           if ((first & 0x00FFFFFFu) == 0) return;
                           T* out = row + dx;
-                          for (int q = 0; q < length; ++q, out += step) {
-                            uint32_t n = at(p + q);
-                            uint32_t d = *out;
-                            uint32_t result = 0;
-                            for (int c = 0; c < 3; ++c) {
-                              uint32_t index = untinted ? (((d & f.m[c]) + (n & f.m[c])) >> f.s[c])
-                                                        : ((d & f.m[c]) >> f.s[c]) +
-                                                              ((k[c] * ((n & f.m[c]) >> f.s[c])) >> 8);
-                              result |= static_cast<uint32_t>(f.T[c][index]) << f.s[c];
-                            }
-                            *out = static_cast<T>(result);
-                          }
+                          for (int q = 0; q < length; ++q, out += step)
+                            *out = static_cast<T>(f.AddNative(*out, at(p + q), k, untinted));
                         });
 }
 
@@ -498,7 +443,7 @@ void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, con
   if (!src) return;
   src->UpdateTransparencyFlags();
   DDImage* ddSrc = dynamic_cast<DDImage*>(src);
-  bool untinted = color == Color::White;
+  bool untinted = Blend::IsUntinted(color);
 
   if (src->mIsVolatile && !(ddSrc && ddSrc->mSurface) && !mHardwareOnly && untinted) {
     if (!BeginSurfaceDraw()) return;

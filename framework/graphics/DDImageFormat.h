@@ -3,8 +3,10 @@
 // row addressing by the surface's pitch.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "framework/graphics/Blend.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DDInterface.h"
 #include "platform/DisplayDevice.h"
@@ -40,8 +42,36 @@ struct SurfaceFormat {
 
   // q_c = k_c >> (8 - b_c), with k_c = c x A / 255.
   void AdditiveSteps(const Color& color, int q[3]) const {
-    const int c[3] = {color.mRed, color.mGreen, color.mBlue};
-    for (int i = 0; i < 3; ++i) q[i] = (c[i] * color.mAlpha / 255) >> (8 - b[i]);
+    const auto k = Blend::ScaledTint<int>(color);
+    for (int i = 0; i < 3; ++i) q[i] = k[i] >> (8 - b[i]);
+  }
+
+  // d with each channel faded by inv = 256 - alpha.
+  uint32_t FadeChannels(uint32_t d, uint32_t inv) const {
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) out += (((d & m[c]) * inv) >> 8) & m[c];
+    return out;
+  }
+
+  // A native value n with its channels scaled by k (out of 256) over d
+  // faded by w (out of 256).
+  uint32_t TintedOver(uint32_t d, uint32_t n, uint64_t w, const std::array<uint64_t, 3>& k) const {
+    uint32_t result = 0;
+    for (int c = 0; c < 3; ++c) result += static_cast<uint32_t>(((d & m[c]) * w + (n & m[c]) * k[c]) >> 8) & m[c];
+    return result;
+  }
+
+  // A native value n added to d: each channel looks up the saturation table
+  // at d's value plus n's, n's scaled by k (out of 256) when tinted.
+  template <typename K>
+  uint32_t AddNative(uint32_t d, uint32_t n, const std::array<K, 3>& k, bool untinted) const {
+    uint32_t result = 0;
+    for (int c = 0; c < 3; ++c) {
+      uint32_t index = untinted ? (((d & m[c]) + (n & m[c])) >> s[c])
+                                : static_cast<uint32_t>(((d & m[c]) >> s[c]) + ((((n & m[c]) >> s[c]) * k[c]) >> 8));
+      result |= static_cast<uint32_t>(T[c][index]) << s[c];
+    }
+    return result;
   }
 };
 

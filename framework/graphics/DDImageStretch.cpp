@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/graphics/Blend.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageFormat.h"
 #include "framework/graphics/DDInterface.h"
@@ -26,10 +27,9 @@ void StretchInto(const SurfaceFormat& f, MemoryImage* src, const uint32_t* nativ
   const int32_t fy = static_cast<int32_t>(E.mHeight * 65536 / D.mHeight);
   int32_t v = static_cast<int32_t>(E.mY * 65536);
   const int32_t u0 = static_cast<int32_t>(E.mX * 65536);
-  const bool untinted = color == Color::White;
+  const bool untinted = Blend::IsUntinted(color);
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
-  const uint64_t k[3] = {static_cast<uint64_t>(color.mRed) * A / 255, static_cast<uint64_t>(color.mGreen) * A / 255,
-                         static_cast<uint64_t>(color.mBlue) * A / 255};
+  const auto k = Blend::ScaledTint<uint64_t>(color);
   for (int j = 0; j < D.mHeight; ++j, v += fy) {
     T* row = f.Row<T>(D.mY + j);
     size_t base = static_cast<size_t>(v >> 16) * src->mWidth;
@@ -44,23 +44,15 @@ void StretchInto(const SurfaceFormat& f, MemoryImage* src, const uint32_t* nativ
         uint32_t a = n >> 24;
         if (untinted) {
           if (a == 0) continue;
-          result = n;
-          for (int c = 0; c < 3; ++c) result += (((d & f.m[c]) * (256 - a)) >> 8) & f.m[c];
+          result = n + f.FadeChannels(d, 256 - a);
         } else {
-          uint32_t e = a * A / 255;
+          uint32_t e = Blend::TintedAlpha(a, A);
           if (e == 0) continue;
-          uint64_t w = 256 - e;
-          for (int c = 0; c < 3; ++c)
-            result += static_cast<uint32_t>(((d & f.m[c]) * w + (n & f.m[c]) * k[c]) >> 8) & f.m[c];
+          result = f.TintedOver(d, n, 256 - e, k);
         }
       } else {
         if (n == 0) continue;
-        for (int c = 0; c < 3; ++c) {
-          uint32_t index = untinted ? (((d & f.m[c]) + (n & f.m[c])) >> f.s[c])
-                                    : static_cast<uint32_t>(((d & f.m[c]) >> f.s[c]) +
-                                                            ((((n & f.m[c]) >> f.s[c]) * k[c]) >> 8));
-          result |= static_cast<uint32_t>(f.T[c][index]) << f.s[c];
-        }
+        result = f.AddNative(d, n, k, untinted);
       }
       *out = static_cast<T>(result);
     }
@@ -93,11 +85,10 @@ void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* 
   const int w = srcRect.mWidth, h = srcRect.mHeight;
   const int X0 = static_cast<int>(B.mX), Y0 = static_cast<int>(B.mY);
   const int lastColumn = static_cast<int>(B.mWidth - 1.0);
-  const bool untinted = color == Color::White;
+  const bool untinted = Blend::IsUntinted(color);
   const bool tintedNormal = !untinted && drawMode == DRAWMODE_NORMAL;
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
-  const uint64_t k[3] = {static_cast<uint64_t>(color.mRed) * A / 255, static_cast<uint64_t>(color.mGreen) * A / 255,
-                         static_cast<uint64_t>(color.mBlue) * A / 255};
+  const auto k = Blend::ScaledTint<uint64_t>(color);
   auto at = [&](int sx, int sy) -> uint32_t {
     size_t p = static_cast<size_t>(srcRect.mY + sy) * W + (srcRect.mX + sx);
     return palette ? palette[indices[p]] : pixels[p];
@@ -194,7 +185,7 @@ void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcR
   RectD E;
   if (!ClipStretched(srcRect, clip, destRect, E, D)) return;
   DDImage* ddSrc = dynamic_cast<DDImage*>(image);
-  if (nearest && ddSrc && color == Color::White && drawMode == DRAWMODE_NORMAL && !ddSrc->mHasAlpha &&
+  if (nearest && ddSrc && Blend::IsUntinted(color) && drawMode == DRAWMODE_NORMAL && !ddSrc->mHasAlpha &&
       ddSrc->GetSurface() != nullptr) {
     if (!GetSurface()) return;
     SurfaceRect to{D.mX, D.mY, D.mX + D.mWidth, D.mY + D.mHeight};

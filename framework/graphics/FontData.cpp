@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "framework/app/StringHelpers.h"
@@ -247,233 +248,303 @@ bool FontData::SetLayerImageMap(FontLayer* layer, DataElement* chars, DataElemen
   return true;
 }
 
-bool FontData::ExecuteCommand(ListDataElement* params) {
-  auto& args = params->elements;
-  std::string command = ToUpperCase(static_cast<SingleDataElement*>(args[0])->value);
-  size_t count = args.size() - 1;
-  bool invalid = false;
+// One descriptor command being run, with one function per command.  Each
+// gets exactly the number of arguments its entry in the table names.  An
+// argument of the wrong type marks the command invalid: it does what it can
+// with the others and fails after.  A function returns false when the
+// command failed at once (the failure already reported).
+class FontData::Command {
+ public:
+  using Run = bool (Command::*)();
+  struct Entry {
+    std::string_view name;  // upper case
+    size_t arguments;
+    Run run;
+  };
 
-  auto needs = [&](size_t n) { return count == n ? true : Fail(kInvalidCount); };
+  Command(FontData& font, ListDataElement* params) : mFont(font), mParams(params), mArgs(params->elements) {}
+
+  static const Entry* Find(std::string_view name) {
+    static constexpr Entry kCommands[] = {
+        {"DEFINE", 2, &Command::Define},
+        {"CREATEHORZSPANRECTLIST", 3, &Command::CreateHorzSpanRectList},
+        {"SETDEFAULTPOINTSIZE", 1, &Command::SetDefaultPointSize},
+        {"SETCHARMAP", 2, &Command::SetCharMap},
+        {"CREATELAYER", 1, &Command::CreateLayer},
+        {"CREATELAYERFROM", 2, &Command::CreateLayerFrom},
+        {"LAYERREQUIRETAGS", 2, &Command::LayerRequireTags},
+        {"LAYEREXCLUDETAGS", 2, &Command::LayerExcludeTags},
+        {"LAYERPOINTRANGE", 3, &Command::LayerPointRange},
+        {"LAYERSETPOINTSIZE", 2, &Command::LayerSetPointSize},
+        {"LAYERSETIMAGE", 2, &Command::LayerSetImage},
+        {"LAYERSETDRAWMODE", 2, &Command::LayerSetDrawMode},
+        {"LAYERSETCOLORMULT", 2, &Command::LayerSetColorMult},
+        {"LAYERSETCOLORADD", 2, &Command::LayerSetColorAdd},
+        {"LAYERSETASCENT", 2, &Command::LayerSetAscent},
+        {"LAYERSETASCENTPADDING", 2, &Command::LayerSetAscentPadding},
+        {"LAYERSETLINESPACINGOFFSET", 2, &Command::LayerSetLineSpacingOffset},
+        {"LAYERSETOFFSET", 2, &Command::LayerSetOffset},
+        {"LAYERSETCHARWIDTHS", 3, &Command::LayerSetCharWidths},
+        {"LAYERSETSPACING", 2, &Command::LayerSetSpacing},
+        {"LAYERSETIMAGEMAP", 3, &Command::LayerSetImageMap},
+        {"LAYERSETCHAROFFSETS", 3, &Command::LayerSetCharOffsets},
+        {"LAYERSETKERNINGPAIRS", 3, &Command::LayerSetKerningPairs},
+        {"LAYERSETBASEORDER", 2, &Command::LayerSetBaseOrder},
+        {"LAYERSETCHARORDERS", 3, &Command::LayerSetCharOrders},
+    };
+    for (const Entry& entry : kCommands)
+      if (entry.name == name) return &entry;
+    return nullptr;
+  }
+
+  bool mInvalid = false;
+
+ private:
+  bool Define() { return mFont.DefineName(mArgs[1], mArgs[2]); }
+
+  bool CreateHorzSpanRectList() { return mFont.CreateHorzSpanRectList(mParams); }
+
+  bool SetDefaultPointSize() {
+    if (!SingleInt(mArgs[1], mFont.mDefaultPointSize)) mInvalid = true;
+    return true;
+  }
+
+  bool SetCharMap() {
+    std::vector<std::string> from, to;
+    if (!mFont.ResolveStrings(mArgs[1], from) || !mFont.ResolveStrings(mArgs[2], to)) {
+      mInvalid = true;
+      return true;
+    }
+    if (from.size() != to.size()) return mFont.Fail(kSizeMismatch);
+    for (size_t i = 0; i < from.size(); ++i) {
+      if (from[i].size() != 1 || to[i].size() != 1) {
+        mInvalid = true;
+        continue;
+      }
+      mFont.mCharMap[static_cast<uint8_t>(from[i][0])] = static_cast<uint8_t>(to[i][0]);
+    }
+    return true;
+  }
+
+  bool CreateLayer() { return AddLayer(false); }
+  bool CreateLayerFrom() { return AddLayer(true); }
+
+  bool LayerRequireTags() { return AddTags(&FontLayer::mRequiredTags); }
+  bool LayerExcludeTags() { return AddTags(&FontLayer::mExcludedTags); }
+
+  bool LayerPointRange() {
+    FontLayer* layer = nullptr;
+    if (LayerArg(layer)) {
+      int lo = 0, hi = 0;
+      if (SingleInt(mArgs[2], lo) && SingleInt(mArgs[3], hi)) {
+        layer->mMinPointSize = lo;
+        layer->mMaxPointSize = hi;
+      } else {
+        mInvalid = true;
+      }
+    }
+    return true;
+  }
+
+  bool LayerSetPointSize() { return SetLayerInt([](FontLayer* l, int v) { l->mPointSize = v; }); }
+
+  bool LayerSetImage() {
+    FontLayer* layer = nullptr;
+    return !(LayerArg(layer) && !mFont.SetLayerImage(layer, mArgs[2]));
+  }
+
+  bool LayerSetDrawMode() {
+    return SetLayerInt([&](FontLayer* l, int v) {
+      if (v == 0 || v == 1)
+        l->mDrawMode = v;
+      else
+        mInvalid = true;
+    });
+  }
+
+  bool LayerSetColorMult() { return SetLayerColor(&FontLayer::mColorMult); }
+  bool LayerSetColorAdd() { return SetLayerColor(&FontLayer::mColorAdd); }
+  bool LayerSetAscent() { return SetLayerInt([](FontLayer* l, int v) { l->mAscent = v; }); }
+  bool LayerSetAscentPadding() { return SetLayerInt([](FontLayer* l, int v) { l->mAscentPadding = v; }); }
+  bool LayerSetLineSpacingOffset() { return SetLayerInt([](FontLayer* l, int v) { l->mLineSpacingOffset = v; }); }
+
+  bool LayerSetOffset() {
+    FontLayer* layer = nullptr;
+    if (LayerArg(layer)) {
+      std::vector<int> v;
+      if (mFont.ResolveInts(mArgs[2], v) && v.size() == 2) {
+        layer->mOffsetX = v[0];
+        layer->mOffsetY = v[1];
+      } else {
+        mInvalid = true;
+      }
+    }
+    return true;
+  }
+
+  bool LayerSetCharWidths() { return SetCharInts([](FontCharData& c, int v) { c.mWidth = v; }); }
+  bool LayerSetSpacing() { return SetLayerInt([](FontLayer* l, int v) { l->mSpacing = v; }); }
+
+  bool LayerSetImageMap() {
+    FontLayer* layer = nullptr;
+    return !(LayerArg(layer) && !mFont.SetLayerImageMap(layer, mArgs[2], mArgs[3], mInvalid));
+  }
+
+  bool LayerSetCharOffsets() {
+    FontLayer* layer = nullptr;
+    if (!LayerArg(layer)) return true;
+    std::vector<std::string> chars;
+    ListDataElement pairs;
+    if (!mFont.ResolveStrings(mArgs[2], chars) || !mFont.ResolveListValue(mArgs[3], &pairs)) {
+      mInvalid = true;
+      return true;
+    }
+    return PerChar(pairs.elements.size(), chars, 1, [&](const std::string& c, size_t i) {
+      std::vector<int> v;
+      if (!mFont.ResolveInts(pairs.elements[i], v) || v.size() != 2) {
+        mInvalid = true;
+        return;
+      }
+      FontCharData& data = layer->mCharData[static_cast<uint8_t>(c[0])];
+      data.mOffsetX = v[0];
+      data.mOffsetY = v[1];
+    });
+  }
+
+  bool LayerSetKerningPairs() {
+    return SetTextInts(2, [](FontLayer& layer, const std::string& pair, int v) {
+      FontCharData& first = layer.mCharData[static_cast<uint8_t>(pair[0])];
+      first.mKerningOffsets[static_cast<uint8_t>(pair[1])] = static_cast<int8_t>(v);
+    });
+  }
+
+  bool LayerSetBaseOrder() { return SetLayerInt([](FontLayer* l, int v) { l->mBaseOrder = v; }); }
+  bool LayerSetCharOrders() { return SetCharInts([](FontCharData& c, int v) { c.mOrder = v; }); }
+
+  // What several commands share.
+
+  // A new layer, empty or a copy of the one named by the second argument.
+  bool AddLayer(bool copy) {
+    std::string name;
+    FontLayer* source = nullptr;
+    if (!SingleName(mArgs[1], name)) {
+      mInvalid = true;
+    } else if (!copy || mFont.GetLayer(mArgs[2], source)) {
+      if (copy)
+        mFont.mFontLayerList.push_back(*source);
+      else
+        mFont.mFontLayerList.emplace_back(&mFont);
+      FontLayer* layer = &mFont.mFontLayerList.back();
+      if (mFont.mFontLayerMap.count(name))
+        mFont.Fail("Layer Already Exists");  // the layer stays, unnamed
+      else
+        mFont.mFontLayerMap[name] = layer;
+    } else {
+      mInvalid = true;
+    }
+    return true;
+  }
+
+  bool AddTags(std::vector<std::string> FontLayer::*target) {
+    FontLayer* layer = nullptr;
+    if (LayerArg(layer)) {
+      std::vector<std::string> tags;
+      if (!mFont.ResolveStrings(mArgs[2], tags)) {
+        mInvalid = true;
+      } else {
+        for (const std::string& tag : tags) (layer->*target).push_back(ToUpperCase(tag));
+      }
+    }
+    return true;
+  }
+
   // The layer named by the first argument; a missing one marks the command
   // invalid after GetLayer has reported it.
-  auto layerArg = [&](FontLayer*& layer) {
-    if (!GetLayer(args[1], layer)) invalid = true;
+  bool LayerArg(FontLayer*& layer) {
+    if (!mFont.GetLayer(mArgs[1], layer)) mInvalid = true;
     return layer != nullptr;
-  };
+  }
+
   // A character list and a value list of the same length: apply(c, i) for
-  // every one-character text; the others make the command invalid.
-  auto perChar = [&](size_t valueCount, const std::vector<std::string>& texts, size_t length, auto apply) -> bool {
-    if (texts.size() != valueCount) return Fail(kSizeMismatch);
+  // every text of `length` characters; the others make the command invalid.
+  template <typename Apply>
+  bool PerChar(size_t valueCount, const std::vector<std::string>& texts, size_t length, Apply apply) {
+    if (texts.size() != valueCount) return mFont.Fail(kSizeMismatch);
     for (size_t i = 0; i < texts.size(); ++i) {
       if (texts[i].size() != length) {
-        invalid = true;
+        mInvalid = true;
         continue;
       }
       apply(texts[i], i);
     }
     return true;
-  };
+  }
+
   // A layer command with a single int setting.
-  auto layerInt = [&](auto set) -> bool {
-    if (!needs(2)) return false;
+  template <typename Set>
+  bool SetLayerInt(Set set) {
     FontLayer* layer = nullptr;
     int v = 0;
-    if (layerArg(layer)) {
-      if (SingleInt(args[2], v))
+    if (LayerArg(layer)) {
+      if (SingleInt(mArgs[2], v))
         set(layer, v);
       else
-        invalid = true;
+        mInvalid = true;
     }
     return true;
-  };
+  }
+
+  // A layer command with a list of texts of `length` characters and an int
+  // list: set(layer, text, value) for each pair.
+  template <typename Set>
+  bool SetTextInts(size_t length, Set set) {
+    FontLayer* layer = nullptr;
+    if (!LayerArg(layer)) return true;
+    std::vector<std::string> texts;
+    std::vector<int> values;
+    if (!mFont.ResolveStrings(mArgs[2], texts) || !mFont.ResolveInts(mArgs[3], values)) {
+      mInvalid = true;
+      return true;
+    }
+    return PerChar(values.size(), texts, length,
+                   [&](const std::string& text, size_t i) { set(*layer, text, values[i]); });
+  }
+
   // A layer command with a character list and an int list.
-  auto layerCharInts = [&](auto set) -> bool {
-    if (!needs(3)) return false;
+  template <typename Set>
+  bool SetCharInts(Set set) {
+    return SetTextInts(1, [&](FontLayer& layer, const std::string& c, int v) {
+      set(layer.mCharData[static_cast<uint8_t>(c[0])], v);
+    });
+  }
+
+  // A colour of four components from 0 to 1.
+  bool SetLayerColor(Color FontLayer::*field) {
     FontLayer* layer = nullptr;
-    if (layerArg(layer)) {
-      std::vector<std::string> chars;
-      std::vector<int> values;
-      if (!ResolveStrings(args[2], chars) || !ResolveInts(args[3], values)) {
-        invalid = true;
-      } else if (!perChar(values.size(), chars, 1, [&](const std::string& c, size_t i) {
-                   set(layer->mCharData[static_cast<uint8_t>(c[0])], values[i]);
-                 })) {
-        return false;
-      }
-    }
-    return true;
-  };
-  auto layerColor = [&](Color FontLayer::*field) -> bool {
-    if (!needs(2)) return false;
-    FontLayer* layer = nullptr;
-    if (layerArg(layer)) {
+    if (LayerArg(layer)) {
       std::vector<double> v;
-      if (!ResolveDoubles(args[2], v) || v.size() != 4 ||
+      if (!mFont.ResolveDoubles(mArgs[2], v) || v.size() != 4 ||
           std::any_of(v.begin(), v.end(), [](double d) { return d < 0.0 || d > 1.0; }))
-        invalid = true;
+        mInvalid = true;
       else
         layer->*field = Color(Component(v[0]), Component(v[1]), Component(v[2]), Component(v[3]));
     }
     return true;
-  };
-
-  bool ok = true;
-  if (command == "DEFINE") {
-    if (!needs(2)) return false;
-    return DefineName(args[1], args[2]);
-  } else if (command == "CREATEHORZSPANRECTLIST") {
-    if (!needs(3)) return false;
-    return CreateHorzSpanRectList(params);
-  } else if (command == "SETDEFAULTPOINTSIZE") {
-    if (!needs(1)) return false;
-    if (!SingleInt(args[1], mDefaultPointSize)) invalid = true;
-  } else if (command == "SETCHARMAP") {
-    if (!needs(2)) return false;
-    std::vector<std::string> from, to;
-    if (!ResolveStrings(args[1], from) || !ResolveStrings(args[2], to)) {
-      invalid = true;
-    } else {
-      if (from.size() != to.size()) return Fail(kSizeMismatch);
-      for (size_t i = 0; i < from.size(); ++i) {
-        if (from[i].size() != 1 || to[i].size() != 1) {
-          invalid = true;
-          continue;
-        }
-        mCharMap[static_cast<uint8_t>(from[i][0])] = static_cast<uint8_t>(to[i][0]);
-      }
-    }
-  } else if (command == "CREATELAYER" || command == "CREATELAYERFROM") {
-    bool copy = command == "CREATELAYERFROM";
-    if (!needs(copy ? 2 : 1)) return false;
-    std::string name;
-    FontLayer* source = nullptr;
-    if (!SingleName(args[1], name)) {
-      invalid = true;
-    } else if (!copy || GetLayer(args[2], source)) {
-      if (copy)
-        mFontLayerList.push_back(*source);
-      else
-        mFontLayerList.emplace_back(this);
-      FontLayer* layer = &mFontLayerList.back();
-      if (mFontLayerMap.count(name))
-        Fail("Layer Already Exists");  // the layer stays, unnamed
-      else
-        mFontLayerMap[name] = layer;
-    } else {
-      invalid = true;
-    }
-  } else if (command == "LAYERREQUIRETAGS" || command == "LAYEREXCLUDETAGS") {
-    if (!needs(2)) return false;
-    FontLayer* layer = nullptr;
-    if (layerArg(layer)) {
-      std::vector<std::string> tags;
-      if (!ResolveStrings(args[2], tags)) {
-        invalid = true;
-      } else {
-        auto& target = command == "LAYERREQUIRETAGS" ? layer->mRequiredTags : layer->mExcludedTags;
-        for (const std::string& tag : tags) target.push_back(ToUpperCase(tag));
-      }
-    }
-  } else if (command == "LAYERPOINTRANGE") {
-    if (!needs(3)) return false;
-    FontLayer* layer = nullptr;
-    if (layerArg(layer)) {
-      int lo = 0, hi = 0;
-      if (SingleInt(args[2], lo) && SingleInt(args[3], hi)) {
-        layer->mMinPointSize = lo;
-        layer->mMaxPointSize = hi;
-      } else {
-        invalid = true;
-      }
-    }
-  } else if (command == "LAYERSETPOINTSIZE") {
-    ok = layerInt([](FontLayer* l, int v) { l->mPointSize = v; });
-  } else if (command == "LAYERSETIMAGE") {
-    if (!needs(2)) return false;
-    FontLayer* layer = nullptr;
-    if (layerArg(layer) && !SetLayerImage(layer, args[2])) return false;
-  } else if (command == "LAYERSETDRAWMODE") {
-    ok = layerInt([&](FontLayer* l, int v) {
-      if (v == 0 || v == 1)
-        l->mDrawMode = v;
-      else
-        invalid = true;
-    });
-  } else if (command == "LAYERSETCOLORMULT") {
-    ok = layerColor(&FontLayer::mColorMult);
-  } else if (command == "LAYERSETCOLORADD") {
-    ok = layerColor(&FontLayer::mColorAdd);
-  } else if (command == "LAYERSETASCENT") {
-    ok = layerInt([](FontLayer* l, int v) { l->mAscent = v; });
-  } else if (command == "LAYERSETASCENTPADDING") {
-    ok = layerInt([](FontLayer* l, int v) { l->mAscentPadding = v; });
-  } else if (command == "LAYERSETLINESPACINGOFFSET") {
-    ok = layerInt([](FontLayer* l, int v) { l->mLineSpacingOffset = v; });
-  } else if (command == "LAYERSETOFFSET") {
-    if (!needs(2)) return false;
-    FontLayer* layer = nullptr;
-    if (layerArg(layer)) {
-      std::vector<int> v;
-      if (ResolveInts(args[2], v) && v.size() == 2) {
-        layer->mOffsetX = v[0];
-        layer->mOffsetY = v[1];
-      } else {
-        invalid = true;
-      }
-    }
-  } else if (command == "LAYERSETCHARWIDTHS") {
-    ok = layerCharInts([](FontCharData& c, int v) { c.mWidth = v; });
-  } else if (command == "LAYERSETSPACING") {
-    ok = layerInt([](FontLayer* l, int v) { l->mSpacing = v; });
-  } else if (command == "LAYERSETIMAGEMAP") {
-    if (!needs(3)) return false;
-    FontLayer* layer = nullptr;
-    if (layerArg(layer) && !SetLayerImageMap(layer, args[2], args[3], invalid)) return false;
-  } else if (command == "LAYERSETCHAROFFSETS") {
-    if (!needs(3)) return false;
-    FontLayer* layer = nullptr;
-    if (layerArg(layer)) {
-      std::vector<std::string> chars;
-      ListDataElement pairs;
-      if (!ResolveStrings(args[2], chars) || !ResolveListValue(args[3], &pairs)) {
-        invalid = true;
-      } else if (!perChar(pairs.elements.size(), chars, 1, [&](const std::string& c, size_t i) {
-                   std::vector<int> v;
-                   if (!ResolveInts(pairs.elements[i], v) || v.size() != 2) {
-                     invalid = true;
-                     return;
-                   }
-                   FontCharData& data = layer->mCharData[static_cast<uint8_t>(c[0])];
-                   data.mOffsetX = v[0];
-                   data.mOffsetY = v[1];
-                 })) {
-        return false;
-      }
-    }
-  } else if (command == "LAYERSETKERNINGPAIRS") {
-    if (!needs(3)) return false;
-    FontLayer* layer = nullptr;
-    if (layerArg(layer)) {
-      std::vector<std::string> pairs;
-      std::vector<int> values;
-      if (!ResolveStrings(args[2], pairs) || !ResolveInts(args[3], values)) {
-        invalid = true;
-      } else if (!perChar(values.size(), pairs, 2, [&](const std::string& p, size_t i) {
-                   layer->mCharData[static_cast<uint8_t>(p[0])].mKerningOffsets[static_cast<uint8_t>(p[1])] =
-                       static_cast<int8_t>(values[i]);
-                 })) {
-        return false;
-      }
-    }
-  } else if (command == "LAYERSETBASEORDER") {
-    ok = layerInt([](FontLayer* l, int v) { l->mBaseOrder = v; });
-  } else if (command == "LAYERSETCHARORDERS") {
-    ok = layerCharInts([](FontCharData& c, int v) { c.mOrder = v; });
-  } else {
-    return Fail("Unknown Command");
   }
-  if (!ok) return false;
-  if (invalid) return Fail(kInvalidType);
+
+  FontData& mFont;
+  ListDataElement* mParams;
+  std::vector<DataElement*>& mArgs;
+};
+
+bool FontData::ExecuteCommand(ListDataElement* params) {
+  auto& args = params->elements;
+  const Command::Entry* entry = Command::Find(ToUpperCase(static_cast<SingleDataElement*>(args[0])->value));
+  if (entry == nullptr) return Fail("Unknown Command");
+  if (args.size() - 1 != entry->arguments) return Fail(kInvalidCount);
+  Command command(*this, params);
+  if (!(command.*entry->run)()) return false;
+  if (command.mInvalid) return Fail(kInvalidType);
   return true;
 }
 

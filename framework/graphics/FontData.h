@@ -56,6 +56,8 @@ class FontData : public DescParser {
   std::string mFontErrorHeader;
 
  private:
+  class Command;
+
   void BeginLoad(const std::string& path);
   // The one layer of a legacy strip font; false when the font is loaded or
   // already has it.

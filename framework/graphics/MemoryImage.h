@@ -9,7 +9,8 @@
 // Beside these it caches two run tables the software blitters use to copy or
 // skip whole runs, and tracks whether the picture has transparent (alpha 0)
 // and partly transparent pixels.  Its drawing operations are the software
-// blitters (MemoryImageBlitters.cpp).
+// blitters (MemoryImageFills.cpp, MemoryImageCopies.cpp, MemoryImageRotation.cpp,
+// MemoryImageStretch.cpp; their blend maths in Blend.h).
 //
 // Every memory image with an application registers in the application's image
 // set for its whole life; one made without an application registers nowhere.

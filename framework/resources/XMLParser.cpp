@@ -130,176 +130,288 @@ bool XMLParser::Fail(const char* text) {
   return false;
 }
 
-bool XMLParser::ReadNext(XMLItem& item) {
-  std::string name, value, lastStored;
-  bool pendingSpace = false, inQuotes = false, quoteClosed = false, inAttributes = false, afterEquals = false;
+// One item being read: the attribute being gathered and the flags of the
+// tag's text, with one step for each kind of item the reader is inside.
+class XMLParser::ItemReader {
+ public:
+  enum class Step { More, Done, Failed };
 
-  auto resetItem = [&] {
-    item.type = XML_ITEM_NONE;
-    item.sectionPath = mSectionPath;
-    item.value.clear();
-    item.instructionText.clear();
-    item.attributeMap.clear();
-    name.clear();
-    value.clear();
-    lastStored.clear();
-    pendingSpace = inQuotes = quoteClosed = inAttributes = afterEquals = false;
-  };
-  auto storeAttribute = [&] {
-    DecodeInPlace(name);
-    DecodeInPlace(value);
-    item.attributeMap[name].swap(value);
-    lastStored.swap(name);
-    name.clear();
-    value.clear();
-    afterEquals = false;
-    quoteClosed = false;
-  };
-  auto ordinary = [&](int c) {
-    if (item.type == XML_ITEM_NONE) item.type = XML_ITEM_TEXT;
-    if (item.type == XML_ITEM_TEXT || item.type == XML_ITEM_END) {
-      if (pendingSpace) {
-        item.value += ' ';
-        pendingSpace = false;
+  ItemReader(XMLParser& parser, XMLItem& item) : mParser(parser), mItem(item) { Reset(); }
+
+  Step Read(int c) {
+    switch (mItem.type) {
+      case XML_ITEM_NONE:
+        return BetweenItems(c);
+      case XML_ITEM_TEXT:
+        return InText(c);
+      case XML_ITEM_START:
+        return InStartTag(c);
+      case XML_ITEM_END:
+        return InEndTag(c);
+      case XML_ITEM_INSTRUCTION:
+        return InInstruction(c);
+      case XML_ITEM_COMMENT:
+      default:
+        return InComment(c);
+    }
+  }
+
+ private:
+  void Reset() {
+    mItem.type = XML_ITEM_NONE;
+    mItem.sectionPath = mParser.mSectionPath;
+    mItem.value.clear();
+    mItem.instructionText.clear();
+    mItem.attributeMap.clear();
+    mName.clear();
+    mValue.clear();
+    mLastStored.clear();
+    mPendingSpace = mInQuotes = mQuoteClosed = mInAttributes = mAfterEquals = false;
+  }
+
+  Step Fail(const char* text) {
+    mParser.Fail(text);
+    return Step::Failed;
+  }
+
+  // Nothing read yet: white space is skipped, '<' opens a tag, anything else
+  // starts a text.
+  Step BetweenItems(int c) {
+    if (c == '<') {
+      mItem.type = XML_ITEM_START;
+      return Step::More;
+    }
+    if (c == '>') return Fail("Unexpected '>'");
+    if (IsXmlSpace(c)) return Step::More;
+    if (c < 0x21) return Fail("Illegal Character");
+    mItem.type = XML_ITEM_TEXT;
+    return InText(c);
+  }
+
+  // A text runs up to the next '<' outside quotes, which is left for the
+  // next item; its quotes are kept.
+  Step InText(int c) {
+    if (c == '"') {
+      ToggleQuotes();
+      AppendText(c);
+      return Step::More;
+    }
+    if (!mInQuotes) {
+      if (c == '<') {
+        mParser.mPushBack.push_back('<');
+        return Finish();
       }
-      item.value += static_cast<char>(c);
+      if (c == '>') return Fail("Unexpected '>'");
+    }
+    return Ordinary<&ItemReader::AppendText>(c);
+  }
+
+  // The tag's name, then its attributes, up to '>'.
+  Step InStartTag(int c) {
+    if (c == '"') {
+      ToggleQuotes();
+      return Step::More;
+    }
+    if (!mInQuotes) {
+      if (c == '<') return Fail("Unexpected '<'");
+      if (c == '>') return CloseStartTag();
+      if ((c == '/' || c == '?') && mItem.value.empty()) {
+        mItem.type = c == '/' ? XML_ITEM_END : XML_ITEM_INSTRUCTION;
+        return Step::More;
+      }
+      if (IsXmlSpace(c) && mItem.value == "!--") mItem.type = XML_ITEM_COMMENT;
+    }
+    return Ordinary<&ItemReader::TagCharacter>(c);
+  }
+
+  Step InEndTag(int c) {
+    if (c == '"') {
+      ToggleQuotes();
+      return Step::More;
+    }
+    if (!mInQuotes) {
+      if (c == '<') return Fail("Unexpected '<'");
+      if (c == '>') return CloseEndTag();
+    }
+    return Ordinary<&ItemReader::AppendText>(c);
+  }
+
+  // A character of a text or a tag that is not markup: inside quotes it is
+  // kept as it is; outside, white space is noted, other control characters
+  // are refused and the rest kept.
+  template <void (ItemReader::*Keep)(int)>
+  Step Ordinary(int c) {
+    if (!mInQuotes) {
+      if (IsXmlSpace(c)) {
+        NoteSpace();
+        return Step::More;
+      }
+      if (c < 0x21) return Fail("Illegal Character");
+    }
+    (this->*Keep)(c);
+    return Step::More;
+  }
+
+  // The target up to the first white space, the rest as the instruction's
+  // text, both up to "?>".
+  Step InInstruction(int c) {
+    std::string& target = (!mItem.instructionText.empty() || IsXmlSpace(c)) ? mItem.instructionText : mItem.value;
+    target += static_cast<char>(c);
+    if (c == '>' && target.size() >= 2 && target[target.size() - 2] == '?') {
+      target.resize(target.size() - 2);
+      return Finish();
+    }
+    return Step::More;
+  }
+
+  Step InComment(int c) {
+    std::string& text = mItem.instructionText;
+    text += static_cast<char>(c);
+    if (c == '>' && text.size() >= 3 && text.compare(text.size() - 3, 3, "-->") == 0) {
+      text.resize(text.size() - 3);
+      return Finish();
+    }
+    return Step::More;
+  }
+
+  void ToggleQuotes() {
+    mInQuotes = !mInQuotes;
+    if (!mInQuotes) mQuoteClosed = true;
+  }
+
+  void NoteSpace() {
+    if (!mItem.value.empty()) mPendingSpace = true;
+  }
+
+  // A character of a text or an end tag; white space inside runs as one space.
+  void AppendText(int c) {
+    if (mPendingSpace) {
+      mItem.value += ' ';
+      mPendingSpace = false;
+    }
+    mItem.value += static_cast<char>(c);
+  }
+
+  // A character of a start tag: the name runs up to the first white space,
+  // then come attributes, name = value, the value quoted or not.
+  void TagCharacter(int c) {
+    if (!mInAttributes && !mPendingSpace) {
+      mItem.value += static_cast<char>(c);
       return;
     }
-    // Start tag: the name runs up to the first white space.
-    if (!inAttributes && !pendingSpace) {
-      item.value += static_cast<char>(c);
-      return;
-    }
-    if (pendingSpace) {
-      if (!inAttributes) {
-        inAttributes = true;
-        afterEquals = false;
-      } else if ((!afterEquals && c != '=') || (afterEquals && !value.empty()) || (afterEquals && quoteClosed)) {
-        storeAttribute();
+    if (mPendingSpace) {
+      if (!mInAttributes) {
+        mInAttributes = true;
+        mAfterEquals = false;
+      } else if ((!mAfterEquals && c != '=') || (mAfterEquals && !mValue.empty()) || (mAfterEquals && mQuoteClosed)) {
+        StoreAttribute();
       }
-      pendingSpace = false;
+      mPendingSpace = false;
     }
     // Inside quotes an '=' belongs to the value.
-    if (c == '=' && !inQuotes) {
-      afterEquals = true;
-      quoteClosed = false;
-    } else if (!afterEquals) {
-      name += static_cast<char>(c);
+    if (c == '=' && !mInQuotes) {
+      mAfterEquals = true;
+      mQuoteClosed = false;
+    } else if (!mAfterEquals) {
+      mName += static_cast<char>(c);
     } else {
-      value += static_cast<char>(c);
+      mValue += static_cast<char>(c);
     }
-  };
-  // Returns true when the item is complete and is to be handed back.
-  auto finish = [&]() -> bool {
-    if (!name.empty()) storeAttribute();
-    DecodeInPlace(item.value);
-    if (item.type == XML_ITEM_COMMENT && !mCommentsWanted) {
-      resetItem();
-      return false;
-    }
-    return true;
-  };
+  }
 
-  resetItem();
+  void StoreAttribute() {
+    DecodeInPlace(mName);
+    DecodeInPlace(mValue);
+    mItem.attributeMap[mName].swap(mValue);
+    mLastStored.swap(mName);
+    mName.clear();
+    mValue.clear();
+    mAfterEquals = false;
+    mQuoteClosed = false;
+  }
+
+  // '>' of a start tag: the element opens; a self-closing one has its end
+  // tag read next.
+  Step CloseStartTag() {
+    mQuoteClosed = false;
+    bool selfClosing = false;
+    bool stored = false;
+    if (mName == "/") {
+      selfClosing = true;
+      mName.clear();
+    } else if (!mName.empty()) {
+      StoreAttribute();
+      stored = true;
+      std::string& v = mItem.attributeMap[mLastStored];
+      if (!v.empty() && v.back() == '/') {
+        v.pop_back();
+        selfClosing = true;
+      }
+    }
+    if (!stored && !mItem.value.empty() && mItem.value.back() == '/') {
+      mItem.value.pop_back();
+      selfClosing = true;
+    }
+    if (selfClosing) {
+      std::string end = "</" + mItem.value + ">";
+      mParser.mPushBack.insert(mParser.mPushBack.end(), end.rbegin(), end.rend());
+    }
+    std::string& path = mParser.mSectionPath;
+    if (!path.empty()) path += '/';
+    path += mItem.value;
+    return Finish();
+  }
+
+  // '>' of an end tag: it must close the innermost open element.
+  Step CloseEndTag() {
+    std::string& path = mParser.mSectionPath;
+    size_t slash = path.rfind('/');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    if (path.empty()) return Fail("Unexpected End");
+    if (path.compare(start, std::string::npos, mItem.value) != 0) {
+      std::string open = path.substr(start);
+      mParser.mErrorText = "End '" + mItem.value + "' Doesn't Match Start '" + open + "'";
+      mParser.HasFailed = true;
+      return Step::Failed;
+    }
+    path.resize(slash == std::string::npos ? 0 : slash);
+    return Finish();
+  }
+
+  // The item is complete: handed back, or dropped for a comment nobody asked
+  // for, and the reading starts over.
+  Step Finish() {
+    if (!mName.empty()) StoreAttribute();
+    DecodeInPlace(mItem.value);
+    if (mItem.type == XML_ITEM_COMMENT && !mParser.mCommentsWanted) {
+      Reset();
+      return Step::More;
+    }
+    return Step::Done;
+  }
+
+  XMLParser& mParser;
+  XMLItem& mItem;
+  std::string mName, mValue, mLastStored;
+  bool mPendingSpace = false, mInQuotes = false, mQuoteClosed = false, mInAttributes = false, mAfterEquals = false;
+};
+
+bool XMLParser::ReadNext(XMLItem& item) {
+  ItemReader reader(*this, item);
   for (;;) {
     int c = GetChar();
     if (c == EOF) {
       if (item.type == XML_ITEM_NONE) return false;
       return Fail("Unexpected End of File");
     }
-    if (item.type == XML_ITEM_COMMENT) {
-      std::string& text = item.instructionText;
-      text += static_cast<char>(c);
-      if (c == '>' && text.size() >= 3 && text.compare(text.size() - 3, 3, "-->") == 0) {
-        text.resize(text.size() - 3);
-        if (finish()) return true;
-      }
-      continue;
+    switch (reader.Read(c)) {
+      case ItemReader::Step::More:
+        break;
+      case ItemReader::Step::Done:
+        return true;
+      case ItemReader::Step::Failed:
+        return false;
     }
-    if (item.type == XML_ITEM_INSTRUCTION) {
-      std::string& target = (!item.instructionText.empty() || IsXmlSpace(c)) ? item.instructionText : item.value;
-      target += static_cast<char>(c);
-      if (c == '>' && target.size() >= 2 && target[target.size() - 2] == '?') {
-        target.resize(target.size() - 2);
-        if (finish()) return true;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inQuotes = !inQuotes;
-      if (!inQuotes) quoteClosed = true;
-      if (item.type == XML_ITEM_NONE || item.type == XML_ITEM_TEXT) ordinary(c);
-      continue;
-    }
-    if (inQuotes) {
-      ordinary(c);
-      continue;
-    }
-    if (c == '<') {
-      if (item.type == XML_ITEM_TEXT) {
-        mPushBack.push_back('<');
-        if (finish()) return true;
-      } else if (item.type == XML_ITEM_NONE) {
-        item.type = XML_ITEM_START;
-      } else {
-        return Fail("Unexpected '<'");
-      }
-      continue;
-    }
-    if (c == '>') {
-      if (item.type == XML_ITEM_NONE || item.type == XML_ITEM_TEXT) return Fail("Unexpected '>'");
-      if (item.type == XML_ITEM_START) {
-        quoteClosed = false;
-        bool selfClosing = false;
-        bool stored = false;
-        if (name == "/") {
-          selfClosing = true;
-          name.clear();
-        } else if (!name.empty()) {
-          storeAttribute();
-          stored = true;
-          std::string& v = item.attributeMap[lastStored];
-          if (!v.empty() && v.back() == '/') {
-            v.pop_back();
-            selfClosing = true;
-          }
-        }
-        if (!stored && !item.value.empty() && item.value.back() == '/') {
-          item.value.pop_back();
-          selfClosing = true;
-        }
-        if (selfClosing) {
-          std::string end = "</" + item.value + ">";
-          mPushBack.insert(mPushBack.end(), end.rbegin(), end.rend());
-        }
-        if (!mSectionPath.empty()) mSectionPath += '/';
-        mSectionPath += item.value;
-      } else {
-        size_t slash = mSectionPath.rfind('/');
-        size_t start = slash == std::string::npos ? 0 : slash + 1;
-        if (mSectionPath.empty()) return Fail("Unexpected End");
-        if (mSectionPath.compare(start, std::string::npos, item.value) != 0) {
-          std::string open = mSectionPath.substr(start);
-          mErrorText = "End '" + item.value + "' Doesn't Match Start '" + open + "'";
-          HasFailed = true;
-          return false;
-        }
-        mSectionPath.resize(slash == std::string::npos ? 0 : slash);
-      }
-      if (finish()) return true;
-      continue;
-    }
-    if ((c == '/' || c == '?') && item.type == XML_ITEM_START && item.value.empty()) {
-      item.type = c == '/' ? XML_ITEM_END : XML_ITEM_INSTRUCTION;
-      continue;
-    }
-    if (IsXmlSpace(c)) {
-      if (!item.value.empty()) pendingSpace = true;
-      if (item.type == XML_ITEM_START && item.value == "!--") item.type = XML_ITEM_COMMENT;
-      continue;
-    }
-    if (c < 0x21) return Fail("Illegal Character");
-    ordinary(c);
   }
 }
 

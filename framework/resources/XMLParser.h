@@ -61,6 +61,8 @@ class XMLParser {
   std::string GetFileName() const { return mFileName; }
 
  private:
+  class ItemReader;
+
   int GetChar();
   bool Fail(const char* text);
   void CloseSources();
