@@ -330,6 +330,10 @@ std::unique_ptr<Image> LoadImageFromPack(DataPack* pack, const std::string& path
   return LoadImageFile(path, lookForAlpha);
 }
 
+void ForgetPack(DataPack* pack) {
+  if (pack) gCurrentPack.compare_exchange_strong(pack, nullptr);
+}
+
 // ---- writing ----------------------------------------------------------------
 
 namespace {
