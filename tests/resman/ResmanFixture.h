@@ -25,7 +25,11 @@
 class RecordingApp : public Zuvi::ZuviAppBase {
  public:
   void ShowFatalError(const std::string& text) override { errors.push_back(text); }
+  void LoaderBody() override {
+    if (loaderBody) loaderBody();
+  }
   std::vector<std::string> errors;
+  std::function<void()> loaderBody;  // runs on the loading thread
 };
 
 // Entry name (with '/' folders) and its bytes.
