@@ -10,7 +10,6 @@
 //     game's loads do.
 #include <benchmark/benchmark.h>
 #include <png.h>
-#include <tinyxml.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,25 +47,8 @@ struct Fixture {
   Fixture() {
     folder = std::filesystem::temp_directory_path() / ("bench_resources_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    TiXmlDocument index;
-    index.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-    auto* root = new TiXmlElement("root");
-    index.LinkEndChild(root);
-    std::vector<std::string> contents;
+    std::vector<std::string> names, contents;
     std::string manifest = "<ResourceManifest>\n<Resources id=\"Sprites\">\n<SetDefaults path=\"sprites\"/>\n";
-    uint32_t position = 0;
-    auto add = [&](const std::string& path, const std::string& name, std::string bytes) {
-      uint32_t packed = Zuvi::PackedSize(bytes);
-      auto* file = new TiXmlElement("file");
-      file->SetAttribute("name", name);
-      file->SetAttribute("real_size", std::to_string(bytes.size()));
-      file->SetAttribute("size", std::to_string(packed));
-      file->SetAttribute("position", std::to_string(position));
-      file->SetAttribute("path", path);
-      root->LinkEndChild(file);
-      position += packed;
-      contents.push_back(std::move(bytes));
-    };
     const std::string scratch = (folder / "sprite.png").string();
     for (int i = 0; i < kImages; ++i) {
       int size = kSizes[i % std::size(kSizes)];
@@ -81,14 +63,18 @@ struct Fixture {
       if (!Zuvi::ImageLib::WritePng(scratch, &image) || !Platform::ReadWholeFile(scratch, bytes)) std::abort();
       std::string name = SpriteId(i) + ".png";
       pngs.push_back(bytes);
-      add("sprites/", name, std::move(bytes));
+      names.push_back("sprites/" + name);
+      contents.push_back(std::move(bytes));
       manifest += "<Image path=\"" + name + "\"/>\n";
     }
     manifest += "</Resources>\n</ResourceManifest>\n";
-    add("properties/", "resources.xml", manifest);
+    names.push_back("properties/resources.xml");
+    contents.push_back(manifest);
     container = (folder / "images.dat").string();
+    std::string error;
+    std::string index = Zuvi::MakeIndexText(names, contents, error);
     Zuvi::DataPack writer;
-    if (!writer.Write(Zuvi::XmlDocumentToText(index), contents, container)) std::abort();
+    if (index.empty() || !writer.Write(index, contents, container)) std::abort();
   }
   ~Fixture() { std::filesystem::remove_all(folder); }
 };

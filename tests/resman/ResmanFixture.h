@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -86,27 +85,16 @@ class ResmanFixture : public ::testing::Test {
 
   // The container "data/images.dat" holding the files.
   static void WritePack(const PackFiles& files, const std::string& container = "data/images.dat") {
-    TiXmlDocument doc;
-    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-    auto* index = new TiXmlElement("root");
-    doc.LinkEndChild(index);
-    std::vector<std::string> contents;
-    uint32_t position = 0;
+    std::vector<std::string> names, contents;
     for (const auto& [name, bytes] : files) {
-      size_t slash = name.rfind('/');
-      uint32_t packed = Zuvi::PackedSize(bytes);
-      auto* file = new TiXmlElement("file");
-      file->SetAttribute("name", slash == std::string::npos ? name : name.substr(slash + 1));
-      file->SetAttribute("real_size", std::to_string(bytes.size()));
-      file->SetAttribute("size", std::to_string(packed));
-      file->SetAttribute("position", std::to_string(position));
-      file->SetAttribute("path", slash == std::string::npos ? std::string() : name.substr(0, slash + 1));
-      index->LinkEndChild(file);
-      position += packed;
+      names.push_back(name);
       contents.push_back(bytes);
     }
+    std::string error;
+    std::string index = Zuvi::MakeIndexText(names, contents, error);
+    ASSERT_FALSE(index.empty()) << error;
     Zuvi::DataPack writer;
-    ASSERT_TRUE(writer.Write(Zuvi::XmlDocumentToText(doc), contents, container)) << writer.GetLastError();
+    ASSERT_TRUE(writer.Write(index, contents, container)) << writer.GetLastError();
   }
 
   static std::string OggTone() {
