@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -134,4 +135,47 @@ TEST(CatalogueTool, RefusesListsItCannotNumber) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/ids.h"));
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(CatalogueTest, TheGamesContainerLoadsAndBindsEveryGroup) {
+  // The game's own container, packed by the build from content/.
+  std::filesystem::copy_file(std::string(TEST_BINARY_DIR) + "/data/images.dat", "data/images.dat");
+  manager->OpenImagePack();
+  ASSERT_NE(manager->imagePack, nullptr);
+  ASSERT_TRUE(manager->ParseManifest("properties\\resources.xml")) << manager->GetErrorText();
+  EXPECT_EQ(manager->CountGroupResources(""), RESOURCE_ID_MAX);
+
+  struct Group {
+    const char* name;
+    bool (*bind)(Zuvi::ResourceManager*);
+    ResourceId first, last;
+  };
+  const Group groups[] = {
+      {"Init", BindInitResources, FONT_DEFAULT_ID, IMAGE_CUSTOM_CLICK_ID},
+      {"TitleScreen", BindTitleScreenResources, IMAGE_LOADER_BAR_ID, SOUND_CAKEREADY_ID},
+      {"MainMenu", BindMainMenuResources, IMAGE_HS_BGR_ID, IMAGE_NEWPLAYERDIALOG_ID},
+      {"Game", BindGameResources, SOUND_TIMER_ID, IMAGE_MAPSCREEN_BUTTON_OVER_ID},
+      {"Level1", BindLevel1Resources, IMAGE_LEVEL1_BG1_ID, IMAGE_SHOP_TUTORIAL_BG_ID},
+      {"Level2", BindLevel2Resources, IMAGE_LEVEL2_BG1_ID, IMAGE_LEVEL2_CLOUD4_ID},
+      {"Level3", BindLevel3Resources, IMAGE_LEVEL3_BG1_ID, IMAGE_LEVEL3_ANIM3_ID},
+      {"Level4", BindLevel4Resources, IMAGE_LEVEL4_BG1_ID, IMAGE_LEVEL4_ANIM3_ID},
+  };
+  int total = 0;
+  for (const Group& g : groups) {
+    SCOPED_TRACE(g.name);
+    EXPECT_EQ(manager->CountGroupResources(g.name), g.last - g.first + 1);
+    total += manager->CountGroupResources(g.name);
+    ASSERT_TRUE(manager->LoadGroup(g.name)) << manager->GetErrorText();
+    ASSERT_TRUE(g.bind(manager)) << manager->GetErrorText();
+    for (int id = g.first; id <= g.last; ++id) {
+      const char* name = GetResourceName(ResourceId(id));
+      if (std::strncmp(name, "SOUND_", 6) == 0)
+        EXPECT_EQ(GetResourceById(ResourceId(id)), reinterpret_cast<void*>(intptr_t(manager->RequireSound(name))));
+      else if (std::strncmp(name, "FONT_", 5) == 0)
+        EXPECT_EQ(GetResourceById(ResourceId(id)), manager->RequireFont(name));
+      else
+        EXPECT_EQ(GetResourceById(ResourceId(id)), manager->RequireImage(name)) << name;
+    }
+  }
+  EXPECT_EQ(total, RESOURCE_ID_MAX);
 }
