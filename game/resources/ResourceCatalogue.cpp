@@ -32,6 +32,7 @@ void* GetResourceById(ResourceId id) {
 const char* GetResourceName(ResourceId id) { return InRange(id) ? gResourceTable[id].name : ""; }
 
 ResourceId GetResourceIdByName(const char* name) {
+  if (!name) return RESOURCE_ID_MAX;
   if (!gNameMap) {
     gNameMap = new std::map<std::string, ResourceId>();
     std::atexit(ResourceIdMapCleanup);

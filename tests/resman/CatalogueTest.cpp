@@ -53,6 +53,7 @@ TEST(CatalogueNames, EveryListedNameMapsToItsValueAndBack) {
 
   EXPECT_EQ(GetResourceIdByName("image_loader_bar"), RESOURCE_ID_MAX);
   EXPECT_EQ(GetResourceIdByName(""), RESOURCE_ID_MAX);
+  EXPECT_EQ(GetResourceIdByName(nullptr), RESOURCE_ID_MAX);
   for (int outside : {663, -1, 100000}) {
     EXPECT_STREQ(GetResourceName(ResourceId(outside)), "");
     EXPECT_EQ(GetResourceById(ResourceId(outside)), nullptr);
