@@ -128,8 +128,7 @@ std::string Source(const std::vector<Entry>& entries, const std::vector<Group>& 
          "#include \"game/resources/ResourceCatalogue.h\"\n\n";
   for (const Entry& e : entries) out << GlobalType(e.kind) << " " << e.id << " = 0;\n";
   out << "\nconst ResourceEntry gResourceTable[RESOURCE_ID_MAX] = {\n";
-  for (const Entry& e : entries)
-    out << "    {\"" << e.id << "\", ResourceKind::" << e.kind << ", &" << e.id << "},\n";
+  for (const Entry& e : entries) out << "    {\"" << e.id << "\", ResourceKind::" << e.kind << ", &" << e.id << "},\n";
   out << "};\n";
   for (const Group& g : groups) {
     // Bound in ascending byte order of the names.

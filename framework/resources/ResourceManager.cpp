@@ -186,8 +186,8 @@ bool ResourceManager::MergeAlphaImage(ImageRes* res, ImageLib::Image* picture) {
   std::unique_ptr<ImageLib::Image> alpha = ImageLib::LoadImageFromPack(imagePack, res->alphaImagePath, true);
   if (!alpha) return Fail(FormatString("Failed to load image: %s", res->alphaImagePath.c_str()));
   if (alpha->width != picture->width || alpha->height != picture->height)
-    return Fail(FormatString("AlphaImage size mismatch between %s and %s", res->path.c_str(),
-                             res->alphaImagePath.c_str()));
+    return Fail(
+        FormatString("AlphaImage size mismatch between %s and %s", res->path.c_str(), res->alphaImagePath.c_str()));
   size_t count = size_t(picture->width) * size_t(picture->height);
   for (size_t i = 0; i < count; ++i)
     picture->pixels[i] = (picture->pixels[i] & 0x00FFFFFFu) | (alpha->pixels[i] & 0xFFu) << 24;
@@ -200,8 +200,8 @@ bool ResourceManager::MergeAlphaGrid(ImageRes* res, ImageLib::Image* picture) {
   const int cellWidth = picture->width / res->cols;
   const int cellHeight = picture->height / res->rows;
   if (grid->width != cellWidth || grid->height != cellHeight)
-    return Fail(FormatString("GridAlphaImage size mismatch between %s and %s", res->path.c_str(),
-                             res->alphaGridPath.c_str()));
+    return Fail(
+        FormatString("GridAlphaImage size mismatch between %s and %s", res->path.c_str(), res->alphaGridPath.c_str()));
   for (int row = 0; row < res->rows; ++row)
     for (int col = 0; col < res->cols; ++col)
       for (int y = 0; y < cellHeight; ++y) {

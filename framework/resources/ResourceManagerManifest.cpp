@@ -10,9 +10,9 @@
 //
 // Reading loads nothing: it fills the image, sound and font tables.  Each
 // failure while reading carries the manifest's line and file name.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <climits>
 #include <memory>
 
 #include "framework/app/StringHelpers.h"
@@ -184,7 +184,8 @@ bool ResourceManager::ReadImageElement(const XMLItem& item) {
   res->a4r4g4b4 = Has(item, "a4r4g4b4");
   res->a8r8g8b8 = Has(item, "a8r8g8b8");
   res->surface = Has(item, "ddsurface");
-  res->purgeBits = Has(item, "nobits") || (hardware3D && Has(item, "nobits3d")) || (!hardware3D && Has(item, "nobits2d"));
+  res->purgeBits =
+      Has(item, "nobits") || (hardware3D && Has(item, "nobits3d")) || (!hardware3D && Has(item, "nobits2d"));
   res->minSubdivide = Has(item, "minsubdivide");
   res->lookForAlpha = !Has(item, "noalpha");
   if (const std::string* v = Attribute(item, "alphaimage")) res->alphaImagePath = defaultPath_ + *v;

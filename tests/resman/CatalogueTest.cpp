@@ -123,8 +123,8 @@ TEST(CatalogueTool, RefusesListsItCannotNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(Platform::WriteFileAtomic(dir + "/list.tsv", c.list));
-    std::string command = std::string(TEST_BINARY_DIR) + "/makecatalogue " + dir + "/list.tsv " + dir + "/ids.h " +
-                          dir + "/ids.cpp 2>&1";
+    std::string command =
+        std::string(TEST_BINARY_DIR) + "/makecatalogue " + dir + "/list.tsv " + dir + "/ids.h " + dir + "/ids.cpp 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -54,7 +54,8 @@ class GroupLoadTest : public ResmanFixture {
         {"images/b.png", Png(16, 8, [](int x, int) { return x < 8 ? 0xFFFF0000u : 0xFF00FF00u; })},
         {"images/c.png", Solid(2, 2, 0xFF0000FFu)},
         // Many colours, half of them partly transparent.
-        {"images/photo.png", Png(32, 32, [](int x, int y) { return (y < 16 ? 0xFF000000u : 0x80000000u) | (x * 8u << 8) | y * 8u; })},
+        {"images/photo.png",
+         Png(32, 32, [](int x, int y) { return (y < 16 ? 0xFF000000u : 0x80000000u) | (x * 8u << 8) | y * 8u; })},
         {"sounds/ding.ogg", OggTone()},
         {"fonts/main.txt", kDescriptor},
         {"fonts/glyphs.png", Solid(7, 6, 0xFFFFFFFFu)},
@@ -197,7 +198,8 @@ TEST_F(GroupLoadTest, SecondLoadKeepsObjectsAndFreeThenReloadMakesNewOnes) {
 }
 
 TEST_F(GroupLoadTest, FreedSoundsGiveTheirSlotsBack) {
-  ASSERT_NO_FATAL_FAILURE((OpenPackWithManifest(Files(), "<Resources id=\"S\"><Sound path=\"sounds\\ding\"/></Resources>\n")));
+  ASSERT_NO_FATAL_FAILURE(
+      (OpenPackWithManifest(Files(), "<Resources id=\"S\"><Sound path=\"sounds\\ding\"/></Resources>\n")));
   std::set<int> ids;
   for (int i = 0; i < 300; ++i) {
     ASSERT_TRUE(manager->LoadGroup("S")) << "load " << i << ": " << manager->GetErrorText();
@@ -241,16 +243,18 @@ TEST_F(GroupLoadTest, FailuresStopTheLoadWithTheirTexts) {
                              {"images/small.png", Solid(2, 2, 0xFFFFFFFFu)},
                              {"fonts/bad.txt", "CreateLayer;\n"}});
   // Before the groups that set a default path and prefix.
-  ASSERT_NO_FATAL_FAILURE((OpenPackWithManifest(files,
-                       "<Resources id=\"Grid\"><Image path=\"images\\sheet\" cols=\"4\" alphagrid=\"images\\grid15\"/></Resources>\n"
-                       "<Resources id=\"Alpha\"><Image path=\"images\\b\" alphaimage=\"images\\small\"/></Resources>\n"
-                       "<Resources id=\"NoImage\"><Image path=\"images\\none\"/><Image path=\"images\\a\" id=\"z\"/></Resources>\n"
-                       "<Resources id=\"NoSound\"><Sound path=\"sounds\\none\"/></Resources>\n"
-                       "<Resources id=\"NoFont\"><Font path=\"fonts\\ondisk.txt\"/></Resources>\n"
-                       "<Resources id=\"BadFont\"><Font path=\"fonts\\bad.txt\"/></Resources>\n"
-                       "<Resources id=\"NoFontImage\"><Font path=\"fonts\\legacy.txt\" image=\"fonts\\none\"/></Resources>\n"
-                       "<Resources id=\"RefLater\"><Font path=\"!ref:Z\" id=\"A\"/><Font path=\"fonts\\main.txt\" id=\"Z\"/></Resources>\n" +
-                           std::string(kGroups))));
+  ASSERT_NO_FATAL_FAILURE((OpenPackWithManifest(
+      files,
+      "<Resources id=\"Grid\"><Image path=\"images\\sheet\" cols=\"4\" alphagrid=\"images\\grid15\"/></Resources>\n"
+      "<Resources id=\"Alpha\"><Image path=\"images\\b\" alphaimage=\"images\\small\"/></Resources>\n"
+      "<Resources id=\"NoImage\"><Image path=\"images\\none\"/><Image path=\"images\\a\" id=\"z\"/></Resources>\n"
+      "<Resources id=\"NoSound\"><Sound path=\"sounds\\none\"/></Resources>\n"
+      "<Resources id=\"NoFont\"><Font path=\"fonts\\ondisk.txt\"/></Resources>\n"
+      "<Resources id=\"BadFont\"><Font path=\"fonts\\bad.txt\"/></Resources>\n"
+      "<Resources id=\"NoFontImage\"><Font path=\"fonts\\legacy.txt\" image=\"fonts\\none\"/></Resources>\n"
+      "<Resources id=\"RefLater\"><Font path=\"!ref:Z\" id=\"A\"/><Font path=\"fonts\\main.txt\" "
+      "id=\"Z\"/></Resources>\n" +
+          std::string(kGroups))));
   struct Case {
     const char* group;
     std::string error;

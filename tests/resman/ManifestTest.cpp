@@ -35,9 +35,9 @@ TEST_F(ManifestTest, FailuresNameTheFirstFaultWithLineAndFile) {
       {"empty path", head + "<Font path=\"\"/>\n" + tail, "No path specified. on Line 3 in File 'm.xml'"},
       {"wrong root", "<Manifest>\n<Resources id=\"G\">\n<Image path=\"a\"/>\n</Resources>\n</Manifest>\n",
        "Expecting ResourceManifest tag on Line 1 in File 'm.xml'"},
-      {"group without id", "<ResourceManifest>\n\n<Resources>\n" + tail,
-       "No id specified. on Line 3 in File 'm.xml'"},
-      {"unknown element", head + "<Picture path=\"a\"/>\n" + tail, "Invalid Section 'Picture' on Line 3 in File 'm.xml'"},
+      {"group without id", "<ResourceManifest>\n\n<Resources>\n" + tail, "No id specified. on Line 3 in File 'm.xml'"},
+      {"unknown element", head + "<Picture path=\"a\"/>\n" + tail,
+       "Invalid Section 'Picture' on Line 3 in File 'm.xml'"},
       {"unknown section", "<ResourceManifest>\n<Stuff/>\n</ResourceManifest>\n",
        "Invalid Section 'Stuff' on Line 2 in File 'm.xml'"},
       {"text in a section", head + "hello there\n<Image path=\"a\"/>\n" + tail,
@@ -82,21 +82,21 @@ TEST_F(ManifestTest, TextEndingInsideASectionKeepsWhatWasRead) {
 }
 
 TEST_F(ManifestTest, DefaultsPrefixesAndIds) {
-  ASSERT_TRUE(Parse(Manifest(
-      "<Resources id=\"Init\">\n"
-      "  <SetDefaults path=\"images\\\" idprefix=\"IMAGE_\"/>\n"
-      "  <Image path=\"a/b/stove.png\" alphaimage=\"stove_a\" alphagrid=\"grid\"/>\n"
-      "  <Image path=\"!program\"/>\n"
-      "  <Image path=\"!raw\\pic\" id=\"RAW\"/>\n"
-      "</Resources>\n"
-      "<Resources id=\"Game\">\n"
-      "  <Image path=\"x\" id=\"CLICK\"/>\n"
-      "  <SetDefaults idprefix=\"\"/>\n"
-      "  <Sound path=\"click\" id=\"CLICK\" volume=\"0.5\" pan=\"-300\"/>\n"
-      "  <Sound path=\"quiet\" volume=\"loud\" pan=\"left\"/>\n"
-      "  <SetDefaults path=\"\"/>\n"
-      "  <Font path=\"main.txt\" id=\"CLICK\" image=\"fonts\\main.png\" tags=\"bold, shadow\"/>\n"
-      "</Resources>\n")));
+  ASSERT_TRUE(
+      Parse(Manifest("<Resources id=\"Init\">\n"
+                     "  <SetDefaults path=\"images\\\" idprefix=\"IMAGE_\"/>\n"
+                     "  <Image path=\"a/b/stove.png\" alphaimage=\"stove_a\" alphagrid=\"grid\"/>\n"
+                     "  <Image path=\"!program\"/>\n"
+                     "  <Image path=\"!raw\\pic\" id=\"RAW\"/>\n"
+                     "</Resources>\n"
+                     "<Resources id=\"Game\">\n"
+                     "  <Image path=\"x\" id=\"CLICK\"/>\n"
+                     "  <SetDefaults idprefix=\"\"/>\n"
+                     "  <Sound path=\"click\" id=\"CLICK\" volume=\"0.5\" pan=\"-300\"/>\n"
+                     "  <Sound path=\"quiet\" volume=\"loud\" pan=\"left\"/>\n"
+                     "  <SetDefaults path=\"\"/>\n"
+                     "  <Font path=\"main.txt\" id=\"CLICK\" image=\"fonts\\main.png\" tags=\"bold, shadow\"/>\n"
+                     "</Resources>\n")));
 
   auto* stove = ImageRecord("IMAGE_stove");
   ASSERT_NE(stove, nullptr);
@@ -137,17 +137,17 @@ TEST_F(ManifestTest, DefaultsPrefixesAndIds) {
 }
 
 TEST_F(ManifestTest, ImageFlagsCellsAndAnimation) {
-  ASSERT_TRUE(Parse(Manifest(
-      "<Resources id=\"G\">\n"
-      "  <Image path=\"plain\" rows=\"5\"/>\n"
-      "  <Image path=\"flags\" nopal=\"false\" a4r4g4b4=\"\" a8r8g8b8=\"1\" ddsurface=\"\" nobits2d=\"\" "
-      "minsubdivide=\"\" noalpha=\"\"/>\n"
-      "  <Image path=\"nobits3d\" nobits3d=\"\"/>\n"
-      "  <Image path=\"loop\" rows=\"3\" cols=\"4\" anim=\"LOOP\" framedelay=\"7\" perframedelay=\"\"/>\n"
-      "  <Image path=\"mapped\" cols=\"3\" anim=\"once\" framemap=\"0,1,2,1\" framedelay=\"5\"/>\n"
-      "  <Image path=\"delays\" cols=\"3\" anim=\"Once\" perframedelay=\"10,20,\" enddelay=\"90\"/>\n"
-      "  <Image path=\"ignored\" cols=\"2\" framedelay=\"9\" framemap=\"1,0\"/>\n"
-      "</Resources>\n")));
+  ASSERT_TRUE(Parse(
+      Manifest("<Resources id=\"G\">\n"
+               "  <Image path=\"plain\" rows=\"5\"/>\n"
+               "  <Image path=\"flags\" nopal=\"false\" a4r4g4b4=\"\" a8r8g8b8=\"1\" ddsurface=\"\" nobits2d=\"\" "
+               "minsubdivide=\"\" noalpha=\"\"/>\n"
+               "  <Image path=\"nobits3d\" nobits3d=\"\"/>\n"
+               "  <Image path=\"loop\" rows=\"3\" cols=\"4\" anim=\"LOOP\" framedelay=\"7\" perframedelay=\"\"/>\n"
+               "  <Image path=\"mapped\" cols=\"3\" anim=\"once\" framemap=\"0,1,2,1\" framedelay=\"5\"/>\n"
+               "  <Image path=\"delays\" cols=\"3\" anim=\"Once\" perframedelay=\"10,20,\" enddelay=\"90\"/>\n"
+               "  <Image path=\"ignored\" cols=\"2\" framedelay=\"9\" framemap=\"1,0\"/>\n"
+               "</Resources>\n")));
 
   auto* plain = ImageRecord("plain");
   EXPECT_EQ(plain->rows, 5);

@@ -43,9 +43,8 @@ class ResmanFixture : public ::testing::Test {
     char buf[4096];
     ASSERT_NE(::getcwd(buf, sizeof buf), nullptr);
     oldDir_ = buf;
-    root_ = std::filesystem::path(TEST_HOME_DIR) /
-            ("resman_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = std::filesystem::path(TEST_HOME_DIR) / ("resman_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "data");
     ASSERT_EQ(::chdir(root_.c_str()), 0);
