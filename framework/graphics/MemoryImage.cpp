@@ -1,21 +1,16 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace Zuvi {
 
 namespace {
-
-uint32_t* AllocBits(int width, int height) {
-  size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  uint32_t* bits = new uint32_t[count + 1];
-  bits[count] = MemoryImage::kGuardWord;
-  return bits;
-}
 
 // Fills each pixel of the table with the distance to the end of its run of
 // equal class (capped at 255); runs end at the end of each row.
@@ -39,6 +34,16 @@ int AlphaClass(uint32_t alpha) { return alpha == 0 ? 0 : (alpha == 255 ? 2 : 1);
 
 }  // namespace
 
+uint32_t* MemoryImage::AllocBits(int width, int height) {
+  size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  auto* bits = static_cast<uint32_t*>(std::malloc((count + 1) * sizeof(uint32_t)));
+  if (!bits) throw std::bad_alloc();
+  bits[count] = kGuardWord;
+  return bits;
+}
+
+void MemoryImage::FreeBits(uint32_t* bits) { std::free(bits); }
+
 MemoryImage::MemoryImage(ZuviAppBase* app) : mApp(app) { RegisterWithApp(); }
 
 MemoryImage::MemoryImage(const MemoryImage& other)
@@ -61,7 +66,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
   }
   size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
   if (src.mBits) {
-    mBits = new uint32_t[count + 1];
+    mBits = AllocBits(mWidth, mHeight);
     std::memcpy(mBits, src.mBits, (count + 1) * sizeof(uint32_t));
   }
   if (src.mColorTable) {
@@ -86,7 +91,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     std::memcpy(mRLAdditiveData, src.mRLAdditiveData, count);
   }
   if (madeBits) {
-    delete[] src.mBits;
+    FreeBits(src.mBits);
     src.mBits = nullptr;
   }
   RegisterWithApp();
@@ -94,7 +99,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
 
 MemoryImage::~MemoryImage() {
   UnregisterFromApp();
-  delete[] mBits;
+  FreeBits(mBits);
   FreeNative();
   FreeRunTables();
   FreePalette();
@@ -229,7 +234,7 @@ void MemoryImage::DropBits() {
     // the bits stay, so the picture is never lost.
     if (GetNativeData(GetAppDisplay()) == nullptr) return;
   }
-  delete[] mBits;
+  FreeBits(mBits);
   mBits = nullptr;
   if (mD3DData) FreePalette();
 }
@@ -305,7 +310,7 @@ void MemoryImage::ClearBits() {
 
 void MemoryImage::SetBits(const uint32_t* pixels, int width, int height) {
   FreePalette();
-  delete[] mBits;
+  FreeBits(mBits);
   mBits = nullptr;
   mWidth = std::max(width, 0);
   mHeight = std::max(height, 0);
@@ -319,8 +324,27 @@ void MemoryImage::SetBits(const uint32_t* pixels, int width, int height) {
   UpdateTransparencyFlags();
 }
 
+void MemoryImage::AdoptBits(uint32_t* pixels, int width, int height) {
+  FreePalette();
+  FreeBits(mBits);
+  mBits = nullptr;
+  mWidth = std::max(width, 0);
+  mHeight = std::max(height, 0);
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  // Room for the guard word; the block mostly grows where it is.
+  auto* bits = static_cast<uint32_t*>(std::realloc(pixels, (count + 1) * sizeof(uint32_t)));
+  if (!bits) {
+    std::free(pixels);
+    throw std::bad_alloc();
+  }
+  bits[count] = kGuardWord;
+  mBits = bits;
+  OnPixelsChanged();
+  UpdateTransparencyFlags();
+}
+
 void MemoryImage::Create(int width, int height) {
-  delete[] mBits;
+  FreeBits(mBits);
   mBits = nullptr;
   FreePalette();
   mWidth = std::max(width, 0);
@@ -381,7 +405,7 @@ bool MemoryImage::ConvertToPalette() {
   // computed over all 256 entries stay exact.
   uint32_t filler = found == 0 ? 0u : mColorTable[0];
   for (size_t i = found; i < 256; ++i) mColorTable[i] = filler;
-  delete[] mBits;
+  FreeBits(mBits);
   mBits = nullptr;
   FreeNative();
   mWantPal = true;

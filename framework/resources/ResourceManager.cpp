@@ -156,7 +156,9 @@ bool ResourceManager::LoadImageResource(ImageRes* res) {
   if (!res->alphaGridPath.empty() && !MergeAlphaGrid(res, picture.get())) return false;
 
   auto* image = new DDImage(app_ ? app_->display : nullptr);
-  image->SetBits(picture->pixels, picture->width, picture->height);
+  // The decoded pixels become the image's own.
+  image->AdoptBits(picture->pixels, picture->width, picture->height);
+  picture->pixels = nullptr;
   res->image = image;
   image->mPurgeBits = res->purgeBits;
   if (res->surface) {
