@@ -7,7 +7,6 @@
 //
 // Entry names use '/' separators; files are packed in sorted name order so the
 // same folder always gives the same container.
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,40 +41,23 @@ int Pack(const std::string& folder, const std::string& container) {
   }
   std::sort(names.begin(), names.end());
 
-  TiXmlDocument document;
-  document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-  auto* root = new TiXmlElement("root");
-  document.LinkEndChild(root);
   std::vector<std::string> contents;
-  uint64_t position = 0;
   for (const std::string& name : names) {
     std::string content;
     if (!Platform::ReadWholeFile(folder + "/" + name, content)) {
       std::fprintf(stderr, "datapack: cannot read %s\n", name.c_str());
       return 1;
     }
-    uint32_t packed = Zuvi::PackedSize(content);
-    if (packed == 0 || content.size() > 0x7FFFFFFFu) {
-      std::fprintf(stderr, "datapack: cannot pack %s\n", name.c_str());
-      return 1;
-    }
-    size_t slash = name.rfind('/');
-    auto* file = new TiXmlElement("file");
-    file->SetAttribute("name", slash == std::string::npos ? name : name.substr(slash + 1));
-    file->SetAttribute("real_size", std::to_string(content.size()));
-    file->SetAttribute("size", std::to_string(packed));
-    file->SetAttribute("position", std::to_string(position));
-    file->SetAttribute("path", slash == std::string::npos ? std::string() : name.substr(0, slash + 1));
-    root->LinkEndChild(file);
-    position += packed;
-    if (position > 0xFFFFFFFFu - (64u << 20)) {
-      std::fprintf(stderr, "datapack: the container would exceed 4 GB\n");
-      return 1;
-    }
     contents.push_back(std::move(content));
   }
+  std::string error;
+  std::string index = Zuvi::MakeIndexText(names, contents, error);
+  if (index.empty()) {
+    std::fprintf(stderr, "datapack: %s\n", error.c_str());
+    return 1;
+  }
   Zuvi::DataPack pack;
-  if (!pack.Write(Zuvi::XmlDocumentToText(document), std::move(contents), container)) {
+  if (!pack.Write(std::move(index), std::move(contents), container)) {
     std::fprintf(stderr, "datapack: cannot write %s: %s\n", container.c_str(), pack.GetLastError().c_str());
     return 1;
   }

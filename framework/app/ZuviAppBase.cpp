@@ -14,6 +14,7 @@
 #include "framework/audio/FModMusicInterface.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Rect.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -64,6 +65,7 @@ ZuviAppBase::ZuviAppBase() {
   stringProperties["NEW_VERSION_BODY"] =
       "There is an update available for this product.  Would you like to visit the web site to download it?";
   widgetManager = new WidgetManager(this);
+  resourceManager = new ResourceManager(this);
 }
 
 ZuviAppBase::~ZuviAppBase() {
@@ -87,6 +89,8 @@ ZuviAppBase::~ZuviAppBase() {
   musicInterface = nullptr;
   delete soundManager;
   soundManager = nullptr;
+  delete resourceManager;
+  resourceManager = nullptr;
   if (mainWindow) {
     SetWindowUserData(mainWindow, nullptr);
     DestroyAppWindow(mainWindow);

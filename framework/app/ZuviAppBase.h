@@ -166,6 +166,12 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
 
   // --- start-up and shut-down --------------------------------------------------
   void SetHardware3D(bool on, bool reinitialise);
+  // The resource manifest read by the resource manager; a failure is shown
+  // as a fatal error and ends the program (ZuviAppBaseResources.cpp).
+  void LoadResourceManifest();
+  // Shows the resource manager's error text as a fatal error; ends the
+  // program when exit is set.
+  void ReportResourceFailure(bool exit);
   void ExitProgram(int exitCode);
   void UpdateRefreshRate();
 

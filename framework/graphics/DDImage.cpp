@@ -175,9 +175,7 @@ uint32_t* DDImage::GetBits() {
 
   const DDInterface& d = *mDDInterface;
   const Platform::LockedSurface& locked = mLockedSurfaceDesc;
-  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
-  uint32_t* bits = new uint32_t[count + 1];
-  bits[count] = kGuardWord;
+  uint32_t* bits = AllocBits(mWidth, mHeight);
   // Pixels written as the colour key are the transparent ones: they come
   // back transparent, so a keyed picture keeps its transparency when it is
   // read back at a display change.
@@ -214,7 +212,7 @@ void DDImage::ReleaseSurface() {
 }
 
 void DDImage::DropMemoryCopies() {
-  delete[] mBits;
+  FreeBits(mBits);
   mBits = nullptr;
   FreeNative();
   FreeRunTables();
@@ -245,7 +243,7 @@ void DDImage::ApplyColorKey() { EnsureSurface(); }
 // ---------------------------------------------------------------------------
 
 void DDImage::Create(int width, int height) {
-  delete[] mBits;
+  FreeBits(mBits);
   mBits = nullptr;
   // Palette indices of the old size must not outlive it.
   FreePalette();
@@ -280,7 +278,7 @@ void DDImage::DropBits() {
     return;
   }
   if (mWantDDSurface && EnsureSurface()) {
-    delete[] mBits;
+    FreeBits(mBits);
     mBits = nullptr;
     FreePalette();
     return;

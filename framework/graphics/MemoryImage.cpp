@@ -1,20 +1,16 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace Zuvi {
 
 namespace {
-
-uint32_t* AllocBits(int width, int height) {
-  size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  uint32_t* bits = new uint32_t[count + 1];
-  bits[count] = MemoryImage::kGuardWord;
-  return bits;
-}
 
 // Fills each pixel of the table with the distance to the end of its run of
 // equal class (capped at 255); runs end at the end of each row.
@@ -38,6 +34,16 @@ int AlphaClass(uint32_t alpha) { return alpha == 0 ? 0 : (alpha == 255 ? 2 : 1);
 
 }  // namespace
 
+uint32_t* MemoryImage::AllocBits(int width, int height) {
+  size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  auto* bits = static_cast<uint32_t*>(std::malloc((count + 1) * sizeof(uint32_t)));
+  if (!bits) throw std::bad_alloc();
+  bits[count] = kGuardWord;
+  return bits;
+}
+
+void MemoryImage::FreeBits(uint32_t* bits) { std::free(bits); }
+
 MemoryImage::MemoryImage(ZuviAppBase* app) : mApp(app) { RegisterWithApp(); }
 
 MemoryImage::MemoryImage(const MemoryImage& other)
@@ -60,7 +66,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
   }
   size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
   if (src.mBits) {
-    mBits = new uint32_t[count + 1];
+    mBits = AllocBits(mWidth, mHeight);
     std::memcpy(mBits, src.mBits, (count + 1) * sizeof(uint32_t));
   }
   if (src.mColorTable) {
@@ -85,7 +91,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     std::memcpy(mRLAdditiveData, src.mRLAdditiveData, count);
   }
   if (madeBits) {
-    delete[] src.mBits;
+    FreeBits(src.mBits);
     src.mBits = nullptr;
   }
   RegisterWithApp();
@@ -93,7 +99,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
 
 MemoryImage::~MemoryImage() {
   UnregisterFromApp();
-  delete[] mBits;
+  FreeBits(mBits);
   FreeNative();
   FreeRunTables();
   FreePalette();
@@ -228,7 +234,7 @@ void MemoryImage::DropBits() {
     // the bits stay, so the picture is never lost.
     if (GetNativeData(GetAppDisplay()) == nullptr) return;
   }
-  delete[] mBits;
+  FreeBits(mBits);
   mBits = nullptr;
   if (mD3DData) FreePalette();
 }
@@ -266,14 +272,16 @@ void MemoryImage::UpdateTransparencyFlags() {
   if (!mBitsChanged || mForcedMode) return;
   mHasTrans = false;
   mHasAlpha = false;
+  // Without branches, so that the compiler runs it over whole vectors.
   auto scan = [this](const uint32_t* px, size_t n) {
+    uint32_t trans = 0, alpha = 0;
     for (size_t i = 0; i < n; ++i) {
       uint32_t a = px[i] >> 24;
-      if (a == 0)
-        mHasTrans = true;
-      else if (a != 255)
-        mHasAlpha = true;
+      trans |= a == 0;
+      alpha |= a - 1u < 254u;
     }
+    mHasTrans = trans != 0;
+    mHasAlpha = alpha != 0;
   };
   if (mBits) {
     scan(mBits, static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight));
@@ -302,7 +310,7 @@ void MemoryImage::ClearBits() {
 
 void MemoryImage::SetBits(const uint32_t* pixels, int width, int height) {
   FreePalette();
-  delete[] mBits;
+  FreeBits(mBits);
   mBits = nullptr;
   mWidth = std::max(width, 0);
   mHeight = std::max(height, 0);
@@ -316,8 +324,27 @@ void MemoryImage::SetBits(const uint32_t* pixels, int width, int height) {
   UpdateTransparencyFlags();
 }
 
+void MemoryImage::AdoptBits(uint32_t* pixels, int width, int height) {
+  FreePalette();
+  FreeBits(mBits);
+  mBits = nullptr;
+  mWidth = std::max(width, 0);
+  mHeight = std::max(height, 0);
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  // Room for the guard word; the block mostly grows where it is.
+  auto* bits = static_cast<uint32_t*>(std::realloc(pixels, (count + 1) * sizeof(uint32_t)));
+  if (!bits) {
+    std::free(pixels);
+    throw std::bad_alloc();
+  }
+  bits[count] = kGuardWord;
+  mBits = bits;
+  OnPixelsChanged();
+  UpdateTransparencyFlags();
+}
+
 void MemoryImage::Create(int width, int height) {
-  delete[] mBits;
+  FreeBits(mBits);
   mBits = nullptr;
   FreePalette();
   mWidth = std::max(width, 0);
@@ -342,37 +369,43 @@ bool MemoryImage::ConvertToPalette() {
   if (bits == nullptr) return false;
 
   size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  // Colours found so far, in an open-addressed table twice the palette's
+  // size, each with its palette index (the order of first appearance).
+  constexpr size_t kSlots = 512;
+  uint32_t slotColor[kSlots];
+  int16_t slotIndex[kSlots];
+  std::fill(std::begin(slotIndex), std::end(slotIndex), int16_t(-1));
+  auto slotOf = [&](uint32_t c) {
+    size_t slot = (c * 0x9E3779B1u) >> 23;
+    while (slotIndex[slot] >= 0 && slotColor[slot] != c) slot = (slot + 1) & (kSlots - 1);
+    return slot;
+  };
+  // The colours are gathered first, so that a picture of too many colours
+  // (most of them) allocates nothing.
+  uint32_t colors[256];
+  size_t found = 0;
+  for (size_t i = 0; i < count; ++i) {
+    size_t slot = slotOf(bits[i]);
+    if (slotIndex[slot] >= 0) continue;
+    if (found == 256) {
+      FreePalette();
+      mWantPal = false;
+      return false;
+    }
+    slotColor[slot] = bits[i];
+    slotIndex[slot] = int16_t(found);
+    colors[found++] = bits[i];
+  }
+  FreePalette();
   mColorTable = new uint32_t[256];
   mColorIndices = new uint8_t[std::max<size_t>(count, 1)];
-  // Colours found so far, sorted by value, each with its palette index.
-  std::vector<std::pair<uint32_t, uint8_t>> found;
-  found.reserve(256);
-  bool ok = true;
-  for (size_t i = 0; i < count; ++i) {
-    uint32_t c = bits[i];
-    auto it = std::lower_bound(found.begin(), found.end(), c,
-                               [](const std::pair<uint32_t, uint8_t>& e, uint32_t v) { return e.first < v; });
-    if (it == found.end() || it->first != c) {
-      if (found.size() == 256) {
-        ok = false;
-        break;
-      }
-      uint8_t index = static_cast<uint8_t>(found.size());
-      mColorTable[index] = c;
-      it = found.insert(it, {c, index});
-    }
-    mColorIndices[i] = it->second;
-  }
-  if (!ok) {
-    FreePalette();
-    mWantPal = false;
-    return false;
-  }
+  std::copy(colors, colors + found, mColorTable);
+  for (size_t i = 0; i < count; ++i) mColorIndices[i] = uint8_t(slotIndex[slotOf(bits[i])]);
   // Unused entries repeat the first colour so the flags and the native data
   // computed over all 256 entries stay exact.
-  uint32_t filler = found.empty() ? 0u : mColorTable[0];
-  for (size_t i = found.size(); i < 256; ++i) mColorTable[i] = filler;
-  delete[] mBits;
+  uint32_t filler = found == 0 ? 0u : mColorTable[0];
+  for (size_t i = found; i < 256; ++i) mColorTable[i] = filler;
+  FreeBits(mBits);
   mBits = nullptr;
   FreeNative();
   mWantPal = true;

@@ -37,7 +37,7 @@ class MemoryImage : public Image {
  public:
   static constexpr uint32_t kGuardWord = 0x4BEEFADE;
 
-  uint32_t* mBits = nullptr;  // width x height + guard word, or null
+  uint32_t* mBits = nullptr;  // width x height + guard word (AllocBits), or null
   int mBitsChangedCount = 0;
   ImageTextures* mD3DData = nullptr;  // owned by the renderer
   int mD3DFlags = 0;
@@ -74,6 +74,9 @@ class MemoryImage : public Image {
   virtual void FreeNativeCaches();
   virtual void ClearBits();
   virtual void SetBits(const uint32_t* pixels, int width, int height);
+  // As SetBits, taking over the malloc'ed width x height pixels instead of
+  // copying them.
+  void AdoptBits(uint32_t* pixels, int width, int height);
   virtual void Create(int width, int height);
   // Null when the picture lived only in a display surface that is lost (or
   // never readable): every draw from or into it then draws nothing.
@@ -81,6 +84,10 @@ class MemoryImage : public Image {
   virtual void SetTransparencyFlags(bool hasTrans, bool hasAlpha);
   virtual void MarkVolatile(bool isVolatile);
   virtual bool ConvertToPalette();
+
+  // The bits' storage: malloc'ed, with the guard word set behind the pixels.
+  static uint32_t* AllocBits(int width, int height);
+  static void FreeBits(uint32_t* bits);
 
   bool InPaletteForm() const { return mColorTable != nullptr && mColorIndices != nullptr; }
 

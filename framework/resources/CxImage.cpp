@@ -72,6 +72,13 @@ void CxImage::SetError(const char* text) {
   mInfo.lastError[sizeof mInfo.lastError - 1] = '\0';
 }
 
+uint32_t* CxImage::DetachPixels() {
+  uint32_t* pixels = mPixels;
+  mPixels = nullptr;
+  mPixelSize = 0;
+  return pixels;
+}
+
 void CxImage::SetPicture(uint32_t* pixels, int width, int height) {
   std::free(mPixels);
   mPixels = pixels;

@@ -65,6 +65,9 @@ class CxImage {
   int GetWidth() const { return mHeader.width; }
   int GetHeight() const { return mHeader.height; }
   uint32_t* GetPixels() const { return mPixels; }
+  // Hands the malloc'ed pixels to the caller, who frees them; the image is
+  // then empty.
+  uint32_t* DetachPixels();
   size_t GetPixelSize() const { return mPixelSize; }
   const CxImageInfo& GetInfo() const { return mInfo; }
   const CxBitmapInfoHeader& GetHeader() const { return mHeader; }

@@ -312,6 +312,37 @@ uint32_t PackedSize(const std::string& text) {
   return static_cast<uint32_t>(length);
 }
 
+std::string MakeIndexText(const std::vector<std::string>& names, const std::vector<std::string>& contents,
+                          std::string& error) {
+  TiXmlDocument document;
+  document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+  auto* root = new TiXmlElement("root");
+  document.LinkEndChild(root);
+  uint64_t position = 0;
+  for (size_t i = 0; i < names.size() && i < contents.size(); ++i) {
+    const std::string& name = names[i];
+    uint32_t packed = PackedSize(contents[i]);
+    if (packed == 0 || contents[i].size() > 0x7FFFFFFFu) {
+      error = "cannot pack " + name;
+      return std::string();
+    }
+    size_t slash = name.rfind('/');
+    auto* file = new TiXmlElement("file");
+    file->SetAttribute("name", slash == std::string::npos ? name : name.substr(slash + 1));
+    file->SetAttribute("real_size", std::to_string(contents[i].size()));
+    file->SetAttribute("size", std::to_string(packed));
+    file->SetAttribute("position", std::to_string(position));
+    file->SetAttribute("path", slash == std::string::npos ? std::string() : name.substr(0, slash + 1));
+    root->LinkEndChild(file);
+    position += packed;
+    if (position > 0xFFFFFFFFu - (64u << 20)) {
+      error = "the container would exceed 4 GB";
+      return std::string();
+    }
+  }
+  return XmlDocumentToText(document);
+}
+
 std::string XmlDocumentToText(const TiXmlDocument& document) {
   return PrintToText([&](FILE* stream) { document.Print(stream, 0); });
 }

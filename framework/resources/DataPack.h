@@ -83,6 +83,13 @@ const std::string& DataPackPassPhrase();
 // when compression fails.  The packers put it in the index as `size`.
 uint32_t PackedSize(const std::string& text);
 
+// The index text of a container holding the contents under the names, one
+// entry each in this order (names use '/' between folders).  Empty, with the
+// reason in error, when a content cannot be packed or the container would
+// exceed 4 GB.
+std::string MakeIndexText(const std::vector<std::string>& names, const std::vector<std::string>& contents,
+                          std::string& error);
+
 std::string XmlDocumentToText(const TiXmlDocument& document);
 std::string XmlNodeToText(const TiXmlNode& node);
 

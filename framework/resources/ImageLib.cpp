@@ -37,10 +37,8 @@ std::unique_ptr<Image> DecodeWithCx(uint8_t* data, int size, uint32_t format) {
   CxMemFile file(data, size);
   CxImage decoded(format);
   if (!decoded.Decode(&file, format)) return nullptr;
-  auto* pixels = static_cast<uint32_t*>(std::malloc(decoded.GetPixelSize()));
-  if (!pixels) return nullptr;
-  std::memcpy(pixels, decoded.GetPixels(), decoded.GetPixelSize());
-  return MakeImage(decoded.GetWidth(), decoded.GetHeight(), pixels);
+  int width = decoded.GetWidth(), height = decoded.GetHeight();
+  return MakeImage(width, height, decoded.DetachPixels());
 }
 
 std::unique_ptr<Image> LoadCompressed(const std::string& path, uint32_t format) {
@@ -328,6 +326,10 @@ std::unique_ptr<Image> LoadImageFile(const std::string& path, bool lookForAlpha)
 std::unique_ptr<Image> LoadImageFromPack(DataPack* pack, const std::string& path, bool lookForAlpha) {
   gCurrentPack.store(pack);
   return LoadImageFile(path, lookForAlpha);
+}
+
+void ForgetPack(DataPack* pack) {
+  if (pack) gCurrentPack.compare_exchange_strong(pack, nullptr);
 }
 
 // ---- writing ----------------------------------------------------------------

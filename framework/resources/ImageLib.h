@@ -2,8 +2,8 @@
 // PNG and JPEG into plain 32-bit pictures, with optional alpha companion
 // files, and writes PNG and JPEG files.
 //
-// While a current pack is set (LoadImageFromPack sets it, nothing clears it)
-// every PNG and JPEG load reads from that container and nowhere else; TGA and
+// While a current pack is set (LoadImageFromPack sets it; only ForgetPack of
+// that pack, when it closes, clears it) every PNG and JPEG load reads from that container and nowhere else; TGA and
 // GIF are always read from disk.
 #pragma once
 
@@ -33,6 +33,9 @@ class Image {
 
 std::unique_ptr<Image> LoadImageFile(const std::string& path, bool lookForAlpha);
 std::unique_ptr<Image> LoadImageFromPack(DataPack* pack, const std::string& path, bool lookForAlpha);
+// Its owner calls this before deleting a pack: when it is the current pack,
+// loads read from disk again instead of through a deleted container.
+void ForgetPack(DataPack* pack);
 
 std::unique_ptr<Image> LoadTga(const std::string& path);
 std::unique_ptr<Image> LoadGif(const std::string& path);

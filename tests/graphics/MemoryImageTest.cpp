@@ -174,7 +174,7 @@ TEST(MemoryImageStorage, BitsComeBackFromNativeData) {
   EXPECT_EQ(img.mNativeAlphaData, nullptr);
 
   img.GetNativeData(&d32);
-  delete[] img.mBits;  // as DropBits leaves it
+  Zuvi::MemoryImage::FreeBits(img.mBits);  // as DropBits leaves it
   img.mBits = nullptr;
   const uint32_t* bits = img.GetBits();
   EXPECT_EQ(bits[0], 0xFF123456u);

@@ -238,8 +238,8 @@ TEST(RendererTest, PalettePicturesKeepTheirPaletteUnlessItCannotBeMade) {
   ASSERT_TRUE(d.Display()->Redraw(nullptr));
   EXPECT_EQ(d.Frame()[1], 0x00FF00u);  // the palette's colour, not its index
   EXPECT_EQ(d.Frame()[2], 0u);
-  delete[] image->mBits;
-  image->mBits = new uint32_t[8 * 8 + 1];
+  MemoryImage::FreeBits(image->mBits);
+  image->mBits = MemoryImage::AllocBits(8, 8);
   ASSERT_TRUE(d.Renderer()->ReadBackTextures(image.get()));
   for (size_t i = 0; i < px.size(); ++i) EXPECT_EQ(image->mBits[i], px[i]) << i;
 
