@@ -523,11 +523,11 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
       }
     }
   } else {
-    // Standing still (a paused demo, a playback dialog): the loop keeps
-    // taking messages and drawing, one interval apart.
+    // Standing still (paused, or a playback dialog open): the loop keeps
+    // taking messages, one interval apart, and draws only the dialog.
     if (!allowSleep) return false;
     loopState = 3;
-    DrawFrame();
+    if (demoDialogOpen) DrawFrame();
     SleepFor(static_cast<uint32_t>(frameTime));
   }
 
