@@ -73,6 +73,7 @@ ZuviAppBase::~ZuviAppBase() {
   // The loading thread works with the display and the sound manager; they
   // are freed below only once it is done.
   WaitForLoader();
+  WriteDemoFile();
 
   Confirm3DChoiceAtExit();
 
@@ -188,8 +189,26 @@ void ZuviAppBase::Init() {
   randomSeed = TimeNow();
   RandomSeed(randomSeed);
 
+  if (playingDemo) {
+    std::string error;
+    if (!ReadDemoFile(error)) {
+      playingDemo = false;
+      ShowFatalError(error);
+      ExitProgram(1);
+      return;
+    }
+  }
+
   PreSettingsHook();
-  std::srand(TimeNow());
+  // The runtime library's generator draws the game's percentage choices; its
+  // seed goes through the demo so that a replay draws the same numbers.
+  {
+    Buffer seed;
+    seed.WriteLong(static_cast<int32_t>(TimeNow()));
+    RecordOrReplayBuffer(seed);
+    seed.RewindRead();
+    std::srand(static_cast<unsigned>(seed.ReadLong()));
+  }
   ReadSettings();
 
   if (!InitWindowSystem()) {
@@ -215,6 +234,12 @@ void ZuviAppBase::Init() {
 
   CreateGameWindow();
   if (shutDown) return;
+  // The display record the recorded run wrote from its first display
+  // initialisation.
+  if (playingDemo && DemoTakeRecord(23)) {
+    windowed = demoBuffer.ReadBits(8, false) != 0;
+    refreshRate = demoBuffer.ReadBits(8, false);
+  }
 
   // Without sound the manager gets no window: it opens no output and its
   // instances stay silent.

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/app/Buffer.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
 #include "platform/WindowSystem.h"
@@ -40,7 +41,6 @@ class Image;
 class MemoryImage;
 class DDImage;
 class Rect;
-class Buffer;
 
 // Cursor ids.
 enum {
@@ -61,6 +61,17 @@ struct QueuedMessage {
   uintptr_t wParam = 0;
   intptr_t lParam = 0;
 };
+
+// One line of the playback marker list: the text shown and the update it
+// jumps to.
+struct DemoMarkerLine {
+  std::string text;
+  int update = 0;
+};
+
+// The seconds of a playback jump time typed as colon-separated whole numbers
+// ("1:30" is 90).
+int DemoJumpSeconds(const std::string& text);
 
 class ZuviAppBase : public ButtonListener, public DialogListener {
  public:
@@ -235,6 +246,49 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   // Moves the screen image into or out of video memory.
   void SetDrawToVideoMemory(bool videoMemory);
 
+  // --- demo recording and playback (ZuviAppBaseDemo.cpp) ----------------------
+  // Writes a record header's delta for the current update, bridging gaps
+  // longer than 15 updates with filler records.
+  void DemoWriteDelta();
+  // DemoWriteDelta, then the form bit and the code: a whole record header.
+  void DemoWriteHeader(int code, bool shortForm = false);
+  // Reads the pending record's header when none is pending; true when the
+  // pending record falls on the current update.
+  bool DemoReadRecordHeader();
+  // Dispatches the input records due at the current update.
+  void DemoPlaybackStep();
+  // Outside reads kept in step with a demo: recorded when recording, replaced
+  // by the recorded value when playing.
+  void RecordOrReplayBuffer(Buffer& buffer);
+  void RecordOrReplayBool(bool& value);
+  void RecordOrReplayString(std::string& text);
+  void WriteDemoFile();
+  bool ReadDemoFile(std::string& error);
+  void ToggleDemoSound();
+  // A character the user typed while a demo plays.
+  void HandleDemoKey(int character);
+  int ShowMarkerList();
+  int ShowJumpToTime();
+  // The markers still ahead of the played run, with the time from each to the
+  // end of the demo.
+  std::vector<DemoMarkerLine> DemoMarkerLines() const;
+  // Runs the loop with the played run standing still until the dialog has a
+  // result, leaves, or done() says so; the dialog's result.
+  int RunPlaybackDialog(Dialog* dialog, const std::function<bool()>& done);
+  // Bytes of the demo stream not yet read.
+  int DemoBytesLeft() const;
+  // Takes the pending record of a synchronised read when it is due and has
+  // the code; a record of another code or update is left for its reader.
+  bool DemoTakeRecord(int code);
+  // A played stream that cannot be right: "Invalid demo file." and the end
+  // of the program.
+  void DemoStreamCorrupt();
+  // No record is left to read.
+  bool DemoStreamExhausted() const;
+  // Reads past the payload of a record of that code; false when the stream
+  // turned out corrupt.
+  bool SkipDemoPayload(int code);
+
   // --- image files and copies (ZuviAppBaseImageFiles.cpp) ----------------------
   // The image file decoded with its alpha companion into a new image of the
   // display, owned by the caller; null when it cannot be read.
@@ -357,6 +411,9 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   int demoCode = 0;
   bool demoLoadingMark = false;
   std::list<std::pair<std::string, int>> demoMarkers;
+  Buffer demoBuffer;
+  // A playback dialog is open: the user's input reaches the widget manager.
+  bool demoDialogOpen = false;
   bool ctrlDown = false, altDown = false;
   int refreshRate = 100;
   bool waitForVSync = false;
@@ -368,17 +425,17 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   ResourceManager* resourceManager = nullptr;
 
  protected:
-  // Calls into the widget manager, which joins the application later; each
-  // does nothing while there is none.
-  void WidgetsKeyDown(int virtualKey);
-  void WidgetsKeyUp(int virtualKey);
-  void WidgetsKeyChar(int character);
-  void WidgetsMouseMove(int x, int y);
-  void WidgetsMouseDown(int x, int y, int clickCode);
-  void WidgetsMouseUp(int x, int y, int clickCode);
+  // Calls into the widget manager.  The input calls are virtual so that a
+  // test can watch what a played demo delivers.
+  virtual void WidgetsKeyDown(int virtualKey);
+  virtual void WidgetsKeyUp(int virtualKey);
+  virtual void WidgetsKeyChar(int character);
+  virtual void WidgetsMouseMove(int x, int y);
+  virtual void WidgetsMouseDown(int x, int y, int clickCode);
+  virtual void WidgetsMouseUp(int x, int y, int clickCode);
   bool WidgetsHoldMouseButton();
-  void WidgetsMouseWheel(int delta);
-  void WidgetsMouseExit(int x, int y);
+  virtual void WidgetsMouseWheel(int delta);
+  virtual void WidgetsMouseExit(int x, int y);
   void WidgetsGotFocus();
   void WidgetsLostFocus();
   void WidgetsReleaseMouseCapture();
@@ -408,6 +465,7 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void OnTimerMessage();
   void CheckSystemScreenSaver(uint32_t now);
   void CreateBuiltInCursors();
+  void DemoRecordMessage(const QueuedMessage& m);
 
   std::string commandLine_;
   TimeSource time_;

@@ -125,6 +125,11 @@ void ZuviAppBase::CreateGameWindow() {
 
 void ZuviAppBase::UpdateRefreshRate() {
   if (display) refreshRate = static_cast<int>(display->mRefreshRate);
+  if (recordingDemo) {
+    DemoWriteHeader(23);
+    demoBuffer.WriteBits(windowed ? 1 : 0, 8);
+    demoBuffer.WriteBits(refreshRate, 8);
+  }
 }
 
 bool ZuviAppBase::IsHardware3DOn() const { return display && display->mIs3D; }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/app/StringHelpers.h"
 #include "framework/app/ZuviAppBase.h"
@@ -126,6 +127,9 @@ intptr_t ZuviAppBase::WindowProc(WindowHandle window, uint32_t message, uintptr_
     if (wParam == static_cast<uintptr_t>(VK_MENU)) altDown = keyDown;
     if (keyDown && KeyHook(static_cast<int>(wParam), ctrlDown, altDown)) return 0;
   }
+  // While a demo plays, the user's typing drives the playback; the queue
+  // ignores the user's input.
+  if (playingDemo && !demoDialogOpen && message == WM_CHAR) HandleDemoKey(static_cast<int>(wParam));
 
   bool queued = false;
   if (!(!messageQueue.empty() && messageQueue.back().message == WM_CLOSE) &&
@@ -153,12 +157,70 @@ intptr_t ZuviAppBase::WindowProc(WindowHandle window, uint32_t message, uintptr_
   return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
+void ZuviAppBase::DemoRecordMessage(const QueuedMessage& m) {
+  switch (m.message) {
+    case WM_SIZE:
+      if (m.window != mainWindow) return;
+      DemoWriteHeader(2);
+      demoBuffer.WriteBits(m.wParam == SIZE_MINIMIZED ? 1 : 0, 8);
+      return;
+    case WM_CLOSE:
+      if (m.window == mainWindow || m.window == invisibleWindow) DemoWriteHeader(6);
+      return;
+    case WM_ACTIVATEAPP:
+      if (m.window != mainWindow) return;
+      DemoWriteHeader(1);
+      demoBuffer.WriteBits(m.wParam != 0 ? 1 : 0, 1);
+      return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+      DemoWriteHeader(m.message == WM_CHAR ? 5 : (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) ? 3 : 4);
+      demoBuffer.WriteBits(static_cast<int>(m.wParam), 8);
+      return;
+    case WM_MOUSEWHEEL:
+      DemoWriteHeader(21);
+      demoBuffer.WriteBits(HighWordSigned(static_cast<intptr_t>(m.wParam)) / WHEEL_DELTA, 8);
+      return;
+    default:
+      break;
+  }
+  if (!IsMouseMessage(m.message)) return;
+  // Positions travel as 12 signed bits: -2048 to 2047.
+  int x = std::clamp(LowWordSigned(m.lParam), -2048, 2047), y = std::clamp(HighWordSigned(m.lParam), -2048, 2047);
+  if (std::abs(x - demoMouseX) >= 32 || std::abs(y - demoMouseY) >= 32) {
+    DemoWriteHeader(0);
+    demoBuffer.WriteBits(x, 12);
+    demoBuffer.WriteBits(y, 12);
+  } else if (x != demoMouseX || y != demoMouseY) {
+    DemoWriteHeader(0, true);
+    demoBuffer.WriteBits(x - demoMouseX, 6);
+    demoBuffer.WriteBits(y - demoMouseY, 6);
+  }
+  bool press = false;
+  int click = ClickCodeOf(m.message, press);
+  if (click != 0) {
+    DemoWriteHeader(1, true);
+    demoBuffer.WriteBits(press ? 1 : 0, 1);
+    demoBuffer.WriteBits(click, 3);
+  }
+  demoMouseX = x;
+  demoMouseY = y;
+}
+
 bool ZuviAppBase::ProcessQueuedMessages(bool oneOnly) {
   while (!messageQueue.empty()) {
     QueuedMessage m = messageQueue.front();
     messageQueue.pop_front();
 
-    if (!playingDemo) {
+    if (recordingDemo && !shutDown) DemoRecordMessage(m);
+    // A playback dialog takes the user's own mouse and keys.
+    const bool userInput = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN || m.message == WM_KEYUP ||
+                           m.message == WM_SYSKEYUP || m.message == WM_CHAR || m.message == WM_MOUSEWHEEL ||
+                           IsMouseMessage(m.message);
+    if (!playingDemo || (demoDialogOpen && userInput)) {
       switch (m.message) {
         case WM_MOVE:
           if (m.window == mainWindow && windowed) {
@@ -218,6 +280,7 @@ bool ZuviAppBase::ProcessQueuedMessages(bool oneOnly) {
             lastInputTime = TimeNow();
             WidgetsMouseMove(x, y);
             if (!mouseInWindow) {
+              if (recordingDemo) DemoWriteHeader(7);
               mouseInWindow = true;
               ApplyCursor();
             }
@@ -253,7 +316,8 @@ void ZuviAppBase::OnTimerMessage() {
   // was switched away) starts the grace period again.
   if (now - lastTimerTick > 500) urlGraceStart = now;
   if (minimized || !hasFocus) inactiveTotal += now - lastTimerTick;
-  activeTime = now - inactiveTotal;
+  // A recorded or played run counts its active time in updates instead.
+  if (!recordingDemo && !playingDemo) activeTime = now - inactiveTotal;
   lastTimerTick = now;
 
   if (urlOpenPending && now - urlGraceStart > 5000) {
@@ -266,6 +330,7 @@ void ZuviAppBase::OnTimerMessage() {
 
   bool inside = mainWindow && IsCursorInClient(mainWindow);
   if (inside != mouseInWindow) {
+    if (recordingDemo && !shutDown) DemoWriteHeader(inside ? 7 : 8);
     if (!inside) {
       int x = 0, y = 0;
       GetCursorClientPos(mainWindow, x, y);
@@ -321,6 +386,7 @@ bool ZuviAppBase::RunLoopStep(bool& updated) {
     if (instanceMutex && instanceMutex->PollNotify() && notifyMessage && mainWindow)
       PostWindowMessage(mainWindow, notifyMessage, 0, 0);
     PumpMessages([this] { return shutDown.load(); });
+    DemoPlaybackStep();
     // The cursor thread works out the mouse position from the window's
     // place, which only this thread may ask for.
     int ox = 0, oy = 0;
@@ -384,6 +450,7 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
       pendingTime = 0;
       lastTimingTime = now;
       int before = updateCount;
+      DemoPlaybackStep();
       if (DoOneUpdate()) {
         ProcessDeferredDeletions();
         AdvanceByFraction(1.0f);
@@ -455,6 +522,13 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
         SleepFor(static_cast<uint32_t>(t));
       }
     }
+  } else {
+    // Standing still (paused, or a playback dialog open): the loop keeps
+    // taking messages, one interval apart, and draws only the dialog.
+    if (!allowSleep) return false;
+    loopState = 3;
+    if (demoDialogOpen) DrawFrame();
+    SleepFor(static_cast<uint32_t>(frameTime));
   }
 
   ProcessDeferredDeletions();
@@ -473,9 +547,12 @@ bool ZuviAppBase::DoOneUpdate() {
     // A played run hands the loading over at the update the recorded run
     // did, and waits while records of this update are still to come.
     if (loaderFinished && !loadingHandedOver && demoLoadingMark) handOff();
-    if (loadingHandedOver != demoLoadingMark || updateCount == demoRecordUpdate) return false;
+    // Once the stream is used up the run goes on without input.
+    if (loadingHandedOver != demoLoadingMark || (updateCount == demoRecordUpdate && !DemoStreamExhausted()))
+      return false;
   } else if (loaderFinished && !loadingHandedOver) {
     handOff();
+    if (recordingDemo) DemoWriteHeader(9);
   }
   AdvanceFrame();
   return true;
@@ -483,6 +560,9 @@ bool ZuviAppBase::DoOneUpdate() {
 
 void ZuviAppBase::AdvanceFrame() {
   ++updateCount;
+  // Recorded and played runs advance the game's timers by one interval an
+  // active update, so a replay at any speed sees the same times.
+  if ((recordingDemo || playingDemo) && hasFocus && !minimized) activeTime += static_cast<uint32_t>(frameTime);
   if (!minimized) WidgetsUpdate();
   MusicUpdate();
 }

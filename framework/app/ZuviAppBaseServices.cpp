@@ -44,12 +44,35 @@ void ZuviAppBase::CopyToClipboard(const std::string& text) {
 std::string ZuviAppBase::ReadClipboard() {
   std::string text;
   if (!playingDemo) Platform::GetClipboardText(text);
+  RecordOrReplayString(text);
   return text;
 }
 
-bool ZuviAppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer, bool) {
+bool ZuviAppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer, bool noSync) {
+  if (playingDemo && !noSync) {
+    if (!DemoTakeRecord(15) || demoBuffer.ReadBits(1, false) == 0) return false;
+    uint32_t length = static_cast<uint32_t>(demoBuffer.ReadLong());
+    if (length > static_cast<uint32_t>(DemoBytesLeft())) {
+      DemoStreamCorrupt();
+      return false;
+    }
+    std::vector<uint8_t> bytes(length);
+    demoBuffer.ReadBytes(bytes.data(), static_cast<int>(length));
+    buffer.Clear();
+    buffer.SetData(bytes.data(), static_cast<int>(length));
+    return true;
+  }
   std::vector<uint8_t> bytes;
-  if (!Platform::ReadWholeFile(path, bytes) || bytes.size() > static_cast<size_t>(INT32_MAX / 8)) return false;
+  bool ok = Platform::ReadWholeFile(path, bytes) && bytes.size() <= static_cast<size_t>(INT32_MAX / 8);
+  if (recordingDemo && !noSync) {
+    DemoWriteHeader(15);
+    demoBuffer.WriteBits(ok ? 1 : 0, 1);
+    if (ok) {
+      demoBuffer.WriteLong(static_cast<int32_t>(bytes.size()));
+      demoBuffer.WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
+    }
+  }
+  if (!ok) return false;
   buffer.Clear();
   buffer.SetData(bytes.data(), static_cast<int>(bytes.size()));
   return true;

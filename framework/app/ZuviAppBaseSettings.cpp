@@ -31,26 +31,55 @@ void SplitSettingName(const std::string& name, std::string& subKey, std::string&
 
 bool ZuviAppBase::WriteSetting(const std::string& name, uint32_t type, const void* data, uint32_t length) {
   if (registryKey.empty()) return false;
+  // A played run takes the recorded outcome and leaves the store alone.
+  if (playingDemo) return closeReceived || (DemoTakeRecord(12) && demoBuffer.ReadBits(1, false) != 0);
   std::string subKey, value;
   SplitSettingName(name, subKey, value);
-  return WriteSettingValue(registryKey, subKey, value, type, data, length);
+  bool ok = WriteSettingValue(registryKey, subKey, value, type, data, length);
+  if (recordingDemo) {
+    DemoWriteHeader(12);
+    demoBuffer.WriteBits(ok ? 1 : 0, 1);
+  }
+  return ok;
 }
 
 bool ZuviAppBase::ReadSetting(const std::string& name, uint32_t& type, void* data, uint32_t& length) {
   if (registryKey.empty()) return false;
+  if (playingDemo) {
+    if (!DemoTakeRecord(11) || demoBuffer.ReadBits(1, false) == 0) return false;
+    uint32_t storedType = static_cast<uint32_t>(demoBuffer.ReadLong());
+    uint32_t storedLength = static_cast<uint32_t>(demoBuffer.ReadLong());
+    // The recorded value fitted the same caller's buffer.
+    if (storedLength > length || storedLength > static_cast<uint32_t>(DemoBytesLeft())) {
+      DemoStreamCorrupt();
+      return false;
+    }
+    type = storedType;
+    length = storedLength;
+    demoBuffer.ReadBytes(static_cast<uint8_t*>(data), static_cast<int>(length));
+    return true;
+  }
   std::string subKey, value;
   SplitSettingName(name, subKey, value);
   std::vector<uint8_t> bytes;
-  if (!ReadSettingValue(registryKey, subKey, value, type, bytes)) return false;
+  bool found = ReadSettingValue(registryKey, subKey, value, type, bytes);
   // A value larger than the caller's buffer is not read, as with the
   // registry; the length then tells the size needed.
-  if (bytes.size() > length) {
+  bool fits = found && bytes.size() <= length;
+  if (found) {
+    if (fits && !bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
     length = static_cast<uint32_t>(bytes.size());
-    return false;
   }
-  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-  length = static_cast<uint32_t>(bytes.size());
-  return true;
+  if (recordingDemo) {
+    DemoWriteHeader(11);
+    demoBuffer.WriteBits(fits ? 1 : 0, 1);
+    if (fits) {
+      demoBuffer.WriteLong(static_cast<int32_t>(type));
+      demoBuffer.WriteLong(static_cast<int32_t>(length));
+      demoBuffer.WriteBytes(bytes.data(), static_cast<int>(length));
+    }
+  }
+  return fits;
 }
 
 void ZuviAppBase::DeleteSetting(const std::string& name) {

@@ -87,6 +87,14 @@ TEST(MainLoop, SpeedZeroOrPausedTakesMessagesButRunsNoUpdates) {
       app.now += 10;
     }
     EXPECT_TRUE(app.MessageQueue().empty());
+    // Input arriving while standing still is still taken (the key that
+    // ends a pause must get through).
+    app.WindowProc(1, Platform::WM_KEYDOWN, 'P', 0);
+    for (int i = 0; i < 5; ++i) {
+      app.RunLoopStep(updated);
+      app.now += 10;
+    }
+    EXPECT_TRUE(app.MessageQueue().empty());
     EXPECT_EQ(app.updateCount, 0);
     EXPECT_TRUE(app.drawsAtUpdate.empty());
   }
@@ -209,8 +217,15 @@ TEST(MainLoop, PlaybackHandsLoadingOverOnlyAtTheRecordedMark) {
   EXPECT_EQ(app.updateCount, 2);
 
   app.demoRecordUpdate = 2;  // records of this update still to dispatch
+  app.demoNeedHeader = false;
   EXPECT_FALSE(app.DoOneUpdate());
   EXPECT_EQ(app.updateCount, 2);
+
+  // With the stream used up the run goes on without input instead of
+  // waiting for records that never come.
+  app.demoNeedHeader = true;
+  EXPECT_TRUE(app.DoOneUpdate());
+  EXPECT_EQ(app.updateCount, 3);
 }
 
 }  // namespace
