@@ -27,6 +27,14 @@ const char* const kLevelGroups[4] = {"Level1", "Level2", "Level3", "Level4"};
 bool (*const kLevelBinders[4])(Zuvi::ResourceManager*) = {BindLevel1Resources, BindLevel2Resources,
                                                            BindLevel3Resources, BindLevel4Resources};
 
+// The opened container, or null when it cannot be opened.
+Zuvi::DataPack* OpenContainer(const char* path) {
+  auto* pack = new Zuvi::DataPack();
+  if (pack->Open(path)) return pack;
+  delete pack;
+  return nullptr;
+}
+
 void SetFontScale(Zuvi::Font* font, double scale) {
   if (auto* imageFont = dynamic_cast<Zuvi::ImageFont*>(font)) imageFont->SetScale(scale);
 }
@@ -138,17 +146,14 @@ void GameApp::Init() {
   }
 
   if (useDataPacks) {
-    configPack = new Zuvi::DataPack();
-    if (!configPack->Open("data\\config_eng.dat")) {
-      delete configPack;
-      configPack = nullptr;
+    configPack = OpenContainer("data\\config_eng.dat");
+    if (!configPack) {
       StopForMissingData();
       return;
     }
-    musicPack = new Zuvi::DataPack();
-    if (!musicPack->Open("data\\music.dat")) {
-      delete musicPack;
-      musicPack = nullptr;
+    // Without music the configuration container stays open until the end.
+    musicPack = OpenContainer("data\\music.dat");
+    if (!musicPack) {
       StopForMissingData();
       return;
     }
