@@ -8,6 +8,6 @@ PACKAGES=(
   libsdl2-dev libx11-dev libxcomposite-dev zlib1g-dev libpng-dev libjpeg-dev libtinyxml-dev nettle-dev
   libcurl4-openssl-dev libpixman-1-dev libvorbisidec-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libdw-dev
-  xvfb xauth
+  xvfb xauth imagemagick x11-apps x11-utils
 )
 bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"

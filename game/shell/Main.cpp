@@ -1,13 +1,13 @@
-// The program's entry point: builds the application, runs it, ends it.
-#include "framework/app/ZuviAppBase.h"
+// The program's entry point: the program's own folder becomes the working
+// folder, then the one GameApp is built, started up, run and deleted.
+#include "game/shell/GameApp.h"
+#include "platform/UserFolders.h"
 
 int main(int argc, char** argv) {
-  auto* app = new Zuvi::ZuviAppBase();
-  app->productName = "Bakewhirl";
-  app->title = "Bakewhirl";
-  app->registryKey = "Bakewhirl";
-  app->width = 800;
-  app->height = 600;
+  std::string folder = Platform::ProgramFolder();
+  if (!folder.empty()) Platform::SetWorkingFolder(folder);
+  auto* app = new GameApp();
+  app->programFolder = folder;
   app->SetCommandLine(Zuvi::ZuviAppBase::JoinCommandLine(argc, argv));
   app->Init();
   app->Start();

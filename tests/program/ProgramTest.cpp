@@ -188,10 +188,10 @@ TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
 
   uint32_t type = 0;
   std::vector<uint8_t> data;
-  ASSERT_TRUE(Platform::ReadSettingValue("Bakewhirl", "", "InProgress", type, data));
+  ASSERT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "InProgress", type, data));
   EXPECT_EQ(type, Platform::REG_DWORD);
   EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
-  EXPECT_TRUE(Platform::ReadSettingValue("Bakewhirl", "", "MusicVolume", type, data));
+  EXPECT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "MusicVolume", type, data));
 
   XDestroyWindow(display, coverWindow);
   XCloseDisplay(display);

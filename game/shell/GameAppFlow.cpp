@@ -1,0 +1,16 @@
+// GameApp's hand-backs: what happens when a screen's closing fade has ended.
+#include "framework/resources/ResourceManager.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/shell/GameApp.h"
+
+void GameApp::TitleFinished() {
+  // The loading screen has scheduled its own deletion.
+  loadingScreen = nullptr;
+  resourceManager->FreeGroup("TitleScreen");
+  if (board) {
+    widgetManager->RemoveWidget(board);
+    delete board;
+    board = nullptr;
+  }
+  if (firstRun) ChangeDisplayMode(false, true, false);
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Pictures of the game as a real window shows it: starts the program inside a
+# virtual X server with a fresh settings and data folder, grabs its window
+# every few milliseconds from the first frame to the end of the loading
+# screen's fade, and keeps three of the grabs as PNG files in $SHOTS_DIR
+# (default build/shots/game): start.png (the title before the bar moves),
+# mid-load.png (the bar partly filled), mid-fade.png (the fade to black half
+# way).  Fails when the window never shows one of them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+BUILD_DIR=${BUILD_DIR:-build}
+export SHOTS_DIR=${SHOTS_DIR:-$PWD/$BUILD_DIR/shots/game}
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$BUILD_DIR" -j4 --target bakewhirl content
+mkdir -p "$SHOTS_DIR"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config" "$work/share" "$work/grabs"
+XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" SDL_AUDIODRIVER=dummy \
+  xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/shots-grab.sh "$BUILD_DIR/bakewhirl" "$work/grabs"
+python3 scripts/shots-pick.py "$work/grabs" "$SHOTS_DIR"
+ls -1 "$SHOTS_DIR"/*.png

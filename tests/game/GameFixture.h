@@ -1,0 +1,55 @@
+// A scratch folder for the game's start-up tests: the working folder, the
+// settings and the user's data folder all live in it, and the containers
+// the build packed can be linked into its data/ folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+class GameFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char buf[4096];
+    ASSERT_NE(::getcwd(buf, sizeof buf), nullptr);
+    oldDir_ = buf;
+    root = std::filesystem::path(TEST_HOME_DIR) /
+           ("game_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "data");
+    std::filesystem::create_directories(root / "config");
+    std::filesystem::create_directories(root / "share");
+    ASSERT_EQ(::chdir(root.c_str()), 0);
+    oldConfig_ = Env("XDG_CONFIG_HOME");
+    oldData_ = Env("XDG_DATA_HOME");
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
+    ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
+    std::filesystem::remove_all(root);
+  }
+
+  // Links the build's packed container into data/.
+  void LinkContainer(const std::string& name) {
+    std::filesystem::create_symlink(std::filesystem::path(TEST_BINARY_DIR) / "data" / name, root / "data" / name);
+  }
+  void LinkAllContainers() {
+    for (const char* name : {"images.dat", "config_eng.dat", "music.dat"}) LinkContainer(name);
+  }
+
+  std::filesystem::path root;
+
+ private:
+  static std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+  }
+  std::string oldDir_, oldConfig_, oldData_;
+};
