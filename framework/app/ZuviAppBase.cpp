@@ -1,7 +1,5 @@
 #include "framework/app/ZuviAppBase.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessInfo.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/ThreadPriority.h"
@@ -51,7 +50,7 @@ ZuviAppBase::ZuviAppBase() {
   gZuviApp = this;
   time_.now = [] { return TickCount(); };
   time_.sleep = [](uint32_t ms) { SleepMilliseconds(ms); };
-  productVersion = ReadProductVersion("/proc/self/exe");
+  productVersion = ReadProductVersion(Platform::ProgramPath());
   timeLoaded = TimeNow();
   lastPresentTime = nextPresentTime = timeLoaded;
   demoFileName = demoFilePrefix + ".dmo";
@@ -164,7 +163,7 @@ std::string ZuviAppBase::GetCrashInfoText() {
 
 void ZuviAppBase::Init() {
   gPrimaryThread = std::this_thread::get_id();
-  primaryThreadId = static_cast<unsigned int>(gettid());
+  primaryThreadId = Platform::CurrentThreadId();
   if (shutDown) return;
 
   if (!commandLineRead) ReadCommandLine();
@@ -180,9 +179,8 @@ void ZuviAppBase::Init() {
   }
 
   std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::string folder = exe.parent_path().string();
+  if (std::string exe = Platform::ProgramPath(); !exe.empty()) {
+    std::string folder = std::filesystem::path(exe).parent_path().string();
     if (!SkipFolderChangeHook(folder)) std::filesystem::current_path(folder, ec);
   }
 

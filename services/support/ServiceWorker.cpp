@@ -1,9 +1,8 @@
 #include "services/support/ServiceWorker.h"
 
-#include <pthread.h>
-
 #include <system_error>
 
+#include "platform/ProcessInfo.h"
 #include "platform/ThreadPriority.h"
 
 namespace {
@@ -50,7 +49,7 @@ const std::atomic<bool>* ServiceWorker::CurrentStopFlag() { return t_stopFlag; }
 
 void ServiceWorker::ThreadProc(ServiceWorker* worker, int priority) {
   // Named so that debuggers and process listings show whose thread it is.
-  ::pthread_setname_np(::pthread_self(), kThreadName);
+  Platform::SetCurrentThreadName(kThreadName);
   Platform::SetCurrentThreadPriority(priority);
   t_stopFlag = &worker->stopping_;
   // The table is complete before Start; its events are copied once.
