@@ -16,6 +16,8 @@
 #include "services/scores/VLHighScoreService.h"
 #include "services/scores/VLHighScores.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 std::atomic<long> g_locks{0};
@@ -211,3 +213,5 @@ DispatchTypeInfo& ServiceModule::TypeInfo(REFIID iid) {
     if (*iids[i] == iid) return infos[i];
   return infos[0];
 }
+
+}  // namespace Vlmsvc

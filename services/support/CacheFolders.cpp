@@ -5,6 +5,8 @@
 #include "platform/FileSystem.h"
 #include "platform/UserFolders.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 void EnsureTrailingSeparator(std::string& path) {
@@ -55,3 +57,5 @@ std::string LastPathComponent(const std::string& path) {
 bool IsSafeFolderName(const std::string& name) {
   return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
 }
+
+}  // namespace Vlmsvc

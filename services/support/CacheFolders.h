@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace Vlmsvc {
+
 // The base folder, ending with '/'.  Never empty ("./" when no home is known).
 std::string GetCommonDataFolder();
 // The folder of the cache files for those names; creates nothing.
@@ -35,3 +37,5 @@ std::string LastPathComponent(const std::string& path);
 // or '\', which would reach into other folders, nor "..".  The empty name is
 // allowed (no level).
 bool IsSafeFolderName(const std::string& name);
+
+}  // namespace Vlmsvc

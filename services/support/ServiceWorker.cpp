@@ -5,6 +5,8 @@
 #include "platform/ProcessInfo.h"
 #include "platform/ThreadPriority.h"
 
+namespace Vlmsvc {
+
 namespace {
 thread_local const std::atomic<bool>* t_stopFlag = nullptr;
 }
@@ -64,3 +66,5 @@ void ServiceWorker::ThreadProc(ServiceWorker* worker, int priority) {
   }
   t_stopFlag = nullptr;
 }
+
+}  // namespace Vlmsvc

@@ -8,6 +8,8 @@
 #include "services/module/ServiceModule.h"
 #include "services/support/ServiceWorker.h"
 
+using namespace Vlmsvc;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "services/support/CacheFile.h"
 #include "services/support/CacheFolders.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 std::string ReadBytes(const std::string& path) {

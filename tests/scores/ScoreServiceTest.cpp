@@ -5,6 +5,8 @@
 #include "services/scores/VLHighScoreService.h"
 #include "services/wire/RequestCodec.h"
 
+using namespace Vlmsvc;
+
 namespace {
 const Entries kAlltimeItems = {{"Cy", 100}, {"Bob", 200}, {"Ann", 300}};  // the document lists Ann first
 const Entries kMonthlyItems = {{"Dee", 50}};

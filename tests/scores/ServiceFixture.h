@@ -18,6 +18,8 @@
 #include "services/module/VlmsvcIds.h"
 #include "services/module/VlmsvcInterfaces.h"
 
+using namespace Vlmsvc;
+
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object);
 
 // A BSTR from 8-bit text, freed with the holder; Null() is the null BSTR.

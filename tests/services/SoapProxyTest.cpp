@@ -11,6 +11,8 @@
 #include "services/wire/ScoreXmlReader.h"
 #include "services/wire/ServiceHost.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 struct Bstr {

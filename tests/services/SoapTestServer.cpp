@@ -14,6 +14,8 @@
 
 #include "services/wire/RequestCodec.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 std::string Lower(std::string s) {

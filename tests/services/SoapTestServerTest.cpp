@@ -9,6 +9,8 @@
 #include "services/wire/ServiceHost.h"
 #include "services/wire/StatusDataReader.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 struct Answer {

@@ -4,7 +4,8 @@
 target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/services/SoapTestServer.cpp)
 target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/services ${CMAKE_SOURCE_DIR}/tests/scores
                                              ${dir}/fixture)
-target_link_libraries(${target} PRIVATE vlmsvc tinyxml_dep)
+target_link_libraries(${target} PRIVATE vlmsvc_objects tinyxml_dep)
+add_dependencies(${target} vlmsvc)
 add_library(fake_install_server SHARED ${dir}/fixture/FakeInstallServer.cxx)
 target_include_directories(fake_install_server PRIVATE ${dir}/fixture)
 target_link_libraries(fake_install_server PRIVATE zuvi_platform)
