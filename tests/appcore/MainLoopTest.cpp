@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "TestApp.h"
+#include "support/TestApp.h"
 
 namespace Zuvi::Test {
 namespace {

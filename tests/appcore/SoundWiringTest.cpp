@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "TestApp.h"
-#include "audio/AudioTestUtil.h"
+#include "support/TestApp.h"
+#include "support/AudioTestUtil.h"
 #include "framework/audio/BassMusicInterface.h"
 #include "framework/audio/DSoundInstance.h"
 #include "framework/audio/DSoundManager.h"

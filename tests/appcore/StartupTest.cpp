@@ -1,7 +1,7 @@
 // Start-up: the display fallbacks, string properties, shut-down.
 #include <gtest/gtest.h>
 
-#include "TestApp.h"
+#include "support/TestApp.h"
 #include "framework/graphics/DDInterface.h"
 #include "platform/FramePresenter.h"
 #include "platform/MessageBox.h"

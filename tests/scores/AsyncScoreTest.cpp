@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 #include "platform/WindowMessages.h"
 #include "services/module/ServiceModule.h"
 #include "services/support/ServiceWorker.h"

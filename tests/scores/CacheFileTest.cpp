@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "DataHome.h"
+#include "support/DataHome.h"
 #include "platform/FileSystem.h"
 #include "services/support/CacheFile.h"
 #include "services/support/CacheFolders.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "DataHome.h"
-#include "DispatchCall.h"
+#include "support/DataHome.h"
+#include "support/DispatchCall.h"
 #include "platform/com/Com.h"
 #include "services/module/VlmsvcIds.h"
 #include "services/module/VlmsvcInterfaces.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 #include "platform/FileSystem.h"
 #include "services/scores/VLHighScoreService.h"
 #include "services/wire/RequestCodec.h"

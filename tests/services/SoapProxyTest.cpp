@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "SoapTestServer.h"
+#include "support/SoapTestServer.h"
 #include "services/wire/ContentServiceProxy.h"
 #include "services/wire/RequestCodec.h"
 #include "services/wire/ScoreServiceProxy.h"

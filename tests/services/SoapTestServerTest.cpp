@@ -2,7 +2,7 @@
 // its statuses and payloads.
 #include <gtest/gtest.h>
 
-#include "SoapTestServer.h"
+#include "support/SoapTestServer.h"
 #include "services/wire/ContentServiceProxy.h"
 #include "services/wire/RequestCodec.h"
 #include "services/wire/ScoreServiceProxy.h"

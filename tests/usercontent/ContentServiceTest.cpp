@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "DispatchCall.h"
+#include "support/DispatchCall.h"
 #include "UserContentFixture.h"
 #include "services/content/ContentInstaller.h"
 #include "services/wire/RequestCodec.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "FakeInstall.h"
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 #include "platform/FileSystem.h"
 #include "platform/com/ClassRegistry.h"
 #include "services/install/IInstall.h"

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "WidgetTestKit.h"
+#include "support/WidgetTestKit.h"
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"

@@ -17,7 +17,7 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/FramePresenter.h"
-#include "widgets/WidgetTestKit.h"
+#include "support/WidgetTestKit.h"
 // clang-format off
 #include <SDL.h>
 #include <SDL_syswm.h>

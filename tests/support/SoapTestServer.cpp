@@ -1,4 +1,4 @@
-#include "SoapTestServer.h"
+#include "support/SoapTestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
