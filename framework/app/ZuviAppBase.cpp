@@ -68,6 +68,8 @@ ZuviAppBase::ZuviAppBase() {
 }
 
 ZuviAppBase::~ZuviAppBase() {
+  if (loaderStarted && !loaderFinished)
+    DebugOutput("The loading thread outlived its application class: its destructor must call StopLoader()\r\n");
   Shutdown();
   // The loading thread works with the display and the sound manager; they
   // are freed below only once it is done.
@@ -81,6 +83,13 @@ ZuviAppBase::~ZuviAppBase() {
     DestroyAppWindow(invisibleWindow);
     invisibleWindow = 0;
   }
+  // The cursor thread draws into the display and reads the window: it is
+  // done before either goes (Shutdown has normally joined it already).
+  if (cursorThread_.joinable()) cursorThread_.join();
+  // The widget manager goes first: its widgets may still hold images of the
+  // display.
+  delete widgetManager;
+  widgetManager = nullptr;
   delete display;
   display = nullptr;
   // The music back-end goes before the sound manager: with FMOD the manager
@@ -96,12 +105,9 @@ ZuviAppBase::~ZuviAppBase() {
     DestroyAppWindow(mainWindow);
     mainWindow = 0;
   }
-  if (cursorThread_.joinable()) cursorThread_.join();
   DestroyCursor(handCursor);
   DestroyCursor(draggingCursor);
   handCursor = draggingCursor = nullptr;
-  delete widgetManager;
-  widgetManager = nullptr;
   if (gZuviApp == this) gZuviApp = nullptr;
   delete instanceMutex;
   instanceMutex = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/FramePresenter.h"
 #include "platform/MessageBox.h"
 #include "platform/RenderDevice.h"
+#include "platform/WindowSystem.h"
 #include "platform/SettingsStore.h"
 
 namespace Zuvi::Test {
@@ -67,6 +68,25 @@ TEST_F(StartupTest, WindowAsLargeAsTheDesktopStartsFullScreen) {
   app.Init();
   EXPECT_FALSE(app.windowed);
   EXPECT_FALSE(app.isWindowed);
+}
+
+// SDL holds the desktop's screen saver off from the start; a windowed game
+// lets it start again once loading is over, a full-screen one keeps it off.
+TEST_F(StartupTest, DesktopScreenSaverMayStartOnceAWindowedGameHasLoaded) {
+  for (bool startWindowed : {true, false}) {
+    SCOPED_TRACE(startWindowed ? "windowed" : "full screen");
+    TestApp app;
+    app.windowed = startWindowed;
+    app.Init();
+    ASSERT_TRUE(app.initialized);
+    ASSERT_EQ(app.isWindowed, startWindowed);
+    EXPECT_FALSE(ScreenSaverAllowed()) << "held off while loading";
+    app.loaderStarted = true;  // a load that has just finished
+    app.loaderFinished = true;
+    app.RunFor(30);
+    ASSERT_TRUE(app.loadingHandedOver);
+    EXPECT_EQ(ScreenSaverAllowed(), startWindowed);
+  }
 }
 
 TEST_F(StartupTest, DisplayFallbackLadder) {

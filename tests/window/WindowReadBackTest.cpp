@@ -43,6 +43,7 @@ class WindowApp : public ZuviAppBase {
     width = 640;
     height = 480;
   }
+  ~WindowApp() override { StopLoader(); }
   bool SkipFolderChangeHook(const std::string&) override { return true; }
 };
 
