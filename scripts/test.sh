@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The whole test run: installs what it needs, checks the platform boundary,
-# builds, runs every GoogleTest
-# suite under CTest (inside a virtual X server, for the tests that open a real
-# window), runs them all again in a build with the address and undefined-
-# behaviour sanitizers, then runs each fuzz harness for a few seconds on its
-# seed corpus.
+# builds, runs every GoogleTest suite under CTest (inside a virtual X server,
+# for the tests that open a real window), runs them all again in a build with
+# the address and undefined-behaviour sanitizers, then runs each fuzz harness
+# for a few seconds on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
