@@ -2,7 +2,7 @@
 // application's dialogs by id with their modal layers.
 #include <gtest/gtest.h>
 
-#include "StandardWidgetKit.h"
+#include "support/StandardWidgetKit.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
