@@ -13,6 +13,7 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Rect.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -77,6 +78,14 @@ ZuviAppBase::~ZuviAppBase() {
   WriteDemoFile();
 
   Confirm3DChoiceAtExit();
+
+  // The dialogs still open leave the widget tree and are deleted.
+  for (Dialog* dialog : dialogList) {
+    if (widgetManager) widgetManager->RemoveWidget(dialog);
+    delete dialog;
+  }
+  dialogList.clear();
+  dialogMap.clear();
 
   if (invisibleWindow) {
     SetWindowUserData(invisibleWindow, nullptr);
