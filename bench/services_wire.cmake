@@ -1,1 +1,1 @@
-target_link_libraries(bench_services_wire PRIVATE vlmsvc tinyxml_dep PkgConfig::NETTLE)
+target_link_libraries(bench_services_wire PRIVATE vlmsvc_objects tinyxml_dep PkgConfig::NETTLE)

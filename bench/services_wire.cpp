@@ -11,6 +11,8 @@
 #include "services/wire/RequestCodec.h"
 #include "services/wire/ScoreXmlReader.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 const char kCert[] = "0123456789abcdef";

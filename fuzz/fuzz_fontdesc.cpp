@@ -20,6 +20,7 @@ namespace {
 
 class QuietApp : public Zuvi::ZuviAppBase {
  public:
+  ~QuietApp() override { StopLoader(); }
   void ShowFatalError(const std::string&) override {}
 };
 

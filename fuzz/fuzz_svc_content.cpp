@@ -10,6 +10,8 @@
 #include "services/content/ContentList.h"
 #include "services/content/ContentListReader.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 void CheckPath(const std::string& path, const std::string& folder, const ContentItem& item, const char* kind,

@@ -13,6 +13,8 @@
 #include "services/wire/RequestCodec.h"
 #include "services/wire/ScoreXmlReader.h"
 
+using namespace Vlmsvc;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
 

@@ -11,6 +11,8 @@
 #include "services/wire/ScoreList.h"
 #include "services/wire/ScoreXmlReader.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 void CheckList(const ScoreList& list) {

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <mutex>
 
 namespace Platform {
@@ -124,14 +126,20 @@ static bool ReadAll(const std::string& path, Container& out) {
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) { return ReadAll(path, out); }
 bool ReadWholeFile(const std::string& path, std::string& out) { return ReadAll(path, out); }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, WriteFailure* failure) {
+  WriteFailure ignored;
+  WriteFailure& reason = failure ? *failure : ignored;
+  reason = WriteFailure::Write;
   std::string target = ResolveFilePath(path);
   // Unique per call, so two threads saving the same file never share a temporary.
   static std::atomic<unsigned> counter{0};
   std::string temp = target + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
   if (FileFaultInjected(FileOp::Write, target)) return false;
   FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
+  if (!f) {
+    reason = WriteFailure::Open;
+    return false;
+  }
   bool ok = (size == 0 || std::fwrite(data, 1, size, f) == size);
   ok = (std::fflush(f) == 0) && ok;
   ok = (::fsync(::fileno(f)) == 0) && ok;
@@ -139,6 +147,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   if (ok && FileFaultInjected(FileOp::Rename, target)) ok = false;
   if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) std::remove(temp.c_str());
+  if (ok) reason = WriteFailure::None;
   return ok;
 }
 
@@ -165,6 +174,50 @@ bool RemoveFolder(const std::string& path) {
   std::string p = ResolveFilePath(path);
   if (FileFaultInjected(FileOp::Remove, p)) return false;
   return ::rmdir(p.c_str()) == 0;
+}
+
+bool DeleteFolderTree(const std::string& folderPath) {
+  if (folderPath.size() < 2) return false;
+  std::string folder = ResolveFilePath(folderPath);
+  if (folder.back() != '/') folder += '/';
+
+  // The entries are listed first, so deleting cannot disturb the listing.
+  struct Entry {
+    std::string path;
+    bool isFolder;
+  };
+  std::vector<Entry> entries;
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return false;
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    // A link is deleted as itself, never followed into what it points at.
+    std::error_code statusError;
+    bool isFolder = it->is_directory(statusError) && !it->is_symlink(statusError);
+    entries.push_back({folder + it->path().filename().string(), isFolder});
+  }
+
+  bool ok = !error;
+  for (const Entry& entry : entries) {
+    bool deleted = entry.isFolder ? DeleteFolderTree(entry.path) : RemoveFile(entry.path);
+    if (!deleted) ok = false;
+  }
+  folder.pop_back();
+  if (!RemoveFolder(folder)) ok = false;
+  return ok;
+}
+
+bool FileWriteTime(const std::string& path, int64_t& nanoseconds) {
+  struct stat st;
+  if (::stat(ResolveFilePath(path).c_str(), &st) != 0) return false;
+  nanoseconds = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+int FileWriteTimeSeconds(const std::string& path) {
+  struct stat st;
+  if (::stat(ResolveFilePath(path).c_str(), &st) != 0) return 0;
+  return int(st.st_mtime);
 }
 
 }  // namespace Platform

@@ -41,7 +41,10 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // Writes the bytes to a temporary file of its own in the same folder, flushes, then
 // renames it over the path.  On any failure the old file is untouched and the
 // temporary file is removed.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// When given, failure tells whether the temporary file could not be created
+// (Open) or a later step failed (Write).
+enum class WriteFailure { None, Open, Write };
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, WriteFailure* failure = nullptr);
 inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
   return WriteFileAtomic(path, text.data(), text.size());
 }
@@ -51,5 +54,15 @@ bool MakeFolders(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Removes an empty folder.
 bool RemoveFolder(const std::string& path);
+// Deletes everything below the folder, then the folder.  True only when
+// every delete succeeded; a failed delete does not stop the others.  Links
+// are deleted as themselves, never followed.
+bool DeleteFolderTree(const std::string& folderPath);
+
+// Last-write time in nanoseconds since 1970-01-01 UTC; false when the file
+// is not found.
+bool FileWriteTime(const std::string& path, int64_t& nanoseconds);
+// Last-write time in whole seconds since 1970-01-01 UTC; 0 when not found.
+int FileWriteTimeSeconds(const std::string& path);
 
 }  // namespace Platform

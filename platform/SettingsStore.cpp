@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/FileSystem.h"
+#include "platform/UserFolders.h"
 
 namespace Platform {
 namespace {
@@ -25,18 +26,6 @@ using ValueMap = std::map<std::pair<std::string, std::string>, Value>;
 std::mutex& StoreMutex() {
   static std::mutex m;
   return m;
-}
-
-std::string ConfigFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::string(home) + "/.config";
-  else
-    base = ".";
-  return base + "/bakewhirl";
 }
 
 bool NameAllowed(const std::string& text) {
@@ -122,7 +111,7 @@ bool LoadForWrite(const std::string& path, ValueMap& values) {
   switch (Load(path, values)) {
     case LoadResult::Missing:
     case LoadResult::Loaded:
-      return MakeFolders(ConfigFolder());
+      return MakeFolders(ProgramConfigFolder());
     case LoadResult::Unreadable: {
       WarnUnreadable(path);
       std::string resolved = ResolveFilePath(path);
@@ -164,7 +153,7 @@ std::string SettingsFilePath(const std::string& key) {
   }
   flush();
   if (name.empty()) name = "default";
-  return ConfigFolder() + "/" + name + ".settings";
+  return ProgramConfigFolder() + "/" + name + ".settings";
 }
 
 bool ReadSettingValue(const std::string& key, const std::string& subKey, const std::string& name, uint32_t& type,

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/FileSystem.h"
+#include "platform/UserFolders.h"
 
 namespace Platform {
 namespace {
@@ -27,15 +28,8 @@ std::string Sanitize(const std::string& name) {
   return out.empty() ? std::string("default") : out;
 }
 
-std::string LockFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/bakewhirl";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.config/bakewhirl";
-}
-
 std::string LockPath(const std::string& name) {
-  return ResolveFilePath(LockFolder() + "/" + Sanitize(name) + ".lock");
+  return ResolveFilePath(ProgramConfigFolder() + "/" + Sanitize(name) + ".lock");
 }
 
 // The abstract socket name: a leading zero byte, then the text.  It names the
@@ -70,7 +64,7 @@ SingleInstance::~SingleInstance() { Release(); }
 
 bool SingleInstance::Acquire(const std::string& name) {
   if (Held()) return true;
-  MakeFolders(LockFolder());
+  MakeFolders(ProgramConfigFolder());
   std::string path = LockPath(name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;  // no lock possible: do not keep the program from running

@@ -1,6 +1,5 @@
 #include "platform/SystemVersion.h"
 
-#include <SDL.h>
 #include <sys/utsname.h>
 
 #include <cstdio>
@@ -16,14 +15,6 @@ KernelVersion GetKernelVersion() {
   version.build = names.version;
   if (std::sscanf(names.release, "%d.%d", &version.major, &version.minor) < 2) version.minor = 0;
   return version;
-}
-
-std::string MediaLibraryVersion() {
-  SDL_version linked;
-  SDL_GetVersion(&linked);
-  char text[32];
-  std::snprintf(text, sizeof text, "%d.%d.%d", linked.major, linked.minor, linked.patch);
-  return text;
 }
 
 }  // namespace Platform

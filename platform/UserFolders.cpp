@@ -1,34 +1,40 @@
 #include "platform/UserFolders.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 namespace Platform {
 
-std::string ProgramFolder() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  std::string folder = exe.parent_path().string();
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
+namespace {
+
+bool Absolute(const char* path) { return path && path[0] == '/'; }
+
+}  // namespace
+
+std::string UserFolder(UserFolderKind kind) {
+  const char* variable = "XDG_CONFIG_HOME";
+  const char* fallback = "/.config";
+  switch (kind) {
+    case UserFolderKind::Config: break;
+    case UserFolderKind::Data:
+      variable = "XDG_DATA_HOME";
+      fallback = "/.local/share";
+      break;
+    case UserFolderKind::Cache:
+      variable = "XDG_CACHE_HOME";
+      fallback = "/.cache";
+      break;
+  }
+  std::string path;
+  if (const char* value = std::getenv(variable); Absolute(value))
+    path = value;
+  else if (const char* home = std::getenv("HOME"); Absolute(home))
+    path = std::string(home) + fallback;
+  else
+    return ".";
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
 }
 
-std::string UserDataFolder() {
-  std::string folder;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    folder = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    folder = std::string(home) + "/.local/share";
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-bool SetWorkingFolder(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::current_path(folder, ec);
-  return !ec;
-}
+std::string ProgramConfigFolder() { return UserFolder(UserFolderKind::Config) + "/bakewhirl"; }
 
 }  // namespace Platform

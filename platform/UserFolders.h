@@ -1,21 +1,22 @@
-// The folders a program finds itself in: its own folder and the user's
-// data folder.  They stand in for the module file name and the shell's
-// application-data folder.
+// The per-user folders: settings (config), saved data and caches.
+//
+// One rule for all three: the variable $XDG_CONFIG_HOME, $XDG_DATA_HOME or
+// $XDG_CACHE_HOME when it holds an absolute path, else ~/.config,
+// ~/.local/share or ~/.cache when $HOME is absolute, else the current folder
+// ("."), so a program without a home still has somewhere to write.  A
+// relative value is ignored, as the folders' convention asks.  The paths have
+// no trailing '/', and nothing is created.
 #pragma once
 
 #include <string>
 
 namespace Platform {
 
-// The folder of the running program file, with a trailing '/'; empty when
-// the system does not tell.
-std::string ProgramFolder();
+enum class UserFolderKind { Config, Data, Cache };
 
-// The user's data folder: $XDG_DATA_HOME, else $HOME/.local/share; empty
-// when neither is set.  No trailing separator.
-std::string UserDataFolder();
+std::string UserFolder(UserFolderKind kind);
 
-// Makes the folder the process's working folder; false when it cannot.
-bool SetWorkingFolder(const std::string& folder);
+// The game's own folder of settings: UserFolder(Config) + "/bakewhirl".
+std::string ProgramConfigFolder();
 
 }  // namespace Platform

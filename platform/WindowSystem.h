@@ -129,4 +129,10 @@ CursorShapeState GetCursorShapeState();
 // Last user input in the back-end's tick count, when the desktop offers it.
 bool GetLastInputTime(uint32_t& tick);
 
+// Whether the desktop's screen saver may start while the program runs.  The
+// window system holds it off from InitWindowSystem on; without a window
+// system the desktop decides (ScreenSaverAllowed answers true).
+void AllowScreenSaver(bool allow);
+bool ScreenSaverAllowed();
+
 }  // namespace Platform

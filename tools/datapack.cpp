@@ -6,13 +6,19 @@
 //   datapack extract <container> <folder>   every entry into the folder
 //
 // Entry names use '/' separators; files are packed in sorted name order so the
-// same folder always gives the same container.
+// same folder always gives the same container.  The game looks entries up
+// without regard to letter case, so pack refuses names that differ only in
+// case, and extract fails, naming the entry, for any entry it cannot write
+// back exactly.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "framework/resources/DataPack.h"
@@ -21,6 +27,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The name as the container's look-up sees it: '/' separators, ASCII letters
+// in lower case.
+std::string LookupKey(const std::string& name) {
+  std::string key = name;
+  for (char& c : key) {
+    if (c == '\\') c = '/';
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return key;
+}
 
 int Usage() {
   std::fprintf(stderr,
@@ -40,6 +57,16 @@ int Pack(const std::string& folder, const std::string& container) {
     return 1;
   }
   std::sort(names.begin(), names.end());
+  std::map<std::string, std::string> byKey;
+  for (const std::string& name : names) {
+    auto [it, added] = byKey.emplace(LookupKey(name), name);
+    if (!added) {
+      std::fprintf(stderr,
+                   "datapack: \"%s\" and \"%s\" differ only in letter case; the container cannot keep both\n",
+                   it->second.c_str(), name.c_str());
+      return 1;
+    }
+  }
 
   std::vector<std::string> contents;
   for (const std::string& name : names) {
@@ -96,8 +123,19 @@ bool SafeEntryName(const std::string& name) {
 int Extract(const std::string& container, const std::string& folder) {
   Zuvi::DataPack pack;
   if (!OpenPack(pack, container)) return 1;
+  // A look-up gives the last of the entries whose names differ only in case;
+  // the others cannot be read back.
+  std::map<std::string, const Zuvi::DataPackEntry*> served;
+  for (const Zuvi::DataPackEntry& e : pack.Entries()) served[LookupKey(e.fullName)] = &e;
   int failures = 0;
   for (const Zuvi::DataPackEntry& e : pack.Entries()) {
+    const Zuvi::DataPackEntry* twin = served[LookupKey(e.fullName)];
+    if (twin != &e) {
+      std::fprintf(stderr, "datapack: entry %s cannot be extracted: its name differs from %s only in letter case\n",
+                   e.fullName.c_str(), twin->fullName.c_str());
+      ++failures;
+      continue;
+    }
     if (!SafeEntryName(e.fullName)) {
       std::fprintf(stderr, "datapack: skipping unsafe entry name %s\n", e.fullName.c_str());
       ++failures;
@@ -116,10 +154,25 @@ int Extract(const std::string& container, const std::string& folder) {
     for (char& c : out)
       if (c == '\\') c = '/';
     size_t slash = out.rfind('/');
-    bool ok = Platform::MakeFolders(out.substr(0, slash)) && Platform::WriteFileAtomic(out, data, size_t(size));
+    // The file helper finds existing names without regard to letter case, so
+    // a file already there under another case would take the entry; what
+    // was written is read back from the exact name.
+    std::string problem;
+    std::error_code error;
+    if (!Platform::MakeFolders(out.substr(0, slash))) {
+      problem = "cannot be written to " + out;
+    } else if (std::string resolved = Platform::ResolveFilePath(out);
+               !fs::exists(out, error) && fs::exists(resolved, error)) {
+      problem = "would be written over " + resolved;
+    } else {
+      std::string back;
+      if (!Platform::WriteFileAtomic(out, data, size_t(size)) || !fs::exists(out, error) ||
+          !Platform::ReadWholeFile(out, back) || back != std::string_view(data, size_t(size)))
+        problem = "cannot be written back exactly to " + out;
+    }
     std::free(data);
-    if (!ok) {
-      std::fprintf(stderr, "datapack: cannot write %s\n", out.c_str());
+    if (!problem.empty()) {
+      std::fprintf(stderr, "datapack: entry %s %s\n", e.fullName.c_str(), problem.c_str());
       ++failures;
     }
   }

@@ -3,6 +3,7 @@
 #include "framework/app/StringHelpers.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessInfo.h"
 
 namespace Zuvi {
 
@@ -34,7 +35,8 @@ const LiveValueEntry* LiveValueTable::Find(int marker, int line) const {
   return &row[size_t(line)];
 }
 
-LiveValueRegistry::LiveValueRegistry(std::string programPath) : programPath_(std::move(programPath)) {}
+LiveValueRegistry::LiveValueRegistry(std::string programPath)
+    : programPath_(programPath.empty() ? Platform::ProgramPath() : std::move(programPath)) {}
 
 LiveValueTable* LiveValueRegistry::Resolve(LiveValueSite& site) {
   if (site.table) return site.table;
@@ -102,7 +104,7 @@ bool LiveValueRegistry::ReparseFile(LiveValueTable& table, const std::string& pa
 
 bool LiveValueRegistry::Reparse() {
   if (!haveReference_) {
-    referenceTime_ = FileWriteTimeSeconds(programPath_);
+    referenceTime_ = Platform::FileWriteTimeSeconds(programPath_);
     haveReference_ = true;
   }
   bool changed = false;
@@ -110,7 +112,7 @@ bool LiveValueRegistry::Reparse() {
   for (auto& [path, table] : tables_) {
     for (std::vector<LiveValueEntry>& row : table->rows) row.clear();
     table->reparsed = true;
-    const int written = FileWriteTimeSeconds(path);
+    const int written = Platform::FileWriteTimeSeconds(path);
     if (written > referenceTime_) {
       referenceTime_ = written;
       changed = true;

@@ -50,8 +50,8 @@ class LiveValueTable {
 class LiveValueRegistry {
  public:
   // The reference for "changed since" is the last-write time of this file
-  // (the program itself unless told otherwise), taken at the first reparse.
-  explicit LiveValueRegistry(std::string programPath = "/proc/self/exe");
+  // (the program itself when none is named), taken at the first reparse.
+  explicit LiveValueRegistry(std::string programPath = "");
 
   LiveValueTable* Resolve(LiveValueSite& site);
   void Set(int line, int marker, LiveValueSite& site, int intValue, double doubleValue);

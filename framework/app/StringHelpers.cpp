@@ -1,9 +1,5 @@
 #include "framework/app/StringHelpers.h"
 
-#include "platform/FileSystem.h"
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -292,43 +288,6 @@ std::string ResolvePath(const std::string& relativePath, const std::string& base
   for (char& c : result)
     if (IsSeparator(c)) c = sep;
   return result;
-}
-
-bool DeleteFolderTree(const std::string& folderPath) {
-  if (folderPath.size() < 2) return false;
-  std::string folder = Platform::ResolveFilePath(folderPath);
-  if (!IsSeparator(folder.back())) folder += '/';
-
-  // The entries are listed first, so deleting cannot disturb the listing.
-  struct Entry {
-    std::string path;
-    bool isFolder;
-  };
-  std::vector<Entry> entries;
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  if (error) return false;
-  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-    // A link is deleted as itself, never followed into what it points at.
-    std::error_code statusError;
-    bool isFolder = it->is_directory(statusError) && !it->is_symlink(statusError);
-    entries.push_back({folder + it->path().filename().string(), isFolder});
-  }
-
-  bool ok = !error;
-  for (const Entry& entry : entries) {
-    bool deleted = entry.isFolder ? DeleteFolderTree(entry.path) : Platform::RemoveFile(entry.path);
-    if (!deleted) ok = false;
-  }
-  folder.pop_back();
-  if (!Platform::RemoveFolder(folder)) ok = false;
-  return ok;
-}
-
-int FileWriteTimeSeconds(const std::string& filePath) {
-  struct stat st;
-  if (::stat(Platform::ResolveFilePath(filePath).c_str(), &st) != 0) return 0;
-  return int(st.st_mtime);
 }
 
 }  // namespace Zuvi

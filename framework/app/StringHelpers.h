@@ -50,10 +50,5 @@ std::string StripTrailingSlash(const std::string& path);
 // Resolves the leading "." and ".." components of relativePath against
 // baseFolder; an absolute relativePath keeps the base's drive letter.
 std::string ResolvePath(const std::string& relativePath, const std::string& baseFolder);
-// Deletes everything below the folder, then the folder.  True only when
-// every delete succeeded; a failed delete does not stop the others.
-bool DeleteFolderTree(const std::string& folderPath);
-// Last-write time in whole seconds since 1970-01-01 UTC; 0 when not found.
-int FileWriteTimeSeconds(const std::string& filePath);
 
 }  // namespace Zuvi

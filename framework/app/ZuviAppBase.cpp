@@ -1,7 +1,5 @@
 #include "framework/app/ZuviAppBase.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +13,12 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Rect.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessInfo.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/ThreadPriority.h"
@@ -51,7 +51,7 @@ ZuviAppBase::ZuviAppBase() {
   gZuviApp = this;
   time_.now = [] { return TickCount(); };
   time_.sleep = [](uint32_t ms) { SleepMilliseconds(ms); };
-  productVersion = ReadProductVersion("/proc/self/exe");
+  productVersion = ReadProductVersion(Platform::ProgramPath());
   timeLoaded = TimeNow();
   lastPresentTime = nextPresentTime = timeLoaded;
   demoFileName = demoFilePrefix + ".dmo";
@@ -69,6 +69,8 @@ ZuviAppBase::ZuviAppBase() {
 }
 
 ZuviAppBase::~ZuviAppBase() {
+  if (loaderStarted && !loaderFinished)
+    DebugOutput("The loading thread outlived its application class: its destructor must call StopLoader()\r\n");
   Shutdown();
   // The loading thread works with the display and the sound manager; they
   // are freed below only once it is done.
@@ -77,11 +79,26 @@ ZuviAppBase::~ZuviAppBase() {
 
   Confirm3DChoiceAtExit();
 
+  // The dialogs still open leave the widget tree and are deleted.
+  for (Dialog* dialog : dialogList) {
+    if (widgetManager) widgetManager->RemoveWidget(dialog);
+    delete dialog;
+  }
+  dialogList.clear();
+  dialogMap.clear();
+
   if (invisibleWindow) {
     SetWindowUserData(invisibleWindow, nullptr);
     DestroyAppWindow(invisibleWindow);
     invisibleWindow = 0;
   }
+  // The cursor thread draws into the display and reads the window: it is
+  // done before either goes (Shutdown has normally joined it already).
+  if (cursorThread_.joinable()) cursorThread_.join();
+  // The widget manager goes first: its widgets may still hold images of the
+  // display.
+  delete widgetManager;
+  widgetManager = nullptr;
   delete display;
   display = nullptr;
   // The music back-end goes before the sound manager: with FMOD the manager
@@ -97,12 +114,9 @@ ZuviAppBase::~ZuviAppBase() {
     DestroyAppWindow(mainWindow);
     mainWindow = 0;
   }
-  if (cursorThread_.joinable()) cursorThread_.join();
   DestroyCursor(handCursor);
   DestroyCursor(draggingCursor);
   handCursor = draggingCursor = nullptr;
-  delete widgetManager;
-  widgetManager = nullptr;
   if (gZuviApp == this) gZuviApp = nullptr;
   delete instanceMutex;
   instanceMutex = nullptr;
@@ -164,7 +178,7 @@ std::string ZuviAppBase::GetCrashInfoText() {
 
 void ZuviAppBase::Init() {
   gPrimaryThread = std::this_thread::get_id();
-  primaryThreadId = static_cast<unsigned int>(gettid());
+  primaryThreadId = Platform::CurrentThreadId();
   if (shutDown) return;
 
   if (!commandLineRead) ReadCommandLine();
@@ -180,9 +194,8 @@ void ZuviAppBase::Init() {
   }
 
   std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::string folder = exe.parent_path().string();
+  if (std::string exe = Platform::ProgramPath(); !exe.empty()) {
+    std::string folder = std::filesystem::path(exe).parent_path().string();
     if (!SkipFolderChangeHook(folder)) std::filesystem::current_path(folder, ec);
   }
 

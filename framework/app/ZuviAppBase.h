@@ -292,7 +292,7 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   // --- image files and copies (ZuviAppBaseImageFiles.cpp) ----------------------
   // The image file decoded with its alpha companion into a new image of the
   // display, owned by the caller; null when it cannot be read.
-  DDImage* GetImage(const std::string& path);
+  virtual DDImage* GetImage(const std::string& path);
   // A new image of the display holding the rectangle of the image, with its
   // rows, columns and animation information; owned by the caller.
   DDImage* DuplicateImageRect(Image* image, const Rect& rect);
@@ -425,6 +425,13 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   ResourceManager* resourceManager = nullptr;
 
  protected:
+  // Ends the run (Shutdown) and waits for the loading thread.  Every
+  // application class calls it first thing in its destructor: the loading
+  // thread runs that class's LoaderBody, which must be done before any part
+  // of the object goes.  (The base destructor can only wait once the derived
+  // parts are gone, and says so on the debug output when it has to.)
+  void StopLoader();
+
   // Calls into the widget manager.  The input calls are virtual so that a
   // test can watch what a played demo delivers.
   virtual void WidgetsKeyDown(int virtualKey);
@@ -464,6 +471,9 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void CursorTrackerBody();
   void OnTimerMessage();
   void CheckSystemScreenSaver(uint32_t now);
+  // The desktop's screen saver may start in a windowed game once loading is
+  // over; it is held off while loading and in full screen.
+  void ApplyScreenSaverRule();
   void CreateBuiltInCursors();
   void DemoRecordMessage(const QueuedMessage& m);
 

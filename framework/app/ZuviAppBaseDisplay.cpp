@@ -52,6 +52,7 @@ void ZuviAppBase::CreateGameWindow() {
     mainWindow = CreateAppWindow(desc);
     isWindowed = false;
   }
+  ApplyScreenSaverRule();
   if (!mainWindow) {
     ShowFatalError("Failed to create the window: " + WindowSystemError());
     ExitProgram(1);

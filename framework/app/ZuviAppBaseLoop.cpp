@@ -541,6 +541,7 @@ bool ZuviAppBase::DoOneUpdate() {
     SetCurrentThreadPriority(THREAD_PRIORITY_NORMAL);
     loadingHandedOver = true;
     priorityRaised = false;
+    ApplyScreenSaverRule();
     LoaderFinished();
   };
   if (playingDemo) {
@@ -650,6 +651,8 @@ void ZuviAppBase::RedrawScreen(const Rect* area) {
   WidgetsMarkAllDirty();
 }
 
+void ZuviAppBase::ApplyScreenSaverRule() { AllowScreenSaver(loadingHandedOver && isWindowed); }
+
 void ZuviAppBase::CheckSystemScreenSaver(uint32_t now) {
   lastScreenSaverCheck_ = now;
   // The desktop reports neither a screen-saver time-out nor the last input
@@ -693,6 +696,11 @@ void ZuviAppBase::LoaderEntry() {
   LoaderBody();
   DebugOutput(FormatString("Resource Loading Time: %d\r\n", static_cast<int>(TickCount() - timeLoaded)));
   loaderFinished = true;
+}
+
+void ZuviAppBase::StopLoader() {
+  Shutdown();
+  WaitForLoader();
 }
 
 void ZuviAppBase::WaitForLoader() {

@@ -10,6 +10,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clipboard.h"
 #include "platform/FileSystem.h"
+#include "platform/ProcessInfo.h"
 #include "platform/UrlOpener.h"
 
 #ifndef ZUVI_PRODUCT_VERSION
@@ -91,7 +92,7 @@ void ZuviAppBase::SetDrawToVideoMemory(bool videoMemory) {
 // carries it.  Any other file has no version block.
 std::string ZuviAppBase::ReadProductVersion(const std::string& path) {
   std::error_code ec;
-  bool ownProgram = std::filesystem::equivalent(Platform::ResolveFilePath(path), "/proc/self/exe", ec);
+  bool ownProgram = std::filesystem::equivalent(Platform::ResolveFilePath(path), Platform::ProgramPath(), ec);
   return ownProgram && !ec ? ZUVI_PRODUCT_VERSION : "";
 }
 

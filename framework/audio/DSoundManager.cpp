@@ -1,7 +1,5 @@
 #include "framework/audio/DSoundManager.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,17 +62,10 @@ long MemFileTell(void* file) { return static_cast<CxMemFile*>(file)->Tell(); }
 }  // namespace
 
 uint64_t FileWriteTime(const std::string& path) {
-  FILE* f = Platform::OpenFile(path, "rb");
-  if (!f) return 0;
-  struct stat st;
-  uint64_t t = 0;
-  if (::fstat(::fileno(f), &st) == 0) {
-    // Seconds from 1601 to 1970, then 100 ns steps.
-    t = (static_cast<uint64_t>(st.st_mtim.tv_sec) + 11644473600ull) * 10000000ull +
-        static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
-  }
-  std::fclose(f);
-  return t;
+  int64_t nanoseconds = 0;
+  if (!Platform::FileWriteTime(path, nanoseconds)) return 0;
+  // 100 ns steps counted from 1601 (11,644,473,600 seconds before 1970).
+  return static_cast<uint64_t>(nanoseconds / 100) + 11644473600ull * 10000000ull;
 }
 
 DSoundManager::DSoundManager(Platform::WindowHandle window, bool useFmod) : mUseFmod(useFmod), mTicks(&SystemTicks) {

@@ -88,7 +88,7 @@ class DSoundManager : public SoundManager {
 };
 
 // The last-write time of a file as a Windows FILETIME (100 ns units since
-// 1601), 0 when it cannot be opened.
+// 1601), 0 when the file is not found.
 uint64_t FileWriteTime(const std::string& path);
 
 }  // namespace Zuvi

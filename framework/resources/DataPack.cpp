@@ -2,7 +2,6 @@
 
 #include <strings.h>
 #include <tinyxml.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -115,8 +114,8 @@ bool DataPack::CloseRead() {
 }
 
 bool DataPack::CloseWrite() {
-  if (mWriteFile) std::fclose(mWriteFile);
-  mWriteFile = nullptr;
+  mWriteBuffer.clear();
+  mWriteBuffer.shrink_to_fit();
   return true;
 }
 
@@ -271,35 +270,38 @@ bool DataPack::WriteHeaderBlock(const std::string& text) {
   if (!CompressAndEncrypt(text, block)) return false;
   uint32_t n = static_cast<uint32_t>(block.size());
   uint8_t word[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-  if (std::fwrite(word, 4, 1, mWriteFile) != 1) return SetError("Error writing header data");
-  if (std::fwrite(block.data(), 1, block.size(), mWriteFile) != block.size()) return SetError("Error writing data");
+  try {
+    mWriteBuffer.insert(mWriteBuffer.end(), word, word + 4);
+    mWriteBuffer.insert(mWriteBuffer.end(), block.begin(), block.end());
+  } catch (const std::bad_alloc&) {
+    return SetError("Error writing header data");
+  }
   return true;
 }
 
 bool DataPack::WriteEntryBlock(const std::string& text) {
   std::vector<uint8_t> block;
   if (!CompressAndEncrypt(text, block)) return false;
-  if (std::fwrite(block.data(), 1, block.size(), mWriteFile) != block.size()) return SetError("Error writing data");
+  try {
+    mWriteBuffer.insert(mWriteBuffer.end(), block.begin(), block.end());
+  } catch (const std::bad_alloc&) {
+    return SetError("Error writing data");
+  }
   return true;
 }
 
 bool DataPack::Write(std::string indexText, std::vector<std::string> entries, std::string fileName) {
   CloseWrite();
-  std::string target = Platform::ResolveFilePath(fileName);
-  std::string temp = target + ".tmp" + std::to_string(::getpid());
-  mWriteFile = Platform::OpenFile(temp, "wb");
-  if (!mWriteFile) return SetError("Cannot open stream file for operations");
-
+  // The container is built in memory, then saved in one atomic write.
   bool ok = WriteHeaderBlock(indexText);
   for (size_t i = 0; ok && i < entries.size(); ++i) ok = WriteEntryBlock(entries[i]);
-  if (ok && (std::fflush(mWriteFile) != 0 || ::fsync(::fileno(mWriteFile)) != 0)) ok = SetError("Error writing data");
-  bool closed = std::fclose(mWriteFile) == 0;
-  mWriteFile = nullptr;
-  if (ok && !closed) ok = SetError("Error writing data");
-  if (ok && (Platform::FileFaultInjected(Platform::FileOp::Rename, target) ||
-             std::rename(temp.c_str(), target.c_str()) != 0))
-    ok = SetError("Error writing data");
-  if (!ok) std::remove(temp.c_str());
+  if (ok) {
+    Platform::WriteFailure failure = Platform::WriteFailure::None;
+    if (!Platform::WriteFileAtomic(fileName, mWriteBuffer.data(), mWriteBuffer.size(), &failure))
+      ok = SetError(failure == Platform::WriteFailure::Open ? "Cannot open stream file for operations"
+                                                            : "Error writing data");
+  }
+  CloseWrite();
   return ok;
 }
 

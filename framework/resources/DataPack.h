@@ -44,8 +44,8 @@ class DataPack {
   bool ReadEntry(char*& data, int& size, const std::string& name);
 
   // Writes a whole container: the index text, then one block per entry text.
-  // The container is built in a temporary file beside the target and renamed
-  // over it, so a failure leaves the old file as it was.
+  // The container is saved with the file helper's atomic write, so a failure
+  // leaves the old file as it was.
   bool Write(std::string indexText, std::vector<std::string> entries, std::string fileName);
 
   const std::vector<DataPackEntry>& Entries() const { return mIndex; }
@@ -68,7 +68,7 @@ class DataPack {
                          std::string* all);
   bool SetError(const std::string& text);
 
-  FILE* mWriteFile = nullptr;
+  std::vector<uint8_t> mWriteBuffer;  // the container being written
   FILE* mReadFile = nullptr;
   std::string mLastError;
   std::vector<DataPackEntry> mIndex;

@@ -59,6 +59,9 @@ GameApp::GameApp() {
 }
 
 GameApp::~GameApp() {
+  // The loading thread runs this class's LoaderBody: it ends before anything
+  // of the game goes.
+  StopLoader();
   auto discard = [this](Zuvi::Widget*& widget) {
     if (!widget) return;
     widgetManager->RemoveWidget(widget);
@@ -81,7 +84,7 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::FirstRunSetup() {
-  std::string folder = Platform::UserDataFolder();
+  std::string folder = Platform::UserFolder(Platform::UserFolderKind::Data);
   if (folder.empty()) folder = programFolder;
   if (folder.empty()) return false;
   char last = folder.back();

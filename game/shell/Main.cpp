@@ -1,7 +1,7 @@
 // The program's entry point: the program's own folder becomes the working
 // folder, then the one GameApp is built, started up, run and deleted.
 #include "game/shell/GameApp.h"
-#include "platform/UserFolders.h"
+#include "platform/ProcessInfo.h"
 
 int main(int argc, char** argv) {
   std::string folder = Platform::ProgramFolder();

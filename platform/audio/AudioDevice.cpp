@@ -1,9 +1,9 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <mutex>
+
+#include "platform/MediaBackend.h"
 
 namespace Platform {
 
@@ -15,11 +15,8 @@ std::atomic<AudioOutput> g_output{AudioOutput::System};
 
 std::mutex g_deviceLock;
 int g_systemUsers = 0;
-SDL_AudioDeviceID g_sdlDevice = 0;
 
-void Callback(void*, Uint8* stream, int len) {
-  AudioMixer::Shared().Mix(reinterpret_cast<int16_t*>(stream), len / 4);
-}
+void MixShared(int16_t* samples, int frames) { AudioMixer::Shared().Mix(samples, frames); }
 
 bool OpenSystemOutput() {
   std::lock_guard<std::mutex> guard(g_deviceLock);
@@ -27,19 +24,7 @@ bool OpenSystemOutput() {
     ++g_systemUsers;
     return true;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  SDL_AudioSpec want{}, have{};
-  want.freq = kMixRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = Callback;
-  g_sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (g_sdlDevice == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  SDL_PauseAudioDevice(g_sdlDevice, 0);
+  if (!OpenSystemAudioOutput(kMixRate, &MixShared)) return false;
   g_systemUsers = 1;
   return true;
 }
@@ -47,9 +32,7 @@ bool OpenSystemOutput() {
 void CloseSystemOutput() {
   std::lock_guard<std::mutex> guard(g_deviceLock);
   if (--g_systemUsers > 0) return;
-  SDL_CloseAudioDevice(g_sdlDevice);
-  g_sdlDevice = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  CloseSystemAudioOutput();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // and nothing drives the mixer: a test calls AudioMixer::Shared().Mix itself
 // and reads the samples.  The system mixer's volume is never touched.
 //
-// Dependencies: SDL2 (audio subsystem).
+// Dependencies: the media back-end's sound output (platform/MediaBackend.h).
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/FileSystem.h"
+#include "platform/UserFolders.h"
 
 namespace Platform {
 
@@ -126,15 +127,7 @@ Key& Touch(Hive& hive, const std::string& path) {
 }  // namespace
 
 std::string ClassRegistry::FilePath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (config && *config) {
-    base = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : ".") + "/.config";
-  }
-  return base + "/bakewhirl/com-classes.reg";
+  return ProgramConfigFolder() + "/com-classes.reg";
 }
 
 bool ClassRegistry::SetValue(const std::string& key, const std::string& name, const std::string& data) {

@@ -582,4 +582,13 @@ bool GetLastInputTime(uint32_t&) {
   return false;
 }
 
+void AllowScreenSaver(bool allow) {
+  if (allow)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
+bool ScreenSaverAllowed() { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
+
 }  // namespace Platform

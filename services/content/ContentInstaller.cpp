@@ -11,6 +11,8 @@
 #include "services/support/CacheFolders.h"
 #include "services/support/OwnedBstr.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 // Drawn once per process: keeps this process's temporary folders apart from
@@ -176,3 +178,5 @@ bool ContentInstaller::CopyFiles() {
     return false;
   }
 }
+
+}  // namespace Vlmsvc

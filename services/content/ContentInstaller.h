@@ -28,6 +28,8 @@
 #include "platform/com/Com.h"
 #include "services/content/ContentItem.h"
 
+namespace Vlmsvc {
+
 class IInstall;
 
 // Raised by the constructor when the component cannot be created.
@@ -85,3 +87,5 @@ class ContentInstaller {
   std::string tempFolder_;
   std::vector<std::string> filesToDelete_;
 };
+
+}  // namespace Vlmsvc

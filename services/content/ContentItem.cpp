@@ -2,6 +2,8 @@
 
 #include "services/support/CacheFolders.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 // "<number>/<kind><number>.<extension>", the part of a local path below the
@@ -53,3 +55,5 @@ bool ContentItem::IsOwnFile(const std::string& path, const char* kind, const std
   std::string tail = "/" + ItemFileName(number, kind, extension);
   return path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+}  // namespace Vlmsvc

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vlmsvc {
+
 struct ContentItem {
   std::string description;
   std::string localDataPath;
@@ -45,3 +47,5 @@ struct ContentItem {
   // "..", no control character.
   static bool IsPlainFileName(const std::string& name);
 };
+
+}  // namespace Vlmsvc

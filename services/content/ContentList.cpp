@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace Vlmsvc {
+
 void ContentList::AddFront(std::unique_ptr<ContentItem> item) {
   if (item) items_.push_back(std::move(item));
 }
@@ -45,3 +47,5 @@ void ContentList::ResolveLocalPaths() {
     }
   }
 }
+
+}  // namespace Vlmsvc

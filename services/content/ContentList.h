@@ -12,6 +12,8 @@
 
 #include "services/content/ContentItem.h"
 
+namespace Vlmsvc {
+
 class ContentList {
  public:
   void AddFront(std::unique_ptr<ContentItem> item);
@@ -41,3 +43,5 @@ class ContentList {
   std::string folder_;
   ContentItem found_;
 };
+
+}  // namespace Vlmsvc

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace Vlmsvc {
+
 void ContentListReader::OnStartElement() {
   const std::string& name = Token();
   element_ = name;
@@ -51,3 +53,5 @@ void ContentListReader::OnEndElement() {
   }
   element_.clear();
 }
+
+}  // namespace Vlmsvc

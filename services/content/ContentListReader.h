@@ -15,6 +15,8 @@
 #include "services/content/ContentList.h"
 #include "services/wire/SimpleXmlReader.h"
 
+namespace Vlmsvc {
+
 class ContentListReader : public SimpleXmlReader {
  public:
   const ContentList& Items() const { return items_; }
@@ -35,3 +37,5 @@ class ContentListReader : public SimpleXmlReader {
   std::string lastLogo_;
   std::string element_;
 };
+
+}  // namespace Vlmsvc

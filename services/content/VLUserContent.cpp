@@ -4,6 +4,8 @@
 
 #include "services/content/VLUserContentItem.h"
 
+namespace Vlmsvc {
+
 HRESULT VLUserContent::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVLUserContent) {
@@ -44,3 +46,5 @@ HRESULT VLUserContent::get_count(int32_t* value) {
   *value = static_cast<int32_t>(list_.Count());
   return S_OK;
 }
+
+}  // namespace Vlmsvc

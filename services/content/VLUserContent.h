@@ -12,6 +12,8 @@
 #include "services/module/VlmsvcInterfaces.h"
 #include "services/scores/DualDispatch.h"
 
+namespace Vlmsvc {
+
 class VLUserContent final : public DualDispatch<IVLUserContent, &IID_IVLUserContent> {
  public:
   VLUserContent() = default;
@@ -33,3 +35,5 @@ class VLUserContent final : public DualDispatch<IVLUserContent, &IID_IVLUserCont
   ModuleLock moduleLock_;
   ContentList list_;
 };
+
+}  // namespace Vlmsvc

@@ -3,6 +3,8 @@
 #include "platform/FileSystem.h"
 #include "services/scores/BstrResult.h"
 
+namespace Vlmsvc {
+
 HRESULT VLUserContentItem::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVLUserContentItem) {
@@ -56,3 +58,5 @@ HRESULT VLUserContentItem::get_Number(int32_t* value) {
   *value = item_.number;
   return S_OK;
 }
+
+}  // namespace Vlmsvc

@@ -12,6 +12,8 @@
 #include "services/module/VlmsvcInterfaces.h"
 #include "services/scores/DualDispatch.h"
 
+namespace Vlmsvc {
+
 class VLUserContentItem final : public DualDispatch<IVLUserContentItem, &IID_IVLUserContentItem> {
  public:
   VLUserContentItem() = default;
@@ -41,3 +43,5 @@ class VLUserContentItem final : public DualDispatch<IVLUserContentItem, &IID_IVL
   ModuleLock moduleLock_;
   ContentItem item_;
 };
+
+}  // namespace Vlmsvc

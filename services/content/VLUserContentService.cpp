@@ -14,6 +14,8 @@
 #include "services/wire/ServiceCall.h"
 #include "services/wire/StatusDataReader.h"
 
+namespace Vlmsvc {
+
 VLUserContentService::VLUserContentService() {
   worker_.AddHandler(&getEvent_, &VLUserContentService::OnGetEvent, this);
   worker_.AddHandler(&downloadEvent_, &VLUserContentService::OnDownloadEvent, this);
@@ -407,3 +409,5 @@ int32_t VLUserContentService::OnDownloadEvent(void* data) {
   auto* self = static_cast<VLUserContentService*>(data);
   return self->RunStored(self->downloadArgs_, &IVLUserContentService::DownloadUserContent);
 }
+
+}  // namespace Vlmsvc

@@ -34,6 +34,8 @@
 #include "services/wire/RequestCodec.h"
 #include "services/wire/ServiceBase.h"
 
+namespace Vlmsvc {
+
 class VLUserContentService final : public DualDispatch<IVLUserContentService, &IID_IVLUserContentService> {
  public:
   VLUserContentService();
@@ -126,3 +128,5 @@ class VLUserContentService final : public DualDispatch<IVLUserContentService, &I
   Platform::WaitableEvent downloadEvent_;
   ServiceWorker worker_;
 };
+
+}  // namespace Vlmsvc

@@ -15,6 +15,8 @@
 
 #include "platform/com/Com.h"
 
+namespace Vlmsvc {
+
 inline constexpr CLSID CLSID_Install = {0x982B2A45, 0xB674, 0x47A7, {0xB9, 0xEF, 0x04, 0x61, 0x98, 0xD1, 0xBE, 0x8E}};
 inline constexpr IID IID_IInstall = {0xD286DE6C, 0xAA26, 0x4E7F, {0xB7, 0x45, 0x6A, 0x05, 0x80, 0xC0, 0x97, 0x32}};
 
@@ -23,3 +25,5 @@ class IInstall : public IDispatch {
   virtual HRESULT AddObject(BSTR name, BSTR type, BSTR attributes) = 0;
   virtual HRESULT Install(int32_t* result) = 0;
 };
+
+}  // namespace Vlmsvc

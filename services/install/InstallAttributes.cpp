@@ -1,5 +1,7 @@
 #include "services/install/InstallAttributes.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 bool IsKey(const std::string& key) {
@@ -62,3 +64,5 @@ const std::string* InstallAttributes::Find(const std::string& key) const {
     if (p.first == key) return &p.second;
   return nullptr;
 }
+
+}  // namespace Vlmsvc

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace Vlmsvc {
+
 class InstallAttributes {
  public:
   // Replaces the pairs; false, with no pairs, when the text is malformed.
@@ -24,3 +26,5 @@ class InstallAttributes {
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;
 };
+
+}  // namespace Vlmsvc

@@ -10,6 +10,8 @@
 #include "services/content/ContentItem.h"
 #include "services/support/ServiceWorker.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 bool HasAll(const InstallAttributes& a, std::initializer_list<const char*> keys) {
@@ -186,3 +188,5 @@ HRESULT InstallComponent::Install(int32_t* result) {
     return E_OUTOFMEMORY;
   }
 }
+
+}  // namespace Vlmsvc

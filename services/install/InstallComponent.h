@@ -30,6 +30,8 @@
 #include "services/install/InstallAttributes.h"
 #include "services/module/ServiceModule.h"
 
+namespace Vlmsvc {
+
 class InstallComponent final : public IInstall {
  public:
   enum Result : int32_t { kDone = 0, kFailed = 1, kCancelled = 2, kNoFolder = 3 };
@@ -66,3 +68,5 @@ class InstallComponent final : public IInstall {
   std::mutex mutex_;
   std::vector<Object> objects_;
 };
+
+}  // namespace Vlmsvc

@@ -13,6 +13,8 @@
 #include "platform/com/Com.h"
 #include "services/module/ServiceModule.h"
 
+namespace Vlmsvc {
+
 template <typename T>
 class ClassFactory final : public IClassFactory {
  public:
@@ -68,3 +70,5 @@ class ClassFactory final : public IClassFactory {
   ClassFactory() = default;
   std::atomic<ULONG> refs_{1};
 };
+
+}  // namespace Vlmsvc

@@ -1,5 +1,7 @@
 #include "services/module/Resources.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 const VersionBlock kVersion = {
@@ -30,3 +32,5 @@ const char* LoadResourceString(int id) {
     default: return nullptr;
   }
 }
+
+}  // namespace Vlmsvc

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace Vlmsvc {
+
 struct VersionBlock {
   uint16_t fileVersion[4];
   uint16_t productVersion[4];
@@ -27,3 +29,5 @@ constexpr int kStringModuleName = 100;
 constexpr int kStringPleaseWait = 101;
 // The string of that id, or null.
 const char* LoadResourceString(int id);
+
+}  // namespace Vlmsvc

@@ -1,12 +1,9 @@
 #include "services/module/ServiceModule.h"
 
-#include <dlfcn.h>
-#include <limits.h>
-#include <stdlib.h>
-
 #include <atomic>
 #include <mutex>
 
+#include "platform/ProcessInfo.h"
 #include "platform/com/ClassRegistry.h"
 #include "services/content/VLUserContent.h"
 #include "services/content/VLUserContentItem.h"
@@ -18,6 +15,8 @@
 #include "services/scores/VLHighScore.h"
 #include "services/scores/VLHighScoreService.h"
 #include "services/scores/VLHighScores.h"
+
+namespace Vlmsvc {
 
 namespace {
 
@@ -160,10 +159,7 @@ HRESULT ServiceModule::GetClassObject(REFCLSID clsid, REFIID iid, void** object)
 }
 
 std::string ServiceModule::ModulePath() {
-  Dl_info info{};
-  if (!::dladdr(reinterpret_cast<void*>(&ServiceModule::ModulePath), &info) || !info.dli_fname) return {};
-  char resolved[PATH_MAX];
-  return ::realpath(info.dli_fname, resolved) ? std::string(resolved) : std::string(info.dli_fname);
+  return Platform::ModulePathOf(reinterpret_cast<const void*>(&ServiceModule::ModulePath));
 }
 
 HRESULT ServiceModule::RegisterServer() {
@@ -217,3 +213,5 @@ DispatchTypeInfo& ServiceModule::TypeInfo(REFIID iid) {
     if (*iids[i] == iid) return infos[i];
   return infos[0];
 }
+
+}  // namespace Vlmsvc

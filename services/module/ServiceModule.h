@@ -11,6 +11,8 @@
 #include "platform/com/Com.h"
 #include "platform/com/TypeLibrary.h"
 
+namespace Vlmsvc {
+
 class ServiceModule {
  public:
   static void Lock();
@@ -43,3 +45,5 @@ class ModuleLock {
   ModuleLock(const ModuleLock&) = delete;
   ModuleLock& operator=(const ModuleLock&) = delete;
 };
+
+}  // namespace Vlmsvc

@@ -6,6 +6,8 @@
 #include "services/module/VlmsvcIds.h"
 #include "services/module/VlmsvcTypeLibrary.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 constexpr uint16_t IN = PARAMFLAG_FIN;
@@ -224,3 +226,5 @@ const TypeLibDescription& VlmsvcTypeLibrary() { return kLibrary; }
 extern "C" __attribute__((visibility("default"))) const TypeLibDescription* ComTypeLibraryResource(int resourceId) {
   return resourceId == 1 ? &kLibrary : nullptr;
 }
+
+}  // namespace Vlmsvc

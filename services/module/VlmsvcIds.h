@@ -4,6 +4,8 @@
 
 #include "platform/com/Com.h"
 
+namespace Vlmsvc {
+
 extern const CLSID CLSID_VLHighScoreService;
 extern const CLSID CLSID_VLHighScores;
 extern const CLSID CLSID_VLHighScore;
@@ -24,3 +26,5 @@ extern const GUID APPID_VelmoraGamesServices;
 // The type library's version; IDispatch asks for 1.0, which any 1.x satisfies.
 constexpr WORD kTypeLibMajor = 1;
 constexpr WORD kTypeLibMinor = 4;
+
+}  // namespace Vlmsvc

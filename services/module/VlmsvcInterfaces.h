@@ -7,6 +7,8 @@
 #include "platform/com/Com.h"
 #include "services/module/VlmsvcIds.h"
 
+namespace Vlmsvc {
+
 class IVLHighScoreItem;
 class IVLHighScores;
 class IVLUserContentItem;
@@ -93,3 +95,5 @@ class IVLUserContentItem : public IDispatch {
   virtual HRESULT get_isAvailable(VARIANT_BOOL* value) = 0;
   virtual HRESULT get_Number(int32_t* value) = 0;
 };
+
+}  // namespace Vlmsvc

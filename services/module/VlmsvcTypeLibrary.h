@@ -3,4 +3,8 @@
 
 #include "platform/com/TypeLibrary.h"
 
+namespace Vlmsvc {
+
 const TypeLibDescription& VlmsvcTypeLibrary();
+
+}  // namespace Vlmsvc

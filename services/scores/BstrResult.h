@@ -8,6 +8,8 @@
 
 #include "platform/com/Com.h"
 
+namespace Vlmsvc {
+
 inline HRESULT BstrResult(const std::string& text, BSTR* value) {
   if (!value) return E_FAIL;
   BSTR out = nullptr;
@@ -19,3 +21,5 @@ inline HRESULT BstrResult(const std::string& text, BSTR* value) {
   *value = out;
   return S_OK;
 }
+
+}  // namespace Vlmsvc

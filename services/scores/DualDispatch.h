@@ -9,6 +9,8 @@
 #include "platform/com/TypeLibrary.h"
 #include "services/module/ServiceModule.h"
 
+namespace Vlmsvc {
+
 template <class I, const IID* Iid>
 class DualDispatch : public I {
  public:
@@ -25,3 +27,5 @@ class DualDispatch : public I {
                                                 argError);
   }
 };
+
+}  // namespace Vlmsvc

@@ -2,6 +2,8 @@
 
 #include "services/scores/BstrResult.h"
 
+namespace Vlmsvc {
+
 HRESULT VLHighScore::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVLHighScoreItem) {
@@ -36,3 +38,5 @@ HRESULT VLHighScore::get_Mode(int32_t* value) {
 }
 
 HRESULT VLHighScore::get_Description(BSTR* value) { return BstrResult(record_.description, value); }
+
+}  // namespace Vlmsvc

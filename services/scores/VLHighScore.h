@@ -10,6 +10,8 @@
 #include "services/scores/DualDispatch.h"
 #include "services/wire/ScoreRecord.h"
 
+namespace Vlmsvc {
+
 class VLHighScore final : public DualDispatch<IVLHighScoreItem, &IID_IVLHighScoreItem> {
  public:
   VLHighScore() = default;
@@ -33,3 +35,5 @@ class VLHighScore final : public DualDispatch<IVLHighScoreItem, &IID_IVLHighScor
   ModuleLock moduleLock_;
   ScoreRecord record_;
 };
+
+}  // namespace Vlmsvc

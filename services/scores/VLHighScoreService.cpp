@@ -14,6 +14,8 @@
 #include "services/wire/ScoreXmlReader.h"
 #include "services/wire/ServiceCall.h"
 
+namespace Vlmsvc {
+
 VLHighScoreService::VLHighScoreService() {
   worker_.AddHandler(&getEvent_, &VLHighScoreService::OnGetEvent, this);
   worker_.AddHandler(&reportEvent_, &VLHighScoreService::OnReportEvent, this);
@@ -407,3 +409,5 @@ int32_t VLHighScoreService::OnReportEvent(void* data) {
   }
   return 1;
 }
+
+}  // namespace Vlmsvc

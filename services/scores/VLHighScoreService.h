@@ -33,6 +33,8 @@
 #include "services/wire/ScoreList.h"
 #include "services/wire/ServiceBase.h"
 
+namespace Vlmsvc {
+
 class VLHighScoreService final : public DualDispatch<IVLHighScoreService, &IID_IVLHighScoreService> {
  public:
   VLHighScoreService();
@@ -128,3 +130,5 @@ class VLHighScoreService final : public DualDispatch<IVLHighScoreService, &IID_I
   Platform::WaitableEvent reportEvent_;
   ServiceWorker worker_;
 };
+
+}  // namespace Vlmsvc

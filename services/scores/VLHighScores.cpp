@@ -4,6 +4,8 @@
 
 #include "services/scores/VLHighScore.h"
 
+namespace Vlmsvc {
+
 HRESULT VLHighScores::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVLHighScores) {
@@ -103,3 +105,5 @@ HRESULT VLHighScores::Reset() {
 }
 
 HRESULT VLHighScores::Clone(IEnumVARIANT**) { return E_NOTIMPL; }
+
+}  // namespace Vlmsvc

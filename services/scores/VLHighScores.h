@@ -18,6 +18,8 @@
 #include "services/scores/DualDispatch.h"
 #include "services/wire/ScoreList.h"
 
+namespace Vlmsvc {
+
 class VLHighScores final : public DualDispatch<IVLHighScores, &IID_IVLHighScores>, public IEnumVARIANT {
  public:
   VLHighScores() = default;
@@ -49,3 +51,5 @@ class VLHighScores final : public DualDispatch<IVLHighScores, &IID_IVLHighScores
   ScoreList list_;
   std::atomic<int32_t> position_{0};
 };
+
+}  // namespace Vlmsvc

@@ -3,6 +3,8 @@
 #include "platform/FileSystem.h"
 #include "services/support/CacheFolders.h"
 
+namespace Vlmsvc {
+
 bool CacheFile::BuildPaths() {
   folderPath_.clear();
   fullPath_.clear();
@@ -56,3 +58,5 @@ std::string CacheFile::ItemFolder(int32_t number) {
   CreateFolder(path);
   return FolderExists(path) ? path : std::string();
 }
+
+}  // namespace Vlmsvc

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace Vlmsvc {
+
 class CacheFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -59,3 +61,5 @@ class CacheFile {
   std::string companyName_;
   std::string gameFolder_;
 };
+
+}  // namespace Vlmsvc

@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "platform/FileSystem.h"
+#include "platform/UserFolders.h"
+
+namespace Vlmsvc {
 
 namespace {
 
@@ -15,15 +18,9 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 }  // namespace
 
 std::string GetCommonDataFolder() {
-  std::string base;
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') {
-    base = data;
-  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-    base = std::string(home) + "/.local/share";
-    // The default location may not exist yet on a fresh account.
-    CreateFolder(base);
-  }
+  std::string base = Platform::UserFolder(Platform::UserFolderKind::Data);
+  // The default location may not exist yet on a fresh account.
+  CreateFolder(base);
   EnsureTrailingSeparator(base);
   return base;
 }
@@ -60,3 +57,5 @@ std::string LastPathComponent(const std::string& path) {
 bool IsSafeFolderName(const std::string& name) {
   return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
 }
+
+}  // namespace Vlmsvc

@@ -5,14 +5,16 @@
 // "scores.xml" and "content.xml" and the content item folders lie in the game
 // level.  An empty name adds no level.  Folder paths end with '/'.
 //
-// The base is $XDG_DATA_HOME when it is set to an absolute path, else the
-// user's ~/.local/share; both are shared by every program of the user, as the
+// The base is the user's data folder (Platform::UserFolder: $XDG_DATA_HOME
+// when it is set to an absolute path, else ~/.local/share); both are shared by every program of the user, as the
 // machine-wide application data is on the desktop the library came from.
 #pragma once
 
 #include <string>
 
-// The base folder, ending with '/'.  Never empty ("/" when nothing is known).
+namespace Vlmsvc {
+
+// The base folder, ending with '/'.  Never empty ("./" when no home is known).
 std::string GetCommonDataFolder();
 // The folder of the cache files for those names; creates nothing.
 std::string GetCacheFolderPath(const std::string& companyName, const std::string& gameFolder);
@@ -35,3 +37,5 @@ std::string LastPathComponent(const std::string& path);
 // or '\', which would reach into other folders, nor "..".  The empty name is
 // allowed (no level).
 bool IsSafeFolderName(const std::string& name);
+
+}  // namespace Vlmsvc

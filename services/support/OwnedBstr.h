@@ -8,6 +8,8 @@
 
 #include "platform/com/Com.h"
 
+namespace Vlmsvc {
+
 class OwnedBstr {
  public:
   explicit OwnedBstr(const std::u16string& text) : bstr_(SysAllocStringLen(text.data(), UINT(text.size()))) {
@@ -28,3 +30,5 @@ inline std::u16string CopyBstr(BSTR text) {
 }
 
 inline int32_t BstrLength(BSTR text) { return text ? static_cast<int32_t>(SysStringLen(text)) : 0; }
+
+}  // namespace Vlmsvc

@@ -1,10 +1,11 @@
 #include "services/support/ServiceWorker.h"
 
-#include <pthread.h>
-
 #include <system_error>
 
+#include "platform/ProcessInfo.h"
 #include "platform/ThreadPriority.h"
+
+namespace Vlmsvc {
 
 namespace {
 thread_local const std::atomic<bool>* t_stopFlag = nullptr;
@@ -50,7 +51,7 @@ const std::atomic<bool>* ServiceWorker::CurrentStopFlag() { return t_stopFlag; }
 
 void ServiceWorker::ThreadProc(ServiceWorker* worker, int priority) {
   // Named so that debuggers and process listings show whose thread it is.
-  ::pthread_setname_np(::pthread_self(), kThreadName);
+  Platform::SetCurrentThreadName(kThreadName);
   Platform::SetCurrentThreadPriority(priority);
   t_stopFlag = &worker->stopping_;
   // The table is complete before Start; its events are copied once.
@@ -65,3 +66,5 @@ void ServiceWorker::ThreadProc(ServiceWorker* worker, int priority) {
   }
   t_stopFlag = nullptr;
 }
+
+}  // namespace Vlmsvc

@@ -22,6 +22,8 @@
 
 #include "platform/WaitableEvent.h"
 
+namespace Vlmsvc {
+
 struct WorkerHandler {
   Platform::WaitableEvent* event;
   int32_t (*callback)(void* data);  // null for entry 0
@@ -70,3 +72,5 @@ class ServiceWorker {
   std::vector<WorkerHandler> handlers_;
   std::atomic<bool> stopping_{false};
 };
+
+}  // namespace Vlmsvc

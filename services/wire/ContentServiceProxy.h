@@ -4,7 +4,11 @@
 
 #include "services/wire/SoapServiceProxy.h"
 
+namespace Vlmsvc {
+
 class ContentServiceProxy : public SoapServiceProxy {
  public:
   ContentServiceProxy() : SoapServiceProxy("/uc/ucsv1.asmx", "/uc/") {}
 };
+
+}  // namespace Vlmsvc

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace Vlmsvc {
+
 enum ErrorConstants : int32_t {
   ErrNone = 0,
   Err_SOAPCLIENT_INITIALIZE_ERROR = 1,
@@ -65,3 +67,5 @@ inline constexpr const char* kBadCredentials = "credentials not found";
 inline constexpr const char* kBadXml = "xml error";
 inline constexpr const char* kNotAvailable = "error description not available";
 }  // namespace ErrorText
+
+}  // namespace Vlmsvc

@@ -5,6 +5,8 @@
 
 #include "services/wire/RequestXml.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 const uint8_t kZeroChain[16] = {};
@@ -115,3 +117,5 @@ std::string RequestCodec::BuildDownloadRequest(const OLECHAR* certificate, int32
                                              RequestXml::Password(AnsiFromBstr(password)));
   return Wrap(AnsiFromBstr(certificate), game, inner);
 }
+
+}  // namespace Vlmsvc

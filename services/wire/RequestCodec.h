@@ -13,6 +13,8 @@
 #include "platform/com/Com.h"
 #include "services/wire/RijndaelCipher.h"
 
+namespace Vlmsvc {
+
 class RequestCodec : public RijndaelCipher {
  public:
   // E_INVALIDARG (output untouched) when the certificate is not 16 bytes or
@@ -38,3 +40,5 @@ class RequestCodec : public RijndaelCipher {
  private:
   std::string Wrap(const std::string& certificate, int32_t game, const std::string& inner);
 };
+
+}  // namespace Vlmsvc

@@ -1,5 +1,7 @@
 #include "services/wire/RequestXml.h"
 
+namespace Vlmsvc {
+
 std::string RequestXml::Escape(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -25,3 +27,5 @@ std::string RequestXml::WriteIntElement(const char* name, int32_t value) {
 std::string RequestXml::WriteInt64Element(const char* name, int64_t value) {
   return std::string("<") + name + ">" + std::to_string(value) + "</" + name + ">";
 }
+
+}  // namespace Vlmsvc

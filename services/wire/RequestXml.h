@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vlmsvc {
+
 class RequestXml {
  public:
   static std::string WriteElement(const char* name, const std::string& text);
@@ -27,3 +29,5 @@ class RequestXml {
 
   static std::string Escape(const std::string& text);
 };
+
+}  // namespace Vlmsvc

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace Vlmsvc {
+
 namespace {
 
 struct Tables {
@@ -163,3 +165,5 @@ void RijndaelCipher::Decrypt(const uint8_t* input, uint8_t* output, size_t lengt
   Check(length, mode);
   for (size_t i = 0; i < length; i += 16) DecryptBlock(input + i, output + i);
 }
+
+}  // namespace Vlmsvc

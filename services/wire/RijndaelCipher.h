@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+namespace Vlmsvc {
+
 class RijndaelError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -46,3 +48,5 @@ class RijndaelCipher {
   uint8_t chain0_[16] = {};
   uint8_t chain_[16] = {};
 };
+
+}  // namespace Vlmsvc

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Vlmsvc {
+
 void ScoreList::AddFront(std::unique_ptr<ScoreRecord> record) {
   if (record) records_.push_back(std::move(record));
 }
@@ -19,3 +21,5 @@ const ScoreRecord* ScoreList::GetAt(size_t index) const {
   if (index >= records_.size()) return nullptr;
   return records_[records_.size() - 1 - index].get();
 }
+
+}  // namespace Vlmsvc

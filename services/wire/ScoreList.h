@@ -9,6 +9,8 @@
 
 #include "services/wire/ScoreRecord.h"
 
+namespace Vlmsvc {
+
 class ScoreList {
  public:
   explicit ScoreList(std::string name = "alltime") : name_(std::move(name)) {}
@@ -30,3 +32,5 @@ class ScoreList {
   // Kept last first, so that putting a record in front is an append.
   std::vector<std::unique_ptr<ScoreRecord>> records_;
 };
+
+}  // namespace Vlmsvc

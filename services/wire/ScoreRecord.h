@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vlmsvc {
+
 struct ScoreRecord {
   std::string name;
   int64_t value = 0;
@@ -17,3 +19,5 @@ struct ScoreRecord {
     description = d;
   }
 };
+
+}  // namespace Vlmsvc

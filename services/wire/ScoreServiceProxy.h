@@ -4,7 +4,11 @@
 
 #include "services/wire/SoapServiceProxy.h"
 
+namespace Vlmsvc {
+
 class ScoreServiceProxy : public SoapServiceProxy {
  public:
   ScoreServiceProxy() : SoapServiceProxy("/hs/hssv1.asmx", "/hs/") {}
 };
+
+}  // namespace Vlmsvc

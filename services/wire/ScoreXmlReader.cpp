@@ -1,5 +1,7 @@
 #include "services/wire/ScoreXmlReader.h"
 
+namespace Vlmsvc {
+
 ScoreXmlReader::ScoreXmlReader() = default;
 
 ScoreList* ScoreXmlReader::ListNamed(const std::string& name) {
@@ -61,3 +63,5 @@ void ScoreXmlReader::OnEndElement() {
   }
   current_.clear();
 }
+
+}  // namespace Vlmsvc

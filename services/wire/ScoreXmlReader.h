@@ -7,6 +7,8 @@
 #include "services/wire/ScoreList.h"
 #include "services/wire/SimpleXmlReader.h"
 
+namespace Vlmsvc {
+
 class ScoreXmlReader : public SimpleXmlReader {
  public:
   ScoreXmlReader();
@@ -36,3 +38,5 @@ class ScoreXmlReader : public SimpleXmlReader {
   int32_t status_ = 0;
   std::string data_;
 };
+
+}  // namespace Vlmsvc

@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace Vlmsvc {
+
 void ServiceBase::SetError(int32_t code, const char* text) {
   std::string copy = text ? text : "";
   error_ = code;
@@ -69,3 +71,5 @@ HRESULT ServiceBase::get_ErrorDescription(BSTR* value) const {
   *value = text;
   return S_OK;
 }
+
+}  // namespace Vlmsvc

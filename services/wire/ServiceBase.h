@@ -8,6 +8,8 @@
 #include "platform/com/Com.h"
 #include "services/wire/ErrorConstants.h"
 
+namespace Vlmsvc {
+
 class ServiceBase {
  public:
   // Both together; a null text is the empty text.
@@ -41,3 +43,5 @@ class ServiceBase {
   int32_t error_ = ErrNone;
   std::string description_;
 };
+
+}  // namespace Vlmsvc

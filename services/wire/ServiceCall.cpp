@@ -5,6 +5,8 @@
 #include "services/wire/ServiceHost.h"
 #include "services/wire/SoapServiceProxy.h"
 
+namespace Vlmsvc {
+
 bool CallServiceOperation(SoapServiceProxy& proxy, int operation, const std::string& request,
                           const std::string& gameFolder, std::string& result, int& clientError) {
   ServiceHost::ApplyGameFolder(proxy, gameFolder);
@@ -25,3 +27,5 @@ bool CallServiceOperation(SoapServiceProxy& proxy, int operation, const std::str
   SysFreeString(answer);
   return true;
 }
+
+}  // namespace Vlmsvc

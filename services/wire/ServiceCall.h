@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace Vlmsvc {
+
 class SoapServiceProxy;
 
 // operation 1 is func1, 2 is func2.  True with the result text converted to
@@ -12,3 +14,5 @@ class SoapServiceProxy;
 // failed.  Exhausted memory is raised.
 bool CallServiceOperation(SoapServiceProxy& proxy, int operation, const std::string& request,
                           const std::string& gameFolder, std::string& result, int& clientError);
+
+}  // namespace Vlmsvc

@@ -4,6 +4,8 @@
 
 #include "services/wire/SoapServiceProxy.h"
 
+namespace Vlmsvc {
+
 std::string ServiceHost::Domain() {
   const char* domain = std::getenv("VLMSVC_SERVICE_DOMAIN");
   return domain && *domain ? domain : "velmoragames.com";
@@ -37,3 +39,5 @@ void ServiceHost::ApplyGameFolder(SoapServiceProxy& proxy, const std::string& ga
     url.replace(at, www.size(), prefix);
   proxy.SetEndpoint(url.c_str());
 }
+
+}  // namespace Vlmsvc

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace Vlmsvc {
+
 class SoapServiceProxy;
 
 class ServiceHost {
@@ -22,3 +24,5 @@ class ServiceHost {
 
   static bool IsSafeHostLabel(const std::string& label);
 };
+
+}  // namespace Vlmsvc

@@ -1,5 +1,7 @@
 #include "services/wire/SimpleXmlReader.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 bool IsSpace(char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; }
@@ -82,3 +84,5 @@ void SimpleXmlReader::Parse(const std::string& text) {
     }
   }
 }
+
+}  // namespace Vlmsvc

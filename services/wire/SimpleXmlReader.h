@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vlmsvc {
+
 class SimpleXmlReader {
  public:
   SimpleXmlReader() = default;
@@ -39,3 +41,5 @@ class SimpleXmlReader {
   size_t pos_ = 0;
   std::string token_;
 };
+
+}  // namespace Vlmsvc

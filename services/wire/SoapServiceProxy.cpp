@@ -10,6 +10,8 @@
 #include "services/wire/RequestXml.h"
 #include "services/wire/ServiceHost.h"
 
+namespace Vlmsvc {
+
 namespace {
 
 // The element's name without its namespace prefix.
@@ -167,3 +169,5 @@ HRESULT SoapServiceProxy::Call(const char* operation, BSTR xml, BSTR* result) {
     return Fail(10);
   }
 }
+
+}  // namespace Vlmsvc

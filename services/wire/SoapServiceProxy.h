@@ -20,6 +20,8 @@
 
 #include "platform/com/Com.h"
 
+namespace Vlmsvc {
+
 class SoapServiceProxy {
  public:
   static constexpr size_t kMaxUrlLength = 260;
@@ -57,3 +59,5 @@ class SoapServiceProxy {
   const std::atomic<bool>* stop_ = nullptr;
   long timeoutMs_ = 10000;
 };
+
+}  // namespace Vlmsvc

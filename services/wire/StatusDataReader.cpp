@@ -1,5 +1,7 @@
 #include "services/wire/StatusDataReader.h"
 
+namespace Vlmsvc {
+
 void StatusDataReader::OnStartElement() {
   current_ = Token();
   if (current_ == "data") data_.clear();
@@ -15,3 +17,5 @@ void StatusDataReader::OnText() {
   else if (current_ == "status")
     status_ = DecimalValue(Token());
 }
+
+}  // namespace Vlmsvc

@@ -3,6 +3,8 @@
 
 #include "services/wire/SimpleXmlReader.h"
 
+namespace Vlmsvc {
+
 class StatusDataReader : public SimpleXmlReader {
  public:
   int32_t Status() const { return status_; }
@@ -18,3 +20,5 @@ class StatusDataReader : public SimpleXmlReader {
   std::string data_;
   int32_t status_ = 0;
 };
+
+}  // namespace Vlmsvc

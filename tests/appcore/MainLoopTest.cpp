@@ -4,8 +4,9 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
-#include "TestApp.h"
+#include "support/TestApp.h"
 
 namespace Zuvi::Test {
 namespace {
@@ -141,6 +142,7 @@ TEST(MainLoop, LoadingHandOffRunsOnTheMainThread) {
   struct App : TestApp {
     std::thread::id bodyThread, finishedThread;
     std::atomic<bool> release{false};
+    ~App() override { StopLoader(); }
     void LoaderBody() override {
       bodyThread = std::this_thread::get_id();
       loaderTotal = 4;
@@ -163,6 +165,31 @@ TEST(MainLoop, LoadingHandOffRunsOnTheMainThread) {
   EXPECT_FALSE(app.priorityRaised);
   EXPECT_EQ(app.GetLoaderProgress(), 1.0);
   app.WaitForLoader();
+}
+
+// While loading, a present is at least 50 ms after the last (its drawing
+// time, at least 15 ms, plus 35 ms), leaving the loading thread the
+// processor; once loading is over every due draw presents.
+TEST(MainLoop, PresentsAreFiftyMillisecondsApartWhileLoading) {
+  TestApp app;
+  app.loaderStarted = true;  // loading, without a thread
+  app.nextPresentTime = app.now.load();
+  const uint32_t start = app.now;
+  std::vector<uint32_t> presents;
+  auto drawEvery5ms = [&](uint32_t until) {
+    for (; app.now < start + until; app.now += 5) {
+      int before = app.drawCount;
+      app.cursorImageChanged = true;  // always something new to show
+      app.DrawFrame();
+      if (app.drawCount != before) presents.push_back(app.now - start);
+    }
+  };
+  drawEvery5ms(200);
+  EXPECT_EQ(presents, (std::vector<uint32_t>{0, 50, 100, 150}));
+  app.loaderFinished = true;
+  presents.clear();
+  drawEvery5ms(220);
+  EXPECT_EQ(presents, (std::vector<uint32_t>{200, 205, 210, 215}));
 }
 
 TEST(MainLoop, LoaderProgressFollowsTheCounters) {

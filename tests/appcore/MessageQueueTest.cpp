@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "TestApp.h"
+#include "support/TestApp.h"
 #include "framework/graphics/DDInterface.h"
 #include "platform/FramePresenter.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <memory>
 
-#include "TestApp.h"
+#include "support/TestApp.h"
 #include "framework/app/Buffer.h"
 #include "framework/audio/DSoundManager.h"
 #include "framework/audio/MusicInterface.h"

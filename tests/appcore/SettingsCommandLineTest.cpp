@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "TestApp.h"
+#include "support/TestApp.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "TestApp.h"
-#include "audio/AudioTestUtil.h"
+#include "support/TestApp.h"
+#include "support/AudioTestUtil.h"
 #include "framework/audio/BassMusicInterface.h"
 #include "framework/audio/DSoundInstance.h"
 #include "framework/audio/DSoundManager.h"
@@ -276,6 +276,7 @@ TEST_F(SoundWiringTest, TeardownWaitsForTheLoaderBeforeFreeingWhatItUses) {
     std::atomic<bool>* sound = nullptr;
     std::atomic<bool>* shown = nullptr;
     std::atomic<bool> running{false};
+    ~App() override { StopLoader(); }
     void LoaderBody() override {
       running = true;
       while (!shutDown) std::this_thread::sleep_for(std::chrono::milliseconds(1));

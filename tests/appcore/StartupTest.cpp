@@ -1,11 +1,17 @@
 // Start-up: the display fallbacks, string properties, shut-down.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "TestApp.h"
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "support/TestApp.h"
 #include "framework/graphics/DDInterface.h"
 #include "platform/FramePresenter.h"
 #include "platform/MessageBox.h"
 #include "platform/RenderDevice.h"
+#include "platform/WindowSystem.h"
 #include "platform/SettingsStore.h"
 
 namespace Zuvi::Test {
@@ -67,6 +73,25 @@ TEST_F(StartupTest, WindowAsLargeAsTheDesktopStartsFullScreen) {
   app.Init();
   EXPECT_FALSE(app.windowed);
   EXPECT_FALSE(app.isWindowed);
+}
+
+// SDL holds the desktop's screen saver off from the start; a windowed game
+// lets it start again once loading is over, a full-screen one keeps it off.
+TEST_F(StartupTest, DesktopScreenSaverMayStartOnceAWindowedGameHasLoaded) {
+  for (bool startWindowed : {true, false}) {
+    SCOPED_TRACE(startWindowed ? "windowed" : "full screen");
+    TestApp app;
+    app.windowed = startWindowed;
+    app.Init();
+    ASSERT_TRUE(app.initialized);
+    ASSERT_EQ(app.isWindowed, startWindowed);
+    EXPECT_FALSE(ScreenSaverAllowed()) << "held off while loading";
+    app.loaderStarted = true;  // a load that has just finished
+    app.loaderFinished = true;
+    app.RunFor(30);
+    ASSERT_TRUE(app.loadingHandedOver);
+    EXPECT_EQ(ScreenSaverAllowed(), startWindowed);
+  }
 }
 
 TEST_F(StartupTest, DisplayFallbackLadder) {
@@ -145,6 +170,47 @@ TEST_F(StartupTest, LostDisplayIsRecoveredOnALaterPresent) {
   TestDisplayConditions().lost = false;
   app.RedrawScreen(nullptr);
   EXPECT_FALSE(app.DisplayLost());
+}
+
+// The cursor thread follows the pointer by itself, every 10 ms, in client
+// coordinates: with no present near it draws the cursor into the display at
+// once; with one due it only records the place for that present.  It ends
+// with the run.
+TEST_F(StartupTest, CursorThreadFollowsThePointerBetweenPresents) {
+  struct App : TestApp {
+    bool recordedOnly = false, drawnAtOnce = false;
+    ~App() override { StopLoader(); }
+    static bool Within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+      auto end = std::chrono::steady_clock::now() + limit;
+      while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      return done();
+    }
+    bool DrawFrame() override {
+      int ox = 0, oy = 0;
+      if (shutDown || !GetClientOrigin(mainWindow, ox, oy)) return false;
+      auto* window = static_cast<SDL_Window*>(GetNativeWindow(mainWindow));
+      DDInterface& d = *display;
+
+      nextPresentTime = now.load();  // a present is due: leave the drawing to it
+      const int drawnX = d.mCursorDrawnX, drawnY = d.mCursorDrawnY;
+      SDL_WarpMouseInWindow(window, 40, 30);
+      recordedOnly = Within(std::chrono::seconds(2), [&] { return d.mCursorX == 40 - ox && d.mCursorY == 30 - oy; }) &&
+                     d.mCursorDrawnX == drawnX && d.mCursorDrawnY == drawnY;
+
+      nextPresentTime = now - 1000;  // no present near
+      SDL_WarpMouseInWindow(window, 50, 35);
+      drawnAtOnce = Within(std::chrono::seconds(2),
+                           [&] { return d.mCursorDrawnX == 50 - ox && d.mCursorDrawnY == 35 - oy; });
+      Shutdown();
+      return false;
+    }
+  } app;
+  app.Init();
+  ASSERT_TRUE(app.initialized);
+  app.Start();
+  EXPECT_TRUE(app.recordedOnly);
+  EXPECT_TRUE(app.drawnAtOnce);
+  EXPECT_FALSE(app.cursorThreadRunning);
 }
 
 TEST_F(StartupTest, TimerBookkeepingStartsAtTheStartTime) {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "AudioTestUtil.h"
+#include "support/AudioTestUtil.h"
 #include "framework/audio/BassInstance.h"
 #include "framework/audio/BassMusicInterface.h"
 #include "framework/audio/DSoundManager.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "AudioTestUtil.h"
+#include "support/AudioTestUtil.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/MusicStream.h"
 #include "platform/audio/OggReader.h"

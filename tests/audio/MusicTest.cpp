@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "AudioTestUtil.h"
+#include "support/AudioTestUtil.h"
 #include "framework/audio/BassInstance.h"
 #include "framework/audio/BassMusicInterface.h"
 #include "framework/audio/DSoundManager.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "AudioTestUtil.h"
+#include "support/AudioTestUtil.h"
 #include "framework/audio/DSoundManager.h"
 #include "framework/resources/DataPack.h"
 

@@ -2,6 +2,10 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <set>
+#include <string>
+
 #include "ComTestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/com/ClassRegistry.h"
@@ -168,4 +172,24 @@ TEST_F(VlmsvcClientTest, RegistrationStopsAtTheFirstFailedWrite) {
   EXPECT_EQ(Value(std::string("AppID\\") + kAppId), "Redavad Eziva Services Control");
   EXPECT_FALSE(ClassRegistry::KeyExists(std::string("TypeLib\\") + kLibId));
   EXPECT_FALSE(ClassRegistry::KeyExists(std::string("CLSID\\") + kClasses[5].clsid));
+}
+
+// A client reaches the library through its entry points alone: nothing else
+// of its code (helpers, classes, the standard library's instances) is
+// exported, so none of it can clash with or be bound by a program's names.
+TEST(VlmsvcExports, OnlyTheEntryPointsAndTheTypeLibrary) {
+  std::string command = std::string("nm -D --defined-only --format=posix '") + VLMSVC_PATH + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::set<std::string> names;
+  char line[4096];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string name = line;
+    name = name.substr(0, name.find(' '));
+    // The linker's own markers of the sections.
+    if (name != "__bss_start" && name != "_edata" && name != "_end") names.insert(name);
+  }
+  ASSERT_EQ(::pclose(pipe), 0);
+  EXPECT_EQ(names, (std::set<std::string>{"ComTypeLibraryResource", "DllCanUnloadNow", "DllGetClassObject",
+                                          "DllRegisterServer", "DllUnregisterServer"}));
 }

@@ -1,7 +1,7 @@
 # A small in-process server for the COM layer's own tests, and the services
 # library, both loaded at run time through the class registry (never linked,
 # so that unloading can be seen).
-add_library(com_test_server SHARED ${CMAKE_SOURCE_DIR}/tests/com/fixture/CalcServer.cxx)
+add_library(com_test_server SHARED ${CMAKE_SOURCE_DIR}/tests/com/fixture/CalcServer.cpp)
 target_link_libraries(com_test_server PRIVATE zuvi_platform)
 add_dependencies(${target} com_test_server vlmsvc)
 target_compile_definitions(${target} PRIVATE

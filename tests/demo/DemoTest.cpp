@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../appcore/TestApp.h"
+#include "support/TestApp.h"
 #include "framework/app/MersenneRandom.h"
 #include "framework/app/StringHelpers.h"
 #include "platform/Clipboard.h"

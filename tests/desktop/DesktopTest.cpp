@@ -18,7 +18,7 @@
 #include "platform/Clipboard.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowSystem.h"
-#include "widgets/StandardWidgetKit.h"
+#include "support/StandardWidgetKit.h"
 
 namespace Zuvi::Test {
 namespace {

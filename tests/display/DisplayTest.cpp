@@ -1,10 +1,10 @@
 // The display: pixel formats and saturation tables, refresh rates, the
 // result codes and error texts of Init, the screen image, presenting, the
 // software cursor and recovery from a lost display.
-#include "DisplayTestKit.h"
+#include "support/DisplayTestKit.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
-#include "widgets/WidgetTestKit.h"
+#include "support/WidgetTestKit.h"
 
 namespace Zuvi::Test {
 namespace {

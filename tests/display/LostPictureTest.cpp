@@ -3,7 +3,7 @@
 // or destination draws nothing, and every derived form is absent.
 #include <functional>
 
-#include "DisplayTestKit.h"
+#include "support/DisplayTestKit.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/TriangleVertex.h"
 

@@ -3,7 +3,7 @@
 // against hand-computed surface values.
 #include <functional>
 
-#include "DisplayTestKit.h"
+#include "support/DisplayTestKit.h"
 
 namespace Zuvi::Test {
 namespace {

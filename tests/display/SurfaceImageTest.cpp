@@ -1,7 +1,7 @@
 // The surface image's lifecycle: surfaces made from the pixels with a colour
 // key, nested locks, read-back, the storage passes at a display change, and
 // the choice of drawing path.
-#include "DisplayTestKit.h"
+#include "support/DisplayTestKit.h"
 
 namespace Zuvi::Test {
 namespace {

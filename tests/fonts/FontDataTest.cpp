@@ -211,3 +211,24 @@ TEST_F(FontDataTest, StripFontsFromWidths) {
   EXPECT_EQ(fromFile.mFontLayerList.front().mCharData[uint8_t('y')].mImageRect, Rect(4, 0, 5, 5));
   EXPECT_FALSE(missing.LoadLegacy(&strip, Path("none.txt")));
 }
+
+// An application that keeps its images elsewhere answers GetImage itself: a
+// descriptor's layer image comes through its override.
+TEST_F(FontDataTest, LayerImagesComeThroughTheApplicationsGetImage) {
+  struct ServingApp : RecordingApp {
+    std::string served;
+    std::vector<std::string> asked;
+    ~ServingApp() override { StopLoader(); }
+    DDImage* GetImage(const std::string& path) override {
+      asked.push_back(path);
+      return RecordingApp::GetImage(served);
+    }
+  } serving;
+  serving.served = Path("glyphs.png");
+  FontData data;
+  data.LoadFromText(&serving, "CreateLayer Main;\nLayerSetImage Main 'kept/elsewhere.png';\n", Path("font.txt"));
+  EXPECT_TRUE(data.mInitialized);
+  EXPECT_TRUE(serving.errors.empty());
+  ASSERT_EQ(serving.asked.size(), 1u);
+  EXPECT_NE(serving.asked[0].find("elsewhere.png"), std::string::npos) << serving.asked[0];
+}

@@ -17,6 +17,7 @@
 
 class RecordingApp : public Zuvi::ZuviAppBase {
  public:
+  ~RecordingApp() override { StopLoader(); }
   void ShowFatalError(const std::string& text) override { errors.push_back(text); }
   std::vector<std::string> errors;
 };

@@ -2,7 +2,7 @@
 // the baseline rule in every surface format, takes the colour's red, green
 // and blue, keeps to the clip and leaves a held lock as it was.
 #include "FontFixture.h"
-#include "display/DisplayTestKit.h"
+#include "support/DisplayTestKit.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/SysFont.h"
 #include "platform/SystemFonts.h"

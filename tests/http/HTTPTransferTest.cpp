@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "../appcore/TestApp.h"
+#include "support/TestApp.h"
 #include "framework/app/HTTPTransfer.h"
 
 namespace Zuvi::Test {

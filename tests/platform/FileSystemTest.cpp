@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -75,4 +76,70 @@ TEST_F(FileSystemTest, ConcurrentSavesOfOneFileLeaveOneWholeVersion) {
   size_t t = text.size() - 4096;
   EXPECT_EQ(text, std::string(4096 + t, char('a' + t)));
   EXPECT_EQ(std::distance(fs::directory_iterator(root / "Data"), fs::directory_iterator()), 2);  // Fonts/ and the file
+}
+
+// --- folder trees and write times ----------------------------------------------------------------------------
+
+class FolderTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("folder_tree_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "Tree" / "Sub" / "Deeper");
+    fs::create_directories(root / "Tree" / "Empty");
+    for (const char* name : {"Tree/a.txt", "Tree/Sub/b.txt", "Tree/Sub/Deeper/c.txt", "Tree/.hidden", "Outside.txt"})
+      std::ofstream(root / name) << name;
+  }
+  void TearDown() override {
+    Platform::SetFileFaultHook(nullptr);
+    fs::remove_all(root);
+  }
+  fs::path root;
+};
+
+TEST_F(FolderTreeTest, DeletesEverythingBelowAndTheFolder) {
+  // A link inside the tree is removed as a link; what it points at survives.
+  fs::create_directory_symlink(root / "Kept", root / "Tree" / "Sub" / "link");
+  fs::create_directories(root / "Kept");
+  std::ofstream(root / "Kept" / "k.txt") << "k";
+
+  // Backslashes and another letter case still find the folder.
+  EXPECT_TRUE(Platform::DeleteFolderTree(root.string() + "\\TREE"));
+  EXPECT_FALSE(fs::exists(root / "Tree"));
+  EXPECT_TRUE(fs::exists(root / "Outside.txt"));
+  EXPECT_TRUE(fs::exists(root / "Kept" / "k.txt"));
+}
+
+TEST_F(FolderTreeTest, RefusedDeleteKeepsTheFolderAndDeletesTheRest) {
+  // Root may delete any file, so the undeletable file is made by the file helper.
+  std::string locked = (root / "Tree" / "Sub" / "b.txt").string();
+  Platform::SetFileFaultHook(
+      [&](Platform::FileOp op, const std::string& path) { return op == Platform::FileOp::Remove && path == locked; });
+  EXPECT_FALSE(Platform::DeleteFolderTree((root / "Tree").string() + "/"));
+  EXPECT_TRUE(fs::exists(locked));
+  EXPECT_TRUE(fs::exists(root / "Tree" / "Sub"));
+  EXPECT_FALSE(fs::exists(root / "Tree" / "a.txt"));
+  EXPECT_FALSE(fs::exists(root / "Tree" / ".hidden"));
+  EXPECT_FALSE(fs::exists(root / "Tree" / "Empty"));
+  EXPECT_FALSE(fs::exists(root / "Tree" / "Sub" / "Deeper"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "Tree"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FolderTreeTest, MissingOrTooShortPathsFail) {
+  EXPECT_FALSE(Platform::DeleteFolderTree((root / "NoSuchFolder").string()));
+  EXPECT_FALSE(Platform::DeleteFolderTree("."));
+  EXPECT_FALSE(Platform::DeleteFolderTree(""));
+  // A file is not a folder: nothing is removed.
+  EXPECT_FALSE(Platform::DeleteFolderTree((root / "Outside.txt").string()));
+  EXPECT_TRUE(fs::exists(root / "Outside.txt"));
+}
+
+TEST_F(FolderTreeTest, FileWriteTimeSeconds) {
+  fs::path file = root / "Tree" / "a.txt";
+  const time_t when = 1234567890;  // 2009-02-13 23:31:30 UTC
+  fs::last_write_time(file, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(when)));
+  EXPECT_EQ(Platform::FileWriteTimeSeconds(file.string()), 1234567890);
+  EXPECT_EQ(Platform::FileWriteTimeSeconds(root.string() + "\\tree\\A.TXT"), 1234567890);
+  EXPECT_EQ(Platform::FileWriteTimeSeconds((root / "missing.txt").string()), 0);
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "appcore/TestApp.h"
+#include "support/TestApp.h"
 #include "framework/graphics/D3DTester.h"
 #include "platform/FramePresenter.h"
 #include "platform/RenderDevice.h"

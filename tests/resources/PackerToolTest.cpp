@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "TestFolder.h"
 #include "framework/resources/DataPack.h"
@@ -73,4 +76,59 @@ TEST_F(PackerTool, ExtractKeepsEntriesInsideTheFolder) {
   EXPECT_NE(RunTool("extract " + Quote(Path("evil.dat")) + " " + Quote(Path("out")), Path("log")), 0);
   EXPECT_FALSE(std::filesystem::exists(root / "evil.txt"));
   EXPECT_TRUE(std::filesystem::exists(root / "out/ok.txt"));
+}
+
+// The game finds entries without regard to letter case, so names that differ
+// only in case would lose all but one of the files.
+TEST_F(PackerTool, NamesDifferingOnlyInCaseAreRefused) {
+  std::filesystem::create_directories(root / "in");
+  // Written as named: the file helper would find the first under each case.
+  for (const char* name : {"Case.TXT", "case.txt", "CASE.txt", "other.txt"}) std::ofstream(root / "in" / name) << name;
+  EXPECT_EQ(RunTool("pack " + Quote(Path("in")) + " " + Quote(Path("data.dat")), Path("log")), 1);
+  std::string log;
+  ASSERT_TRUE(Platform::ReadWholeFile(Path("log"), log));
+  EXPECT_NE(log.find("\"CASE.txt\" and \"Case.TXT\" differ only in letter case"), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(root / "data.dat"));
+}
+
+// Extract fails, naming the entry, for every entry it cannot write back
+// exactly, and writes the others.
+TEST_F(PackerTool, ExtractNamesEveryEntryItCannotWriteBackExactly) {
+  const std::vector<std::pair<std::string, std::string>> items = {
+      {"Case.TXT", "first"}, {"case.txt", "second"}, {"other.txt", "third"}, {"fine.txt", "fourth"}};
+  std::string index = "<root>";
+  std::vector<std::string> contents;
+  uint64_t position = 0;
+  for (const auto& [name, content] : items) {
+    uint32_t packed = Zuvi::PackedSize(content);
+    index += "<file name=\"" + name + "\" real_size=\"" + std::to_string(content.size()) + "\" size=\"" +
+             std::to_string(packed) + "\" position=\"" + std::to_string(position) + "\" path=\"\" />";
+    position += packed;
+    contents.push_back(content);
+  }
+  index += "</root>";
+  Zuvi::DataPack writer;
+  ASSERT_TRUE(writer.Write(index, contents, Path("twins.dat")));
+  // A file already in the folder under another case would take other.txt.
+  std::filesystem::create_directories(root / "out");
+  ASSERT_TRUE(Platform::WriteFileAtomic(Path("out/OTHER.TXT"), std::string("kept")));
+
+  EXPECT_EQ(RunTool("extract " + Quote(Path("twins.dat")) + " " + Quote(Path("out")), Path("log")), 1);
+  std::string log;
+  ASSERT_TRUE(Platform::ReadWholeFile(Path("log"), log));
+  EXPECT_NE(log.find("entry Case.TXT cannot be extracted: its name differs from case.txt only in letter case"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("entry other.txt would be written over"), std::string::npos) << log;
+  EXPECT_EQ(log.find("fine.txt"), std::string::npos) << log;
+  EXPECT_EQ(log.find("entry case.txt"), std::string::npos) << log;
+
+  std::string text;
+  EXPECT_FALSE(std::filesystem::exists(root / "out/Case.TXT"));
+  ASSERT_TRUE(Platform::ReadWholeFile(Path("out/case.txt"), text));
+  EXPECT_EQ(text, "second");
+  ASSERT_TRUE(Platform::ReadWholeFile(Path("out/OTHER.TXT"), text));
+  EXPECT_EQ(text, "kept");
+  ASSERT_TRUE(Platform::ReadWholeFile(Path("out/fine.txt"), text));
+  EXPECT_EQ(text, "fourth");
 }

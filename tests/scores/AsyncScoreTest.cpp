@@ -3,10 +3,12 @@
 
 #include <fstream>
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 #include "platform/WindowMessages.h"
 #include "services/module/ServiceModule.h"
 #include "services/support/ServiceWorker.h"
+
+using namespace Vlmsvc;
 
 using namespace std::chrono_literals;
 

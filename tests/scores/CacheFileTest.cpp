@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "DataHome.h"
+#include "support/DataHome.h"
 #include "platform/FileSystem.h"
 #include "services/support/CacheFile.h"
 #include "services/support/CacheFolders.h"
+
+using namespace Vlmsvc;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "services/scores/VLHighScore.h"
 #include "services/scores/VLHighScores.h"
 
+using namespace Vlmsvc;
+
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object);
 
 namespace {

@@ -1,16 +1,26 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "DataHome.h"
-#include "DispatchCall.h"
+#include "support/DataHome.h"
+#include "support/DispatchCall.h"
 #include "platform/com/Com.h"
 #include "services/module/VlmsvcIds.h"
 #include "services/module/VlmsvcInterfaces.h"
 
-extern "C" HRESULT DllRegisterServer();
-extern "C" HRESULT DllUnregisterServer();
+using namespace Vlmsvc;
 
 namespace {
+
+// Registration as an installer does it: through the built library's own
+// entry points, so the class registry names that library.
+HRESULT CallLibraryEntry(const char* name) {
+  static void* library = ::dlopen(VLMSVC_PATH, RTLD_NOW | RTLD_LOCAL);
+  auto entry = library ? reinterpret_cast<HRESULT (*)()>(::dlsym(library, name)) : nullptr;
+  return entry ? entry() : E_FAIL;
+}
+HRESULT DllRegisterServer() { return CallLibraryEntry("DllRegisterServer"); }
+HRESULT DllUnregisterServer() { return CallLibraryEntry("DllUnregisterServer"); }
 
 // A class registry of this test's own.
 class ConfigHome {

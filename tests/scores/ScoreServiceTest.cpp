@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 #include "platform/FileSystem.h"
 #include "services/scores/VLHighScoreService.h"
 #include "services/wire/RequestCodec.h"
+
+using namespace Vlmsvc;
 
 namespace {
 const Entries kAlltimeItems = {{"Cy", 100}, {"Bob", 200}, {"Ann", 300}};  // the document lists Ann first

@@ -9,6 +9,8 @@
 #include "platform/WaitableEvent.h"
 #include "services/support/ServiceWorker.h"
 
+using namespace Vlmsvc;
+
 using namespace std::chrono_literals;
 using Platform::WaitableEvent;
 

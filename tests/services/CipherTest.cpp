@@ -7,6 +7,8 @@
 
 #include "services/wire/RequestCodec.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& hex) {

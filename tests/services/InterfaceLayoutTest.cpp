@@ -7,6 +7,8 @@
 #include "services/module/VlmsvcInterfaces.h"
 #include "services/module/VlmsvcTypeLibrary.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 // A success code that names the member: its name and its kind.

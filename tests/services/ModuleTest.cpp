@@ -11,6 +11,8 @@
 #include "services/module/VlmsvcIds.h"
 #include "services/module/VlmsvcTypeLibrary.h"
 
+using namespace Vlmsvc;
+
 extern "C" HRESULT DllCanUnloadNow();
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object);
 extern "C" const TypeLibDescription* ComTypeLibraryResource(int resourceId);

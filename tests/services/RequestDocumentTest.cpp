@@ -3,6 +3,8 @@
 #include "services/wire/RequestCodec.h"
 #include "services/wire/RequestXml.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 const char16_t kCert16[] = u"Q7r!x9Lm#2pZ&k4W";

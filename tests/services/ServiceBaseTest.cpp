@@ -2,6 +2,8 @@
 
 #include "services/wire/ServiceBase.h"
 
+using namespace Vlmsvc;
+
 TEST(ServiceBase, SoapClientCodesBecomeTheirErrorsAndTexts) {
   const char* texts[] = {
       "Initialization failed. Possibly caused by an MSXML installation problem.",

@@ -4,12 +4,14 @@
 #include <memory>
 #include <thread>
 
-#include "SoapTestServer.h"
+#include "support/SoapTestServer.h"
 #include "services/wire/ContentServiceProxy.h"
 #include "services/wire/RequestCodec.h"
 #include "services/wire/ScoreServiceProxy.h"
 #include "services/wire/ScoreXmlReader.h"
 #include "services/wire/ServiceHost.h"
+
+using namespace Vlmsvc;
 
 namespace {
 

@@ -2,12 +2,14 @@
 // its statuses and payloads.
 #include <gtest/gtest.h>
 
-#include "SoapTestServer.h"
+#include "support/SoapTestServer.h"
 #include "services/wire/ContentServiceProxy.h"
 #include "services/wire/RequestCodec.h"
 #include "services/wire/ScoreServiceProxy.h"
 #include "services/wire/ServiceHost.h"
 #include "services/wire/StatusDataReader.h"
+
+using namespace Vlmsvc;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "services/wire/ScoreXmlReader.h"
 #include "services/wire/StatusDataReader.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 class RecordingReader : public SimpleXmlReader {

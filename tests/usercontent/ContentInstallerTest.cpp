@@ -4,6 +4,8 @@
 #include "services/content/ContentInstaller.h"
 #include "services/install/InstallAttributes.h"
 
+using namespace Vlmsvc;
+
 using Strings = std::vector<std::string>;
 
 namespace {

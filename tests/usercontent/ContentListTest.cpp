@@ -5,6 +5,8 @@
 #include "services/content/VLUserContent.h"
 #include "services/content/VLUserContentItem.h"
 
+using namespace Vlmsvc;
+
 namespace {
 
 std::vector<int32_t> NumbersOf(const ContentList& list) {

@@ -2,12 +2,23 @@
 
 #include <functional>
 
-#include "DispatchCall.h"
+#include "support/DispatchCall.h"
 #include "UserContentFixture.h"
 #include "services/content/ContentInstaller.h"
 #include "services/wire/RequestCodec.h"
 
-extern "C" HRESULT DllRegisterServer();
+using namespace Vlmsvc;
+
+
+namespace {
+// Registration as an installer does it: through the built library's own
+// entry point, so the class registry names that library.
+HRESULT DllRegisterServer() {
+  static void* library = ::dlopen(VLMSVC_PATH, RTLD_NOW | RTLD_LOCAL);
+  auto entry = library ? reinterpret_cast<HRESULT (*)()>(::dlsym(library, "DllRegisterServer")) : nullptr;
+  return entry ? entry() : E_FAIL;
+}
+}  // namespace
 
 using Strings = std::vector<std::string>;
 
@@ -329,7 +340,6 @@ TEST_F(UserContentTest, ReleasingTheServiceCancelsItsDownloadAndKeepsWhatArrived
   server->InjectFault(SoapTestServer::Fault::StallMidBody);  // half the data file, then nothing
   Bstr cert(kCertificate), login("posy@example.com"), password("secret");
   ASSERT_EQ(s->BeginDownloadUserContent(cert, kGame, 7, login, password, int64_t(window), 0x8002), S_OK);
-  std::string partial = ContentInstaller::TempFolderFor(7) + "level2.zip";
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (server->RequestCount() < 3 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -339,9 +349,12 @@ TEST_F(UserContentTest, ReleasingTheServiceCancelsItsDownloadAndKeepsWhatArrived
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_FALSE(WaitForMessage(std::chrono::milliseconds(200)));
   // The cancelled download stays for a later run to replace; the log goes.
-  EXPECT_EQ(ReadText(partial), std::string(500, 'd'));
-  EXPECT_EQ(FilesBelow(temp.Path()), Strings{ContentInstaller::TempFolderFor(7).substr(temp.Path().size()) +
-                                             "level2.zip"});
+  // (The folder is the built library's, named with that module's token.)
+  const Strings left = FilesBelow(temp.Path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].rfind("vlmsvc-", 0), 0u) << left[0];
+  EXPECT_NE(left[0].find("-7/level2.zip"), std::string::npos) << left[0];
+  EXPECT_EQ(ReadText(temp.Path() + left[0]), std::string(500, 'd'));
   EXPECT_EQ(FilesBelow(ItemFolder(7)), Strings{});
 }
 

@@ -3,6 +3,8 @@
 #include "UserContentFixture.h"
 #include "services/install/InstallAttributes.h"
 
+using namespace Vlmsvc;
+
 using Strings = std::vector<std::string>;
 
 TEST(InstallAttributes, ReadsPairsAndRefusesMalformedText) {

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "FakeInstall.h"
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 #include "platform/FileSystem.h"
 #include "platform/com/ClassRegistry.h"
 #include "services/install/IInstall.h"
 #include "services/module/ServiceModule.h"
+
+using namespace Vlmsvc;
 
 // A fresh folder under the build folder, removed at the end.
 class ScratchFolder {
@@ -110,7 +112,7 @@ class UserContentTest : public ::testing::Test, public HostWindow {
 
   // Registers the library's own install component, or the fake one.
   static void UseRealInstaller() {
-    ASSERT_TRUE(Platform::ClassRegistry::SetValue(InstallKey(), "", ServiceModule::ModulePath()));
+    ASSERT_TRUE(Platform::ClassRegistry::SetValue(InstallKey(), "", VLMSVC_PATH));
   }
   FakeInstallControl* UseFakeInstaller() {
     fakeLibrary = ::dlopen(FAKE_INSTALL_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -125,8 +127,13 @@ class UserContentTest : public ::testing::Test, public HostWindow {
 
   static IVLUserContentService* NewService(const std::string& company = "Velmora",
                                            const std::string& folder = "Bakewhirl") {
+    // The service comes from the built library, as the game gets it, so that
+    // it and the library's own install component are one module.
+    static void* library = ::dlopen(VLMSVC_PATH, RTLD_NOW | RTLD_LOCAL);
+    using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
+    auto get = library ? reinterpret_cast<GetClassObject>(::dlsym(library, "DllGetClassObject")) : nullptr;
     IClassFactory* factory = nullptr;
-    EXPECT_EQ(DllGetClassObject(CLSID_VLUserContentService, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+    EXPECT_EQ(get ? get(CLSID_VLUserContentService, IID_IClassFactory, reinterpret_cast<void**>(&factory)) : E_FAIL,
               S_OK);
     IVLUserContentService* service = nullptr;
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_IVLUserContentService, reinterpret_cast<void**>(&service)),

@@ -2,7 +2,7 @@
 // listener events and what they draw.
 #include <gtest/gtest.h>
 
-#include "StandardWidgetKit.h"
+#include "support/StandardWidgetKit.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/Slider.h"

@@ -2,7 +2,7 @@
 // application's dialogs by id with their modal layers.
 #include <gtest/gtest.h>
 
-#include "StandardWidgetKit.h"
+#include "support/StandardWidgetKit.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
@@ -21,6 +21,8 @@ class DialogApp : public WidgetApp {
     deleteWidgetHook = [this](Widget* w) { deleted.push_back(w); };
   }
   ~DialogApp() override {
+    // Closed dialogs wait for a loop that these tests never run.
+    ProcessDeferredDeletions();
     for (Widget* w : deleted) delete w;
   }
   void ButtonPressed(int id) override { events.push_back("pressed " + std::to_string(id)); }
@@ -254,6 +256,25 @@ TEST_F(DialogTest, DraggingMovesTheDialogButKeepsItOnScreen) {
   wm.MouseUp(2000, 2000, 1);
   EXPECT_FALSE(d->mDragging);
   EXPECT_TRUE(app.CloseDialogById(3));
+}
+
+// Dialogs still open when the application goes leave the widget tree and are
+// deleted with it, modal ones included.
+TEST(DialogTeardown, DialogsStillOpenAreDeletedWithTheApplication) {
+  static int destroyed = 0;
+  struct Counted : Dialog {
+    explicit Counted(int id) : Dialog(nullptr, nullptr, id, id == 2, "", "", "", BUTTON_MODE_NONE) {
+      Resize(10, 10, 100, 50);
+    }
+    ~Counted() override { ++destroyed; }
+  };
+  {
+    DialogApp app;
+    app.AddDialogWithId(1, new Counted(1));
+    app.AddDialogWithId(2, new Counted(2));
+    ASSERT_EQ(app.GetDialogCount(), 2);
+  }
+  EXPECT_EQ(destroyed, 2);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // The clipboard is SDL's (its headless driver keeps the text in memory).
 #include <gtest/gtest.h>
 
-#include "StandardWidgetKit.h"
+#include "support/StandardWidgetKit.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clipboard.h"

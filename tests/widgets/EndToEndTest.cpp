@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "WidgetTestKit.h"
+#include "support/WidgetTestKit.h"
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
@@ -21,6 +21,7 @@ class EndToEndApp : public ZuviAppBase {
     width = 320;
     height = 240;
   }
+  ~EndToEndApp() override { StopLoader(); }
   bool SkipFolderChangeHook(const std::string&) override { return true; }
 };
 
@@ -58,8 +59,12 @@ TEST(WidgetsEndToEnd, SdlClickReachesTheWidgetWithLocalPositionAndClickCode) {
   PushButton(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 61, 61);
   PushButton(id, SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 2, 61, 61);
 
+  // Pumped until the last click arrived and the queue drained: on a slow
+  // run (a sanitizer's) the window's timer may queue a message meanwhile,
+  // which a later step takes.
   bool updated = false;
-  for (int step = 0; step < 2000 && !piece.Saw("up 1 1 -1"); ++step) app.RunLoopStep(updated);
+  for (int step = 0; step < 2000 && !(piece.Saw("up 1 1 -1") && app.messageQueue.empty()); ++step)
+    app.RunLoopStep(updated);
 
   EXPECT_TRUE(piece.Saw("down 15 10 1"));
   EXPECT_TRUE(piece.Saw("up 15 10 1"));

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "WidgetTestKit.h"
+#include "support/WidgetTestKit.h"
 #include "framework/app/ZuviAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/WindowMessages.h"

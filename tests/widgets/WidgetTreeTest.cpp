@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "WidgetTestKit.h"
+#include "support/WidgetTestKit.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"

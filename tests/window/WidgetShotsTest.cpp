@@ -25,7 +25,7 @@
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/Slider.h"
 #include "framework/widgets/WidgetManager.h"
-#include "widgets/StandardWidgetKit.h"
+#include "support/StandardWidgetKit.h"
 // clang-format off
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -17,7 +17,7 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/FramePresenter.h"
-#include "widgets/WidgetTestKit.h"
+#include "support/WidgetTestKit.h"
 // clang-format off
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -43,6 +43,7 @@ class WindowApp : public ZuviAppBase {
     width = 640;
     height = 480;
   }
+  ~WindowApp() override { StopLoader(); }
   bool SkipFolderChangeHook(const std::string&) override { return true; }
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "WidgetTestKit.h"
+#include "support/WidgetTestKit.h"
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/widgets/ButtonListener.h"
@@ -103,6 +103,7 @@ class WidgetApp : public ZuviAppBase {
     width = 640;
     height = 480;
   }
+  ~WidgetApp() override { StopLoader(); }
   bool SkipFolderChangeHook(const std::string&) override { return true; }
 };
 

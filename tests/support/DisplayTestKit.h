@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "appcore/TestApp.h"
+#include "support/TestApp.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "platform/FramePresenter.h"

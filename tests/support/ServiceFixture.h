@@ -12,11 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "DataHome.h"
-#include "SoapTestServer.h"
+#include "support/DataHome.h"
+#include "support/SoapTestServer.h"
 #include "platform/WindowSystem.h"
 #include "services/module/VlmsvcIds.h"
 #include "services/module/VlmsvcInterfaces.h"
+
+using namespace Vlmsvc;
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object);
 

@@ -1,4 +1,4 @@
-#include "SoapTestServer.h"
+#include "support/SoapTestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 #include "services/wire/RequestCodec.h"
+
+using namespace Vlmsvc;
 
 namespace {
 

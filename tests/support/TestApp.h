@@ -22,6 +22,8 @@ class TestApp : public ZuviAppBase {
     exitHook = [this](int code) { exitCodes.push_back(code); };
   }
 
+  ~TestApp() override { StopLoader(); }
+
   bool SkipFolderChangeHook(const std::string&) override { return true; }
 
   bool DrawFrame() override {
