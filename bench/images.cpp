@@ -164,4 +164,4 @@ void RotatePeer(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Bench::Main(argc, argv); }

@@ -1,6 +1,5 @@
 #include "framework/resources/DataPack.h"
 
-#include <strings.h>
 #include <tinyxml.h>
 #include <zlib.h>
 
@@ -58,6 +57,13 @@ std::string ToSlashes(std::string name) {
   return name;
 }
 
+// Names match without regard to ASCII case, in no locale.
+std::string FoldCase(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
 // Prints with TinyXML's file printer into a memory stream, so the text holds
 // exactly the bytes a printed file would.
 template <typename Print>
@@ -85,6 +91,7 @@ DataPack::DataPack() = default;
 
 DataPack::~DataPack() {
   mIndex.clear();
+  mByName.clear();
   CloseRead();
   CloseWrite();
 }
@@ -151,6 +158,9 @@ bool DataPack::Open(const std::string& fileName) {
     entries.push_back(std::move(entry));
   }
   mIndex = std::move(entries);
+  mByName.reserve(mIndex.size());
+  // Stored names are matched as stored: only the look-up turns backslashes.
+  for (size_t i = 0; i < mIndex.size(); ++i) mByName[FoldCase(mIndex[i].fullName)] = i;
   return true;
 }
 
@@ -193,13 +203,10 @@ bool DataPack::ReadEntryBlock(const DataPackEntry& entry, char*& data) {
 }
 
 bool DataPack::ReadEntry(char*& data, int& size, const std::string& name) {
-  std::string wanted = ToSlashes(name);
   // Of several entries with the same name only the last counts; when its
   // block is damaged the entry is missing.
-  const DataPackEntry* match = nullptr;
-  for (const DataPackEntry& entry : mIndex)
-    if (entry.fullName.size() == wanted.size() && ::strcasecmp(entry.fullName.c_str(), wanted.c_str()) == 0)
-      match = &entry;
+  auto found = mByName.find(FoldCase(ToSlashes(name)));
+  const DataPackEntry* match = found == mByName.end() ? nullptr : &mIndex[found->second];
   if (!match || !mReadFile || match->unpackedSize > 0x7FFFFFFFu) return true;
   char* buffer = nullptr;
   if (ReadEntryBlock(*match, buffer)) {

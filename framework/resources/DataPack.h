@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TiXmlDocument;
@@ -72,6 +73,9 @@ class DataPack {
   FILE* mReadFile = nullptr;
   std::string mLastError;
   std::vector<DataPackEntry> mIndex;
+  // Each name, folded to lower case with forward slashes, to the last entry
+  // of that name in mIndex: look-ups cost the same in any size of index.
+  std::unordered_map<std::string, size_t> mByName;
   uint64_t mFileSize = 0;
 };
 
