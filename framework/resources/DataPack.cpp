@@ -1,5 +1,6 @@
 #include "framework/resources/DataPack.h"
 
+#include <libdeflate.h>
 #include <tinyxml.h>
 #include <zlib.h>
 
@@ -77,6 +78,17 @@ std::string PrintToText(Print print) {
   std::string text(buffer ? buffer : "", size);
   std::free(buffer);
   return text;
+}
+
+// True when the zlib stream in block inflates to exactly size bytes at out.
+bool InflateWhole(const uint8_t* block, size_t blockSize, uint8_t* out, size_t size) {
+  thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!inflater) return false;
+  size_t used = 0, produced = 0;
+  return libdeflate_zlib_decompress_ex(inflater.get(), block, blockSize, out, size, &used, &produced) ==
+             LIBDEFLATE_SUCCESS &&
+         produced == size;
 }
 
 }  // namespace
@@ -221,6 +233,12 @@ bool DataPack::DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out,
   const std::string& phrase = DataPackPassPhrase();
   if (phrase.empty()) return SetError("Password was not given for decryption");
   Platform::MakePassPhraseCipher(phrase)->Crypt(block, blockSize);
+
+  // An entry's stream usually inflates to exactly the wanted bytes and the
+  // zero behind them, which fit the caller's buffer: inflate it in one call.
+  // Anything else (a longer or damaged stream) goes the careful way below,
+  // which gives the same bytes and the same errors.
+  if (out && !all && InflateWhole(block, blockSize, out, wantedSize + 1)) return true;
 
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return SetError("Memory allocation error");
