@@ -36,6 +36,19 @@ inline std::vector<uint32_t> MakeSprite(int size) {
   return px;
 }
 
+// A sprite whose every pixel is partly transparent (alpha 16 to 239), so
+// that no blitter can copy or skip: the worst case of a glow or a shadow.
+inline std::vector<uint32_t> MakeTranslucentSprite(int size) {
+  std::vector<uint32_t> px(size * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      uint32_t a = 16 + uint32_t(x * 3 + y * 5) % 224;
+      uint32_t rgb = ((x * 2) & 255) << 16 | ((y * 2) & 255) << 8 | ((x + y) & 255);
+      px[y * size + x] = a << 24 | rgb;
+    }
+  return px;
+}
+
 // The premultiplied copy pixman works on.
 inline std::vector<uint32_t> Premultiply(const std::vector<uint32_t>& px) {
   std::vector<uint32_t> out(px.size());
