@@ -199,6 +199,17 @@ void TranslucentPeer(benchmark::State& st) {
   for (auto _ : st) PeerTranslucent(p, Tinted ? &tint : nullptr, Mode == DRAWMODE_ADDITIVE ? PIXMAN_OP_ADD : PIXMAN_OP_OVER);
 }
 
+// Ours and the peer's screens after one draw each, colour channels only (the
+// peer's x888 screen leaves its top byte as it was), within kTolerance.
+bool SameScreens(Ours& o, Peer& p, std::string& why) {
+  std::vector<uint32_t> ours(o.screen.GetBits(), o.screen.GetBits() + kScreenW * kScreenH), peer = p.screenPx;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    ours[i] &= 0xFFFFFFu;
+    peer[i] &= 0xFFFFFFu;
+  }
+  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), kTolerance, why) == 0;
+}
+
 template <int Mode, bool Tinted>
 bool TranslucentCheck(std::string& why) {
   Ours o(Bench::MakeTranslucentSprite);
@@ -206,13 +217,41 @@ bool TranslucentCheck(std::string& why) {
   TintScratch tint;
   OursTranslucent(o, Mode, Tinted);
   PeerTranslucent(p, Tinted ? &tint : nullptr, Mode == DRAWMODE_ADDITIVE ? PIXMAN_OP_ADD : PIXMAN_OP_OVER);
-  // The peer's x888 screen leaves its top byte as it was: compare colour only.
-  std::vector<uint32_t> ours(o.screen.GetBits(), o.screen.GetBits() + kScreenW * kScreenH), peer = p.screenPx;
-  for (size_t i = 0; i < ours.size(); ++i) {
-    ours[i] &= 0xFFFFFFu;
-    peer[i] &= 0xFFFFFFu;
-  }
-  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), kTolerance, why) == 0;
+  return SameScreens(o, p, why);
+}
+
+// --- the first draw of a sprite changed since its last draw -------------------------
+// Each draw follows a change of one pixel's colour (as a game does to a
+// sprite it paints into), so ours finds its run table stale every time.
+constexpr size_t kChangedPixel = kSprite * (kSprite / 2) + kSprite / 2;
+
+void ChangeAndDrawOurs(Ours& o) {
+  o.sprite.GetBits()[kChangedPixel] ^= 0x010101u;
+  o.sprite.OnPixelsChanged();
+  o.screen.Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL);
+}
+
+void ChangeAndDrawPeer(Peer& p) {
+  p.spritePx[kChangedPixel] ^= 0x010101u;
+  pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
+}
+
+void ChangedOurs(benchmark::State& st) {
+  Ours o;
+  for (auto _ : st) ChangeAndDrawOurs(o);
+}
+
+void ChangedPeer(benchmark::State& st) {
+  Peer p;
+  for (auto _ : st) ChangeAndDrawPeer(p);
+}
+
+bool ChangedCheck(std::string& why) {
+  Ours o;
+  Peer p;
+  ChangeAndDrawOurs(o);
+  ChangeAndDrawPeer(p);
+  return SameScreens(o, p, why);
 }
 
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
@@ -228,6 +267,7 @@ bool TranslucentCheck(std::string& why) {
      TranslucentPeer<DRAWMODE_ADDITIVE, false>, TranslucentCheck<DRAWMODE_ADDITIVE, false>},
     {"tinted_blit_128_translucent", TranslucentOurs<DRAWMODE_NORMAL, true>, TranslucentPeer<DRAWMODE_NORMAL, true>,
      TranslucentCheck<DRAWMODE_NORMAL, true>},
+    {"changed_sprite_first_draw_128", ChangedOurs, ChangedPeer, ChangedCheck},
 });
 
 }  // namespace
