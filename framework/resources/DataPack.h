@@ -64,8 +64,8 @@ class DataPack {
   // Decrypts the block in place and inflates its whole zlib stream; the
   // first wantedSize bytes of the output go to out (which must hold one
   // byte more, scratch for the zero behind the content), and all of it to
-  // *all when given.  Fails when the stream is
-  // damaged, gives fewer bytes than wanted, or would exceed maxOutput.
+  // *all when given.  Fails when the stream is damaged, gives fewer bytes
+  // than wanted, or would exceed maxOutput.
   bool DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out, size_t wantedSize, uint64_t maxOutput,
                          std::string* all);
   bool SetError(const std::string& text);
