@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SoundBuffer.h"
 
@@ -52,10 +53,8 @@ void MixPeer(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("mix_32_voices:ours", MixOurs);
-  benchmark::RegisterBenchmark("mix_32_voices:peer", MixPeer);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // No output check: the peer does less work (see above); the line is marked
+  // unchecked.
+  Bench::RegisterPairs({{"mix_32_voices", MixOurs, MixPeer}});
+  return Bench::Main(argc, argv);
 }

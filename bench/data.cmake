@@ -1,2 +1,4 @@
-# The peers: zlib alone for the container, TinyXML for the pull parser.
-target_link_libraries(bench_data PRIVATE tinyxml_dep ZLIB::ZLIB)
+# The peers: zlib and libdeflate for the container, TinyXML and pugixml for the
+# pull parser.
+pkg_check_modules(PUGIXML_BENCH REQUIRED IMPORTED_TARGET pugixml)
+target_link_libraries(bench_data PRIVATE tinyxml_dep ZLIB::ZLIB PkgConfig::LIBDEFLATE PkgConfig::PUGIXML_BENCH)

@@ -110,4 +110,4 @@ void AlphaBlitPeer(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Bench::Main(argc, argv); }

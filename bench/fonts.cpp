@@ -148,4 +148,4 @@ void ShadowPeer(benchmark::State& st) { DrawPeer(st, true); }
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Bench::Main(argc, argv); }

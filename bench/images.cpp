@@ -21,11 +21,11 @@ constexpr int kSprite = 128;
 
 struct Ours {
   MemoryImage screen, sprite;
-  Ours() {
+  explicit Ours(std::vector<uint32_t> (*makeSprite)(int) = Bench::MakeSprite) {
     std::vector<uint32_t> s = Bench::MakeScreen(kScreenW, kScreenH);
     screen.SetBits(s.data(), kScreenW, kScreenH);
     screen.SetTransparencyFlags(false, false);
-    std::vector<uint32_t> sp = Bench::MakeSprite(kSprite);
+    std::vector<uint32_t> sp = makeSprite(kSprite);
     sprite.SetBits(sp.data(), kSprite, kSprite);
   }
 };
@@ -34,8 +34,8 @@ struct Peer {
   std::vector<uint32_t> screenPx, spritePx;
   pixman_image_t* screen;
   pixman_image_t* sprite;
-  Peer()
-      : screenPx(Bench::MakeScreen(kScreenW, kScreenH)), spritePx(Bench::Premultiply(Bench::MakeSprite(kSprite))) {
+  explicit Peer(std::vector<uint32_t> (*makeSprite)(int) = Bench::MakeSprite)
+      : screenPx(Bench::MakeScreen(kScreenW, kScreenH)), spritePx(Bench::Premultiply(makeSprite(kSprite))) {
     screen = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, screenPx.data(), kScreenW * 4);
     sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, spritePx.data(), kSprite * 4);
   }
@@ -153,6 +153,107 @@ void RotatePeer(benchmark::State& st) {
     pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, bx, by, bw, bh);
 }
 
+// --- a fully translucent sprite: alpha, additive and tinted -------------------------
+// The same operation on both sides, checked on the whole screen first.  The
+// tinted peer multiplies the sprite by the tint into a scratch picture (SRC
+// through a component-alpha solid mask), then lays that OVER the screen: the
+// colour and the alpha scaled as ours scales them.
+constexpr int kTolerance = 3;  // rounding of premultiplied against straight pixels
+const Color kTint(255, 200, 100, 200);
+
+void OursTranslucent(Ours& o, int mode, bool tinted) {
+  o.screen.Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), tinted ? kTint : Color::White, mode);
+}
+
+struct TintScratch {
+  std::vector<uint32_t> px = std::vector<uint32_t>(kSprite * kSprite);
+  pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, px.data(), kSprite * 4);
+  pixman_color_t color = PixColor(kTint.mRed, kTint.mGreen, kTint.mBlue, kTint.mAlpha);
+  pixman_image_t* mask = pixman_image_create_solid_fill(&color);
+  TintScratch() { pixman_image_set_component_alpha(mask, 1); }
+  ~TintScratch() {
+    pixman_image_unref(image);
+    pixman_image_unref(mask);
+  }
+};
+
+void PeerTranslucent(Peer& p, TintScratch* tint, pixman_op_t op) {
+  pixman_image_t* source = p.sprite;
+  if (tint) {
+    pixman_image_composite32(PIXMAN_OP_SRC, p.sprite, tint->mask, tint->image, 0, 0, 0, 0, 0, 0, kSprite, kSprite);
+    source = tint->image;
+  }
+  pixman_image_composite32(op, source, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
+}
+
+template <int Mode, bool Tinted>
+void TranslucentOurs(benchmark::State& st) {
+  Ours o(Bench::MakeTranslucentSprite);
+  for (auto _ : st) OursTranslucent(o, Mode, Tinted);
+}
+
+template <int Mode, bool Tinted>
+void TranslucentPeer(benchmark::State& st) {
+  Peer p(Bench::MakeTranslucentSprite);
+  TintScratch tint;
+  for (auto _ : st) PeerTranslucent(p, Tinted ? &tint : nullptr, Mode == DRAWMODE_ADDITIVE ? PIXMAN_OP_ADD : PIXMAN_OP_OVER);
+}
+
+// Ours and the peer's screens after one draw each, colour channels only (the
+// peer's x888 screen leaves its top byte as it was), within kTolerance.
+bool SameScreens(Ours& o, Peer& p, std::string& why) {
+  std::vector<uint32_t> ours(o.screen.GetBits(), o.screen.GetBits() + kScreenW * kScreenH), peer = p.screenPx;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    ours[i] &= 0xFFFFFFu;
+    peer[i] &= 0xFFFFFFu;
+  }
+  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), kTolerance, why) == 0;
+}
+
+template <int Mode, bool Tinted>
+bool TranslucentCheck(std::string& why) {
+  Ours o(Bench::MakeTranslucentSprite);
+  Peer p(Bench::MakeTranslucentSprite);
+  TintScratch tint;
+  OursTranslucent(o, Mode, Tinted);
+  PeerTranslucent(p, Tinted ? &tint : nullptr, Mode == DRAWMODE_ADDITIVE ? PIXMAN_OP_ADD : PIXMAN_OP_OVER);
+  return SameScreens(o, p, why);
+}
+
+// --- the first draw of a sprite changed since its last draw -------------------------
+// Each draw follows a change of one pixel's colour (as a game does to a
+// sprite it paints into), so ours finds its run table stale every time.
+constexpr size_t kChangedPixel = kSprite * (kSprite / 2) + kSprite / 2;
+
+void ChangeAndDrawOurs(Ours& o) {
+  o.sprite.GetBits()[kChangedPixel] ^= 0x010101u;
+  o.sprite.OnPixelsChanged();
+  o.screen.Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL);
+}
+
+void ChangeAndDrawPeer(Peer& p) {
+  p.spritePx[kChangedPixel] ^= 0x010101u;
+  pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
+}
+
+void ChangedOurs(benchmark::State& st) {
+  Ours o;
+  for (auto _ : st) ChangeAndDrawOurs(o);
+}
+
+void ChangedPeer(benchmark::State& st) {
+  Peer p;
+  for (auto _ : st) ChangeAndDrawPeer(p);
+}
+
+bool ChangedCheck(std::string& why) {
+  Ours o;
+  Peer p;
+  ChangeAndDrawOurs(o);
+  ChangeAndDrawPeer(p);
+  return SameScreens(o, p, why);
+}
+
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
     {"normal_blit_128_on_800x600", NormalOurs, NormalPeer},
     {"additive_blit_128_on_800x600", AdditiveOurs, AdditivePeer},
@@ -160,8 +261,15 @@ void RotatePeer(benchmark::State& st) {
     {"alpha_fill_200x200", FillOurs, FillPeer},
     {"bilinear_stretch_128_to_256", StretchOurs, StretchPeer},
     {"rotate_30deg_128", RotateOurs, RotatePeer},
+    {"normal_blit_128_translucent", TranslucentOurs<DRAWMODE_NORMAL, false>, TranslucentPeer<DRAWMODE_NORMAL, false>,
+     TranslucentCheck<DRAWMODE_NORMAL, false>},
+    {"additive_blit_128_translucent", TranslucentOurs<DRAWMODE_ADDITIVE, false>,
+     TranslucentPeer<DRAWMODE_ADDITIVE, false>, TranslucentCheck<DRAWMODE_ADDITIVE, false>},
+    {"tinted_blit_128_translucent", TranslucentOurs<DRAWMODE_NORMAL, true>, TranslucentPeer<DRAWMODE_NORMAL, true>,
+     TranslucentCheck<DRAWMODE_NORMAL, true>},
+    {"changed_sprite_first_draw_128", ChangedOurs, ChangedPeer, ChangedCheck},
 });
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Bench::Main(argc, argv); }

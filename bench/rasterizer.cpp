@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/rasterizer/RasterTypes.h"
@@ -144,15 +145,14 @@ void PeerTriangles(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using benchmark::RegisterBenchmark;
-  RegisterBenchmark("rotated 256x256 nearest:ours", OursQuad, false)->Unit(benchmark::kMicrosecond);
-  RegisterBenchmark("rotated 256x256 nearest:peer", PeerQuad, false)->Unit(benchmark::kMicrosecond);
-  RegisterBenchmark("rotated 256x256 bilinear:ours", OursQuad, true)->Unit(benchmark::kMicrosecond);
-  RegisterBenchmark("rotated 256x256 bilinear:peer", PeerQuad, true)->Unit(benchmark::kMicrosecond);
-  RegisterBenchmark("10000 small triangles:ours", OursTriangles)->Unit(benchmark::kMicrosecond);
-  RegisterBenchmark("10000 small triangles:peer", PeerTriangles)->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // No output check: the peers sample and round on their own terms, so the
+  // pictures differ at edges by design; the lines are marked unchecked.
+  Bench::RegisterPairs({
+      {"rotated 256x256 nearest", [](benchmark::State& s) { OursQuad(s, false); },
+       [](benchmark::State& s) { PeerQuad(s, false); }},
+      {"rotated 256x256 bilinear", [](benchmark::State& s) { OursQuad(s, true); },
+       [](benchmark::State& s) { PeerQuad(s, true); }},
+      {"10000 small triangles", OursTriangles, PeerTriangles},
+  });
+  return Bench::Main(argc, argv);
 }

@@ -152,4 +152,4 @@ const bool registered = (::setenv("SDL_AUDIODRIVER", "dummy", 0), Bench::Registe
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Bench::Main(argc, argv); }

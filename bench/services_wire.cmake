@@ -1,1 +1,2 @@
-target_link_libraries(bench_services_wire PRIVATE vlmsvc_objects tinyxml_dep PkgConfig::NETTLE)
+pkg_check_modules(PUGIXML_BENCH REQUIRED IMPORTED_TARGET pugixml)
+target_link_libraries(bench_services_wire PRIVATE vlmsvc_objects tinyxml_dep PkgConfig::NETTLE PkgConfig::PUGIXML_BENCH)

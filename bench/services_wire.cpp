@@ -1,12 +1,18 @@
 // The services library's payload path: enciphering a scores payload into its
 // hexadecimal form (peer: nettle's AES-128 with a plain hex loop) and reading
-// a scores document with the library's tokenizer (peer: TinyXML).
+// a scores document into its score lists with the library's tokenizer (peers:
+// TinyXML and pugixml parsing the document and building the same records).
 #include <benchmark/benchmark.h>
 #include <nettle/aes.h>
 #include <tinyxml.h>
 
+#include <cstdlib>
+#include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
+
+#include "bench/BenchSupport.h"
 
 #include "services/wire/RequestCodec.h"
 #include "services/wire/ScoreXmlReader.h"
@@ -39,20 +45,34 @@ void EncipherOurs(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * plain.size());
 }
 
+void NettleToHex(const std::string& plain, std::string& hex) {
+  size_t n = (plain.size() + 15) / 16 * 16;
+  std::vector<uint8_t> in(n, 0), out(n);
+  std::copy(plain.begin(), plain.end(), in.begin());
+  aes128_ctx ctx;
+  aes128_set_encrypt_key(&ctx, reinterpret_cast<const uint8_t*>(kCert));
+  aes128_encrypt(&ctx, n, out.data(), in.data());
+  hex.clear();
+  RequestCodec::BytesToHex(out.data(), n, hex);
+}
+
 void EncipherPeer(benchmark::State& state) {
   std::string plain = ScoresDocument(), hex;
   for (auto _ : state) {
-    size_t n = (plain.size() + 15) / 16 * 16;
-    std::vector<uint8_t> in(n, 0), out(n);
-    std::copy(plain.begin(), plain.end(), in.begin());
-    aes128_ctx ctx;
-    aes128_set_encrypt_key(&ctx, reinterpret_cast<const uint8_t*>(kCert));
-    aes128_encrypt(&ctx, n, out.data(), in.data());
-    hex.clear();
-    RequestCodec::BytesToHex(out.data(), n, hex);
+    NettleToHex(plain, hex);
     benchmark::DoNotOptimize(hex.data());
   }
   state.SetBytesProcessed(state.iterations() * plain.size());
+}
+
+bool EncipherCheck(std::string& why) {
+  std::string plain = ScoresDocument(), ours, peer;
+  RequestCodec codec;
+  codec.EncryptToHex(kCert, plain, ours);
+  NettleToHex(plain, peer);
+  if (ours == peer) return true;
+  why = "the cipher texts differ";
+  return false;
 }
 
 void ReadScoresOurs(benchmark::State& state) {
@@ -65,28 +85,96 @@ void ReadScoresOurs(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * doc.size());
 }
 
+// The records a peer builds: as the reader does, each list keeps its scores
+// last first, each record holds name, value, mode and description.
+struct PeerLists {
+  std::vector<ScoreList> lists;
+  ScoreList* Named(const std::string& name) {
+    for (ScoreList& list : lists)
+      if (list.Name() == name) return &list;
+    return nullptr;
+  }
+  PeerLists() {
+    for (const char* name : {"alltime", "monthly", "weekly", "daily"}) lists.emplace_back(name);
+  }
+};
+
+std::unique_ptr<ScoreRecord> MakeRecord(const char* name, const char* value, const char* mode,
+                                        const char* description) {
+  auto record = std::make_unique<ScoreRecord>();
+  record->Set(name, std::strtoll(value, nullptr, 10), int32_t(std::strtol(mode, nullptr, 10)), description);
+  return record;
+}
+
+const char* TinyText(const TiXmlElement* score, const char* child) {
+  const TiXmlElement* e = score->FirstChildElement(child);
+  const char* text = e ? e->GetText() : nullptr;
+  return text ? text : "";
+}
+
+void TinyLists(const std::string& doc, PeerLists& out) {
+  TiXmlDocument xml;
+  xml.Parse(doc.c_str());
+  for (TiXmlElement* list = xml.RootElement()->FirstChildElement(); list; list = list->NextSiblingElement())
+    if (ScoreList* target = out.Named(list->ValueStr()))
+      for (TiXmlElement* score = list->FirstChildElement("score"); score; score = score->NextSiblingElement())
+        target->AddFront(MakeRecord(TinyText(score, "name"), TinyText(score, "value"), TinyText(score, "mode"),
+                                    TinyText(score, "description")));
+}
+
+void PugiLists(const std::string& doc, PeerLists& out) {
+  pugi::xml_document xml;
+  xml.load_buffer(doc.data(), doc.size());
+  for (pugi::xml_node list = xml.first_child().first_child(); list; list = list.next_sibling())
+    if (ScoreList* target = out.Named(list.name()))
+      for (pugi::xml_node score = list.child("score"); score; score = score.next_sibling("score"))
+        target->AddFront(MakeRecord(score.child_value("name"), score.child_value("value"), score.child_value("mode"),
+                                    score.child_value("description")));
+}
+
+template <void (*Read)(const std::string&, PeerLists&)>
 void ReadScoresPeer(benchmark::State& state) {
   std::string doc = ScoresDocument();
   for (auto _ : state) {
-    TiXmlDocument xml;
-    xml.Parse(doc.c_str());
-    size_t count = 0;
-    for (TiXmlElement* list = xml.RootElement()->FirstChildElement(); list; list = list->NextSiblingElement())
-      for (TiXmlElement* score = list->FirstChildElement("score"); score; score = score->NextSiblingElement())
-        ++count;
-    benchmark::DoNotOptimize(count);
+    PeerLists lists;
+    Read(doc, lists);
+    benchmark::DoNotOptimize(lists.lists[0].Count());
   }
   state.SetBytesProcessed(state.iterations() * doc.size());
 }
 
-const bool registered = [] {
-  benchmark::RegisterBenchmark("encipher_scores_payload:ours", EncipherOurs);
-  benchmark::RegisterBenchmark("encipher_scores_payload:peer", EncipherPeer);
-  benchmark::RegisterBenchmark("read_scores_document:ours", ReadScoresOurs);
-  benchmark::RegisterBenchmark("read_scores_document:peer", ReadScoresPeer);
+template <void (*Read)(const std::string&, PeerLists&)>
+bool ReadScoresCheck(std::string& why) {
+  std::string doc = ScoresDocument();
+  ScoreXmlReader reader;
+  reader.Parse(doc);
+  PeerLists peer;
+  Read(doc, peer);
+  const ScoreList* ours[] = {&reader.Alltime(), &reader.Monthly(), &reader.Weekly(), &reader.Daily()};
+  for (int l = 0; l < 4; ++l) {
+    const ScoreList& a = *ours[l];
+    const ScoreList& b = peer.lists[size_t(l)];
+    if (a.Count() != b.Count() || a.Count() == 0) {
+      why = a.Name() + " holds " + std::to_string(a.Count()) + " against " + std::to_string(b.Count());
+      return false;
+    }
+    for (size_t i = 0; i < a.Count(); ++i) {
+      const ScoreRecord &x = *a.GetAt(i), &y = *b.GetAt(i);
+      if (x.name != y.name || x.value != y.value || x.mode != y.mode || x.description != y.description) {
+        why = a.Name() + " record " + std::to_string(i) + " differs";
+        return false;
+      }
+    }
+  }
   return true;
-}();
+}
+
+[[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
+    {"encipher_scores_payload", EncipherOurs, EncipherPeer, EncipherCheck},
+    {"read_scores_document", ReadScoresOurs, ReadScoresPeer<TinyLists>, ReadScoresCheck<TinyLists>},
+    {"read_scores_document vs pugixml", ReadScoresOurs, ReadScoresPeer<PugiLists>, ReadScoresCheck<PugiLists>},
+});
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Bench::Main(argc, argv); }

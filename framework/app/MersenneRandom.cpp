@@ -11,7 +11,8 @@ constexpr uint32_t kLowerMask = 0x7FFFFFFFu;
 
 inline uint32_t Twist(uint32_t upper, uint32_t lower, uint32_t far) {
   const uint32_t y = (upper & kUpperMask) | (lower & kLowerMask);
-  return far ^ (y >> 1) ^ ((y & 1u) ? kMatrixA : 0u);
+  // Branch-free, so the compiler can run the pass on vectors.
+  return far ^ (y >> 1) ^ ((0u - (y & 1u)) & kMatrixA);
 }
 
 }  // namespace
@@ -33,16 +34,6 @@ void MersenneRandom::Regenerate() {
     state_[i] = Twist(state_[i], state_[i + 1], state_[i + kMiddle - kStateSize]);
   state_[kStateSize - 1] = Twist(state_[kStateSize - 1], state_[0], state_[kMiddle - 1]);
   index_ = 0;
-}
-
-int MersenneRandom::Next() {
-  if (index_ >= kStateSize) Regenerate();
-  uint32_t y = state_[index_++];
-  y ^= y >> 11;
-  y ^= (y << 7) & 0x9D2C5680u;
-  y ^= (y << 15) & 0xEFC60000u;
-  y ^= y >> 18;
-  return int(y & 0x7FFFFFFFu);
 }
 
 MersenneRandom& GlobalRandom() {

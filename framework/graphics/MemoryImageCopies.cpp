@@ -35,8 +35,10 @@ void CopyOrOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n
       return end;
     }
 #ifdef __SSE2__
-    // Groups of four may run on into the next run: the copy-or-blend
-    // kernel gives every class its own result.
+    // Inside the run every pixel is partly transparent: blend without
+    // choosing.  The last group may run on into the next run: there the
+    // copy-or-blend kernel gives every class its own result.
+    for (; i + 4 <= end; i += 4) Store4(d + i, OpaqueOver4(Load4(s + i), Load4(d + i)));
     for (; i < end && i + 4 <= n; i += 4) Store4(d + i, CopyOrOpaqueOver4(Load4(s + i), Load4(d + i)));
 #endif
     for (; i < end; ++i) d[i] = OpaqueOver(s[i], d[i]);

@@ -1,6 +1,6 @@
 #include "framework/resources/DataPack.h"
 
-#include <strings.h>
+#include <libdeflate.h>
 #include <tinyxml.h>
 #include <zlib.h>
 
@@ -58,6 +58,13 @@ std::string ToSlashes(std::string name) {
   return name;
 }
 
+// Names match without regard to ASCII case, in no locale.
+std::string FoldCase(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
 // Prints with TinyXML's file printer into a memory stream, so the text holds
 // exactly the bytes a printed file would.
 template <typename Print>
@@ -73,6 +80,17 @@ std::string PrintToText(Print print) {
   return text;
 }
 
+// True when the zlib stream in block inflates to exactly size bytes at out.
+bool InflateWhole(const uint8_t* block, size_t blockSize, uint8_t* out, size_t size) {
+  thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!inflater) return false;
+  size_t used = 0, produced = 0;
+  return libdeflate_zlib_decompress_ex(inflater.get(), block, blockSize, out, size, &used, &produced) ==
+             LIBDEFLATE_SUCCESS &&
+         produced == size;
+}
+
 }  // namespace
 
 const std::string& DataPackPassPhrase() {
@@ -85,6 +103,7 @@ DataPack::DataPack() = default;
 
 DataPack::~DataPack() {
   mIndex.clear();
+  mByName.clear();
   CloseRead();
   CloseWrite();
 }
@@ -151,6 +170,9 @@ bool DataPack::Open(const std::string& fileName) {
     entries.push_back(std::move(entry));
   }
   mIndex = std::move(entries);
+  mByName.reserve(mIndex.size());
+  // Stored names are matched as stored: only the look-up turns backslashes.
+  for (size_t i = 0; i < mIndex.size(); ++i) mByName[FoldCase(mIndex[i].fullName)] = i;
   return true;
 }
 
@@ -193,13 +215,10 @@ bool DataPack::ReadEntryBlock(const DataPackEntry& entry, char*& data) {
 }
 
 bool DataPack::ReadEntry(char*& data, int& size, const std::string& name) {
-  std::string wanted = ToSlashes(name);
   // Of several entries with the same name only the last counts; when its
   // block is damaged the entry is missing.
-  const DataPackEntry* match = nullptr;
-  for (const DataPackEntry& entry : mIndex)
-    if (entry.fullName.size() == wanted.size() && ::strcasecmp(entry.fullName.c_str(), wanted.c_str()) == 0)
-      match = &entry;
+  auto found = mByName.find(FoldCase(ToSlashes(name)));
+  const DataPackEntry* match = found == mByName.end() ? nullptr : &mIndex[found->second];
   if (!match || !mReadFile || match->unpackedSize > 0x7FFFFFFFu) return true;
   char* buffer = nullptr;
   if (ReadEntryBlock(*match, buffer)) {
@@ -214,6 +233,12 @@ bool DataPack::DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out,
   const std::string& phrase = DataPackPassPhrase();
   if (phrase.empty()) return SetError("Password was not given for decryption");
   Platform::MakePassPhraseCipher(phrase)->Crypt(block, blockSize);
+
+  // An entry's stream usually inflates to exactly the wanted bytes and the
+  // zero behind them, which fit the caller's buffer: inflate it in one call.
+  // Anything else (a longer or damaged stream) goes the careful way below,
+  // which gives the same bytes and the same errors.
+  if (out && !all && InflateWhole(block, blockSize, out, wantedSize + 1)) return true;
 
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return SetError("Memory allocation error");

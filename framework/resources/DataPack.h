@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TiXmlDocument;
@@ -61,9 +62,10 @@ class DataPack {
   bool WriteEntryBlock(const std::string& text);
   bool CompressAndEncrypt(const std::string& text, std::vector<uint8_t>& block);
   // Decrypts the block in place and inflates its whole zlib stream; the
-  // first wantedSize bytes of the output go to out (which must hold that
-  // many), and all of it to *all when given.  Fails when the stream is
-  // damaged, gives fewer bytes than wanted, or would exceed maxOutput.
+  // first wantedSize bytes of the output go to out (which must hold one
+  // byte more, scratch for the zero behind the content), and all of it to
+  // *all when given.  Fails when the stream is damaged, gives fewer bytes
+  // than wanted, or would exceed maxOutput.
   bool DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out, size_t wantedSize, uint64_t maxOutput,
                          std::string* all);
   bool SetError(const std::string& text);
@@ -72,6 +74,9 @@ class DataPack {
   FILE* mReadFile = nullptr;
   std::string mLastError;
   std::vector<DataPackEntry> mIndex;
+  // Each name, folded to lower case with forward slashes, to the last entry
+  // of that name in mIndex: look-ups cost the same in any size of index.
+  std::unordered_map<std::string, size_t> mByName;
   uint64_t mFileSize = 0;
 };
 
