@@ -11,12 +11,14 @@
 // Reading loads nothing: it fills the image, sound and font tables.  Each
 // failure while reading carries the manifest's line and file name.
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "framework/app/StringHelpers.h"
 #include "framework/app/ZuviAppBase.h"
+#include "framework/resources/CxImage.h"
 #include "framework/resources/DataPack.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/XMLParser.h"
@@ -195,6 +197,10 @@ bool ResourceManager::ReadImageElement(const XMLItem& item) {
   if (const std::string* v = Attribute(item, "cols")) res->cols = ReadDecimal(v->c_str());
   // The image's cells and the alpha grid divide by these.
   if (res->rows < 1 || res->cols < 1) return Fail("Invalid rows or cols: both must be 1 or more.");
+  // Not one pixel a cell in the largest picture the image layer decodes; the
+  // animation would otherwise size its frame lists from these counts.
+  if (uint64_t(res->rows) * uint64_t(res->cols) > kMaxImagePixels)
+    return Fail("Invalid rows or cols: more cells than any image has pixels.");
 
   AnimationInfo& anim = res->animation;
   if (const std::string* v = Attribute(item, "anim")) {

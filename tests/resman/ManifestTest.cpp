@@ -46,6 +46,11 @@ TEST_F(ManifestTest, FailuresNameTheFirstFaultWithLineAndFile) {
        "Invalid rows or cols: both must be 1 or more. on Line 3 in File 'm.xml'"},
       {"cols without digits", head + "<Image path=\"a\" cols=\"four\"/>\n" + tail,
        "Invalid rows or cols: both must be 1 or more. on Line 3 in File 'm.xml'"},
+      // No picture the image layer decodes has a pixel for every cell.
+      {"rows beyond any picture", head + "<Image path=\"a\" rows=\"2147483647\" anim=\"pingpong\"/>\n" + tail,
+       "Invalid rows or cols: more cells than any image has pixels. on Line 3 in File 'm.xml'"},
+      {"cells beyond any picture", head + "<Image path=\"a\" rows=\"100000\" cols=\"100000\"/>\n" + tail,
+       "Invalid rows or cols: more cells than any image has pixels. on Line 3 in File 'm.xml'"},
       {"no start tag", "<?xml version=\"1.0\"?>\n\n\n", " on Line 4 in File 'm.xml'"},
   };
   for (const Case& c : cases) {
