@@ -1,9 +1,11 @@
 // Signal-safe pieces of crash capture: the signal to exception-code table,
 // the checked frame walk and the code-address to module lookup.
 #include <link.h>
+#include <sys/uio.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/CrashRecord.h"
@@ -37,6 +39,25 @@ uint32_t CrashExceptionCode(int signal, int code, bool stackOverflow) {
   }
 }
 
+namespace {
+
+// Copies words from the address without faulting: an unreadable address is
+// refused by the kernel instead.
+bool SafeRead(uint64_t address, uint64_t* out, size_t words) {
+  iovec local = {out, words * 8};
+  iovec remote = {reinterpret_cast<void*>(address), words * 8};
+  ssize_t n = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  if (n == static_cast<ssize_t>(words * 8)) return true;
+  if (n < 0 && (errno == ENOSYS || errno == EPERM)) {
+    // No cross-memory read here: the range check above is all there is.
+    std::memcpy(out, reinterpret_cast<const void*>(address), words * 8);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int WalkFrames(uint64_t pc, uint64_t frame, uint64_t stackLow, uint64_t stackHigh, CrashFrame* out, int max) {
   auto valid = [&](uint64_t f) { return f % 8 == 0 && f >= stackLow && f < stackHigh && stackHigh - f >= 16; };
   int n = 0;
@@ -46,10 +67,12 @@ int WalkFrames(uint64_t pc, uint64_t frame, uint64_t stackLow, uint64_t stackHig
     entry.pc = pc;
     entry.frame = frame;
     if (!valid(frame)) break;
-    const uint64_t* words = reinterpret_cast<const uint64_t*>(frame);
+    uint64_t words[6] = {};
+    if (!SafeRead(frame, words, 2)) break;
     for (int i = 0; i < 4; ++i) {
       uint64_t at = frame + 16 + 8 * static_cast<uint64_t>(i);
-      if (at < stackHigh && stackHigh - at >= 8) entry.params[i] = words[2 + i];
+      if (at < stackHigh && stackHigh - at >= 8) SafeRead(at, &words[2 + i], 1);
+      entry.params[i] = words[2 + i];
     }
     uint64_t next = words[0];
     pc = words[1];

@@ -1,6 +1,9 @@
 #include "framework/app/CrashCatcher.h"
 
 #include "framework/app/StringHelpers.h"
+#include "framework/app/SystemInfo.h"
+#include "framework/app/ZuviAppBase.h"
+#include "platform/CrashHandler.h"
 #include "platform/FileSystem.h"
 
 namespace Zuvi {
@@ -105,6 +108,35 @@ CrashCatcher::Report CrashCatcher::BuildReport(const Platform::CrashRecord& reco
   t += systemInfo;
   if (!applicationText.empty()) t += "\r\n" + applicationText;
   return report;
+}
+
+CrashCatcher::CrashCatcher() { Platform::InstallCrashHandler(Platform::OwnProgramPath()); }
+
+CrashCatcher::~CrashCatcher() { Platform::UninstallCrashHandler(); }
+
+void CrashCatcher::NoteApplication(ZuviAppBase* app) {
+  Platform::SetCrashApplicationText(app ? app->GetCrashInfoText() : std::string());
+}
+
+int CrashCatcher::RunReportProcess(int crashedPid) {
+  // A crash in here only ends this process: the raw report stays.
+  Platform::UninstallCrashHandler();
+  Platform::CrashRecord record;
+  std::string applicationText;
+  if (!Platform::ReadCrashHandover(0, record, applicationText)) return 2;
+  Platform::CrashSymbolizer symbols(crashedPid);
+  Report report = BuildReport(
+      record,
+      [&symbols](uint64_t address, std::string& path, uint32_t& section, uint64_t& offset) {
+        return symbols.Module(address, path, section, offset);
+      },
+      [&symbols](uint64_t pc, CrashSymbol& out) {
+        return symbols.Lookup(pc, out.function, out.displacement, out.file, out.line);
+      },
+      SystemInfoText(!applicationText.empty()), applicationText);
+  errorTitle = report.title;
+  errorText = report.text;
+  return WriteCrashFile(report.text) ? 0 : 1;
 }
 
 bool CrashCatcher::WriteCrashFile(const std::string& text) { return Platform::WriteFileAtomic("crash.txt", text + "\n"); }

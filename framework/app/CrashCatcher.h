@@ -25,8 +25,23 @@ struct CrashSymbol {
 using CrashSymbolizer = std::function<bool(uint64_t pc, CrashSymbol& out)>;
 using CrashModuleLookup = std::function<bool(uint64_t address, std::string& path, uint32_t& section, uint64_t& offset)>;
 
+class ZuviAppBase;
+
 class CrashCatcher {
  public:
+  // Catches crashes from now on; the crash-report process is this program.
+  CrashCatcher();
+  ~CrashCatcher();
+  CrashCatcher(const CrashCatcher&) = delete;
+  CrashCatcher& operator=(const CrashCatcher&) = delete;
+
+  // Keeps the application's crash text for a report (call again to renew).
+  static void NoteApplication(ZuviAppBase* app);
+  // The crash-report mode ("-crashreport <pid>"): reads the crashed
+  // process's record from standard input, symbolises it, writes
+  // "crash.txt"; the process's exit status.
+  static int RunReportProcess(int crashedPid);
+
   // The name of a report exception code, or null when it has none.
   static const char* ExceptionName(uint32_t code);
 
