@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "appcore/TestApp.h"
+#include "support/TestApp.h"
 #include "framework/app/Profiler.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
