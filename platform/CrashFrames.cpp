@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/CrashHandler.h"
 #include "platform/CrashRecord.h"
 
 namespace Platform {
@@ -111,12 +112,6 @@ int VisitObject(dl_phdr_info* info, size_t, void* data) {
   return 0;
 }
 
-std::string SelfPath() {
-  char buffer[4096];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 }  // namespace
 
 bool LookupCodeModule(uint64_t address, std::string& path, uint32_t& section, uint64_t& offset) {
@@ -129,7 +124,7 @@ bool LookupCodeModule(uint64_t address, std::string& path, uint32_t& section, ui
     return false;
   }
   // The main program's entry has an empty name.
-  path = search.path && search.path[0] ? search.path : SelfPath();
+  path = search.path && search.path[0] ? search.path : OwnProgramPath();
   section = search.section;
   offset = search.offset;
   return true;
