@@ -391,14 +391,6 @@ void ZuviAppBase::ShowFatalError(const std::string& text) {
   RecoverFromSystemPopup();
 }
 
-void ZuviAppBase::LogToScrErrorFile(const std::string& text) {
-  if (FILE* f = OpenFile("ScrError.txt", "a")) {
-    std::fputs(text.c_str(), f);
-    std::fputs("\n", f);
-    std::fclose(f);
-  }
-}
-
 void ZuviAppBase::PrepareForSystemPopup() {
   if (!isWindowed && display) popupShowing = true;
 }

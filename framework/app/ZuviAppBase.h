@@ -289,6 +289,27 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   // turned out corrupt.
   bool SkipDemoPayload(int code);
 
+  // --- developer aids and screensaver mode (ZuviAppBaseDebug.cpp) -------------
+  // A developer key, passed on only while a demo plays; true when the key
+  // was used.
+  virtual bool HandleDebugKey(int virtualKey);
+  // The overlay images DrawFrame shows at the bottom right.
+  void DrawFpsOverlay();
+  void DrawMouseOverlay(int x, int y);
+  void DrawDemoTimeOverlay();
+  void DrawOverlays();
+  // "_screenshots/image<N+1>.png" of the draw surface.
+  virtual void TakeScreenshot();
+  // "_dump/imagelist.html" with every registered image and its thumbnail.
+  virtual void DumpImageList();
+  virtual void ShowVideoStats();
+  // The first real input ends a screen saver; true when it handled the
+  // message (result then holds the window procedure's answer).
+  bool ScreensaverMessageFilter(Platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                intptr_t& result);
+  // Restarts the frame-rate count.
+  void ResetFrameCounter();
+
   // --- image files and copies (ZuviAppBaseImageFiles.cpp) ----------------------
   // The image file decoded with its alpha companion into a new image of the
   // display, owned by the caller; null when it cannot be read.
@@ -423,6 +444,16 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   int minVideoMemory3D = 6, recVideoMemory3D = 14;
   std::map<std::string, std::string> stringProperties;
   ResourceManager* resourceManager = nullptr;
+  // Tick of the last monitor power-off request; 0: none yet.
+  uint32_t monitorPowerOffTime = 0;
+  // The screensaver filter's remembered cursor, move count and closing flag.
+  struct ScreensaverFilterState {
+    bool created = false;
+    int cursorX = 0, cursorY = 0;
+    int moves = 0;
+    bool closing = false;
+  } screensaverFilter;
+  bool scrErrorFileWritten = false;
 
  protected:
   // Ends the run (Shutdown) and waits for the loading thread.  Every

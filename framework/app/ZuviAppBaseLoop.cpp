@@ -65,6 +65,10 @@ void DebugOutput(const std::string& text) { std::fputs(text.c_str(), stderr); }
 // ---------------------------------------------------------------------------
 
 intptr_t ZuviAppBase::WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (screensaverMode) {
+    intptr_t result = 0;
+    if (ScreensaverMessageFilter(window, message, wParam, lParam, result)) return result;
+  }
   switch (message) {
     case WM_DESTROY:
       DebugOutput(FormatString("DESTROYED HWND: %d\r\n", static_cast<int>(window)));
@@ -94,6 +98,7 @@ intptr_t ZuviAppBase::WindowProc(WindowHandle window, uint32_t message, uintptr_
       return DefaultWindowProcedure(window, message, wParam, lParam);
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MONITORPOWER) {
+        monitorPowerOffTime = TimeNow();
         if (!loadingHandedOver) return 0;
         return DefaultWindowProcedure(window, message, wParam, lParam);
       }
@@ -130,6 +135,8 @@ intptr_t ZuviAppBase::WindowProc(WindowHandle window, uint32_t message, uintptr_
   // While a demo plays, the user's typing drives the playback; the queue
   // ignores the user's input.
   if (playingDemo && !demoDialogOpen && message == WM_CHAR) HandleDemoKey(static_cast<int>(wParam));
+  // The developer keys work only then; the key is still queued.
+  if (playingDemo && message == WM_KEYDOWN) HandleDebugKey(static_cast<int>(wParam));
 
   bool queued = false;
   if (!(!messageQueue.empty() && messageQueue.back().message == WM_CLOSE) &&
@@ -584,6 +591,7 @@ bool ZuviAppBase::DrawFrame() {
   drawingWidgets = true;
   bool changed = WidgetsDraw();
   drawingWidgets = false;
+  if (showOverlay) DrawOverlays();
 
   if ((changed || TimeNow() - lastPresentTime >= 1000 || cursorImageChanged) &&
       static_cast<int32_t>(TimeNow() - nextPresentTime) >= 0) {

@@ -6,6 +6,7 @@
 
 #include "framework/app/StringHelpers.h"
 #include "framework/app/ZuviAppBase.h"
+#include "platform/CrashHandler.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 
@@ -236,7 +237,7 @@ void ZuviAppBase::ApplyCommandLineOption(const std::string& name, const std::str
   } else if (name == "-demofile") {
     demoFileName = value;
   } else if (name == "-crash") {
-    // Handed to the crash catcher once it is part of the program.
+    Platform::CrashOnPurpose();
   } else if (name == "-screensaver") {
     screensaverMode = true;
   } else {

@@ -339,16 +339,22 @@ namespace {
 struct PngWriteState {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  FILE* file = nullptr;
+  std::vector<uint8_t> bytes;
   const Image* image = nullptr;
 };
+
+void PngAppend(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+void PngFlush(png_structp) {}
 
 void PngWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWriteWarning(png_structp, png_const_charp) {}
 
 bool WritePngRows(PngWriteState& s) {
   if (setjmp(png_jmpbuf(s.png))) return false;
-  png_init_io(s.png, s.file);
+  png_set_write_fn(s.png, &s.bytes, PngAppend, PngFlush);
   png_color_8 bits = {8, 8, 8, 8, 8};
   png_set_sBIT(s.png, s.info, &bits);
   png_set_IHDR(s.png, s.info, png_uint_32(s.image->width), png_uint_32(s.image->height), 8,
@@ -379,14 +385,11 @@ bool WritePng(const std::string& path, const Image* image) {
   if (!image || !image->pixels || image->width <= 0 || image->height <= 0) return false;
   PngWriteState s;
   s.image = image;
-  s.file = Platform::OpenFile(path, "wb");
-  if (!s.file) return false;
   s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngWriteError, PngWriteWarning);
   if (s.png) s.info = png_create_info_struct(s.png);
   bool ok = s.png && s.info && WritePngRows(s);
   png_destroy_write_struct(&s.png, &s.info);
-  ok = std::fclose(s.file) == 0 && ok;
-  return ok;
+  return ok && Platform::WriteFileAtomic(path, s.bytes.data(), s.bytes.size());
 }
 
 namespace {
@@ -394,7 +397,8 @@ namespace {
 struct JpegWriteState {
   jpeg_compress_struct cinfo;
   JpegWriteError err;
-  FILE* file = nullptr;
+  unsigned char* bytes = nullptr;  // malloc'ed by the library's memory destination
+  unsigned long size = 0;
   const Image* image = nullptr;
   JSAMPLE* row = nullptr;
 };
@@ -402,7 +406,7 @@ struct JpegWriteState {
 bool WriteJpegRows(JpegWriteState& s) {
   if (setjmp(s.err.jump)) return false;
   jpeg_create_compress(&s.cinfo);
-  jpeg_stdio_dest(&s.cinfo, s.file);
+  jpeg_mem_dest(&s.cinfo, &s.bytes, &s.size);
   s.cinfo.image_width = JDIMENSION(s.image->width);
   s.cinfo.image_height = JDIMENSION(s.image->height);
   s.cinfo.input_components = 3;
@@ -433,15 +437,12 @@ bool WriteJpeg(const std::string& path, const Image* image) {
   s->image = image;
   s->row = static_cast<JSAMPLE*>(std::malloc(size_t(image->width) * 3));
   if (!s->row) return false;
-  s->file = Platform::OpenFile(path, "wb");
-  bool ok = false;
-  if (s->file) {
-    s->cinfo.err = jpeg_std_error(&s->err.pub);
-    s->err.pub.error_exit = JpegErrorExit;
-    ok = WriteJpegRows(*s);
-    jpeg_destroy_compress(&s->cinfo);
-    ok = std::fclose(s->file) == 0 && ok;
-  }
+  s->cinfo.err = jpeg_std_error(&s->err.pub);
+  s->err.pub.error_exit = JpegErrorExit;
+  bool ok = WriteJpegRows(*s);
+  jpeg_destroy_compress(&s->cinfo);
+  ok = ok && Platform::WriteFileAtomic(path, s->bytes, s->size);
+  std::free(s->bytes);
   std::free(s->row);
   return ok;
 }

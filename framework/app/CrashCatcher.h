@@ -1,0 +1,68 @@
+// The crash report: what a crash looked like (exception, code location,
+// stack, registers), the system and the application, as text, "crash.txt"
+// and the crash window's state.
+//
+// The signal handler (platform/) only captures a CrashRecord and hands it
+// over; the report is built here, away from the crashed thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/CrashRecord.h"
+
+namespace Zuvi {
+
+// A code address resolved to its function and source line.
+struct CrashSymbol {
+  std::string function;
+  uint64_t displacement = 0;
+  std::string file;
+  int line = 0;
+};
+
+using CrashSymbolizer = std::function<bool(uint64_t pc, CrashSymbol& out)>;
+using CrashModuleLookup = std::function<bool(uint64_t address, std::string& path, uint32_t& section, uint64_t& offset)>;
+
+class ZuviAppBase;
+
+class CrashCatcher {
+ public:
+  // Catches crashes from now on; the crash-report process is this program.
+  CrashCatcher();
+  ~CrashCatcher();
+  CrashCatcher(const CrashCatcher&) = delete;
+  CrashCatcher& operator=(const CrashCatcher&) = delete;
+
+  // Keeps the application's crash text for a report (call again to renew).
+  static void NoteApplication(ZuviAppBase* app);
+  // The crash-report mode ("-crashreport <pid>"): reads the crashed
+  // process's record from standard input, symbolises it, writes
+  // "crash.txt"; the process's exit status.
+  static int RunReportProcess(int crashedPid);
+
+  // The name of a report exception code, or null when it has none.
+  static const char* ExceptionName(uint32_t code);
+
+  struct Report {
+    std::string title;  // "Exception at SSSS:OOOOOOOO"
+    std::string text;
+  };
+  // The report of a captured crash.  Without a symbolizer (or for an
+  // address it does not know) a frame shows its module and logical address.
+  static Report BuildReport(const Platform::CrashRecord& record, const CrashModuleLookup& modules,
+                            const CrashSymbolizer& symbols, const std::string& systemInfo,
+                            const std::string& applicationText);
+  // Writes the text and one line end to "crash.txt"; false when it cannot.
+  static bool WriteCrashFile(const std::string& text);
+
+  // --- the crash window's and the upload's state -------------------------------
+  static inline bool showCrashWindow = true;
+  static inline bool allowReportSubmit = true;
+  static inline std::string reportServerHost;  // empty: nothing is ever sent
+  static inline std::string errorTitle, errorText, userText, attachmentPath;
+  static inline bool attachDemo = false;
+};
+
+}  // namespace Zuvi

@@ -1,0 +1,74 @@
+// The signal handler in a child process: a fault, a stack overflow and an
+// abort each leave a raw "crash.txt" and a non-zero end, also when the
+// report process is missing.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/CrashHandler.h"
+
+namespace Zuvi::Test {
+namespace {
+
+namespace fs = std::filesystem;
+
+volatile int gLimit = 1 << 30;  // far deeper than any stack
+int Recurse(int n) {
+  volatile char pad[512];
+  pad[0] = static_cast<char>(n);
+  if (n >= gLimit) return pad[0];
+  return Recurse(n + 1) + pad[0];
+}
+
+std::string RunCrashingChild(void (*crash)(), const std::string& helper, int& status) {
+  fs::path dir = fs::temp_directory_path() / ("bakewhirl-crashchild-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  pid_t child = fork();
+  if (child == 0) {
+    fs::current_path(dir);
+    Platform::SetCrashApplicationText("Product: Bakewhirl\r\n");
+    Platform::InstallCrashHandler(helper);
+    crash();
+    _exit(0);
+  }
+  waitpid(child, &status, 0);
+  std::ifstream in(dir / "crash.txt", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  fs::remove_all(dir);
+  return s.str();
+}
+
+TEST(CrashHandler, EachCrashLeavesARawReportAndANonZeroEnd) {
+  struct Case {
+    const char* what;
+    void (*crash)();
+    const char* code;
+  };
+  const Case cases[] = {
+      {"fault", [] { Platform::CrashOnPurpose(); }, "(code 0xC0000005)"},
+      {"stack overflow", [] { Recurse(0); }, "(code 0xC00000FD)"},
+      {"abort", [] { std::abort(); }, "(code 0x40000015)"},
+  };
+  for (const Case& c : cases) {
+    for (const char* helper : {"", "/nonexistent/bakewhirl"}) {
+      int status = 0;
+      std::string report = RunCrashingChild(c.crash, helper, status);
+      EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) << c.what;
+      EXPECT_EQ(report.rfind(std::string("Exception: ") + c.code, 0), 0u) << c.what << "\n" << report;
+      EXPECT_NE(report.find("RIP:"), std::string::npos) << c.what;
+      EXPECT_NE(report.find("Product: Bakewhirl"), std::string::npos) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Zuvi::Test
