@@ -86,6 +86,15 @@ ZuviAppBase::~ZuviAppBase() {
   }
   dialogList.clear();
   dialogMap.clear();
+  // Widgets queued for deletion that no later update came to delete (a
+  // dialog closed just before the end, an application that never ran its
+  // loop) go now, while the widget manager still stands.
+  while (!deferredDeletions.empty()) {
+    Widget* widget = deferredDeletions.front().second;
+    deferredDeletions.pop_front();
+    if (widgetManager) widgetManager->RemoveWidget(widget);
+    DeleteWidget(widget);
+  }
 
   if (invisibleWindow) {
     SetWindowUserData(invisibleWindow, nullptr);

@@ -258,23 +258,39 @@ TEST_F(DialogTest, DraggingMovesTheDialogButKeepsItOnScreen) {
   EXPECT_TRUE(app.CloseDialogById(3));
 }
 
+// A dialog that counts its deletions; modal when its id is 2.
+struct CountedDialog : Dialog {
+  static inline int destroyed = 0;
+  explicit CountedDialog(int id) : Dialog(nullptr, nullptr, id, id == 2, "", "", "", BUTTON_MODE_NONE) {
+    Resize(10, 10, 100, 50);
+  }
+  ~CountedDialog() override { ++destroyed; }
+};
+
 // Dialogs still open when the application goes leave the widget tree and are
 // deleted with it, modal ones included.
 TEST(DialogTeardown, DialogsStillOpenAreDeletedWithTheApplication) {
-  static int destroyed = 0;
-  struct Counted : Dialog {
-    explicit Counted(int id) : Dialog(nullptr, nullptr, id, id == 2, "", "", "", BUTTON_MODE_NONE) {
-      Resize(10, 10, 100, 50);
-    }
-    ~Counted() override { ++destroyed; }
-  };
+  CountedDialog::destroyed = 0;
   {
     DialogApp app;
-    app.AddDialogWithId(1, new Counted(1));
-    app.AddDialogWithId(2, new Counted(2));
+    app.AddDialogWithId(1, new CountedDialog(1));
+    app.AddDialogWithId(2, new CountedDialog(2));
     ASSERT_EQ(app.GetDialogCount(), 2);
   }
-  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(CountedDialog::destroyed, 2);
+}
+
+// A dialog closed just before the end waits for an update that never comes:
+// the application deletes it as it goes.
+TEST(DialogTeardown, ADialogClosedJustBeforeTheEndIsDeletedWithTheApplication) {
+  CountedDialog::destroyed = 0;
+  {
+    WidgetApp app;
+    app.AddDialogWithId(2, new CountedDialog(2));
+    ASSERT_TRUE(app.CloseDialogById(2));
+    EXPECT_EQ(CountedDialog::destroyed, 0) << "closing only queues the deletion";
+  }
+  EXPECT_EQ(CountedDialog::destroyed, 1);
 }
 
 }  // namespace
