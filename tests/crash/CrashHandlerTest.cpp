@@ -48,6 +48,9 @@ std::string RunCrashingChild(void (*crash)(), const std::string& helper, int& st
 }
 
 TEST(CrashHandler, EachCrashLeavesARawReportAndANonZeroEnd) {
+#if defined(BAKEWHIRL_SANITIZED) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's runtime takes the faults before the crash handler sees them";
+#endif
   struct Case {
     const char* what;
     void (*crash)();
