@@ -181,7 +181,9 @@ void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, c
   uint32_t* bits = GetBits();
   if (bits == nullptr) return;
   const SaturationTable& sat = gSaturation;
-  const auto [kr, kg, kb] = ScaledTint<int>(color);
+  const auto [tr, tg, tb] = ScaledTint<int>(color);
+  // Plain copies: a lambda cannot capture structured bindings on every compiler.
+  const int kr = tr, kg = tg, kb = tb;
   WalkLine(x1, y1, x2, y2, mWidth, mHeight, [&](int x, int y) {
     uint32_t& p = bits[static_cast<size_t>(y) * mWidth + x];
     p = Pack(255, sat[R8(p) + kr], sat[G8(p) + kg], sat[B8(p) + kb]);
