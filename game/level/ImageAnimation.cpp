@@ -1,11 +1,14 @@
 #include "game/level/ImageAnimation.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
+#include "game/level/LevelUtils.h"
 #include "game/resources/ResourceCatalogue.h"
 
 namespace {
@@ -22,27 +25,17 @@ float FloatAttribute(const Zuvi::XMLItem& item, const char* name) {
   return std::strtof(Attribute(item, name).c_str(), nullptr);
 }
 
-// "x,y;x,y;": every point followed by its semicolon, text after the last
-// one ignored; in a point the number before the last comma is x (-1 without
-// a comma) and the one after it y, both read as integers.
+// The curve's points: "x,y;x,y;", as the level's pair lists are written.
 std::vector<FloatPoint> CurvePoints(const std::string& text) {
   std::vector<FloatPoint> out;
-  FloatPoint p{-1.0f, 0.0f};
-  std::string buffer;
-  for (char c : text) {
-    if (c == ';') {
-      p.y = static_cast<float>(std::atoi(buffer.c_str()));
-      out.push_back(p);
-      p = FloatPoint{-1.0f, 0.0f};
-      buffer.clear();
-    } else if (c == ',') {
-      p.x = static_cast<float>(std::atoi(buffer.c_str()));
-      buffer.clear();
-    } else {
-      buffer += c;
-    }
-  }
+  for (const auto& [x, y] : ParsePairList(text)) out.push_back({x, y});
   return out;
+}
+
+// A decimal integer, saturated at the int range.
+int IntAttribute(const Zuvi::XMLItem& item, const char* name) {
+  const long value = std::strtol(Attribute(item, name).c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 float Distance(const FloatPoint& a, const FloatPoint& b) {
@@ -56,7 +49,7 @@ std::unique_ptr<ImageAnimation> ImageAnimation::Create(const Zuvi::XMLItem& item
   auto a = std::make_unique<ImageAnimation>();
   a->image = ImageByName(Attribute(item, "img"));
   a->timing = FloatAttribute(item, "timing");
-  a->count = std::atoi(Attribute(item, "count").c_str());
+  a->count = IntAttribute(item, "count");
   if (a->count < 1) a->count = 1;
   a->time = FloatAttribute(item, "time");
   a->elapsed = FloatAttribute(item, "starttime");

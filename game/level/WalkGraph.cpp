@@ -1,5 +1,7 @@
 #include "game/level/WalkGraph.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,7 +21,14 @@ std::string Attribute(const Zuvi::XMLItem& item, const char* name) {
   return it == item.attributeMap.end() ? std::string() : it->second;
 }
 
-int IntAttribute(const Zuvi::XMLItem& item, const char* name) { return std::atoi(Attribute(item, name).c_str()); }
+// A decimal integer (blanks, a sign, digits up to the first other character,
+// 0 without digits), saturated at the int range.
+int ToInt(const std::string& text) {
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+int IntAttribute(const Zuvi::XMLItem& item, const char* name) { return ToInt(Attribute(item, name)); }
 
 // The node numbers of a connection's `data`: the pieces between commas;
 // empty pieces name no node.
@@ -30,7 +39,7 @@ std::vector<int> NodeList(const std::string& data) {
     size_t comma = data.find(',', start);
     if (comma == std::string::npos) comma = data.size();
     std::string piece = data.substr(start, comma - start);
-    if (piece.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(std::atoi(piece.c_str()));
+    if (piece.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(ToInt(piece));
     start = comma + 1;
   }
   return out;
@@ -69,7 +78,7 @@ bool WalkGraph::Load(const std::string& fileName) {
     if (item.sectionPath.empty() && item.value == "Nodes") {
       sawNodes = true;
       std::string c = Attribute(item, "count");
-      if (!c.empty()) count = std::atoi(c.c_str());
+      if (!c.empty()) count = ToInt(c);
     } else if (item.sectionPath == "Nodes" && item.value == "Point") {
       rawPoints.push_back({IntAttribute(item, "id"),
                            {static_cast<float>(IntAttribute(item, "x")), static_cast<float>(IntAttribute(item, "y"))}});

@@ -115,7 +115,8 @@ TEST_F(WalkGraphTest, HoldsMoreThanNinetyNineNodes) {
 
 TEST_F(WalkGraphTest, IdsOutsideTheCountAreSkippedAndLogged) {
   ASSERT_TRUE(Load(R"(<Nodes count="3"><Point id="0" x="0" y="0"/><Point id="1" x="10" y="0"/>
-<Point id="-1" x="70" y="70"/><Point id="3" x="80" y="80"/><Point id="2" x="20" y="0"/></Nodes>
+<Point id="-1" x="70" y="70"/><Point id="3" x="80" y="80"/><Point id="2" x="20" y="0"/>
+<Point id="4294967296" x="90" y="90"/></Nodes>
 <Connections><Connection id="0" data="1,7,-2,2,"/><Connection id="5" data="0"/></Connections>)"));
   ASSERT_EQ(graph.NodeCount(), 3);
   EXPECT_EQ(graph.points, (Path{{0, 0}, {10, 0}, {20, 0}}));
@@ -123,7 +124,7 @@ TEST_F(WalkGraphTest, IdsOutsideTheCountAreSkippedAndLogged) {
   EXPECT_EQ(graph.connections[0], (std::vector<int>{1, 2}));
   EXPECT_TRUE(graph.connections[1].empty());
   EXPECT_TRUE(graph.connections[2].empty());
-  EXPECT_EQ(log.size(), 5u);
+  EXPECT_EQ(log.size(), 6u);
   EXPECT_EQ(graph.FindPath(70, 70, 0, 0), std::nullopt);
 }
 
@@ -137,7 +138,7 @@ TEST_F(WalkGraphTest, CountSizesTheGraph) {
   EXPECT_EQ(At(graph, 1000), (FloatPoint{4, 5}));
   ASSERT_TRUE(Load(R"(<Connections/>)"));
   EXPECT_EQ(graph.NodeCount(), 0);
-  for (const char* count : {"1025", "-1"}) {
+  for (const char* count : {"1025", "-1", "4294967298"}) {
     ASSERT_TRUE(Load(R"(<Nodes count="2"><Point id="1" x="1" y="1"/></Nodes>)"));
     EXPECT_FALSE(Load(std::string(R"(<Nodes count=")") + count + R"("/>)")) << count;
     EXPECT_EQ(graph.NodeCount(), 2) << count;
