@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/resources/ResourceManager.h"
+#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ ResourceId GetResourceIdByName(const char* name) {
     for (int id = 0; id < RESOURCE_ID_MAX; ++id) (*gNameMap)[GetResourceName(ResourceId(id))] = ResourceId(id);
   auto it = gNameMap->find(name);
   return it == gNameMap->end() ? RESOURCE_ID_MAX : it->second;
+}
+
+Zuvi::Image* ImageByName(const std::string& name) {
+  ResourceId id = GetResourceIdByName(name.c_str());
+  if (!InRange(id) || gResourceTable[id].kind != ResourceKind::Image) {
+    if (!name.empty()) Platform::OutputDebugText("No image named '" + name + "' in the resource catalogue\n");
+    return nullptr;
+  }
+  return static_cast<Zuvi::Image*>(GetResourceById(id));
 }
 
 void ResourceIdMapCleanup() {

@@ -10,6 +10,8 @@
 // lookups run on the main thread.
 #pragma once
 
+#include <string>
+
 #include "game/resources/ResourceIds.h"
 
 // What an id's global holds.
@@ -40,3 +42,9 @@ void ResourceIdMapCleanup();
 // false; the globals bound before keep their new values, the manager's error
 // text tells what failed.
 bool BindResourceGroup(Zuvi::ResourceManager* manager, const ResourceId* ids, int count);
+
+// The image a data file names: the catalogue's global of that name.  A name
+// the catalogue does not know, or one that names a font or a sound, gives
+// no image (logged to the debug output, unless the name is empty); so does
+// an image not loaded yet.
+Zuvi::Image* ImageByName(const std::string& name);

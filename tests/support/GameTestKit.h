@@ -127,11 +127,15 @@ class TestGameApp : public GameApp {
 
 // Every draw that reaches the image, in order.
 struct DrawRecord {
-  std::string kind;  // "fill", "blit", "stretch"
+  std::string kind;  // "fill", "blit", "stretch", "rotated"
   Zuvi::Image* source = nullptr;
   Zuvi::Rect dest;
   Zuvi::Rect src;
   Zuvi::Color color;
+  // Rotated draws: the angle in radians and the centre, relative to dest.
+  double angle = 0.0;
+  float centerX = 0.0f;
+  float centerY = 0.0f;
 };
 
 class RecordingImage : public Zuvi::Image {
@@ -149,6 +153,11 @@ class RecordingImage : public Zuvi::Image {
   void BlitStretched(Zuvi::Image* src, const Zuvi::Rect& dest, const Zuvi::Rect& srcRect, const Zuvi::Rect&,
                      const Zuvi::Color& c, int, bool) override {
     draws.push_back({"stretch", src, dest, srcRect, c});
+  }
+  void BlitRotated(Zuvi::Image* src, float x, float y, const Zuvi::Rect& srcRect, const Zuvi::Rect&,
+                   const Zuvi::Color& c, int, double angle, float centerX, float centerY) override {
+    Zuvi::Rect dest(static_cast<int>(x), static_cast<int>(y), srcRect.mWidth, srcRect.mHeight);
+    draws.push_back({"rotated", src, dest, srcRect, c, angle, centerX, centerY});
   }
   // The draws of one source image.
   std::vector<DrawRecord> Of(Zuvi::Image* source) const {
