@@ -13,14 +13,7 @@
 
 namespace {
 
-// An image of a given size for the catalogue globals.
-class SizedImage : public Zuvi::Image {
- public:
-  SizedImage(int w, int h) {
-    mWidth = w;
-    mHeight = h;
-  }
-};
+using GameTest::SizedImage;
 
 // Points every image global of the catalogue at an image of its own for the
 // lifetime of the object, as a bound group would.
@@ -119,14 +112,10 @@ TEST_F(CakeFile, ContainerEntryComesFirstAndFaultsAreReported) {
   // From the owner's container, ahead of a plain file of the same name.
   std::filesystem::create_directories(root / "MainConfig");
   ASSERT_TRUE(Platform::WriteFileAtomic("MainConfig/cakes.xml", std::string("<Cakes><Cake id=\"4\"/></Cakes>")));
-  std::vector<std::string> names{"MainConfig/cakes.xml"};
-  std::vector<std::string> contents{"<Cakes><Cake id=\"0\" name=\"a\"/><Cake id=\"1\" name=\"b\"/></Cakes>"};
-  std::string error;
-  Zuvi::DataPack writer;
-  ASSERT_TRUE(writer.Write(Zuvi::MakeIndexText(names, contents, error), contents, "data/config_eng.dat"));
   GameTest::TestGameApp app;
-  app.configPack = new Zuvi::DataPack();
-  ASSERT_TRUE(app.configPack->Open("data/config_eng.dat"));
+  app.configPack =
+      WriteConfigPack({"MainConfig/cakes.xml"}, {"<Cakes><Cake id=\"0\" name=\"a\"/><Cake id=\"1\" name=\"b\"/></Cakes>"});
+  ASSERT_NE(app.configPack, nullptr);
   CakeCatalogue packed;
   packed.owner = &app;
   ASSERT_TRUE(packed.Load("MainConfig\\cakes.xml"));

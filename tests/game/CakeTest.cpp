@@ -11,13 +11,7 @@
 
 namespace {
 
-class SizedImage : public Zuvi::Image {
- public:
-  SizedImage(int w, int h) {
-    mWidth = w;
-    mHeight = h;
-  }
-};
+using GameTest::SizedImage;
 
 std::unique_ptr<CakeLayer> Layer(CakeLayerKind kind, Zuvi::Image* image = nullptr, int step = 0, int offsetY = 0,
                                  int price = 0) {
