@@ -6,15 +6,20 @@
 # (default build/shots/game): start.png (the title before the bar moves),
 # mid-load.png (the bar partly filled), mid-fade.png (the fade to black half
 # way).  Fails when the window never shows one of them.
+# Then the cake sheets, drawn by the game's own cake drawing from the packed
+# pictures and cake file: every cake type in one and two tiers, frosted and
+# decorated, and the cookie, at scale 1.0 (cakes.png) and at the mid-screen
+# scale 0.5 (cakes-game.png), in $CAKE_SHOTS_DIR (default build/shots/cakes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 export SHOTS_DIR=${SHOTS_DIR:-$PWD/$BUILD_DIR/shots/game}
+CAKE_SHOTS_DIR=${CAKE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/cakes}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" -j4 --target bakewhirl content
+cmake --build "$BUILD_DIR" -j4 --target bakewhirl content test_game
 mkdir -p "$SHOTS_DIR"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,4 +27,7 @@ mkdir -p "$work/config" "$work/share" "$work/grabs"
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" SDL_AUDIODRIVER=dummy \
   xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/shots-grab.sh "$BUILD_DIR/bakewhirl" "$work/grabs"
 python3 scripts/shots-pick.py "$work/grabs" "$SHOTS_DIR"
-ls -1 "$SHOTS_DIR"/*.png
+mkdir -p "$CAKE_SHOTS_DIR"
+SHOTS_DIR="$CAKE_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$BUILD_DIR/test_game" --gtest_filter='GameCakes.Sheet*'
+ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png

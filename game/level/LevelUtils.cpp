@@ -29,7 +29,10 @@ bool PointInRect(int x, int y, int width, int height, float px, float py) {
 
 float LerpRounded(float rangeStart, float rangeEnd, float valueAtStart, float valueAtEnd, float x) {
   const float value = valueAtStart + (valueAtEnd - valueAtStart) / (rangeEnd - rangeStart) * (x - rangeStart);
-  return std::floor(value * 100.0f + 0.5f) * 0.01f;
+  // Divided, not multiplied by 0.01f: the product misses the nearest float
+  // (60 * 0.01f is just below 0.6f), and a scale a hair low loses a pixel
+  // wherever a scaled size is truncated.
+  return std::floor(value * 100.0f + 0.5f) / 100.0f;
 }
 
 float AngleOf(float dx, float dy) {

@@ -15,15 +15,9 @@ TEST_F(DataFileRead, ContainerBeatsPlainFileAndNamesIgnoreCaseAndSeparator) {
   std::filesystem::create_directories(root / "MainConfig");
   ASSERT_TRUE(Platform::WriteFileAtomic("MainConfig/cakes.xml", std::string("<plain/>")));
   ASSERT_TRUE(Platform::WriteFileAtomic("MainConfig/Only_Plain.xml", std::string("<only/>")));
-  std::vector<std::string> names{"mainconfig/cakes.xml", "MainConfig/levels.xml"};
-  std::vector<std::string> contents{"<packed/>", "<levels/>"};
-  std::string error;
-  Zuvi::DataPack writer;
-  ASSERT_TRUE(writer.Write(Zuvi::MakeIndexText(names, contents, error), contents, "data/config_eng.dat"));
-
   GameTest::TestGameApp app;
-  app.configPack = new Zuvi::DataPack();
-  ASSERT_TRUE(app.configPack->Open("data/config_eng.dat"));
+  app.configPack = WriteConfigPack({"mainconfig/cakes.xml", "MainConfig/levels.xml"}, {"<packed/>", "<levels/>"});
+  ASSERT_NE(app.configPack, nullptr);
   struct Case {
     const char* path;
     bool found;

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "framework/resources/DataPack.h"
 
 class GameFolderTest : public ::testing::Test {
  protected:
@@ -39,6 +42,19 @@ class GameFolderTest : public ::testing::Test {
   // Links the build's packed container into data/.
   void LinkContainer(const std::string& name) {
     std::filesystem::create_symlink(std::filesystem::path(TEST_BINARY_DIR) / "data" / name, root / "data" / name);
+  }
+  // Writes data/config_eng.dat with those entries and opens it: a container
+  // for a game's configPack (the caller owns it); null when it fails.
+  Zuvi::DataPack* WriteConfigPack(const std::vector<std::string>& names, const std::vector<std::string>& contents) {
+    std::string error;
+    Zuvi::DataPack writer;
+    if (!writer.Write(Zuvi::MakeIndexText(names, contents, error), contents, "data/config_eng.dat")) return nullptr;
+    auto* pack = new Zuvi::DataPack();
+    if (!pack->Open("data/config_eng.dat")) {
+      delete pack;
+      return nullptr;
+    }
+    return pack;
   }
   void LinkAllContainers() {
     for (const char* name : {"images.dat", "config_eng.dat", "music.dat"}) LinkContainer(name);

@@ -29,7 +29,10 @@ TEST(LevelUtils, LerpRoundedInterpolatesAndExtrapolates) {
   struct Case {
     float x, value;
   } cases[] = {{300, 0.5f}, {600, 0.6f}, {0, 0.4f}, {700, 0.63f}, {450, 0.55f}, {-150, 0.35f}};
-  for (const Case& c : cases) EXPECT_NEAR(LerpRounded(600, 0, 0.6f, 0.4f, c.x), c.value, 1e-5f) << c.x;
+  // Exactly the float nearest the rounded value, so that a truncated
+  // s * 100 is 60 at 0.6, not 59.
+  for (const Case& c : cases) EXPECT_EQ(LerpRounded(600, 0, 0.6f, 0.4f, c.x), c.value) << c.x;
+  EXPECT_EQ(static_cast<int>(LerpRounded(600, 0, 0.6f, 0.4f, 600) * 100.0f), 60);
   // Half-up to two decimals: 0.125 -> 0.13.
   EXPECT_NEAR(LerpRounded(0, 1, 0.0f, 0.25f, 0.5f), 0.13f, 1e-5f);
 }

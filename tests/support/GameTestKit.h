@@ -125,6 +125,15 @@ class TestGameApp : public GameApp {
   Zuvi::MusicInterface* CreateMusicInterface(Platform::WindowHandle) override { return music; }
 };
 
+// An image of a given size and no pixels, standing in for a loaded picture.
+class SizedImage : public Zuvi::Image {
+ public:
+  SizedImage(int w, int h) {
+    mWidth = w;
+    mHeight = h;
+  }
+};
+
 // Every draw that reaches the image, in order.
 struct DrawRecord {
   std::string kind;  // "fill", "blit", "stretch", "rotated"
