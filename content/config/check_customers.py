@@ -397,11 +397,14 @@ def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     config = os.path.join(content, "config")
     faults = []
-    table = Table(content)
-    guids = check_catalogue(config, table, faults)
-    if guids is not None:
-        check_schedules(config, guids, faults)
-    check_texts(config, table, faults)
+    try:
+        table = Table(content)
+        guids = check_catalogue(config, table, faults)
+        if guids is not None:
+            check_schedules(config, guids, faults)
+        check_texts(config, table, faults)
+    except (OSError, ET.ParseError) as e:
+        faults.append("%s" % e)
     for f in faults:
         print(f)
     if faults:

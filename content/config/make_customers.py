@@ -15,14 +15,10 @@ Everything is computed from the tables below and the closing times in
 LevelN/level.xml, so the same sources give the same bytes.  check_customers.py
 checks the results.
 
-Usage: make_customers.py [content folder]
+Usage: make_customers.py
 """
 import os
-import re
-import sys
 import xml.etree.ElementTree as ET
-
-sys.dont_write_bytecode = True
 
 CONFIG = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(CONFIG)
