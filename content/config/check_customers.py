@@ -10,9 +10,9 @@ one.
   column), frame sequences inside the strip and timed to the last frame, a
   hop curve from (0,0), a menu time above 0, hearts, patience and tips in
   range, sounds that exist, and no two types alike in patience, tip and
-  sounds; `tv` entries name TV channels (the kitchens' TVSet channel guids,
-  or the channel pictures' names while no kitchen has a TV) and `xtrahearts`
-  entries name a type that sends messages.
+  sounds; `tv` entries name TV channels (the channel guids of the kitchens'
+  and upgrades' TVSets, or the channel pictures' names while no level has a
+  TV) and `xtrahearts` entries name a type that sends messages.
 - LevelN/customers.xml: twelve schedule levels with ids equal to their
   positions, timed customers first and at least one, percentages summing to
   100, arrival times apart by 0 or at least 1 s, the last timed customer in
@@ -70,14 +70,14 @@ def load(path, faults):
 
 
 def tv_channels(config, table):
-    """The TV channel guids: those of the kitchens' TVSet channels, or, while
-    no kitchen has a TV, the channel pictures' ids (IMAGE_TV_CARTOON ->
-    tv_cartoon; the noise is no channel)."""
+    """The TV channel guids: those of the TVSet channels of the kitchens and
+    of the TV upgrades, or, while no level has a TV, the channel pictures' ids
+    (IMAGE_TV_CARTOON -> tv_cartoon; the noise is no channel)."""
     found = set()
     for n in range(1, 5):
         folder = os.path.join(config, "Level%d" % n)
         for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
-            if name.startswith("kitchen_") and name.endswith(".xml"):
+            if (name.startswith("kitchen_") and name.endswith(".xml")) or name == "upgrades.xml":
                 try:
                     root = ET.parse(os.path.join(folder, name)).getroot()
                 except ET.ParseError:
