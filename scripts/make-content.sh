@@ -4,7 +4,8 @@
 # (content/images/cakes/make_cakes.py), sound effects from content/sounds.py
 # and content/images/sounds/make_cash.sh, songs from their ABC scores, image
 # fonts through the project's makefont, and the manifest and pending list
-# from content/resources.tsv; then checks the game's XML.  The results are
+# from content/resources.tsv, the customer types, day schedules and level texts
+# (content/config/make_customers.py); then checks the game's XML.  The results are
 # committed; building the game does not run this.
 #
 #   bash scripts/make-content.sh [build folder]   (default: build)
@@ -108,4 +109,8 @@ cp /usr/share/doc/fonts-dejavu-core/copyright "$fonts/LICENSE-DejaVu.txt"
 
 echo "manifest"
 python3 "$content/make_manifest.py"
+
+echo "customers, schedules and level texts"
+python3 "$content/config/make_customers.py"
 python3 "$content/config/check_config.py" "$content"
+python3 "$content/config/check_customers.py" "$content"
