@@ -9,6 +9,7 @@ relies on; prints every fault and exits 1 when there is one.
 - MainConfig/levels_career.xml: four level files, each one level of twelve
   days with ids 0..11, a closing time, a goal and music, and the file names of
   content/config/README-levels.md.
+- the levels' kitchens, walk graphs, heroines and upgrades: check_kitchen.py.
 
 Usage: check_config.py [content folder]
 """
@@ -142,7 +143,10 @@ def check_ascii(content, faults):
 def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     faults = []
-    for check in (check_cakes, check_levels, check_ascii):
+    sys.dont_write_bytecode = True   # no caches beside the packed files
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import check_kitchen
+    for check in (check_cakes, check_levels, check_ascii, check_kitchen.check_levels):
         try:
             check(content, faults)
         except (OSError, ET.ParseError) as e:
@@ -151,7 +155,7 @@ def main():
         print(f)
     if faults:
         sys.exit(1)
-    print("check_config.py: cakes and career files are sound")
+    print("check_config.py: cakes, career files and kitchens are sound")
 
 
 if __name__ == "__main__":
