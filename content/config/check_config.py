@@ -140,22 +140,29 @@ def check_ascii(content, faults):
                     faults.append("%s: not ASCII with double quotes" % os.path.join(root, f))
 
 
-def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+def run(checks, content, done):
+    """Runs the checks over the content folder, prints every fault and exits 1
+    when there is one, else prints the done line."""
     faults = []
-    sys.dont_write_bytecode = True   # no caches beside the packed files
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    import check_kitchen
-    for check in (check_cakes, check_levels, check_ascii, check_kitchen.check_levels):
+    for check in checks:
         try:
             check(content, faults)
-        except (OSError, ET.ParseError) as e:
+        except (OSError, ET.ParseError, ValueError) as e:
             faults.append("%s: %s" % (check.__name__, e))
     for f in faults:
         print(f)
     if faults:
         sys.exit(1)
-    print("check_config.py: cakes, career files and kitchens are sound")
+    print(done)
+
+
+def main():
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    sys.dont_write_bytecode = True   # no caches beside the packed files
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import check_kitchen
+    run((check_cakes, check_levels, check_ascii, check_kitchen.check_levels), content,
+        "check_config.py: cakes, career files and kitchens are sound")
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_config import resource_rows  # noqa: E402
+from check_config import resource_rows, run  # noqa: E402
 
 ELEMENT_SECTIONS = {"Frosters": ("Froster",), "Decorations": ("Decoration",), "CakeOvens": ("CakeOven",),
                     "OtherStuff": ("Trash", "CookieOven", "DisplayCase", "TVSet"), "Shelfs": ("Shelf",)}
@@ -368,16 +368,7 @@ def check_levels(content, faults):
 
 def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    faults = []
-    try:
-        check_levels(content, faults)
-    except (OSError, ET.ParseError, ValueError) as e:
-        faults.append("check_kitchen.py: %s" % e)
-    for f in faults:
-        print(f)
-    if faults:
-        sys.exit(1)
-    print("check_kitchen.py: kitchens, walk graphs, heroines and upgrades are sound")
+    run((check_levels,), content, "check_kitchen.py: kitchens, walk graphs, heroines and upgrades are sound")
 
 
 if __name__ == "__main__":
