@@ -257,7 +257,7 @@ def avatar_xml(level):
 # ---------------------------------------------------------------------------
 # Elements
 
-def cake_form(level, name, i, indent="      "):
+def cake_form(name, i, indent="      "):
     b = CAKE_BUTTON[name]
     x, y = OVEN_BUTTONS[i]
     return tag("Form", [("name", CAKE_TEXT[name].capitalize() + " cake"), ("id", CAKE[name]),
@@ -354,7 +354,7 @@ def kitchen_xml(level, day):
              ("width", DECO_MAIN[2]), ("height", DECO_MAIN[3]), ("cake_pt", "%d,28" % DECO_MAIN[0]),
              ("time", DECO_TIMES[0]), ("purchase_points", 0)]), indent="    ")]))
 
-    forms = [cake_form(level, name, i) for i, name in enumerate(t["cakes"][:2])]
+    forms = [cake_form(name, i) for i, name in enumerate(t["cakes"][:2])]
     out.append(tag("CakeOvens", [], [tag("CakeOven", common(
         "cakeoven", 1, 0, OVEN, ("Cake oven", "Bakes the cake bases.", "A cake oven."),
         oven_images(1) + [("cake_pt", "0,48"), ("time", OVEN_TIMES[0]), ("purchase_points", 0)]),
@@ -432,7 +432,7 @@ def upgrades_xml(level):
         else:
             texts = ("Speedy oven", "The fastest oven in town.", "Your oven bakes faster than ever!")
         d("CakeOven", "cakeoven", step, texts, (200, 350, 500)[step - 2], "IMAGE_CAKEOVEN_UPGR%d" % (step - 1),
-          extra, [cake_form(level, new, step, "    ")] if new else None)
+          extra, [cake_form(new, step, "    ")] if new else None)
 
     # Froster: a new frosting at steps 2 and 3, faster at step 4.
     for step in (2, 3, 4):

@@ -12,11 +12,11 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME ContentConfig.CustomerAndTextRules
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/content/config_rules_test.py
                    ${CMAKE_SOURCE_DIR}/content)
-  add_test(NAME GameConfiguration.CheckConfigFindsNoFault
+  add_test(NAME ContentConfig.CheckConfigFindsNoFault
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/content/config/check_config.py ${CMAKE_SOURCE_DIR}/content)
-  add_test(NAME GameConfiguration.KitchenCheckerCases
+  add_test(NAME ContentConfig.KitchenCheckerCases
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_kitchen_test.py)
-  set_tests_properties(ContentConfig.CustomerAndTextRules GameConfiguration.CheckConfigFindsNoFault
-                       GameConfiguration.KitchenCheckerCases
+  set_tests_properties(ContentConfig.CustomerAndTextRules ContentConfig.CheckConfigFindsNoFault
+                       ContentConfig.KitchenCheckerCases
                        PROPERTIES LABELS content ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endif()
