@@ -46,6 +46,18 @@ def resource_rows(content):
     return rows
 
 
+def resource_table(content):
+    """id -> (group, file, rows, cols), the texts of the table's columns."""
+    table = {}
+    with open(os.path.join(content, "resources.tsv"), encoding="ascii") as f:
+        for line in f:
+            cols = line.rstrip("\n").split("\t")
+            if line.startswith("#") or len(cols) < 5:
+                continue
+            table[cols[0]] = (cols[1], cols[2], cols[3], cols[4])
+    return table
+
+
 def check_cakes(content, faults):
     path = os.path.join(content, "config", "MainConfig", "cakes.xml")
     rows = resource_rows(content)

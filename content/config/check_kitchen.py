@@ -27,7 +27,7 @@ import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_config import resource_rows, run  # noqa: E402
+from check_config import resource_rows, resource_table, run  # noqa: E402
 
 ELEMENT_SECTIONS = {"Frosters": ("Froster",), "Decorations": ("Decoration",), "CakeOvens": ("CakeOven",),
                     "OtherStuff": ("Trash", "CookieOven", "DisplayCase", "TVSet"), "Shelfs": ("Shelf",)}
@@ -43,13 +43,8 @@ class Resources:
     """The resource table: id -> (group, file, rows, cols), minus the pending ids."""
 
     def __init__(self, content):
-        self.rows = {}
-        with open(os.path.join(content, "resources.tsv"), encoding="ascii") as f:
-            for line in f:
-                cols = line.rstrip("\n").split("\t")
-                if line.startswith("#") or len(cols) < 5:
-                    continue
-                self.rows[cols[0]] = (cols[1], cols[2], int(cols[3]), int(cols[4]))
+        self.rows = {rid: (group, path, int(r), int(c))
+                     for rid, (group, path, r, c) in resource_table(content).items()}
         for rid, path in resource_rows(content).items():   # the generators' rows win
             if rid in self.rows:
                 group, _, r, c = self.rows[rid]
