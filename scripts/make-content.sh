@@ -110,6 +110,9 @@ cp /usr/share/doc/fonts-dejavu-core/copyright "$fonts/LICENSE-DejaVu.txt"
 echo "manifest"
 python3 "$content/make_manifest.py"
 
+echo "kitchens"
+python3 "$content/config/make_kitchens.py"
+
 echo "customers, schedules and level texts"
 python3 "$content/config/make_customers.py"
 python3 "$content/config/check_config.py" "$content"

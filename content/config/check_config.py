@@ -9,6 +9,7 @@ relies on; prints every fault and exits 1 when there is one.
 - MainConfig/levels_career.xml: four level files, each one level of twelve
   days with ids 0..11, a closing time, a goal and music, and the file names of
   content/config/README-levels.md.
+- the levels' kitchens, walk graphs, heroines and upgrades: check_kitchen.py.
 
 Usage: check_config.py [content folder]
 """
@@ -43,6 +44,18 @@ def resource_rows(content):
                 if len(cols) >= 3 and cols[2] != "-":
                     rows[cols[0]] = cols[2]
     return rows
+
+
+def resource_table(content):
+    """id -> (group, file, rows, cols), the texts of the table's columns."""
+    table = {}
+    with open(os.path.join(content, "resources.tsv"), encoding="ascii") as f:
+        for line in f:
+            cols = line.rstrip("\n").split("\t")
+            if line.startswith("#") or len(cols) < 5:
+                continue
+            table[cols[0]] = (cols[1], cols[2], cols[3], cols[4])
+    return table
 
 
 def check_cakes(content, faults):
@@ -139,19 +152,29 @@ def check_ascii(content, faults):
                     faults.append("%s: not ASCII with double quotes" % os.path.join(root, f))
 
 
-def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+def run(checks, content, done):
+    """Runs the checks over the content folder, prints every fault and exits 1
+    when there is one, else prints the done line."""
     faults = []
-    for check in (check_cakes, check_levels, check_ascii):
+    for check in checks:
         try:
             check(content, faults)
-        except (OSError, ET.ParseError) as e:
+        except (OSError, ET.ParseError, ValueError) as e:
             faults.append("%s: %s" % (check.__name__, e))
     for f in faults:
         print(f)
     if faults:
         sys.exit(1)
-    print("check_config.py: cakes and career files are sound")
+    print(done)
+
+
+def main():
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    sys.dont_write_bytecode = True   # no caches beside the packed files
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import check_kitchen
+    run((check_cakes, check_levels, check_ascii, check_kitchen.check_levels), content,
+        "check_config.py: cakes, career files and kitchens are sound")
 
 
 if __name__ == "__main__":

@@ -32,6 +32,10 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_config import resource_table  # noqa: E402
+
 STATE_IDS = ("ID_NORMAL", "ID_MENU", "ID_HAPPY", "ID_BORED", "ID_EATING")
 HEART_IDS = ("heart", "in", "out", "flyin", "flyout")
 MESSAGES = {"atstart", "atserved"}
@@ -48,13 +52,7 @@ class Table:
     """The resource table: id -> (group, file, rows, cols)."""
 
     def __init__(self, content):
-        self.rows = {}
-        with open(os.path.join(content, "resources.tsv"), encoding="ascii") as f:
-            for line in f:
-                cols = line.rstrip("\n").split("\t")
-                if line.startswith("#") or len(cols) < 5:
-                    continue
-                self.rows[cols[0]] = (cols[1], cols[2], cols[3], cols[4])
+        self.rows = resource_table(content)
 
     def drawn(self, rid):
         """True for an id with finished art (not the interim file)."""

@@ -3,11 +3,20 @@ add_dependencies(${target} content)
 target_link_libraries(${target} PRIVATE tinyxml_dep)
 
 # The customer and level-text rules (content/config/check_customers.py), run
-# on the shipped files and on copies broken one rule at a time.
+# on the shipped files and on copies broken one rule at a time; the
+# configuration checks (content/config/check_config.py, with the kitchens'
+# check_kitchen.py) over the committed files, and the kitchen checker's own
+# cases.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_test(NAME ContentConfig.CustomerAndTextRules
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/content/config_rules_test.py
                    ${CMAKE_SOURCE_DIR}/content)
-  set_tests_properties(ContentConfig.CustomerAndTextRules PROPERTIES LABELS content)
+  add_test(NAME ContentConfig.CheckConfigFindsNoFault
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/content/config/check_config.py ${CMAKE_SOURCE_DIR}/content)
+  add_test(NAME ContentConfig.KitchenCheckerCases
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_kitchen_test.py)
+  set_tests_properties(ContentConfig.CustomerAndTextRules ContentConfig.CheckConfigFindsNoFault
+                       ContentConfig.KitchenCheckerCases
+                       PROPERTIES LABELS content ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endif()
