@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/level/WorkAnimationTable.h"
+
 class Cake;
 class CakeCatalogue;
 class CakeList;
@@ -39,14 +41,11 @@ class Form {
   // Reads a Form element.
   static Form* Create(const Zuvi::XMLItem& item);
 
-  // The work animation's frame at `elapsed` of `total` seconds: `frames`
-  // cells, the first `startFrames` played once, the last `endFrames` played
-  // once at the end, the middle looped (forwards and back with pingPong);
-  // `frameTime` is the time the strip takes once.
+  // The work animation's frame (see WorkAnimationTable).
   int AnimationFrame(float elapsed, float total, int frames, int startFrames, int endFrames, bool pingPong,
-                     float frameTime);
-  // The table's value at t, linear between its points.
-  float InterpolateFrame(float t) const;
+                     float frameTime) {
+    return workTable.AnimationFrame(elapsed, total, frames, startFrames, endFrames, pingPong, frameTime);
+  }
 
   std::string name;
   Zuvi::Image* image = nullptr;
@@ -62,8 +61,7 @@ class Form {
   bool flash = false;
   std::string sfx;
   int price = 25;
-  float tableTotal = -1.0f;
-  std::vector<std::pair<float, float>> table;
+  WorkAnimationTable workTable;
 };
 
 // A slot: a Form that holds a cake (owned).
