@@ -21,6 +21,9 @@ class CakeList {
   // Erases the cake's entry when it is listed and deletes the cake in every
   // case; none does nothing.
   void Remove(Cake* cake);
+  // Takes the cake's entry out without deleting it: the caller now owns the
+  // cake (a slot that keeps it).  False when it was not listed.
+  bool Release(Cake* cake);
   bool Contains(const Cake* cake) const;
   // Deletes every cake.
   void Clear();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/graphics/Rect.h"
 #include "game/level/WorkAnimationTable.h"
 
 class Cake;
@@ -19,6 +20,7 @@ class Gnome;
 namespace Zuvi {
 class Graphics;
 class Image;
+class SoundInstance;
 struct XMLItem;
 }  // namespace Zuvi
 
@@ -38,8 +40,12 @@ class Form {
  public:
   virtual ~Form() = default;
 
-  // Reads a Form element.
+  // Reads a Form element.  A work animation's cell grid (count_anim rows,
+  // count_anim_vert columns, 1 each when absent) is set on the shared image.
   static Form* Create(const Zuvi::XMLItem& item);
+
+  // The button's picture is hidden while it flashes and the board blinks.
+  bool BlinksOff(bool blinkPhase) const { return flash && blinkPhase; }
 
   // The work animation's frame (see WorkAnimationTable).
   int AnimationFrame(float elapsed, float total, int frames, int startFrames, int endFrames, bool pingPong,
@@ -93,8 +99,63 @@ class KitchenElement {
   bool HitButtons(float x, float y);
 
   // The attributes every element class shares, each read only when present
-  // (the readers of the machines, the display case and the TV set).
+  // (the readers of the machines, the display case and the TV set): name,
+  // description, ext_description, main_img, associate_point, time,
+  // purchase_points, flash, guid, upgr_step, icon, render_after.  The time
+  // left becomes 0.
   void ReadCommon(const Zuvi::XMLItem& item);
+  // The global rectangle when x_global is present (the other three then read
+  // as 0 when absent); true when it was read.
+  bool ReadGlobalRect(const Zuvi::XMLItem& item);
+  // The main rectangle from x_main, y_main, width_main, height_main, all four
+  // when x_main is present.
+  void ReadMainGroup(const Zuvi::XMLItem& item);
+  // The main rectangle from x, y, width, height, each when present.
+  void ReadMainEach(const Zuvi::XMLItem& item);
+  // The cake point when cake_pt is present.
+  void ReadCakePoint(const Zuvi::XMLItem& item);
+
+  // --- drawing rules every class follows ---
+  // The element's main image is hidden while it flashes and the board blinks.
+  bool BlinksOff() const { return flash && blinkPhase; }
+  // A dimmed element is drawn tinted (0, 0, 0, 122); EndDim sets drawing back
+  // to untinted white.
+  void BeginDim(Zuvi::Graphics& g) const;
+  void EndDim(Zuvi::Graphics& g) const;
+  // A kitchen rectangle on the screen: p * scale + offset, sizes scaled,
+  // truncated.
+  static Zuvi::Rect Place(float x, float y, float width, float height, int offsetX, int offsetY, float scaleX,
+                          float scaleY);
+  // Draws the image stretched into the rectangle; nothing without an image.
+  static void DrawImageIn(Zuvi::Graphics& g, Zuvi::Image* image, const Zuvi::Rect& r);
+  // The hover image 4 px larger on every side than the rectangle.
+  static void DrawHoverImage(Zuvi::Graphics& g, const Form& button, const Zuvi::Rect& r);
+  // The centre of the global rectangle.
+  float CenterX() const { return xGlobal + widthGlobal / 2.0f; }
+  float CenterY() const { return yGlobal + heightGlobal / 2.0f; }
+  // IMAGE_CLICKED 30 x 30, its corner inset px left of and above the point,
+  // while the element is highlighted.
+  void DrawHighlightMark(Zuvi::Graphics& g, float centerX, float centerY, int inset = 15) const;
+  // IMAGE_CLICKED 30 x 30 centred on the button when it is pressed.
+  void DrawPressedMark(Zuvi::Graphics& g, const Form& button) const;
+  // IMAGE_READYCIRCLE while 0 < time left < time, running from its last
+  // cell down to its first, its corner inset px from the global centre.
+  void DrawReadyCircle(Zuvi::Graphics& g, int inset = 15) const;
+  // The held cake standing at (x, y), at scale 1.0, its top layer at alpha.
+  void DrawHeldCake(Zuvi::Graphics& g, float x, float y, float topAlpha) const;
+  // The price of the button with that id; 0 when no button has it.
+  int ButtonPrice(int id) const;
+
+  // The perched gnome: one that reports it is done is deleted and detached,
+  // any other advanced; drawn over the machine.
+  void StepGnome(float seconds);
+  void DrawGnome(Zuvi::Graphics& g);
+
+  // Sounds: an effect played once; an instance of its own (none without a
+  // sound manager); an instance stopped, given back and forgotten.
+  static void PlaySound(int soundId);
+  static Zuvi::SoundInstance* NewSound(int soundId);
+  static void StopSound(Zuvi::SoundInstance*& sound);
 
   Zuvi::Image* mainImage = nullptr;
   Zuvi::Image* secondImage = nullptr;
