@@ -5,17 +5,20 @@
 // Decoration, CookieOven) and the display case, trash, shelves and TV set.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/graphics/Rect.h"
+#include "game/level/CakeLayer.h"
 #include "game/level/WorkAnimationTable.h"
 
 class Cake;
 class CakeCatalogue;
 class CakeList;
 class Gnome;
+struct CakePart;
 
 namespace Zuvi {
 class Graphics;
@@ -97,6 +100,9 @@ class KitchenElement {
 
   // The first button (in list order) holding the point is marked pressed.
   bool HitButtons(float x, float y);
+  // The first button (in list order) whose rectangle at the element holds the
+  // point, or none.
+  Form* ButtonAt(float x, float y) const;
 
   // The attributes every element class shares, each read only when present
   // (the readers of the machines, the display case and the TV set): name,
@@ -145,6 +151,13 @@ class KitchenElement {
   void DrawHeldCake(Zuvi::Graphics& g, float x, float y, float topAlpha) const;
   // The price of the button with that id; 0 when no button has it.
   int ButtonPrice(int id) const;
+  // The position of an id in an offer list; the id itself when it is not
+  // offered.
+  static int OfferedIndex(const std::vector<int32_t>& offered, int id);
+  // A new layer of that kind from a catalogue part: the large variant (image,
+  // height, heightD) or the small one (smallImage, heightSm, heightSmD); its
+  // size from the image, xDec from the part for frostings and decorations.
+  static std::unique_ptr<CakeLayer> MakeLayer(const CakePart& part, CakeLayerKind layerKind, bool small);
 
   // The perched gnome: one that reports it is done is deleted and detached,
   // any other advanced; drawn over the machine.
