@@ -104,9 +104,8 @@ void CookieOven::Draw(Zuvi::Graphics& g, int offsetX, int offsetY, float scaleX,
     if (slot->hover && IMAGE_CUPCAKE_HL)
       DrawImageIn(g, IMAGE_CUPCAKE_HL,
                   Zuvi::Rect(xGlobal + slot->x - 4, yGlobal + slot->y + 2, slot->width + 8, slot->height - 2));
-    slot->cake->x = static_cast<float>(xGlobal + slot->x) + slot->width / 2.0f;
-    slot->cake->y = static_cast<float>(yGlobal + slot->y + slot->height);
-    slot->cake->Draw(&g, 1.0f, 255.0f);
+    DrawCake(g, slot->cake, static_cast<float>(xGlobal + slot->x) + slot->width / 2.0f,
+             static_cast<float>(yGlobal + slot->y + slot->height), 255.0f);
     DrawPressedMark(g, *slot);
   }
   if (baking) DrawReadyCircle(g, kCookieMarkInset);

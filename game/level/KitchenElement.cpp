@@ -176,11 +176,13 @@ void KitchenElement::DrawReadyCircle(Zuvi::Graphics& g, int inset) const {
   g.DrawImageCell(IMAGE_READYCIRCLE, r, cell);
 }
 
-void KitchenElement::DrawHeldCake(Zuvi::Graphics& g, float x, float y, float topAlpha) const {
-  if (!cake) return;
-  cake->x = x;
-  cake->y = y;
-  cake->Draw(&g, 1.0f, topAlpha);
+void KitchenElement::DrawCake(Zuvi::Graphics& g, Cake* shown, float x, float y, float topAlpha) const {
+  if (!shown) return;
+  shown->x = x;
+  shown->y = y;
+  shown->Draw(&g, 1.0f, topAlpha);
+  // The cake sets drawing back to untinted white after its top layer.
+  BeginDim(g);
 }
 
 int KitchenElement::ButtonPrice(int id) const {

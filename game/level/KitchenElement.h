@@ -147,8 +147,10 @@ class KitchenElement {
   // IMAGE_READYCIRCLE while 0 < time left < time, running from its last
   // cell down to its first, its corner inset px from the global centre.
   void DrawReadyCircle(Zuvi::Graphics& g, int inset = 15) const;
-  // The held cake standing at (x, y), at scale 1.0, its top layer at alpha.
-  void DrawHeldCake(Zuvi::Graphics& g, float x, float y, float topAlpha) const;
+  // A cake standing at (x, y), at scale 1.0, its top layer at alpha; a
+  // dimmed element stays dimmed after it.
+  void DrawCake(Zuvi::Graphics& g, Cake* shown, float x, float y, float topAlpha) const;
+  void DrawHeldCake(Zuvi::Graphics& g, float x, float y, float topAlpha) const { DrawCake(g, cake, x, y, topAlpha); }
   // The price of the button with that id; 0 when no button has it.
   int ButtonPrice(int id) const;
   // The position of an id in an offer list; the id itself when it is not
