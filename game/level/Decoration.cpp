@@ -12,20 +12,9 @@ Decoration* Decoration::Create(const Zuvi::XMLItem& item) {
   return station;
 }
 
-void Decoration::Read(const Zuvi::XMLItem& item) {
-  ReadCommon(item);
-  ReadGlobalRect(item);
-  ReadMainEach(item);
-  ReadCakePoint(item);
-}
+void Decoration::Read(const Zuvi::XMLItem& item) { ReadStation(item); }
 
-void Decoration::Update(CakeList&, float seconds) {
-  if (cake && timeLeft > 0.0f) {
-    timeLeft -= seconds;
-    if (timeLeft < 0.0f) timeLeft = 0.0f;
-  }
-  StepGnome(seconds);
-}
+void Decoration::Update(CakeList&, float seconds) { CountDownHeldWork(seconds); }
 
 bool Decoration::ApplyPart(int partId, CakeCatalogue& catalogue) {
   CakeLayer* frost = cake && !cake->layers.empty() ? cake->layers.back().get() : nullptr;

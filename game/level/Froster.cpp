@@ -19,20 +19,9 @@ Froster* Froster::Create(const Zuvi::XMLItem& item) {
   return froster;
 }
 
-void Froster::Read(const Zuvi::XMLItem& item) {
-  ReadCommon(item);
-  ReadGlobalRect(item);
-  ReadMainEach(item);
-  ReadCakePoint(item);
-}
+void Froster::Read(const Zuvi::XMLItem& item) { ReadStation(item); }
 
-void Froster::Update(CakeList&, float seconds) {
-  if (cake && timeLeft > 0.0f) {
-    timeLeft -= seconds;
-    if (timeLeft < 0.0f) timeLeft = 0.0f;
-  }
-  StepGnome(seconds);
-}
+void Froster::Update(CakeList&, float seconds) { CountDownHeldWork(seconds); }
 
 bool Froster::ApplyPart(int partId, CakeCatalogue& catalogue) {
   const CakeLayer* top = cake && !cake->layers.empty() ? cake->layers.back().get() : nullptr;

@@ -128,6 +128,21 @@ void KitchenElement::ReadCakePoint(const Zuvi::XMLItem& item) {
   if (HasAttribute(item, "cake_pt")) std::tie(cakeX, cakeY) = ParsePoint(Attribute(item, "cake_pt"));
 }
 
+void KitchenElement::ReadStation(const Zuvi::XMLItem& item) {
+  ReadCommon(item);
+  ReadGlobalRect(item);
+  ReadMainEach(item);
+  ReadCakePoint(item);
+}
+
+void KitchenElement::CountDownHeldWork(float seconds) {
+  if (cake && timeLeft > 0.0f) {
+    timeLeft -= seconds;
+    if (timeLeft < 0.0f) timeLeft = 0.0f;
+  }
+  StepGnome(seconds);
+}
+
 void KitchenElement::BeginDim(Zuvi::Graphics& g) const {
   if (!dimmed) return;
   g.SetTintImages(true);

@@ -120,6 +120,13 @@ class KitchenElement {
   void ReadMainEach(const Zuvi::XMLItem& item);
   // The cake point when cake_pt is present.
   void ReadCakePoint(const Zuvi::XMLItem& item);
+  // The froster's and the decoration station's reader: the common
+  // attributes, the global rectangle, the main rectangle member by member
+  // and the cake point.
+  void ReadStation(const Zuvi::XMLItem& item);
+  // The work of a froster or decoration station: while it holds a cake the
+  // time left runs down (not below 0); then the gnome's step.
+  void CountDownHeldWork(float seconds);
 
   // --- drawing rules every class follows ---
   // The element's main image is hidden while it flashes and the board blinks.
