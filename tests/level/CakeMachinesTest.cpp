@@ -521,3 +521,69 @@ TEST_F(Machines, ACookieBatchInOneLongStepAndAnOvenWithoutTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The oven's pictures through a bake that burns an old cake: which tray
+// cell, whether the door's second or third picture shows, the flames, and
+// where the cake stands.
+TEST_F(Machines, TheOvenShowsEachPhaseOfTheBake) {
+  SizedImage oven90(90, 50), second(20, 10), third(21, 10), door(22, 10), trash(23, 10);
+  Oven oven;
+  oven.mainImage = &oven90;
+  oven.secondImage = &second;
+  oven.thirdImage = &third;
+  oven.doorImage = &door;
+  oven.trashImage = &trash;
+  IMAGE_CAKEOVEN_TRAY->mHeight = 9 * 10;
+  IMAGE_CAKEOVEN_FLAME->mHeight = 19 * 10;
+  std::unique_ptr<Cake> cake(CakeOf({kLayerBase}));
+  cake->layers[0]->SetImage(IMAGE_COOKIE);
+  cake->layers[0]->UpdateSizeFromImage();
+  GameTest::RecordingGraphics rec;
+  struct Case {
+    float elapsed;  // -1: idle
+    bool withCake;
+    int trayCell;
+    Zuvi::Image* doorPicture;  // the picture at the door's place, or none
+    int flameCell;             // -1: no flames
+    bool cakeShown;
+  } cases[] = {
+      {8.1f, false, 0, &second, -1, false},  // no cake inside: the tray stays in
+      {5.0f, true, 0, &second, -1, true},
+      {8.1f, true, 2, &second, -1, true},  // the tray comes out, the cake starts to burn
+      {8.3f, true, 4, &second, -1, true},  // sinking
+      {9.0f, true, 4, &second, 11, false},  // in flames
+      {9.5f, true, 2, &second, -1, false},
+      {9.8f, true, 0, &third, -1, true},  // the new cake slides in
+      {-1.0f, true, 0, &door, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "elapsed " << c.elapsed);
+    oven.cake = c.withCake ? cake.get() : nullptr;
+    oven.timeLeft = c.elapsed < 0 ? 0.0f : oven.time - c.elapsed;
+    rec.screen.draws.clear();
+    oven.Draw(rec.g, 0, 0, 1.0f, 1.0f);
+    auto tray = rec.screen.Of(IMAGE_CAKEOVEN_TRAY);
+    ASSERT_EQ(tray.size(), 1u);
+    EXPECT_EQ(tray[0].src.mY, c.trayCell * 10);
+    EXPECT_EQ(tray[0].dest, Zuvi::Rect(115, 226, 64, 17));
+    for (Zuvi::Image* picture : {&second, &third, &door}) {
+      auto drawn = rec.screen.Of(picture);
+      EXPECT_EQ(drawn.size(), picture == c.doorPicture ? 1u : 0u);
+      if (!drawn.empty()) {
+        EXPECT_EQ(drawn[0].dest, Zuvi::Rect(112, 215, picture->GetWidth(), 10));
+      }
+    }
+    auto flames = rec.screen.Of(IMAGE_CAKEOVEN_FLAME);
+    EXPECT_EQ(flames.size(), c.flameCell < 0 ? 0u : 1u);
+    if (!flames.empty()) {
+      EXPECT_EQ(flames[0].src.mY, c.flameCell * 10);
+    }
+    EXPECT_EQ(rec.screen.Of(IMAGE_COOKIE).size(), c.cakeShown ? 1u : 0u);
+    EXPECT_EQ(rec.screen.Of(&trash).size(), 1u);
+  }
+  oven.cake = nullptr;
+}
+
+}  // namespace
