@@ -8,6 +8,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
+#include "game/level/ItemAttributes.h"
 #include "game/level/LevelUtils.h"
 #include "game/resources/ResourceCatalogue.h"
 
@@ -16,26 +17,11 @@ namespace {
 // Degrees to radians, with pi taken as 3.14.
 constexpr double kDegree = 0.017444444444444446;
 
-std::string Attribute(const Zuvi::XMLItem& item, const char* name) {
-  auto it = item.attributeMap.find(name);
-  return it == item.attributeMap.end() ? std::string() : it->second;
-}
-
-float FloatAttribute(const Zuvi::XMLItem& item, const char* name) {
-  return std::strtof(Attribute(item, name).c_str(), nullptr);
-}
-
 // The curve's points: "x,y;x,y;", as the level's pair lists are written.
 std::vector<FloatPoint> CurvePoints(const std::string& text) {
   std::vector<FloatPoint> out;
   for (const auto& [x, y] : ParsePairList(text)) out.push_back({x, y});
   return out;
-}
-
-// A decimal integer, saturated at the int range.
-int IntAttribute(const Zuvi::XMLItem& item, const char* name) {
-  const long value = std::strtol(Attribute(item, name).c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 float Distance(const FloatPoint& a, const FloatPoint& b) {

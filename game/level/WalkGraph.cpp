@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "framework/resources/XMLParser.h"
+#include "game/level/ItemAttributes.h"
 #include "game/shell/GameApp.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
@@ -16,19 +17,12 @@ void Log(const std::string& fileName, const std::string& text) {
   Platform::OutputDebugText("Walk graph " + fileName + ": " + text + "\n");
 }
 
-std::string Attribute(const Zuvi::XMLItem& item, const char* name) {
-  auto it = item.attributeMap.find(name);
-  return it == item.attributeMap.end() ? std::string() : it->second;
-}
-
 // A decimal integer (blanks, a sign, digits up to the first other character,
 // 0 without digits), saturated at the int range.
 int ToInt(const std::string& text) {
   const long value = std::strtol(text.c_str(), nullptr, 10);
   return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
-
-int IntAttribute(const Zuvi::XMLItem& item, const char* name) { return ToInt(Attribute(item, name)); }
 
 // The node numbers of a connection's `data`: the pieces between commas;
 // empty pieces name no node.

@@ -1,0 +1,18 @@
+// Reading the attributes of a start tag of the game's XML files: an absent
+// attribute reads as an empty text, so 0 for a number.
+#pragma once
+
+#include <string>
+
+namespace Zuvi {
+struct XMLItem;
+}
+
+std::string Attribute(const Zuvi::XMLItem& item, const char* name);
+bool HasAttribute(const Zuvi::XMLItem& item, const char* name);
+// A decimal integer (leading blanks, a sign, the digits up to the first other
+// character), saturated at the int range.
+int IntAttribute(const Zuvi::XMLItem& item, const char* name);
+float FloatAttribute(const Zuvi::XMLItem& item, const char* name);
+// A flag: a number that is not 0.
+bool BoolAttribute(const Zuvi::XMLItem& item, const char* name);
