@@ -43,6 +43,14 @@ bool MoveAside(const std::string& path) {
   return false;
 }
 
+// The player element's Slot elements, each as its XML text.
+std::vector<std::string> SlotTexts(const TiXmlElement& player) {
+  std::vector<std::string> texts;
+  for (const TiXmlElement* slot = player.FirstChildElement("Slot"); slot; slot = slot->NextSiblingElement("Slot"))
+    texts.push_back(Zuvi::XmlNodeToText(*slot));
+  return texts;
+}
+
 }  // namespace
 
 std::string CareerData::SaveFolder() const { return app ? app->appFolder : std::string(); }
@@ -153,8 +161,7 @@ bool CareerData::LoadPlayers(const std::string& entryName) {
        element = element->NextSiblingElement("Player")) {
     const char* name = element->Attribute("name");
     auto player = std::make_unique<PlayerProfile>(Platform::Utf8ToCp1252(name ? name : ""));
-    for (const TiXmlElement* slot = element->FirstChildElement("Slot"); slot; slot = slot->NextSiblingElement("Slot"))
-      player->storedSlots.push_back(Zuvi::XmlNodeToText(*slot));
+    player->storedSlots = SlotTexts(*element);
     players.push_back(std::move(player));
   }
   level = CurrentPlayer().level;
@@ -169,10 +176,7 @@ bool CareerData::ReloadPlayerSlots(const std::string& entryName) {
   for (const TiXmlElement* element = root->FirstChildElement("Player"); element;
        element = element->NextSiblingElement("Player")) {
     const char* name = element->Attribute("name");
-    if (Platform::Utf8ToCp1252(name ? name : "") != player.name) continue;
-    player.storedSlots.clear();
-    for (const TiXmlElement* slot = element->FirstChildElement("Slot"); slot; slot = slot->NextSiblingElement("Slot"))
-      player.storedSlots.push_back(Zuvi::XmlNodeToText(*slot));
+    if (Platform::Utf8ToCp1252(name ? name : "") == player.name) player.storedSlots = SlotTexts(*element);
   }
   return true;
 }
