@@ -35,6 +35,11 @@ int IntAttribute(const Zuvi::XMLItem& item, const char* name) { return std::atoi
 CareerData::CareerData() = default;
 CareerData::~CareerData() = default;
 
+bool CareerData::LoadCakes(const std::string& fileName) {
+  cakes.owner = app;
+  return cakes.Load(fileName);
+}
+
 bool CareerData::LoadCustomers(const std::string& fileName) {
   customers.app = app;
   return customers.Load(fileName);

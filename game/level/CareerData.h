@@ -1,6 +1,6 @@
 // The game's record of the career: the players with their profiles, the
-// current player, the customer catalogue, the career levels read from the
-// level files and the current position (level and sub-level).  GameApp
+// current player, the cake and customer catalogues, the career levels read
+// from the level files and the current position (level and sub-level).  GameApp
 // holds the one instance.  The level files and the career's moves are in
 // CareerData.cpp, the players file in CareerDataPlayers.cpp.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level/CakeCatalogue.h"
 #include "game/level/CareerLevel.h"
 #include "game/level/CustomerCatalogue.h"
 #include "game/level/PlayerProfile.h"
@@ -25,6 +26,7 @@ class CareerData {
 
   std::string currentPlayerName;  // Windows-1252
   std::vector<std::unique_ptr<PlayerProfile>> players;
+  CakeCatalogue cakes;
   CustomerCatalogue customers;
   std::vector<CareerLevel> levels;
   bool noCurrentPlayer = false;
@@ -34,6 +36,7 @@ class CareerData {
   int mode = 0;      // 0: career
 
   // --- data files --------------------------------------------------------------------
+  bool LoadCakes(const std::string& fileName);
   bool LoadCustomers(const std::string& fileName);
   // Reads the career list and every level file it names, in order; false
   // when the list cannot be read.
@@ -79,7 +82,7 @@ class CareerData {
   // that is there but cannot be read or parsed is moved aside first.
   bool ReadPlayersDocument(const std::string& entryName, TiXmlDocument& document);
   // Reads the file as it is: false when it is missing, damaged or
-  // unreadable; damaged tells which of the last two.
+  // unreadable; present tells whether it is there at all.
   bool ReadPlayersFile(const std::string& entryName, TiXmlDocument& document, bool& present);
   bool UsesContainers() const;
   std::string PlayersFilePath(const std::string& entryName) const;

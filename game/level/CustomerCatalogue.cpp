@@ -48,22 +48,11 @@ void SetText(const AttributeMap& attributes, const char* name, std::string& fiel
   if (const std::string* v = Present(attributes, name)) field = *v;
 }
 
-ResourceId IdOf(const std::string& name, ResourceKind kind) {
-  ResourceId id = GetResourceIdByName(name.c_str());
-  if (id >= RESOURCE_ID_MAX || gResourceTable[id].kind != kind) return RESOURCE_ID_MAX;
-  return id;
-}
-
-// The loaded image of that resource name, null when the name names no image.
-Zuvi::Image* ImageNamed(const std::string& name) {
-  ResourceId id = IdOf(name, ResourceKind::Image);
-  return id == RESOURCE_ID_MAX ? nullptr : static_cast<Zuvi::Image*>(GetResourceById(id));
-}
-
 // The sound id of that resource name, -1 when the name names no sound.
 int SoundNamed(const std::string& name) {
-  ResourceId id = IdOf(name, ResourceKind::Sound);
-  return id == RESOURCE_ID_MAX ? -1 : static_cast<int>(reinterpret_cast<intptr_t>(GetResourceById(id)));
+  ResourceId id = GetResourceIdByName(name.c_str());
+  if (id >= RESOURCE_ID_MAX || gResourceTable[id].kind != ResourceKind::Sound) return -1;
+  return static_cast<int>(reinterpret_cast<intptr_t>(GetResourceById(id)));
 }
 
 // "name,hearts;name,hearts;": one entry per ';'-ended piece.
@@ -107,7 +96,7 @@ void ReadImage(const TiXmlElement& element, CharacterImage& target) {
       element.QueryDoubleAttribute("scale", &scale) != TIXML_SUCCESS)
     return;
   CharacterImage image;
-  image.image = ImageNamed(img);
+  image.image = ImageByName(img);
   // The grid belongs to the resource itself, so it holds for every user; a
   // grid without cells would leave every later cell size undefined.
   if (image.image && cols >= 1 && rows >= 1) {
@@ -178,7 +167,7 @@ void CustomerCatalogue::ReadHeartAnimation(const TiXmlElement& element) {
   for (int i = 1; i < 5; ++i)
     if (*id == kIds[i]) slot = i;
   HeartAnimation& animation = hearts_.animations[slot];
-  animation.image = ImageNamed(*img);
+  animation.image = ImageByName(*img);
   int cels = std::atoi(count->c_str());
   if (animation.image && cels >= 1) {
     animation.image->mNumCols = 1;

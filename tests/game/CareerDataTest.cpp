@@ -112,6 +112,21 @@ TEST_F(CareerFiles, ThePackedCareerHasFourLevelsOfTwelveDays) {
   }
 }
 
+TEST_F(CareerFiles, TheEndOfTheTitleReadsTheCareersFiles) {
+  LinkContainer("config_eng.dat");
+  std::filesystem::create_directories(root / "save");
+  GameTest::TestGameApp app;
+  app.appFolder = (root / "save").string() + "/";
+  app.configPack = new Zuvi::DataPack();
+  ASSERT_TRUE(app.configPack->Open("data/config_eng.dat"));
+  app.TitleFinished();
+  EXPECT_FALSE(app.career.cakes.cakeTypes.empty());
+  EXPECT_FALSE(app.career.customers.types.empty());
+  EXPECT_EQ(app.career.levels.size(), 4u);
+  EXPECT_TRUE(app.career.noCurrentPlayer);
+  EXPECT_TRUE(std::filesystem::exists(root / "save" / "players.sav")) << "made on the first run";
+}
+
 TEST(CareerPlayers, CurrentPlayerIsMadeOnDemandAndNamesAreExact) {
   CareerData career;
   EXPECT_EQ(career.level, 0);

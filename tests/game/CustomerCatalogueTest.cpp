@@ -7,6 +7,7 @@
 #include "GameFixture.h"
 #include "GameTestKit.h"
 #include "framework/graphics/Image.h"
+#include "framework/resources/DataPack.h"
 #include "game/level/CustomerCatalogue.h"
 #include "game/level/GameRandom.h"
 #include "game/resources/ResourceCatalogue.h"
@@ -216,6 +217,26 @@ TEST_F(CustomerCatalogueTest, UnreadableFilesLeaveTheCatalogueEmpty) {
   EXPECT_FALSE(catalogue.Load("MainConfig/broken.xml"));
   EXPECT_TRUE(catalogue.types.empty());
   EXPECT_TRUE(catalogue.gnomeTypes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomerCatalogueTest, ThePackedCatalogueReadsWithIdsAtTheirPositions) {
+  LinkContainer("config_eng.dat");
+  app.configPack = new Zuvi::DataPack();
+  ASSERT_TRUE(app.configPack->Open("data/config_eng.dat"));
+  ASSERT_TRUE(app.career.LoadCustomers("MainConfig/customers.xml"));
+  const CustomerCatalogue& packed = app.career.customers;
+  ASSERT_GE(packed.types.size(), 4u);
+  for (size_t i = 0; i < packed.types.size(); ++i) {
+    const Customer& type = *packed.types[i];
+    EXPECT_EQ(type.id, static_cast<int>(i)) << type.name;
+    EXPECT_EQ(packed.FindIdByGuid(type.guid), type.id) << type.name;
+    EXPECT_FALSE(type.images[CUSTOMER_NORMAL].sequence.empty()) << type.name;
+    EXPECT_GT(type.remainingPatience, 0.0f) << type.name;
+  }
 }
 
 }  // namespace
