@@ -119,6 +119,7 @@ TEST_F(CareerFiles, TheEndOfTheTitleReadsTheCareersFiles) {
   app.appFolder = (root / "save").string() + "/";
   app.configPack = new Zuvi::DataPack();
   ASSERT_TRUE(app.configPack->Open("data/config_eng.dat"));
+  UnboundImages unbound;
   app.TitleFinished();
   EXPECT_FALSE(app.career.cakes.cakeTypes.empty());
   EXPECT_FALSE(app.career.customers.types.empty());

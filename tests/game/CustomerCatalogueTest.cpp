@@ -227,6 +227,7 @@ TEST_F(CustomerCatalogueTest, ThePackedCatalogueReadsWithIdsAtTheirPositions) {
   LinkContainer("config_eng.dat");
   app.configPack = new Zuvi::DataPack();
   ASSERT_TRUE(app.configPack->Open("data/config_eng.dat"));
+  UnboundImages unbound;
   ASSERT_TRUE(app.career.LoadCustomers("MainConfig/customers.xml"));
   const CustomerCatalogue& packed = app.career.customers;
   ASSERT_GE(packed.types.size(), 4u);
