@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,6 +170,18 @@ bool RemoveFile(const std::string& path) {
   std::string p = ResolveFilePath(path);
   if (FileFaultInjected(FileOp::Remove, p)) return false;
   return std::remove(p.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  std::string source = ResolveFilePath(from);
+  std::string target = ResolveFilePath(to);
+  if (FileFaultInjected(FileOp::Rename, source)) return false;
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace flag: check, then rename.
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0) return false;
+  return std::rename(source.c_str(), target.c_str()) == 0;
 }
 
 bool RemoveFolder(const std::string& path) {

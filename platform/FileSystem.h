@@ -52,6 +52,9 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);
 bool RemoveFile(const std::string& path);
+// Moves a file to a new name in the same file system; fails rather than
+// replace a file already at the new name.
+bool RenameFile(const std::string& from, const std::string& to);
 // Removes an empty folder.
 bool RemoveFolder(const std::string& path);
 // Deletes everything below the folder, then the folder.  True only when

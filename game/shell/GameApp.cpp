@@ -56,6 +56,7 @@ GameApp::GameApp() {
   autoDetect3D = true;
   waitForVSync = true;
   useDataPacks = BAKEWHIRL_USE_DATA_PACKS != 0;
+  career.app = this;
 }
 
 GameApp::~GameApp() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/app/ZuviAppBase.h"
+#include "game/level/CareerData.h"
 
 namespace Zuvi {
 class DataPack;
@@ -66,6 +67,8 @@ class GameApp : public Zuvi::ZuviAppBase {
   bool firstRun = false;
   bool levelGroupLoaded[4] = {};
   bool mainMenuGroupLoaded = false;
+  // Players, catalogues, career levels and the current position.
+  CareerData career;
 
  protected:
   // Shows "Cannot find data files" and asks for an orderly stop.

@@ -7,6 +7,10 @@ void GameApp::TitleFinished() {
   // The loading screen has scheduled its own deletion.
   loadingScreen = nullptr;
   resourceManager->FreeGroup("TitleScreen");
+  career.LoadCakes("MainConfig/cakes.xml");
+  career.LoadCustomers("MainConfig/customers.xml");
+  career.LoadLevels("MainConfig/levels_career.xml");
+  career.LoadDefaultPlayers();
   if (board) {
     widgetManager->RemoveWidget(board);
     delete board;

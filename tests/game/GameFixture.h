@@ -12,6 +12,28 @@
 #include <vector>
 
 #include "framework/resources/DataPack.h"
+#include "game/resources/ResourceCatalogue.h"
+
+// Clears every image global of the resource catalogue for its lifetime: a
+// group freed by an earlier test leaves them naming released images, which
+// readers of the game's data would otherwise write into.
+class UnboundImages {
+ public:
+  UnboundImages() {
+    for (const ResourceEntry& entry : gResourceTable)
+      if (entry.kind == ResourceKind::Image) {
+        auto** slot = static_cast<Zuvi::Image**>(entry.global);
+        saved_.push_back({slot, *slot});
+        *slot = nullptr;
+      }
+  }
+  ~UnboundImages() {
+    for (auto& [slot, image] : saved_) *slot = image;
+  }
+
+ private:
+  std::vector<std::pair<Zuvi::Image**, Zuvi::Image*>> saved_;
+};
 
 class GameFolderTest : public ::testing::Test {
  protected:

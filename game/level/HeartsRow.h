@@ -1,0 +1,38 @@
+// The row of patience hearts over a customer: five animations (a resting
+// heart, a heart coming in, one going out, and hearts flying in and out),
+// each with its offset, and the hearts being shown.  The customer catalogue
+// builds one from its file and every customer type takes a copy.
+#pragma once
+
+#include <vector>
+
+namespace Zuvi {
+class Image;
+}
+
+enum HeartAnimationKind { HEART_REST = 0, HEART_IN = 1, HEART_OUT = 2, HEART_FLY_IN = 3, HEART_FLY_OUT = 4 };
+
+struct HeartAnimation {
+  Zuvi::Image* image = nullptr;  // a resource, not owned
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+class HeartsRow {
+ public:
+  struct Entry {
+    Zuvi::Image* image = nullptr;
+    int cel = 0;
+    int x = 0;
+    int y = 0;
+    float timer = 0.0f;
+  };
+
+  HeartAnimation animations[5];
+  int originX = 0;
+  int originY = 0;
+  float spacing = 20.0f;
+  int shown = 0;
+  float secondsPerCel = 0.09f;
+  std::vector<Entry> entries;
+};
