@@ -34,7 +34,8 @@ std::string RunCrashingChild(void (*crash)(), const std::string& helper, int& st
   pid_t child = fork();
   if (child == 0) {
     fs::current_path(dir);
-    Platform::SetCrashApplicationText("Product: Bakewhirl\r\n");
+    // The raw report shows the application's data up to its first zero byte.
+    Platform::SetCrashApplicationData(std::string("Product: Bakewhirl\r\n") + '\0' + "prod" + '\0' + "Bakewhirl");
     Platform::InstallCrashHandler(helper);
     crash();
     _exit(0);
@@ -68,7 +69,8 @@ TEST(CrashHandler, EachCrashLeavesARawReportAndANonZeroEnd) {
       EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) << c.what;
       EXPECT_EQ(report.rfind(std::string("Exception: ") + c.code, 0), 0u) << c.what << "\n" << report;
       EXPECT_NE(report.find("RIP:"), std::string::npos) << c.what;
-      EXPECT_NE(report.find("Product: Bakewhirl"), std::string::npos) << c.what;
+      EXPECT_NE(report.find("Product: Bakewhirl\r\n\n"), std::string::npos) << c.what;
+      EXPECT_EQ(report.find("prod"), std::string::npos) << c.what;
     }
   }
 }

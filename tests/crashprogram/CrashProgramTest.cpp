@@ -1,0 +1,245 @@
+// "bakewhirl -crash" in a real window (run under a virtual X server): the
+// program faults, its report process writes the symbolised "crash.txt",
+// puts the report on the clipboard and shows "Fatal Error!" with the report
+// and "Close Now" alone; a click on "Close Now" ends it, and the program
+// ends by its fault.
+// gtest comes before Xlib, whose macros (None, Bool ...) would clash with it.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+// clang-format on
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool WaitUntil(const std::function<bool()>& condition, int seconds) {
+  auto deadline = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return condition();
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// The mapped top-level window with that title, whichever process owns it.
+Window FindWindow(Display* display, const char* name) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    char* title = nullptr;
+    bool match = XFetchName(display, children[i], &title) && title && std::strcmp(title, name) == 0;
+    if (title) XFree(title);
+    XWindowAttributes attributes;
+    if (match && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+      found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// The CLIPBOARD selection's text, asked for as UTF-8.
+std::string ReadClipboard(Display* display) {
+  Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+  Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom property = XInternAtom(display, "CRASH_TEST_CLIP", False);
+  XConvertSelection(display, clipboard, utf8, property, w, CurrentTime);
+  XFlush(display);
+  std::string text;
+  XEvent event;
+  bool answered = WaitUntil([&] { return XCheckTypedWindowEvent(display, w, SelectionNotify, &event) == True; }, 5);
+  if (answered && event.xselection.property != 0) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, w, property, 0, LONG_MAX / 4, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data)
+      text.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+  }
+  XDestroyWindow(display, w);
+  return text;
+}
+
+// A left click at (x, y) of the window, as the X server would deliver it.
+void Click(Display* display, Window window, int x, int y) {
+  for (int type : {MotionNotify, ButtonPress, ButtonRelease}) {
+    XEvent e{};
+    e.type = type;
+    if (type == MotionNotify) {
+      e.xmotion.window = window;
+      e.xmotion.root = DefaultRootWindow(display);
+      e.xmotion.x = x;
+      e.xmotion.y = y;
+      e.xmotion.same_screen = True;
+      XSendEvent(display, window, True, PointerMotionMask, &e);
+    } else {
+      e.xbutton.window = window;
+      e.xbutton.root = DefaultRootWindow(display);
+      e.xbutton.x = x;
+      e.xbutton.y = y;
+      e.xbutton.button = Button1;
+      e.xbutton.same_screen = True;
+      e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+      XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+    XFlush(display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+struct Pixel {
+  int r, g, b;
+  // Within the rounding of a 16-bit display.
+  bool Near(int red, int green, int blue) const {
+    return std::abs(r - red) <= 8 && std::abs(g - green) <= 8 && std::abs(b - blue) <= 8;
+  }
+};
+
+Pixel PixelAt(XImage* image, int x, int y) {
+  unsigned long p = XGetPixel(image, x, y);
+  return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+
+// The share of pixels of a rectangle of the image that are white.
+double WhiteShare(XImage* image, int x0, int y0, int w, int h) {
+  int white = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      Pixel p = PixelAt(image, x, y);
+      white += p.Near(255, 255, 255);
+    }
+  return double(white) / (w * h);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(CrashProgram, CrashLeavesAReportAndAWindowThatCloseNowEnds) {
+#if defined(BAKEWHIRL_SANITIZED) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's runtime takes the faults before the crash handler sees them";
+#endif
+  const char* displayName = std::getenv("DISPLAY");
+  if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) GTEST_SKIP() << "cannot open the X display";
+  XSetErrorHandler(IgnoreXErrors);
+
+  // The program works in its own folder, so the report lands beside it.
+  const std::string program = BAKEWHIRL_PROGRAM;
+  const std::filesystem::path report = std::filesystem::path(program).parent_path() / "crash.txt";
+  std::filesystem::remove(report);
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
+  env.push_back("SDL_VIDEODRIVER=x11");
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string crashArg = "-crash";
+  std::string programArg = program;
+  char* argv[] = {programArg.data(), crashArg.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  struct Guard {
+    pid_t pid;
+    ~Guard() {
+      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } guard{pid};
+
+  Window window = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(display, "Fatal Error!")) != 0; }, 30))
+      << "the crash window did not appear";
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+  EXPECT_EQ(attributes.width, 400);
+  EXPECT_EQ(attributes.height, 300);
+
+  // The window is drawn: the button-face background, the report's white
+  // box and, with no report server set, one "Close Now" across the bottom.
+  XImage* image = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (image) XDestroyImage(image);
+        image = XGetImage(display, window, 0, 0, 400, 300, AllPlanes, ZPixmap);
+        if (!image) return false;
+        return PixelAt(image, 2, 2).Near(212, 208, 200);
+      },
+      10))
+      << "the crash window was never drawn: " << (image ? PixelAt(image, 2, 2).r : -1) << ","
+      << (image ? PixelAt(image, 2, 2).g : -1) << "," << (image ? PixelAt(image, 2, 2).b : -1);
+  EXPECT_GT(WhiteShare(image, 10, 94, 360, 164), 0.6);
+  EXPECT_EQ(WhiteShare(image, 10, 270, 380, 20), 0.0);
+  EXPECT_TRUE(PixelAt(image, 4, 280).Near(212, 208, 200));
+  XDestroyImage(image);
+
+  std::string clipboard = ReadClipboard(display);
+  EXPECT_EQ(clipboard.rfind("Exception: Access Violation (code 0xc0000005)", 0), 0u) << clipboard.substr(0, 200);
+
+  Click(display, window, 200, 280);
+  int status = 0;
+  ASSERT_TRUE(WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20)) << "Close Now did not end it";
+  guard.pid = 0;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+
+  const std::string text = ReadFile(report);
+  std::filesystem::remove(report);
+  EXPECT_EQ(clipboard + "\n", text);
+  const char* expected[] = {
+      "Exception: Access Violation (code 0xc0000005) at address ",
+      "\r\nModule: libzuvi_platform.so\r\nLogical Address: ",
+      " Platform::CrashOnPurpose()+",     // the faulting function
+      "CrashHandler.cpp line ",           // its source file and line
+      " main+",                           // the program's entry point below it
+      "Main.cpp line ",
+      "\r\nParams: ",
+      "\r\nRAX:", "\r\nRIP:", "  RBP:", "\r\nCS:0033 ", "\r\nFlags:",
+      " Ver: ", "\r\nSDL Ver: ",          // the system information lines
+      "\r\nProduct: Bakewhirl\r\nVersion: 8.0\r\nTime Loaded: ",  // the application's crash text
+  };
+  size_t at = 0;
+  for (const char* piece : expected) {
+    size_t found = text.find(piece, at);
+    EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << piece << "\n" << text;
+    if (found != std::string::npos) at = found;
+  }
+  XCloseDisplay(display);
+}
+
+}  // namespace
