@@ -2,7 +2,8 @@
 // program faults, its report process writes the symbolised "crash.txt",
 // puts the report on the clipboard and shows "Fatal Error!" with the report
 // and "Close Now" alone; a click on "Close Now" ends it, and the program
-// ends by its fault.
+// ends by its fault.  With a report server set, "Send Report" and
+// "Continue" post the report with the demo being recorded.
 // gtest comes before Xlib, whose macros (None, Bool ...) would clash with it.
 #include <gtest/gtest.h>
 // clang-format off
@@ -27,11 +28,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/SettingsStore.h"
+#include "support/OneShotServer.h"
+
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+const char* const kSettingsKey = "Redavad Eziva\\Bakewhirl";
 
 bool WaitUntil(const std::function<bool()>& condition, int seconds) {
   auto deadline = Clock::now() + std::chrono::seconds(seconds);
@@ -139,6 +145,52 @@ double WhiteShare(XImage* image, int x0, int y0, int w, int h) {
   return double(white) / (w * h);
 }
 
+// The program, started with its arguments in a real window; its pid or -1.
+pid_t StartCrashing(std::vector<std::string> args) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
+  env.push_back("SDL_VIDEODRIVER=x11");
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string program = BAKEWHIRL_PROGRAM;
+  args.insert(args.begin(), program);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+}
+
+// Ends the program whatever way the test leaves.
+struct ProgramGuard {
+  pid_t pid;
+  ~ProgramGuard() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// Waits for the window of that title to show its button-face background.
+Window WaitForDrawnWindow(Display* display, const char* title) {
+  Window window = 0;
+  bool drawn = WaitUntil(
+      [&] {
+        window = FindWindow(display, title);
+        if (!window) return false;
+        XImage* image = XGetImage(display, window, 0, 0, 8, 8, AllPlanes, ZPixmap);
+        if (!image) return false;
+        bool face = PixelAt(image, 2, 2).Near(212, 208, 200);
+        XDestroyImage(image);
+        return face;
+      },
+      30);
+  return drawn ? window : 0;
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -160,28 +212,11 @@ TEST(CrashProgram, CrashLeavesAReportAndAWindowThatCloseNowEnds) {
   const std::string program = BAKEWHIRL_PROGRAM;
   const std::filesystem::path report = std::filesystem::path(program).parent_path() / "crash.txt";
   std::filesystem::remove(report);
+  Platform::DeleteSettingValue(kSettingsKey, "", "ReportServerHost");
 
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
-  env.push_back("SDL_VIDEODRIVER=x11");
-  std::vector<char*> envp;
-  for (std::string& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string crashArg = "-crash";
-  std::string programArg = program;
-  char* argv[] = {programArg.data(), crashArg.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  struct Guard {
-    pid_t pid;
-    ~Guard() {
-      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  } guard{pid};
+  pid_t pid = StartCrashing({"-crash"});
+  ASSERT_GT(pid, 0);
+  ProgramGuard guard{pid};
 
   Window window = 0;
   ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(display, "Fatal Error!")) != 0; }, 30))
@@ -239,6 +274,66 @@ TEST(CrashProgram, CrashLeavesAReportAndAWindowThatCloseNowEnds) {
     EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << piece << "\n" << text;
     if (found != std::string::npos) at = found;
   }
+  XCloseDisplay(display);
+}
+
+TEST(CrashProgram, SendReportPostsTheReportWithTheRecordedDemo) {
+#if defined(BAKEWHIRL_SANITIZED) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's runtime takes the faults before the crash handler sees them";
+#endif
+  const char* displayName = std::getenv("DISPLAY");
+  if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) GTEST_SKIP() << "cannot open the X display";
+  XSetErrorHandler(IgnoreXErrors);
+
+  const std::filesystem::path report = std::filesystem::path(BAKEWHIRL_PROGRAM).parent_path() / "crash.txt";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bakewhirl-crashsend-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string demo = (dir / "crash.dmo").string();
+
+  Zuvi::Test::OneShotServer server({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+  const std::string host = server.HostAndPort();
+  ASSERT_TRUE(Platform::WriteSettingValue(kSettingsKey, "", "ReportServerHost", Platform::REG_SZ, host.c_str(),
+                                          host.size() + 1));
+  struct Cleanup {
+    std::filesystem::path report, dir;
+    ~Cleanup() {
+      Platform::DeleteSettingValue(kSettingsKey, "", "ReportServerHost");
+      std::filesystem::remove(report);
+      std::filesystem::remove_all(dir);
+    }
+  } cleanup{report, dir};
+
+  pid_t pid = StartCrashing({"-demofile=" + demo, "-record", "-crash"});
+  ASSERT_GT(pid, 0);
+  ProgramGuard guard{pid};
+  Window window = WaitForDrawnWindow(display, "Fatal Error!");
+  ASSERT_NE(window, 0u) << "the crash window did not appear";
+  Click(display, window, 100, 280);  // Send Report
+  window = WaitForDrawnWindow(display, "Error Details");
+  ASSERT_NE(window, 0u) << "the details window did not appear";
+  Click(display, window, 100, 280);  // Continue
+
+  int status = 0;
+  ASSERT_TRUE(WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30))
+      << "the windows did not close after the report was sent";
+  guard.pid = 0;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+
+  const std::string& request = server.Request();
+  const std::string recorded = ReadFile(demo);
+  EXPECT_FALSE(recorded.empty()) << "the recorded demo was not written";
+  EXPECT_EQ(request.rfind("POST /plumet_error.php HTTP/1.1\r\n", 0), 0u);
+  EXPECT_NE(request.find("Host: " + host + "\r\n"), std::string::npos);
+  EXPECT_NE(request.find("name=\"prod\"\r\n\r\nBakewhirl\r\n"), std::string::npos);
+  EXPECT_NE(request.find("name=\"version\"\r\n\r\n8.0\r\n"), std::string::npos);
+  EXPECT_NE(request.find("name=\"errortext\"\r\n\r\nException: Access Violation (code 0xc0000005)"),
+            std::string::npos);
+  EXPECT_NE(request.find("filename=\"corvane.dmo\"\r\nContent-Type: application/octet-stream\r\n\r\n" + recorded +
+                         "\r\n-----------------------------7d3e1f30eec--\r\n"),
+            std::string::npos);
   XCloseDisplay(display);
 }
 
