@@ -176,10 +176,16 @@ void CrashWindow::JoinSubmit() {
 
 void CrashWindow::StartSubmit() {
   JoinSubmit();
-  submitThread_ = std::thread([this] { CrashCatcher::SubmitReport(transfer, info_); });
+  submitting_ = true;
+  submitThread_ = std::thread([this] {
+    CrashCatcher::SubmitReport(transfer, info_);
+    submitting_ = false;
+  });
 }
 
 void CrashWindow::PollTransfer() {
+  // The report thread is still starting the transfer: nothing to read yet.
+  if (submitting_) return;
   transfer.SyncResultWithDemo();
   const int result = transfer.GetResult();
   if (result == HTTP_RESULT_PENDING || result == HTTP_RESULT_IDLE) return;

@@ -6,6 +6,7 @@
 // upload every 20 ms and offers Retry and Cancel when it fails.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -67,6 +68,7 @@ class CrashWindow : public ZuviAppBase {
   int phaseUpdates_ = 0;
   Widget* panel_ = nullptr;
   std::thread submitThread_;
+  std::atomic<bool> submitting_{false};
 };
 
 }  // namespace Zuvi

@@ -78,7 +78,10 @@ void DrawOverlayText(DDImage* image, Font* font, const std::string& text) {
   g.SetFont(font);
   g.SetColor(Color(255, 255, 255, 255));
   g.DrawString(text, 2, font->GetAscent());
-  image->OnPixelsChanged();
+  // The text lives in the surface alone: the image is marked as changed
+  // without letting the surface go, which would lose it.
+  image->DropMemoryCopies();
+  ++image->mBitsChangedCount;
 }
 
 // Wraps pixels the caller keeps: the writer neither copies nor frees them.

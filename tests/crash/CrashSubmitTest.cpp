@@ -110,7 +110,8 @@ TEST_F(CrashSubmit, DemoPartFollowsTheAttachment) {
     SCOPED_TRACE(c.what);
     CrashCatcher::attachDemo = c.attach;
     CrashCatcher::attachmentPath = c.fileExists ? WriteDemo("recorded") : (dir_ / "missing.dmo").string();
-    std::string request = CrashCatcher::BuildReportRequest(info, "h", "u", "t", "e", c.attach, c.attach && c.fileExists ? "recorded" : "");
+    std::string request =
+        CrashCatcher::BuildReportRequest(info, "h", "u", "t", "e", c.attach, c.attach && c.fileExists ? "recorded" : "");
     OneShotServer server({kOk});
     CrashCatcher::reportServerHost = server.HostAndPort();
     HTTPTransfer transfer;
