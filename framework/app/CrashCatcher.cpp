@@ -1,6 +1,7 @@
 #include "framework/app/CrashCatcher.h"
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "framework/app/CrashWindow.h"
@@ -212,8 +213,12 @@ CrashCatcher::~CrashCatcher() { Platform::UninstallCrashHandler(); }
 void CrashCatcher::NoteApplication(ZuviAppBase* app) {
   gNotedApp = app;
   Platform::SetCrashApplicationData(InfoOf(app, false).Encode());
+  // One refresh serves every application noted: it reads the one noted now.
+  static std::once_flag refresh;
   if (app)
-    Platform::SetCrashRefresh([] { return InfoOf(gNotedApp.load(), true).Encode(); });
+    std::call_once(refresh, [] {
+      Platform::SetCrashRefresh([] { return InfoOf(gNotedApp.load(), true).Encode(); });
+    });
 }
 
 std::string CrashCatcher::ReportServerHostSetting(const std::string& registryKey) {
@@ -291,6 +296,8 @@ int CrashCatcher::RunReportProcess(int crashedPid) {
   return written ? 0 : 1;
 }
 
-bool CrashCatcher::WriteCrashFile(const std::string& text) { return Platform::WriteFileAtomic("crash.txt", text + "\n"); }
+bool CrashCatcher::WriteCrashFile(const std::string& text) {
+  return Platform::WriteFileAtomic("crash.txt", text + "\n");
+}
 
 }  // namespace Zuvi

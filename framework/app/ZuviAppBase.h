@@ -301,6 +301,9 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void DrawMouseOverlay(int x, int y);
   void DrawDemoTimeOverlay();
   void DrawOverlays();
+  // The overlay images and fonts belong to the application's display: they
+  // go with the application.
+  void FreeOverlays();
   // "_screenshots/image<N+1>.png" of the draw surface.
   virtual void TakeScreenshot();
   // "_dump/imagelist.html" with every registered image and its thumbnail.

@@ -275,6 +275,17 @@ void ZuviAppBase::DrawDemoTimeOverlay() {
                   FormatString("%02d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60));
 }
 
+void ZuviAppBase::FreeOverlays() {
+  OverlayState& o = Overlays();
+  o.fpsImage.reset();
+  o.demoTimeImage.reset();
+  o.fpsFont.reset();
+  o.mouseFont.reset();
+  o.demoTimeFont.reset();
+  o.reset = true;
+  o.demoTimeDrawn = false;
+}
+
 void ZuviAppBase::DrawOverlays() {
   if (!display || !display->GetScreenImage()) return;
   OverlayState& o = Overlays();

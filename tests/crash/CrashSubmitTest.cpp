@@ -110,8 +110,8 @@ TEST_F(CrashSubmit, DemoPartFollowsTheAttachment) {
     SCOPED_TRACE(c.what);
     CrashCatcher::attachDemo = c.attach;
     CrashCatcher::attachmentPath = c.fileExists ? WriteDemo("recorded") : (dir_ / "missing.dmo").string();
-    std::string request =
-        CrashCatcher::BuildReportRequest(info, "h", "u", "t", "e", c.attach, c.attach && c.fileExists ? "recorded" : "");
+    const std::string attachment = c.attach && c.fileExists ? "recorded" : "";
+    std::string request = CrashCatcher::BuildReportRequest(info, "h", "u", "t", "e", c.attach, attachment);
     OneShotServer server({kOk});
     CrashCatcher::reportServerHost = server.HostAndPort();
     HTTPTransfer transfer;
@@ -175,7 +175,8 @@ TEST(CrashAppInfo, CrossesToTheReportProcessAsBytes) {
   EXPECT_EQ(CrashCatcher::AppInfo().Encode(), "");
   EXPECT_FALSE(CrashCatcher::AppInfo::Decode("").present);
   EXPECT_FALSE(CrashCatcher::AppInfo::Decode("no zero byte").present);
-  CrashCatcher::AppInfo cut = CrashCatcher::AppInfo::Decode(bytes.substr(0, bytes.find(std::string("version\0", 8)) + 9));
+  const size_t version = bytes.find(std::string("version\0", 8));
+  CrashCatcher::AppInfo cut = CrashCatcher::AppInfo::Decode(bytes.substr(0, version + 9));
   EXPECT_EQ(cut.productName, "Bakewhirl");
   EXPECT_EQ(cut.productVersion, "");
 }
