@@ -102,13 +102,19 @@ void CrashWindow::ShowPhase(Phase phase) {
     widgetManager->AddWidget(box);
     return box;
   };
+  // The crash and details windows: a header, a box of text below it, then
+  // their buttons.
+  auto textWindow = [&](const char* windowTitle, int at, const char* header, CrashTextBox* box,
+                        const std::string& text) {
+    SetAppWindowTitle(mainWindow, windowTitle);
+    MoveAppWindow(mainWindow, at, at);
+    headerBox = addBox(new CrashTextBox(&buttonFont, false, false), 8, 8, 384, 84, header);
+    textBox = addBox(box, 8, 92, 384, 168, text);
+  };
   switch (phase) {
     case PHASE_CRASH: {
-      SetAppWindowTitle(mainWindow, "Fatal Error!");
-      MoveAppWindow(mainWindow, 64, 64);
-      headerBox = addBox(new CrashTextBox(&buttonFont, false, false), 8, 8, 384, 84, kCrashHeader);
       SysFont reportFont(this, "Courier New", 8);
-      textBox = addBox(new CrashTextBox(&reportFont, true, false), 8, 92, 384, 168, CrashCatcher::errorText);
+      textWindow("Fatal Error!", 64, kCrashHeader, new CrashTextBox(&reportFont, true, false), CrashCatcher::errorText);
       if (CrashCatcher::allowReportSubmit && !CrashCatcher::reportServerHost.empty()) {
         leftButton = AddButton(ID_SEND_REPORT, "Send Report", 8, 268, 188, 24, &buttonFont);
         leftButton->SetDisabled(!info_.present);
@@ -120,11 +126,8 @@ void CrashWindow::ShowPhase(Phase phase) {
       break;
     }
     case PHASE_DETAILS: {
-      SetAppWindowTitle(mainWindow, "Error Details");
-      MoveAppWindow(mainWindow, 80, 80);
-      headerBox = addBox(new CrashTextBox(&buttonFont, false, false), 8, 8, 384, 84, kDetailsHeader);
       SysFont editFont(this, "Tahoma", 8);
-      textBox = addBox(new CrashTextBox(&editFont, true, true), 8, 92, 384, 168, "");
+      textWindow("Error Details", 80, kDetailsHeader, new CrashTextBox(&editFont, true, true), "");
       leftButton = AddButton(ID_CONTINUE, "Continue", 8, 268, 188, 24, &buttonFont);
       leftButton->SetDisabled(!info_.present);
       rightButton = AddButton(ID_ABORT, "Abort", 204, 268, 188, 24, &buttonFont);

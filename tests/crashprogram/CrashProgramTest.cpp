@@ -30,23 +30,13 @@
 
 #include "platform/SettingsStore.h"
 #include "support/OneShotServer.h"
-
-extern char** environ;
+#include "support/ProgramKit.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Zuvi::Test::WaitUntil;
 
 const char* const kSettingsKey = "Redavad Eziva\\Bakewhirl";
-
-bool WaitUntil(const std::function<bool()>& condition, int seconds) {
-  auto deadline = Clock::now() + std::chrono::seconds(seconds);
-  while (Clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -147,20 +137,7 @@ double WhiteShare(XImage* image, int x0, int y0, int w, int h) {
 
 // The program, started with its arguments in a real window; its pid or -1.
 pid_t StartCrashing(std::vector<std::string> args) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
-  env.push_back("SDL_VIDEODRIVER=x11");
-  std::vector<char*> envp;
-  for (std::string& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string program = BAKEWHIRL_PROGRAM;
-  args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+  return Zuvi::Test::StartProgramInX11(BAKEWHIRL_PROGRAM, std::move(args));
 }
 
 // Ends the program whatever way the test leaves.
@@ -198,22 +175,33 @@ std::string ReadFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-TEST(CrashProgram, CrashLeavesAReportAndAWindowThatCloseNowEnds) {
+// The program works in its own folder, so its report lands beside it; the
+// report and the setting of a report server never outlast a test.
+class CrashProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
 #if defined(BAKEWHIRL_SANITIZED) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer's runtime takes the faults before the crash handler sees them";
+    GTEST_SKIP() << "a sanitizer's runtime takes the faults before the crash handler sees them";
 #endif
-  const char* displayName = std::getenv("DISPLAY");
-  if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) GTEST_SKIP() << "cannot open the X display";
-  XSetErrorHandler(IgnoreXErrors);
+    const char* displayName = std::getenv("DISPLAY");
+    if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
+    display = XOpenDisplay(nullptr);
+    if (!display) GTEST_SKIP() << "cannot open the X display";
+    XSetErrorHandler(IgnoreXErrors);
+    std::filesystem::remove(report);
+    Platform::DeleteSettingValue(kSettingsKey, "", "ReportServerHost");
+  }
+  void TearDown() override {
+    if (display) XCloseDisplay(display);
+    std::filesystem::remove(report);
+    Platform::DeleteSettingValue(kSettingsKey, "", "ReportServerHost");
+  }
 
-  // The program works in its own folder, so the report lands beside it.
-  const std::string program = BAKEWHIRL_PROGRAM;
-  const std::filesystem::path report = std::filesystem::path(program).parent_path() / "crash.txt";
-  std::filesystem::remove(report);
-  Platform::DeleteSettingValue(kSettingsKey, "", "ReportServerHost");
+  Display* display = nullptr;
+  const std::filesystem::path report = std::filesystem::path(BAKEWHIRL_PROGRAM).parent_path() / "crash.txt";
+};
 
+TEST_F(CrashProgram, CrashLeavesAReportAndAWindowThatCloseNowEnds) {
   pid_t pid = StartCrashing({"-crash"});
   ASSERT_GT(pid, 0);
   ProgramGuard guard{pid};
@@ -254,7 +242,6 @@ TEST(CrashProgram, CrashLeavesAReportAndAWindowThatCloseNowEnds) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
 
   const std::string text = ReadFile(report);
-  std::filesystem::remove(report);
   EXPECT_EQ(clipboard + "\n", text);
   const char* expected[] = {
       "Exception: Access Violation (code 0xc0000005) at address ",
@@ -274,20 +261,9 @@ TEST(CrashProgram, CrashLeavesAReportAndAWindowThatCloseNowEnds) {
     EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << piece << "\n" << text;
     if (found != std::string::npos) at = found;
   }
-  XCloseDisplay(display);
 }
 
-TEST(CrashProgram, SendReportPostsTheReportWithTheRecordedDemo) {
-#if defined(BAKEWHIRL_SANITIZED) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer's runtime takes the faults before the crash handler sees them";
-#endif
-  const char* displayName = std::getenv("DISPLAY");
-  if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) GTEST_SKIP() << "cannot open the X display";
-  XSetErrorHandler(IgnoreXErrors);
-
-  const std::filesystem::path report = std::filesystem::path(BAKEWHIRL_PROGRAM).parent_path() / "crash.txt";
+TEST_F(CrashProgram, SendReportPostsTheReportWithTheRecordedDemo) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("bakewhirl-crashsend-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -298,13 +274,9 @@ TEST(CrashProgram, SendReportPostsTheReportWithTheRecordedDemo) {
   ASSERT_TRUE(Platform::WriteSettingValue(kSettingsKey, "", "ReportServerHost", Platform::REG_SZ, host.c_str(),
                                           host.size() + 1));
   struct Cleanup {
-    std::filesystem::path report, dir;
-    ~Cleanup() {
-      Platform::DeleteSettingValue(kSettingsKey, "", "ReportServerHost");
-      std::filesystem::remove(report);
-      std::filesystem::remove_all(dir);
-    }
-  } cleanup{report, dir};
+    std::filesystem::path dir;
+    ~Cleanup() { std::filesystem::remove_all(dir); }
+  } cleanup{dir};
 
   pid_t pid = StartCrashing({"-demofile=" + demo, "-record", "-crash"});
   ASSERT_GT(pid, 0);
@@ -334,7 +306,6 @@ TEST(CrashProgram, SendReportPostsTheReportWithTheRecordedDemo) {
   EXPECT_NE(request.find("filename=\"corvane.dmo\"\r\nContent-Type: application/octet-stream\r\n\r\n" + recorded +
                          "\r\n-----------------------------7d3e1f30eec--\r\n"),
             std::string::npos);
-  XCloseDisplay(display);
 }
 
 }  // namespace
