@@ -60,8 +60,9 @@ class CrashCatcher {
   // is noted now and taken again, off the crashed thread, at a crash.
   static void NoteApplication(ZuviAppBase* app);
   // The crash-report mode ("-crashreport <pid>"): reads the crashed
-  // process's record from standard input, symbolises it, writes
-  // "crash.txt"; the process's exit status.
+  // process's record and application info from standard input, symbolises
+  // the record, writes "crash.txt", then (with showCrashWindow) shows the
+  // crash windows until they are closed; the process's exit status.
   static int RunReportProcess(int crashedPid);
 
   // The name of a report exception code, or null when it has none.

@@ -46,8 +46,8 @@ CrashWindow::CrashWindow(const CrashCatcher::AppInfo& info) : info_(info) {
 }
 
 CrashWindow::~CrashWindow() {
-  transfer.Cancel();
   JoinSubmit();
+  transfer.Cancel();
   ClearPhase();
   if (panel_) {
     widgetManager->RemoveWidget(panel_);
