@@ -54,8 +54,19 @@ def cake_ready():
     return samples
 
 
+def reparse():
+    """Two quick soft notes a fifth apart (C6, G6): the developer's Alt+R
+    confirmation that the live constants were read again."""
+    total = 0.45
+    samples = [0.0] * int(total * RATE)
+    for start, name in ((0.0, "C6"), (0.07, "G6")):
+        bell(samples, start, note_hz(name), total - start, 0.5)
+    return samples
+
+
 EFFECTS = {
     "cakeready": cake_ready,
+    "reparse": reparse,
 }
 
 

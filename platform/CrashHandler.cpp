@@ -2,6 +2,7 @@
 
 #include <elfutils/libdwfl.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,12 +11,16 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 extern char** environ;
 
@@ -25,11 +30,22 @@ namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
 constexpr size_t kAltStackSize = 256 * 1024;
-constexpr size_t kTextSize = 4096;
+constexpr size_t kDataSize = 32768;
+constexpr int kRefreshWaitMs = 3000;
 
 alignas(16) char gAltStack[kAltStackSize];
 char gHelperPath[4096];
-char gApplicationText[kTextSize];
+// The application's data as last noted, and as the refresh thread renewed it
+// at the crash (each with a zero byte after it).
+char gApplicationData[kDataSize + 1];
+size_t gApplicationSize = 0;
+char gFreshData[kDataSize + 1];
+size_t gFreshSize = 0;
+// The refresh thread: woken through one pipe, answers through the other.
+std::function<std::string()>* gRefresh = nullptr;
+int gRefreshRequest[2] = {-1, -1};
+int gRefreshDone[2] = {-1, -1};
+volatile pid_t gRefreshThread = 0;
 uint64_t gMainStackLow = 0, gMainStackHigh = 0;
 CrashRecord gRecord;
 volatile sig_atomic_t gHandling = 0;
@@ -63,7 +79,7 @@ void WriteAll(int fd, const void* data, size_t size) {
   }
 }
 
-void WriteRawReport(const CrashRecord& r) {
+void WriteRawReport(const CrashRecord& r, const char* applicationText) {
   gRaw.size = 0;
   gRaw.Add("Exception: (code 0x");
   gRaw.Hex(r.exceptionCode, 8);
@@ -85,7 +101,7 @@ void WriteRawReport(const CrashRecord& r) {
   gRaw.Add("  RBP:");
   gRaw.Hex(r.rbp, 16);
   gRaw.Add("\r\n\r\n");
-  gRaw.Add(gApplicationText);
+  gRaw.Add(applicationText);  // up to its first zero byte
   gRaw.Add("\n");
   int fd = open("crash.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
@@ -93,7 +109,22 @@ void WriteRawReport(const CrashRecord& r) {
   close(fd);
 }
 
-void StartHelper() {
+// Asks the refresh thread for the application's data as it is now; the
+// noted data when there is no such thread or it gives no answer in time.
+void RefreshApplicationData(const char*& data, size_t& size) {
+  data = gApplicationData;
+  size = gApplicationSize;
+  if (gRefreshRequest[1] < 0) return;
+  char byte = 1;
+  if (write(gRefreshRequest[1], &byte, 1) != 1) return;
+  pollfd done = {gRefreshDone[0], POLLIN, 0};
+  if (poll(&done, 1, kRefreshWaitMs) == 1 && read(gRefreshDone[0], &byte, 1) == 1) {
+    data = gFreshData;
+    size = gFreshSize;
+  }
+}
+
+void StartHelper(const char* data, size_t size) {
   if (!gHelperPath[0]) return;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -120,9 +151,9 @@ void StartHelper() {
   posix_spawn_file_actions_destroy(&actions);
   close(fds[0]);
   if (rc == 0) {
-    uint32_t textSize = static_cast<uint32_t>(strnlen(gApplicationText, kTextSize));
-    WriteAll(fds[1], &textSize, sizeof textSize);
-    WriteAll(fds[1], gApplicationText, textSize);
+    uint32_t dataSize = static_cast<uint32_t>(size);
+    WriteAll(fds[1], &dataSize, sizeof dataSize);
+    WriteAll(fds[1], data, size);
     WriteAll(fds[1], &gRecord, sizeof gRecord);
   }
   close(fds[1]);
@@ -134,6 +165,10 @@ void StartHelper() {
 }
 
 void OnCrash(int signal, siginfo_t* info, void* context) {
+  // The refresh thread failing while it serves a crash: it stays here, and
+  // the crashed thread goes on without it once its wait is over.
+  if (gHandling && gRefreshThread != 0 && pid_t(syscall(SYS_gettid)) == gRefreshThread)
+    for (;;) pause();
   if (gHandling) _exit(128 + signal);
   gHandling = 1;
   auto* uc = static_cast<ucontext_t*>(context);
@@ -170,12 +205,21 @@ void OnCrash(int signal, siginfo_t* info, void* context) {
   uint64_t high = r.rsp >= gMainStackLow && r.rsp < gMainStackHigh ? gMainStackHigh : r.rsp + (8u << 20);
   r.frameCount = WalkFrames(r.rip, r.rbp, r.rsp, high, r.frames, CrashRecord::kMaxFrames);
 
-  WriteRawReport(r);
-  StartHelper();
+  WriteRawReport(r, gApplicationData);
+  const char* data = gApplicationData;
+  size_t size = gApplicationSize;
+  if (pid_t(r.threadId) != gRefreshThread) RefreshApplicationData(data, size);
+  StartHelper(data, size);
 
   struct sigaction plain = {};
   plain.sa_handler = SIG_DFL;
   sigaction(signal, &plain, nullptr);
+  // The signal is blocked while its handler runs: unblocked, it ends the
+  // program the way it would have without a handler.
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, signal);
+  sigprocmask(SIG_UNBLOCK, &self, nullptr);
   raise(signal);
   _exit(128 + signal);
 }
@@ -211,11 +255,44 @@ void UninstallCrashHandler() {
   for (int s : kSignals) sigaction(s, &plain, nullptr);
 }
 
-void SetCrashApplicationText(const std::string& text) {
-  std::snprintf(gApplicationText, sizeof gApplicationText, "%s", text.c_str());
+void SetCrashApplicationData(const std::string& data) {
+  gApplicationSize = 0;
+  size_t size = std::min(data.size(), kDataSize);
+  std::memcpy(gApplicationData, data.data(), size);
+  gApplicationData[size] = 0;
+  gApplicationSize = size;
 }
 
-bool ReadCrashHandover(int fd, CrashRecord& record, std::string& applicationText) {
+void SetCrashRefresh(std::function<std::string()> refresh) {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> hold(lock);
+  if (gRefresh) {
+    *gRefresh = std::move(refresh);
+    return;
+  }
+  if (pipe2(gRefreshRequest, O_CLOEXEC) != 0) return;
+  if (pipe2(gRefreshDone, O_CLOEXEC) != 0) {
+    close(gRefreshRequest[0]);
+    close(gRefreshRequest[1]);
+    gRefreshRequest[0] = gRefreshRequest[1] = -1;
+    return;
+  }
+  gRefresh = new std::function<std::string()>(std::move(refresh));
+  std::thread([] {
+    gRefreshThread = pid_t(syscall(SYS_gettid));
+    char byte = 0;
+    while (read(gRefreshRequest[0], &byte, 1) == 1) {
+      std::string data = (*gRefresh)();
+      size_t size = std::min(data.size(), kDataSize);
+      std::memcpy(gFreshData, data.data(), size);
+      gFreshData[size] = 0;
+      gFreshSize = size;
+      if (write(gRefreshDone[1], &byte, 1) != 1) return;
+    }
+  }).detach();
+}
+
+bool ReadCrashHandover(int fd, CrashRecord& record, std::string& applicationData) {
   auto readAll = [fd](void* out, size_t size) {
     char* p = static_cast<char*>(out);
     while (size > 0) {
@@ -226,10 +303,10 @@ bool ReadCrashHandover(int fd, CrashRecord& record, std::string& applicationText
     }
     return true;
   };
-  uint32_t textSize = 0;
-  if (!readAll(&textSize, sizeof textSize) || textSize > kTextSize) return false;
-  applicationText.assign(textSize, '\0');
-  if (textSize && !readAll(applicationText.data(), textSize)) return false;
+  uint32_t dataSize = 0;
+  if (!readAll(&dataSize, sizeof dataSize) || dataSize > kDataSize) return false;
+  applicationData.assign(dataSize, '\0');
+  if (dataSize && !readAll(applicationData.data(), dataSize)) return false;
   if (!readAll(&record, sizeof record)) return false;
   return record.magic == CrashRecord::kMagic && record.frameCount >= 0 && record.frameCount <= CrashRecord::kMaxFrames;
 }

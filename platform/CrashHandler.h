@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/CrashRecord.h"
@@ -16,15 +17,22 @@
 namespace Platform {
 
 // helperPath: the program to start in crash-report mode (empty: none, only
-// the raw report is written).  applicationText: text added to the raw
-// report, copied into a fixed buffer (SetCrashApplicationText updates it).
+// the raw report is written).
 void InstallCrashHandler(const std::string& helperPath);
 void UninstallCrashHandler();
-void SetCrashApplicationText(const std::string& text);
-// The application text and the record the handler hands over, read back in
+// The application's data handed to the crash-report process (32 KB at most,
+// copied into a fixed buffer); the raw report shows it up to its first zero
+// byte.
+void SetCrashApplicationData(const std::string& data);
+// A function that gives the application's data as it is at the moment of a
+// crash.  It runs on a thread of its own, started here, never on the
+// crashed one; the handler waits for it at most 3 seconds and otherwise
+// hands over the data last set.
+void SetCrashRefresh(std::function<std::string()> refresh);
+// The application's data and the record the handler hands over, read back in
 // the crash-report process from its standard input; false when the pipe
 // does not hold a whole record.
-bool ReadCrashHandover(int fd, CrashRecord& record, std::string& applicationText);
+bool ReadCrashHandover(int fd, CrashRecord& record, std::string& applicationData);
 // The running program's file.
 std::string OwnProgramPath();
 // Faults on purpose (the "-crash" option).

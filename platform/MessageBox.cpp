@@ -20,6 +20,7 @@ std::vector<MessageBoxResult> MessageBoxAnswers(MessageBoxButtons buttons) {
     case MessageBoxButtons::YesNo: return {MessageBoxResult::Yes, MessageBoxResult::No};
     case MessageBoxButtons::YesNoCancel:
       return {MessageBoxResult::Yes, MessageBoxResult::No, MessageBoxResult::Cancel};
+    case MessageBoxButtons::RetryCancel: return {MessageBoxResult::Retry, MessageBoxResult::Cancel};
   }
   return {MessageBoxResult::Ok};
 }

@@ -1,9 +1,9 @@
 // Modal message boxes.
 //
 // A box has a title, a text (Windows-1252, converted for display), one of
-// four button sets and an optional icon, and returns the button pressed.  The
+// five button sets and an optional icon, and returns the button pressed.  The
 // result numbers are those the framework's callers already compare against
-// (1 OK, 2 Cancel, 6 Yes, 7 No).
+// (1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No).
 //
 // Without a display (SDL's "dummy" or "offscreen" video driver, or no X11 or
 // Wayland display at all) no box can be shown: the call returns the default
@@ -21,9 +21,9 @@
 
 namespace Platform {
 
-enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageBoxIcon { None, Error, Warning, Information };
-enum class MessageBoxResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+enum class MessageBoxResult { Ok = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
 
 struct MessageBoxRequest {
   std::string title;

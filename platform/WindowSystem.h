@@ -88,6 +88,7 @@ void KillWindowTimer(WindowHandle window, uint32_t id);
 void ShowAppWindow(WindowHandle window, int showCommand);  // SW_*
 void RaiseAppWindow(WindowHandle window);  // to the front, with the keyboard focus
 void MoveAppWindow(WindowHandle window, int clientX, int clientY);
+void SetAppWindowTitle(WindowHandle window, const std::string& title);
 bool GetAppWindowPlacement(WindowHandle window, WindowPlacement& placement);
 bool IsAppWindowMinimized(WindowHandle window);
 // Client origin in screen coordinates.

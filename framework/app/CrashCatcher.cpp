@@ -1,10 +1,17 @@
 #include "framework/app/CrashCatcher.h"
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "framework/app/CrashWindow.h"
+#include "framework/app/HTTPTransfer.h"
 #include "framework/app/StringHelpers.h"
 #include "framework/app/SystemInfo.h"
 #include "framework/app/ZuviAppBase.h"
 #include "platform/CrashHandler.h"
 #include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
 
 namespace Zuvi {
 
@@ -35,7 +42,96 @@ constexpr NamedCode kExceptionNames[] = {
 
 using ull = unsigned long long;
 
+constexpr const char* kBoundary = "---------------------------7d3e1f30eec";
+
+std::atomic<ZuviAppBase*> gNotedApp{nullptr};
+
+// Each entry of the encoded info: name, zero byte, value, zero byte.
+void PutEntry(std::string& out, const std::string& name, const std::string& value) {
+  out += name;
+  out += '\0';
+  out += value;
+  out += '\0';
+}
+
+void PutPart(std::string& body, const std::string& name, const std::string& value) {
+  body += "--";
+  body += kBoundary;
+  body += "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+}
+
 }  // namespace
+
+// The crash text comes first, so that the raw report (which shows the bytes
+// up to the first zero) shows it alone.
+std::string CrashCatcher::AppInfo::Encode() const {
+  if (!present) return {};
+  std::string out = crashText;
+  out += '\0';
+  PutEntry(out, "prod", productName);
+  PutEntry(out, "version", productVersion);
+  PutEntry(out, "key", registryKey);
+  PutEntry(out, "attach", attachmentPath);
+  PutEntry(out, "demo", attachDemo ? "1" : "0");
+  for (const auto& [name, value] : fields) PutEntry(out, "field:" + name, value);
+  return out;
+}
+
+CrashCatcher::AppInfo CrashCatcher::AppInfo::Decode(const std::string& bytes) {
+  AppInfo info;
+  size_t end = bytes.find('\0');
+  if (bytes.empty() || end == std::string::npos) return info;
+  info.present = true;
+  info.crashText = bytes.substr(0, end);
+  size_t at = end + 1;
+  while (at < bytes.size()) {
+    size_t nameEnd = bytes.find('\0', at);
+    if (nameEnd == std::string::npos) break;
+    size_t valueEnd = bytes.find('\0', nameEnd + 1);
+    if (valueEnd == std::string::npos) break;
+    std::string name = bytes.substr(at, nameEnd - at), value = bytes.substr(nameEnd + 1, valueEnd - nameEnd - 1);
+    at = valueEnd + 1;
+    if (name == "prod")
+      info.productName = value;
+    else if (name == "version")
+      info.productVersion = value;
+    else if (name == "key")
+      info.registryKey = value;
+    else if (name == "attach")
+      info.attachmentPath = value;
+    else if (name == "demo")
+      info.attachDemo = value == "1";
+    else if (name.rfind("field:", 0) == 0)
+      info.fields[name.substr(6)] = value;
+  }
+  return info;
+}
+
+CrashCatcher::AppInfo CrashCatcher::InfoOf(ZuviAppBase* app, bool crashing) {
+  AppInfo info;
+  if (!app) return info;
+  info.present = true;
+  info.crashText = app->GetCrashInfoText();
+  info.productName = app->productName;
+  info.productVersion = app->productVersion;
+  info.registryKey = app->registryKey;
+  app->GetCrashReportFields(info.fields);
+  if (!crashing) return info;
+  if (app->recordingDemo) {
+    app->DemoWriteHeader(31);
+    app->WriteDemoFile();
+    info.attachmentPath = app->demoFileName;
+    info.attachDemo = true;
+  }
+  std::string own = app->GetCrashAttachmentPath();
+  if (!own.empty()) {
+    info.attachmentPath = own;
+    info.attachDemo = true;
+  }
+  app->recordingDemo = false;
+  app->playingDemo = false;
+  return info;
+}
 
 const char* CrashCatcher::ExceptionName(uint32_t code) {
   for (const NamedCode& entry : kExceptionNames)
@@ -115,15 +211,71 @@ CrashCatcher::CrashCatcher() { Platform::InstallCrashHandler(Platform::OwnProgra
 CrashCatcher::~CrashCatcher() { Platform::UninstallCrashHandler(); }
 
 void CrashCatcher::NoteApplication(ZuviAppBase* app) {
-  Platform::SetCrashApplicationText(app ? app->GetCrashInfoText() : std::string());
+  gNotedApp = app;
+  Platform::SetCrashApplicationData(InfoOf(app, false).Encode());
+  // One refresh serves every application noted: it reads the one noted now.
+  static std::once_flag refresh;
+  if (app)
+    std::call_once(refresh, [] {
+      Platform::SetCrashRefresh([] { return InfoOf(gNotedApp.load(), true).Encode(); });
+    });
+}
+
+std::string CrashCatcher::ReportServerHostSetting(const std::string& registryKey) {
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  if (registryKey.empty() || !Platform::ReadSettingValue(registryKey, "", "ReportServerHost", type, data) ||
+      type != Platform::REG_SZ)
+    return {};
+  std::string host(data.begin(), data.end());
+  return host.substr(0, host.find('\0'));
+}
+
+std::string CrashCatcher::BuildReportRequest(const AppInfo& info, const std::string& host, const std::string& userText,
+                                             const std::string& title, const std::string& text, bool withDemo,
+                                             const std::string& attachment) {
+  std::string body;
+  for (const auto& [name, value] : info.fields) PutPart(body, name, value);
+  PutPart(body, "prod", info.productName);
+  PutPart(body, "version", info.productVersion);
+  PutPart(body, "usertext", userText);
+  PutPart(body, "errortitle", title);
+  PutPart(body, "errortext", text);
+  if (withDemo) {
+    body += "--";
+    body += kBoundary;
+    body += "\r\nContent-Disposition: form-data; name=\"demofile\"; filename=\"corvane.dmo\"\r\n"
+            "Content-Type: application/octet-stream\r\n\r\n";
+    body += attachment;
+    body += "\r\n";
+  }
+  body += "--";
+  body += kBoundary;
+  body += "--\r\n";
+
+  std::string request = "POST /plumet_error.php HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=";
+  request += kBoundary;
+  request += "\r\nUser-Agent: Mozilla/4.0 (compatible; corvane)\r\n";
+  request += "Host: " + host + "\r\n";
+  request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  request += "Connection: close\r\n\r\n";
+  return request + body;
+}
+
+void CrashCatcher::SubmitReport(HTTPTransfer& transfer, const AppInfo& info) {
+  std::string attachment;
+  if (attachDemo && !Platform::ReadWholeFile(attachmentPath, attachment)) attachment.clear();
+  transfer.Start(reportServerHost, BuildReportRequest(info, reportServerHost, userText, errorTitle, errorText,
+                                                      attachDemo, attachment));
 }
 
 int CrashCatcher::RunReportProcess(int crashedPid) {
   // A crash in here only ends this process: the raw report stays.
   Platform::UninstallCrashHandler();
   Platform::CrashRecord record;
-  std::string applicationText;
-  if (!Platform::ReadCrashHandover(0, record, applicationText)) return 2;
+  std::string applicationData;
+  if (!Platform::ReadCrashHandover(0, record, applicationData)) return 2;
+  AppInfo info = AppInfo::Decode(applicationData);
   Platform::CrashSymbolizer symbols(crashedPid);
   Report report = BuildReport(
       record,
@@ -133,12 +285,19 @@ int CrashCatcher::RunReportProcess(int crashedPid) {
       [&symbols](uint64_t pc, CrashSymbol& out) {
         return symbols.Lookup(pc, out.function, out.displacement, out.file, out.line);
       },
-      SystemInfoText(!applicationText.empty()), applicationText);
+      SystemInfoText(info.present), info.crashText);
   errorTitle = report.title;
   errorText = report.text;
-  return WriteCrashFile(report.text) ? 0 : 1;
+  bool written = WriteCrashFile(report.text);
+  attachmentPath = info.attachmentPath;
+  attachDemo = info.attachDemo;
+  reportServerHost = ReportServerHostSetting(info.registryKey);
+  if (showCrashWindow) CrashWindow::RunCrashUi(info);
+  return written ? 0 : 1;
 }
 
-bool CrashCatcher::WriteCrashFile(const std::string& text) { return Platform::WriteFileAtomic("crash.txt", text + "\n"); }
+bool CrashCatcher::WriteCrashFile(const std::string& text) {
+  return Platform::WriteFileAtomic("crash.txt", text + "\n");
+}
 
 }  // namespace Zuvi

@@ -104,6 +104,7 @@ ZuviAppBase::~ZuviAppBase() {
   // The cursor thread draws into the display and reads the window: it is
   // done before either goes (Shutdown has normally joined it already).
   if (cursorThread_.joinable()) cursorThread_.join();
+  FreeOverlays();
   // The widget manager goes first: its widgets may still hold images of the
   // display.
   delete widgetManager;

@@ -293,11 +293,17 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   // A developer key, passed on only while a demo plays; true when the key
   // was used.
   virtual bool HandleDebugKey(int virtualKey);
+  // The short chime of a successful Alt+R ("sounds\reparse" of the image
+  // container, or of the working folder without containers).
+  void PlayReparseChime();
   // The overlay images DrawFrame shows at the bottom right.
   void DrawFpsOverlay();
   void DrawMouseOverlay(int x, int y);
   void DrawDemoTimeOverlay();
   void DrawOverlays();
+  // The overlay images and fonts belong to the application's display: they
+  // go with the application.
+  void FreeOverlays();
   // "_screenshots/image<N+1>.png" of the draw surface.
   virtual void TakeScreenshot();
   // "_dump/imagelist.html" with every registered image and its thumbnail.
@@ -401,6 +407,8 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   bool mouseBlocked = false;
   int cursorId = 0;
   DSoundManager* soundManager = nullptr;
+  // The sound manager the Alt+R chime was loaded into.
+  DSoundManager* reparseChimeManager_ = nullptr;
   Platform::CursorHandle handCursor = nullptr, draggingCursor = nullptr;
   std::list<std::pair<int, Widget*>> deferredDeletions;
   bool mouseInWindow = false;

@@ -19,6 +19,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageTextures.h"
 #include "framework/graphics/SysFont.h"
+#include "framework/audio/DSoundManager.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/resources/ImageLib.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -33,6 +35,7 @@ using namespace Platform;
 namespace {
 
 constexpr int kOverlayWidth = 50;
+constexpr const char* kReparseChimeName = "sounds\\reparse";
 
 // The overlays' process-wide state: fonts, images and the frame counter.
 struct OverlayState {
@@ -75,7 +78,10 @@ void DrawOverlayText(DDImage* image, Font* font, const std::string& text) {
   g.SetFont(font);
   g.SetColor(Color(255, 255, 255, 255));
   g.DrawString(text, 2, font->GetAscent());
-  image->OnPixelsChanged();
+  // The text lives in the surface alone: the image is marked as changed
+  // without letting the surface go, which would lose it.
+  image->DropMemoryCopies();
+  ++image->mBitsChangedCount;
 }
 
 // Wraps pixels the caller keeps: the writer neither copies nor frees them.
@@ -139,6 +145,21 @@ void WriteThumbnail(const std::string& path, MemoryImage* image, const uint32_t*
 // Developer keys
 // ---------------------------------------------------------------------------
 
+void ZuviAppBase::PlayReparseChime() {
+  if (!soundManager) return;
+  // The chime is loaded on first use into the top sound id, which the
+  // resource manager (counting up from 0) does not reach.
+  const unsigned id = kMaxSoundIds - 1;
+  if (reparseChimeManager_ != soundManager) {
+    DataPack* pack = resourceManager ? resourceManager->imagePack : nullptr;
+    bool loaded = pack ? soundManager->LoadSoundFromPack(id, kReparseChimeName, pack)
+                       : soundManager->LoadSound(id, kReparseChimeName);
+    if (!loaded) return;
+    reparseChimeManager_ = soundManager;
+  }
+  PlayEffect(static_cast<int>(id));
+}
+
 bool ZuviAppBase::HandleDebugKey(int virtualKey) {
   auto down = [this](int key) { return widgetManager && widgetManager->IsKeyDown(key); };
   const bool shift = down(VK_SHIFT), ctrl = down(VK_CONTROL), alt = down(VK_MENU);
@@ -148,9 +169,12 @@ bool ZuviAppBase::HandleDebugKey(int virtualKey) {
   };
 
   if (virtualKey == 'R' && alt) {
-    // The chime that confirms a re-read is left to the sound assets; a
-    // failed re-read clears the held keys, as the message box took them.
-    if (!ReparseLiveValues()) WidgetsClearKeyStates();
+    // A chime confirms the re-read; a failed re-read clears the held keys,
+    // as the message box took them.
+    if (ReparseLiveValues())
+      PlayReparseChime();
+    else
+      WidgetsClearKeyStates();
     return false;
   }
   switch (virtualKey) {
@@ -249,6 +273,17 @@ void ZuviAppBase::DrawDemoTimeOverlay() {
   int seconds = static_cast<int>(std::max<int64_t>(ms, 0) / 1000);
   DrawOverlayText(OverlayImage(this, o.demoTimeImage, font), font,
                   FormatString("%02d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60));
+}
+
+void ZuviAppBase::FreeOverlays() {
+  OverlayState& o = Overlays();
+  o.fpsImage.reset();
+  o.demoTimeImage.reset();
+  o.fpsFont.reset();
+  o.mouseFont.reset();
+  o.demoTimeFont.reset();
+  o.reset = true;
+  o.demoTimeDrawn = false;
 }
 
 void ZuviAppBase::DrawOverlays() {

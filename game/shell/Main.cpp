@@ -20,7 +20,10 @@ int main(int argc, char** argv) {
   Zuvi::CrashCatcher::NoteApplication(app);
   app->SetCommandLine(Zuvi::ZuviAppBase::JoinCommandLine(argc, argv));
   app->Init();
+  // The settings and the command line are read: the report's info anew.
+  Zuvi::CrashCatcher::NoteApplication(app);
   app->Start();
+  Zuvi::CrashCatcher::NoteApplication(nullptr);
   delete app;
   return 0;
 }

@@ -19,6 +19,7 @@ const char* LabelOf(MessageBoxResult result) {
     case MessageBoxResult::Cancel: return "Cancel";
     case MessageBoxResult::Yes: return "Yes";
     case MessageBoxResult::No: return "No";
+    case MessageBoxResult::Retry: return "Retry";
   }
   return "OK";
 }

@@ -419,6 +419,11 @@ void RaiseAppWindow(WindowHandle window) {
   SDL_RaiseWindow(rec->sdl);
 }
 
+void SetAppWindowTitle(WindowHandle window, const std::string& title) {
+  WindowRecord* rec = Find(window);
+  if (rec && rec->sdl) SDL_SetWindowTitle(rec->sdl, Cp1252ToUtf8(title).c_str());
+}
+
 void MoveAppWindow(WindowHandle window, int clientX, int clientY) {
   WindowRecord* rec = Find(window);
   if (rec && rec->sdl && !rec->fullScreen) SDL_SetWindowPosition(rec->sdl, clientX, clientY);

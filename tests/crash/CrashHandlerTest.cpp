@@ -1,6 +1,6 @@
 // The signal handler in a child process: a fault, a stack overflow and an
 // abort each leave a raw "crash.txt" and a non-zero end, also when the
-// report process is missing.
+// report process is missing or crashes itself.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -34,7 +34,8 @@ std::string RunCrashingChild(void (*crash)(), const std::string& helper, int& st
   pid_t child = fork();
   if (child == 0) {
     fs::current_path(dir);
-    Platform::SetCrashApplicationText("Product: Bakewhirl\r\n");
+    // The raw report shows the application's data up to its first zero byte.
+    Platform::SetCrashApplicationData(std::string("Product: Bakewhirl\r\n") + '\0' + "prod" + '\0' + "Bakewhirl");
     Platform::InstallCrashHandler(helper);
     crash();
     _exit(0);
@@ -61,16 +62,27 @@ TEST(CrashHandler, EachCrashLeavesARawReportAndANonZeroEnd) {
       {"stack overflow", [] { Recurse(0); }, "(code 0xC00000FD)"},
       {"abort", [] { std::abort(); }, "(code 0x40000015)"},
   };
+  // A report process that crashes itself leaves the raw report as well.
+  const std::string crashingHelper =
+      (fs::temp_directory_path() / ("bakewhirl-crashhelper-" + std::to_string(getpid()))).string();
+  {
+    std::ofstream script(crashingHelper);
+    script << "#!/bin/sh\nkill -SEGV $$\n";
+  }
+  fs::permissions(crashingHelper, fs::perms::owner_all);
   for (const Case& c : cases) {
-    for (const char* helper : {"", "/nonexistent/bakewhirl"}) {
+    for (const std::string& helper : {std::string(), std::string("/nonexistent/bakewhirl"), crashingHelper}) {
       int status = 0;
       std::string report = RunCrashingChild(c.crash, helper, status);
+      SCOPED_TRACE(helper);
       EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) << c.what;
       EXPECT_EQ(report.rfind(std::string("Exception: ") + c.code, 0), 0u) << c.what << "\n" << report;
       EXPECT_NE(report.find("RIP:"), std::string::npos) << c.what;
-      EXPECT_NE(report.find("Product: Bakewhirl"), std::string::npos) << c.what;
+      EXPECT_NE(report.find("Product: Bakewhirl\r\n\n"), std::string::npos) << c.what;
+      EXPECT_EQ(report.find("prod"), std::string::npos) << c.what;
     }
   }
+  fs::remove(crashingHelper);
 }
 
 }  // namespace

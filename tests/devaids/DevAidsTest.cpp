@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "support/TestApp.h"
+#include "framework/app/LiveValueTable.h"
 #include "framework/app/Profiler.h"
+#include "framework/audio/DSoundManager.h"
+#include "framework/audio/SoundManager.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/SysFont.h"
 #include "framework/resources/ImageLib.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/MessageBox.h"
 #include "platform/ScreensaverMessages.h"
 #include "platform/WindowMessages.h"
 
@@ -170,6 +176,96 @@ class DisplayApp : public TestApp {
     Init();
   }
 };
+
+// What an overlay shows: black, with the text in white at x 2 on the line of
+// the font's ascent, 50 pixels wide and the font's height + 4 high.
+std::vector<uint32_t> OverlayLooking(DisplayApp& app, const std::string& text, int& height) {
+  SysFont font(&app, "Tahoma", 8);
+  height = font.GetHeight() + 4;
+  DDImage image(app.display);
+  image.Create(50, height);
+  image.SetTransparencyFlags(false, false);
+  Graphics g(&image);
+  g.SetColor(Color(0, 0, 0));
+  g.FillRect(0, 0, 50, height);
+  g.SetFont(&font);
+  g.SetColor(Color(255, 255, 255));
+  g.DrawString(text, 2, font.GetAscent());
+  const uint32_t* bits = image.GetBits();
+  return std::vector<uint32_t>(bits, bits + 50 * height);
+}
+
+// The pixels of the screen's draw surface, read back as a screenshot does.
+std::vector<uint32_t> ScreenPart(DisplayApp& app, int x, int y, int w, int h) {
+  DDImage screen(app.display);
+  screen.SetSurface(app.display->mDrawSurface);
+  const uint32_t* bits = screen.GetBits();
+  std::vector<uint32_t> out;
+  for (int row = y; bits && row < y + h; ++row)
+    out.insert(out.end(), bits + row * screen.mWidth + x, bits + row * screen.mWidth + x + w);
+  return out;
+}
+
+// The overlay images are the process's, so one application shows them all.
+TEST(Overlays, FrameRateMousePositionAndDemoTimeAtTheBottomRight) {
+  DisplayApp app;
+  ASSERT_NE(app.display, nullptr);
+  int h = 0;
+  const std::vector<uint32_t> fps0 = OverlayLooking(app, "FPS: 0", h);
+  ASSERT_LE(2 * h, 48);
+
+  app.HandleDebugKey(VK_F3);  // shown, the frame counter starts afresh
+  app.DrawOverlays();
+  EXPECT_EQ(ScreenPart(app, 64 - 50, 48 - h, 50, h), fps0);
+
+  app.widgetManager->MouseMove(12, 34);
+  app.widgetManager->KeyDown(VK_SHIFT);
+  app.HandleDebugKey(VK_F3);  // the mouse position instead
+  app.widgetManager->KeyUp(VK_SHIFT);
+  app.DrawOverlays();
+  EXPECT_EQ(ScreenPart(app, 64 - 50, 48 - h, 50, h), OverlayLooking(app, "12,34", h));
+
+  // While a demo plays, the time left above it: 372,300 updates of 10 ms.
+  app.playingDemo = true;
+  app.demoLength = app.updateCount + 372300;
+  app.DrawOverlays();
+  EXPECT_EQ(ScreenPart(app, 64 - 50, 48 - 2 * h, 50, h), OverlayLooking(app, "01:02:03", h));
+  EXPECT_EQ(ScreenPart(app, 64 - 50, 48 - h, 50, h), OverlayLooking(app, "12,34", h));
+  app.playingDemo = false;
+}
+
+TEST(DebugKeys, AltRChimesAfterAReadThatFoundChanges) {
+  ScratchFolder scratch;
+  fs::create_directories("sounds");
+  fs::copy_file(std::string(PROJECT_SOURCE_DIR) + "/content/images/sounds/reparse.ogg", "sounds/reparse.ogg");
+  DisplayApp app;
+  ASSERT_NE(app.soundManager, nullptr);
+  Platform::MessageBoxCapture boxes;
+  const unsigned chime = kMaxSoundIds - 1;
+
+  // Nothing changed since the program was built: the message box took the
+  // held keys, so they are let go, and nothing sounds.
+  app.widgetManager->KeyDown(VK_MENU);
+  EXPECT_FALSE(app.HandleDebugKey('R'));
+  EXPECT_FALSE(app.widgetManager->IsKeyDown(VK_MENU));
+  EXPECT_FALSE(app.soundManager->HasSound(chime));
+
+  // A source file with a live value, written after the program: the read
+  // finds it changed and the chime plays.
+  std::ofstream("live.cpp") << "int speed = M(7);\n";
+  static LiveValueSite site{nullptr};
+  static std::string path;
+  path = fs::absolute("live.cpp").string();
+  site.path = path.c_str();
+  ASSERT_NE(ResolveLiveValueSite(site), nullptr);
+  app.widgetManager->KeyDown(VK_MENU);
+  EXPECT_FALSE(app.HandleDebugKey('R'));
+  EXPECT_TRUE(app.widgetManager->IsKeyDown(VK_MENU));
+  if (app.soundManager->IsReady()) {
+    EXPECT_TRUE(app.soundManager->HasSound(chime));
+    EXPECT_GE(app.soundManager->UsedChannels(), 1);
+  }
+}
 
 TEST(Screenshot, TakesTheNextNumberAfterTheHighest) {
   ScratchFolder scratch;

@@ -1,11 +1,6 @@
 // The HTTP transfer against a small server on the loopback address: plain,
 // chunked and cut-short bodies, statuses, a refused connection, cancelling,
 // and the result replayed from a demo stream.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,60 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/OneShotServer.h"
 #include "support/TestApp.h"
 #include "framework/app/HTTPTransfer.h"
 
 namespace Zuvi::Test {
 namespace {
-
-// Answers one connection: reads the request head, then sends the pieces with
-// a short pause between them (so they arrive in separate reads) and closes.
-// With holdOpen it sends nothing and waits to be dropped.
-class OneShotServer {
- public:
-  explicit OneShotServer(std::vector<std::string> pieces, bool holdOpen = false) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    socklen_t length = sizeof at;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length);
-    port = ntohs(at.sin_port);
-    ::listen(fd_, 1);
-    thread_ = std::thread([this, pieces = std::move(pieces), holdOpen] {
-      int c = ::accept(fd_, nullptr, nullptr);
-      if (c < 0) return;
-      char buffer[512];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        request.append(buffer, size_t(n));
-      }
-      if (holdOpen) {
-        ::recv(c, buffer, sizeof buffer, 0);  // until the client goes away
-      }
-      for (const std::string& p : pieces) {
-        ::send(c, p.data(), p.size(), MSG_NOSIGNAL);
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-      }
-      ::close(c);
-    });
-  }
-  ~OneShotServer() {
-    ::shutdown(fd_, SHUT_RDWR);
-    if (thread_.joinable()) thread_.join();
-    ::close(fd_);
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/report"; }
-
-  uint16_t port = 0;
-  std::string request;
-
- private:
-  int fd_ = -1;
-  std::thread thread_;
-};
 
 const std::string kRequest = "POST /report HTTP/1.0\r\nHost: test\r\nContent-Length: 3\r\n\r\nabc";
 

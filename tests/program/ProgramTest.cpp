@@ -21,36 +21,13 @@
 #include <vector>
 
 #include "platform/SettingsStore.h"
-
-extern char** environ;
+#include "support/ProgramKit.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Zuvi::Test::WaitUntil;
 
-bool WaitUntil(const std::function<bool()>& condition, int seconds) {
-  auto deadline = Clock::now() + std::chrono::seconds(seconds);
-  while (Clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
-
-pid_t StartProgram() {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
-  env.push_back("SDL_VIDEODRIVER=x11");
-  std::vector<char*> envp;
-  for (std::string& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string program = BAKEWHIRL_PROGRAM;
-  char* argv[] = {program.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  return pid;
-}
+pid_t StartProgram() { return Zuvi::Test::StartProgramInX11(BAKEWHIRL_PROGRAM); }
 
 // Exit code of the process, or -1 when it did not end in time.
 int WaitForExit(pid_t pid, int seconds) {
