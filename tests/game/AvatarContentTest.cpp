@@ -1,5 +1,6 @@
-// The heroine as the game draws her from the packed pictures: the sheet that
-// scripts/shots.sh writes (to $SHOTS_DIR, else shots/heroine under the build
+// The heroine of every level read from the packed configuration with her
+// walk graph; and as the game draws her from the packed pictures, the sheet
+// that scripts/shots.sh writes (to $SHOTS_DIR, else shots/heroine under the build
 // folder), one frame of every facing, empty-handed and carrying a cake.
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include "game/level/Cake.h"
 #include "game/level/CakeCatalogue.h"
 #include "game/resources/ResourceCatalogue.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -53,6 +53,7 @@ std::string ShotsDir() {
 
 // One layer as the machines make it from a catalogue part.
 void AddPart(Cake& cake, CakeLayerKind kind, const CakePart& part, bool small) {
+  ASSERT_NE(part.image, nullptr);
   auto layer = std::make_unique<CakeLayer>(kind);
   layer->SetImage(small ? part.smallImage : part.image);
   layer->UpdateSizeFromImage();
@@ -62,44 +63,39 @@ void AddPart(Cake& cake, CakeLayerKind kind, const CakePart& part, bool small) {
   ASSERT_TRUE(cake.AddLayer(layer));
 }
 
-// The nine facings of each set in the order up, down, left, right,
-// down-left, down-right, up-left, up-right, standing, and where the carried
-// cake stands in each carrying strip (content/images/posy/cake-points.md).
-struct Facing {
-  const char* image;
-  const char* cakeImage;
-  float xCake, yCake;
-  bool inFront;
-};
-const Facing kFacings[9] = {
-    {"IMAGE_POSY_NORTH", "IMAGE_POSY_NORTH_CAKE", 48, 98, true},
-    {"IMAGE_POSY_SOUTH", "IMAGE_POSY_SOUTH_CAKE", 48, 105, false},
-    {"IMAGE_POSY_WEST", "IMAGE_POSY_WEST_CAKE", 31, 101, false},
-    {"IMAGE_POSY_EAST", "IMAGE_POSY_EAST_CAKE", 65, 101, false},
-    {"IMAGE_POSY_SOUTH_WEST", "IMAGE_POSY_SOUTH_WEST_CAKE", 36, 104, false},
-    {"IMAGE_POSY_SOUTH_EAST", "IMAGE_POSY_SOUTH_EAST_CAKE", 60, 104, false},
-    {"IMAGE_POSY_NORTH_WEST", "IMAGE_POSY_NORTH_WEST_CAKE", 36, 99, true},
-    {"IMAGE_POSY_NORTH_EAST", "IMAGE_POSY_NORTH_EAST_CAKE", 60, 99, true},
-    {"IMAGE_POSY_NONE", "IMAGE_POSY_NONE_CAKE", 54, 105, false},
-};
+TEST_F(GameHeroine, EveryLevelsHeroineLoadsWithHerWalkGraph) {
+  for (int level = 1; level <= 4; ++level) {
+    const std::string folder = "Level" + std::to_string(level) + "/";
+    SCOPED_TRACE(folder);
+    Avatar posy;
+    posy.app = app.get();
+    ASSERT_TRUE(posy.Load(folder + "avatar.xml", folder + "pathes.xml"));
+    EXPECT_GT(posy.speed, 0.0f);
+    EXPECT_EQ(posy.cakelines, 9);
+    ASSERT_EQ(posy.animations.size(), 18u);
+    for (const AvatarAnimation& a : posy.animations) {
+      ASSERT_NE(a.image, nullptr);
+      EXPECT_GT(a.count, 0);
+      EXPECT_GT(a.speed, 0.0f);
+      EXPECT_GT(a.scale, 0.0f);
+    }
+    for (int facing = 0; facing < 18; ++facing)
+      for (int step = 1; step <= 3; ++step)
+        EXPECT_NE(posy.Overlay(facing, step)->image, nullptr) << "facing " << facing << " step " << step;
+    EXPECT_EQ(posy.x, posy.walkGraph.points[0].x);
+    EXPECT_EQ(posy.y, posy.walkGraph.points[0].y);
+  }
+}
 
 // Row 1 empty-handed, row 2 carrying a two-tier decorated cake, one column
 // per facing, at the scale of the bottom of the screen (1.0; the cake 0.42).
 TEST_F(GameHeroine, SheetOfEveryFacingEmptyHandedAndCarrying) {
-  std::string xml = R"(<Avatar speed="4.2" cakelines="9">)";
-  for (int set = 0; set < 2; ++set)
-    for (const Facing& f : kFacings)
-      xml += std::string("<Animation image=\"") + (set ? f.cakeImage : f.image) +
-             "\" scale=\"1\" count=\"8\" is_vertical=\"1\" speed=\"2.5\" y_dec=\"4\" x_cake=\"" +
-             std::to_string(static_cast<int>(f.xCake)) + "\" y_cake=\"" + std::to_string(static_cast<int>(f.yCake)) +
-             "\" render=\"" + (set && f.inFront ? "1" : "0") + "\"/>";
-  xml += "</Avatar>";
-  ASSERT_TRUE(Platform::WriteFileAtomic("avatar.xml", xml));
-  ASSERT_TRUE(Platform::WriteFileAtomic("graph.xml", R"(<Nodes count="1"><Point id="0" x="0" y="600"/></Nodes>)"));
   Avatar posy;
-  ASSERT_TRUE(posy.Load("avatar.xml", "graph.xml"));
-  for (const AvatarAnimation& a : posy.animations) ASSERT_NE(a.image, nullptr);
+  posy.app = app.get();
+  ASSERT_TRUE(posy.Load("Level1/avatar.xml", "Level1/pathes.xml"));
+  ASSERT_EQ(posy.animations.size(), 18u);
 
+  catalogue.OfferCakeType(3);
   for (int i = 0; i < 4; ++i) catalogue.OfferFrost(i);
   for (int i = 0; i < 8; ++i) catalogue.OfferDecoration(i);
   Cake cake;
