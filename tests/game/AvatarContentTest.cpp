@@ -1,67 +1,17 @@
 // The heroine of every level read from the packed configuration with her
 // walk graph; and as the game draws her from the packed pictures, the sheet
-// that scripts/shots.sh writes (to $SHOTS_DIR, else shots/heroine under the build
-// folder), one frame of every facing, empty-handed and carrying a cake.
+// that scripts/shots.sh writes (to $SHOTS_DIR, else shots/heroine under the
+// build folder), one frame of every facing, empty-handed and carrying a cake.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "GameFixture.h"
-#include "GameTestKit.h"
-#include "framework/graphics/MemoryImage.h"
-#include "framework/resources/ImageLib.h"
+#include "GameCakesFixture.h"
 #include "game/level/Avatar.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeCatalogue.h"
-#include "game/resources/ResourceCatalogue.h"
 
 namespace {
 
-// The game's containers with the "Game" group loaded and bound, and the cake
-// catalogue read.
-class GameHeroine : public GameFolderTest {
- protected:
-  void SetUp() override {
-    GameFolderTest::SetUp();
-    LinkAllContainers();
-    app = std::make_unique<GameTest::TestGameApp>();
-    app->Init();
-    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
-    app->LoaderBody();
-    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
-    catalogue.owner = app.get();
-    ASSERT_TRUE(catalogue.Load("MainConfig\\cakes.xml")) << catalogue.loadError;
-  }
-  void TearDown() override {
-    app.reset();
-    GameFolderTest::TearDown();
-  }
-  std::unique_ptr<GameTest::TestGameApp> app;
-  CakeCatalogue catalogue;
-};
-
-std::string ShotsDir() {
-  const char* dir = std::getenv("SHOTS_DIR");
-  std::string path = dir && *dir ? dir : std::string(TEST_BINARY_DIR) + "/shots/heroine";
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-// One layer as the machines make it from a catalogue part.
-void AddPart(Cake& cake, CakeLayerKind kind, const CakePart& part, bool small) {
-  ASSERT_NE(part.image, nullptr);
-  auto layer = std::make_unique<CakeLayer>(kind);
-  layer->SetImage(small ? part.smallImage : part.image);
-  layer->UpdateSizeFromImage();
-  layer->step = small ? part.heightSm : part.height;
-  layer->offsetY = small ? part.heightSmD : part.heightD;
-  layer->xDec = static_cast<float>(part.xDec);
-  ASSERT_TRUE(cake.AddLayer(layer));
-}
+using GameHeroine = GameCakesTest;
 
 TEST_F(GameHeroine, EveryLevelsHeroineLoadsWithHerWalkGraph) {
   for (int level = 1; level <= 4; ++level) {
@@ -140,13 +90,7 @@ TEST_F(GameHeroine, SheetOfEveryFacingEmptyHandedAndCarrying) {
       EXPECT_GT(painted, cellH / 4) << "row " << row << " column " << column;
     }
 
-  Zuvi::ImageLib::Image out;
-  out.width = sheet.GetWidth();
-  out.height = sheet.GetHeight();
-  out.pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * out.width * out.height));
-  std::memcpy(out.pixels, bits, sizeof(uint32_t) * out.width * out.height);
-  const std::string path = ShotsDir() + "/heroine.png";
-  EXPECT_TRUE(Zuvi::ImageLib::WritePng(path, &out)) << path;
+  WriteSheet(sheet, ShotsDir("heroine") + "/heroine.png");
 }
 
 }  // namespace
