@@ -10,12 +10,15 @@
 # pictures and cake file: every cake type in one and two tiers, frosted and
 # decorated, and the cookie, at scale 1.0 (cakes.png) and at the mid-screen
 # scale 0.5 (cakes-game.png), in $CAKE_SHOTS_DIR (default build/shots/cakes).
+# Then the heroine of level 1 in every facing, empty-handed and carrying a
+# cake (heroine.png), in $HEROINE_SHOTS_DIR (default build/shots/heroine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 export SHOTS_DIR=${SHOTS_DIR:-$PWD/$BUILD_DIR/shots/game}
 CAKE_SHOTS_DIR=${CAKE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/cakes}
+HEROINE_SHOTS_DIR=${HEROINE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/heroine}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
@@ -30,4 +33,7 @@ python3 scripts/shots-pick.py "$work/grabs" "$SHOTS_DIR"
 mkdir -p "$CAKE_SHOTS_DIR"
 SHOTS_DIR="$CAKE_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
   "$BUILD_DIR/test_game" --gtest_filter='GameCakes.Sheet*'
-ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png
+mkdir -p "$HEROINE_SHOTS_DIR"
+SHOTS_DIR="$HEROINE_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$BUILD_DIR/test_game" --gtest_filter='GameHeroine.Sheet*'
+ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png

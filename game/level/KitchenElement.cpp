@@ -9,6 +9,7 @@
 #include "framework/resources/XMLParser.h"
 #include "game/level/Cake.h"
 #include "game/level/CakeCatalogue.h"
+#include "game/level/Gnome.h"
 #include "game/level/ItemAttributes.h"
 #include "game/level/LevelUtils.h"
 #include "game/resources/ResourceCatalogue.h"
@@ -69,6 +70,7 @@ std::pair<float, float> ParsePoint(const std::string& text) { return ParsePair(t
 
 KitchenElement::~KitchenElement() {
   for (Form* form : options) delete form;
+  delete gnome;
 }
 
 Form* KitchenElement::ButtonAt(float x, float y) const {
@@ -239,7 +241,16 @@ void KitchenElement::StopSound(Zuvi::SoundInstance*& sound) {
   sound = nullptr;
 }
 
-// No gnome can perch yet: the gnome's class brings their steps and drawing
-// here when it lands (a done gnome deleted and detached, else advanced).
-void KitchenElement::StepGnome(float) {}
-void KitchenElement::DrawGnome(Zuvi::Graphics&) {}
+void KitchenElement::StepGnome(float seconds) {
+  if (!gnome) return;
+  if (gnome->done) {
+    delete gnome;
+    gnome = nullptr;
+    return;
+  }
+  gnome->Update(seconds);
+}
+
+void KitchenElement::DrawGnome(Zuvi::Graphics& g) {
+  if (gnome) gnome->Draw(g);
+}

@@ -204,5 +204,5 @@ class KitchenElement {
   bool dimmed = false;
   int upgradeStep = 0;
   std::string guid;
-  Gnome* gnome = nullptr;
+  Gnome* gnome = nullptr;  // owned: the perched gnome
 };

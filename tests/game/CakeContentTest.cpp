@@ -4,47 +4,22 @@
 // folder) so that the cakes can be looked at as the game draws them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "GameFixture.h"
-#include "GameTestKit.h"
-#include "framework/graphics/MemoryImage.h"
-#include "framework/resources/ImageLib.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeCatalogue.h"
+#include "GameCakesFixture.h"
 #include "game/resources/ResourceCatalogue.h"
 
 namespace {
 
-// The game's containers with the "Game" group loaded and bound, and the
-// catalogue read from the configuration container, every type and part
-// offered in file order.
-class GameCakes : public GameFolderTest {
+// Every type and part of the catalogue offered in file order.
+class GameCakes : public GameCakesTest {
  protected:
   void SetUp() override {
-    GameFolderTest::SetUp();
-    LinkAllContainers();
-    app = std::make_unique<GameTest::TestGameApp>();
-    app->Init();
-    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
-    app->LoaderBody();
-    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
-    catalogue.owner = app.get();
-    ASSERT_TRUE(catalogue.Load("MainConfig\\cakes.xml")) << catalogue.loadError;
+    GameCakesTest::SetUp();
     for (size_t t = 0; t < catalogue.cakeTypes.size(); ++t) catalogue.OfferCakeType(static_cast<int>(t));
     for (int i = 0; i < 4; ++i) catalogue.OfferFrost(i);
     for (int i = 0; i < 8; ++i) catalogue.OfferDecoration(i);
   }
-  void TearDown() override {
-    app.reset();
-    GameFolderTest::TearDown();
-  }
-  std::unique_ptr<GameTest::TestGameApp> app;
-  CakeCatalogue catalogue;
 };
 
 TEST_F(GameCakes, FileHoldsEightTypesAndTheCookieWithIdsAtTheirPositionsAndEveryPicture) {
@@ -83,25 +58,6 @@ TEST_F(GameCakes, FileHoldsEightTypesAndTheCookieWithIdsAtTheirPositionsAndEvery
     }
   }
   EXPECT_EQ(catalogue.cakeTypes[8].cookies[0].image, IMAGE_COOKIE);
-}
-
-// One layer as the machines make it from a catalogue part.
-void AddPart(Cake& cake, CakeLayerKind kind, const CakePart& part, bool small) {
-  auto layer = std::make_unique<CakeLayer>(kind == kLayerCookie ? kLayerBase : kind);
-  layer->kind = kind;
-  layer->SetImage(small ? part.smallImage : part.image);
-  layer->UpdateSizeFromImage();
-  layer->step = small ? part.heightSm : part.height;
-  layer->offsetY = small ? part.heightSmD : part.heightD;
-  layer->xDec = static_cast<float>(part.xDec);
-  ASSERT_TRUE(cake.AddLayer(layer));
-}
-
-std::string ShotsDir() {
-  const char* dir = std::getenv("SHOTS_DIR");
-  std::string path = dir && *dir ? dir : std::string(TEST_BINARY_DIR) + "/shots/cakes";
-  std::filesystem::create_directories(path);
-  return path;
 }
 
 // Every cake type (columns) one-tier frosted, one-tier decorated, two-tier
@@ -160,13 +116,7 @@ TEST_F(GameCakes, SheetOfEveryTypeInOneAndTwoTiers) {
         EXPECT_GT(painted, cellH / 5) << "scale " << s << " row " << row << " column " << column;
       }
 
-    Zuvi::ImageLib::Image out;
-    out.width = sheet.GetWidth();
-    out.height = sheet.GetHeight();
-    out.pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * out.width * out.height));
-    std::memcpy(out.pixels, bits, sizeof(uint32_t) * out.width * out.height);
-    const std::string path = ShotsDir() + (s == 1.0f ? "/cakes.png" : "/cakes-game.png");
-    EXPECT_TRUE(Zuvi::ImageLib::WritePng(path, &out)) << path;
+    WriteSheet(sheet, ShotsDir("cakes") + (s == 1.0f ? "/cakes.png" : "/cakes-game.png"));
   }
 }
 
