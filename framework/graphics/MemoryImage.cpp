@@ -8,29 +8,80 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Zuvi {
 
 namespace {
 
-// Fills each pixel of the table with the distance to the end of its run of
-// equal class (capped at 255); runs end at the end of each row.
-template <typename ClassOf>
-void BuildRunTable(uint8_t* table, int width, int height, ClassOf classOf) {
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = table + static_cast<size_t>(y) * width;
-    size_t base = static_cast<size_t>(y) * width;
-    int count = 0;
-    int nextClass = -1;
-    for (int x = width - 1; x >= 0; --x) {
-      int c = classOf(base + x);
-      count = (c == nextClass) ? std::min(count + 1, 255) : 1;
-      nextClass = c;
-      row[x] = static_cast<uint8_t>(count);
+// One row of a run table from the row's classes: each pixel gets the
+// distance to the end of its run of equal class, capped at 255.  Runs are
+// found sixteen classes at a time and filled sixteen counts at a time where
+// SSE2 is there.
+void RunsFromClasses(const uint8_t* cls, uint8_t* row, int width) {
+  int end = width;
+  while (end > 0) {
+    const uint8_t c = cls[end - 1];
+    int start = end - 1;
+#ifdef __SSE2__
+    const __m128i want = _mm_set1_epi8(static_cast<char>(c));
+    while (start >= 16) {
+      __m128i got = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cls + start - 16));
+      unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(got, want))) & 0xFFFFu;
+      if (differ != 0) {
+        start = start - 16 + (31 - __builtin_clz(differ)) + 1;
+        break;
+      }
+      start -= 16;
     }
+#endif
+    while (start > 0 && cls[start - 1] == c) --start;
+    int x = start;
+#ifdef __SSE2__
+    const __m128i low = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), high = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
+    for (; x + 16 <= end; x += 16) {
+      __m128i left = _mm_set1_epi16(static_cast<short>(std::min(end - x, 32767)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                       _mm_packus_epi16(_mm_sub_epi16(left, low), _mm_sub_epi16(left, high)));
+    }
+#endif
+    for (; x < end; ++x) row[x] = static_cast<uint8_t>(std::min(end - x, 255));
+    end = start;
+  }
+}
+
+// Fills the table row by row: classRow(y, classes) writes the class of each
+// pixel of row y, then the row's runs are counted from them.
+template <typename ClassRow>
+void BuildRunTable(uint8_t* table, int width, int height, ClassRow classRow) {
+  std::vector<uint8_t> classes(static_cast<size_t>(std::max(width, 1)));
+  for (int y = 0; y < height; ++y) {
+    classRow(y, classes.data());
+    RunsFromClasses(classes.data(), table + static_cast<size_t>(y) * width, width);
   }
 }
 
 int AlphaClass(uint32_t alpha) { return alpha == 0 ? 0 : (alpha == 255 ? 2 : 1); }
+
+// The alpha classes of count pixels: 0 transparent, 2 opaque, 1 between.
+void AlphaClasses(const uint32_t* px, int count, uint8_t* out) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i one = _mm_set1_epi8(1), zero = _mm_setzero_si128(), full = _mm_set1_epi8(-1);
+  for (; i + 16 <= count; i += 16) {
+    __m128i a[4];
+    for (int k = 0; k < 4; ++k)
+      a[k] = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i + 4 * k)), 24);
+    __m128i alpha = _mm_packus_epi16(_mm_packs_epi32(a[0], a[1]), _mm_packs_epi32(a[2], a[3]));
+    // 1, less one where transparent, plus one where opaque.
+    __m128i c = _mm_sub_epi8(_mm_add_epi8(one, _mm_cmpeq_epi8(alpha, zero)), _mm_cmpeq_epi8(alpha, full));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c);
+  }
+#endif
+  for (; i < count; ++i) out[i] = static_cast<uint8_t>(AlphaClass(px[i] >> 24));
+}
 
 }  // namespace
 
@@ -200,9 +251,15 @@ uint8_t* MemoryImage::GetAlphaRunTable() {
   if (InPaletteForm()) {
     const uint32_t* pal = mColorTable;
     const uint8_t* idx = mColorIndices;
-    BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](size_t i) { return AlphaClass(pal[idx[i]] >> 24); });
+    int w = mWidth;
+    BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](int y, uint8_t* cls) {
+      const uint8_t* rowIdx = idx + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) cls[x] = static_cast<uint8_t>(AlphaClass(pal[rowIdx[x]] >> 24));
+    });
   } else {
-    BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](size_t i) { return AlphaClass(px[i] >> 24); });
+    int w = mWidth;
+    BuildRunTable(mRLAlphaData, mWidth, mHeight,
+                  [=](int y, uint8_t* cls) { AlphaClasses(px + static_cast<size_t>(y) * w, w, cls); });
   }
   return mRLAlphaData;
 }
@@ -216,10 +273,17 @@ uint8_t* MemoryImage::GetAdditiveRunTable(const NativeDisplay* display) {
   mRLAdditiveData = new uint8_t[std::max<size_t>(count, 1)];
   if (InPaletteForm()) {
     const uint8_t* idx = mColorIndices;
-    BuildRunTable(mRLAdditiveData, mWidth, mHeight,
-                  [=](size_t i) { return (native[idx[i]] & colorMask) == 0 ? 0 : 1; });
+    int w = mWidth;
+    BuildRunTable(mRLAdditiveData, mWidth, mHeight, [=](int y, uint8_t* cls) {
+      const uint8_t* rowIdx = idx + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) cls[x] = (native[rowIdx[x]] & colorMask) == 0 ? 0 : 1;
+    });
   } else {
-    BuildRunTable(mRLAdditiveData, mWidth, mHeight, [=](size_t i) { return (native[i] & colorMask) == 0 ? 0 : 1; });
+    int w = mWidth;
+    BuildRunTable(mRLAdditiveData, mWidth, mHeight, [=](int y, uint8_t* cls) {
+      const uint32_t* row = native + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) cls[x] = (row[x] & colorMask) == 0 ? 0 : 1;
+    });
   }
   return mRLAdditiveData;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using namespace Zuvi;
@@ -136,6 +137,47 @@ TEST(MemoryImageStorage, AlphaRunTable) {
   img.OnPixelsChanged();
   rl = img.GetAlphaRunTable();
   EXPECT_EQ(std::vector<uint8_t>(rl, rl + 5), (std::vector<uint8_t>{1, 2, 1, 2, 1}));
+}
+
+// Rows of random runs (1 to 300 pixels of one class, each pixel its own
+// alpha or colour) at widths around the sixteen-pixel steps, against the
+// plain count from each row's end.
+TEST(MemoryImageStorage, RunTablesMatchAPlainCountOnRandomRuns) {
+  std::mt19937 rng(5);
+  NativeDisplay d32 = Display32();
+  for (int width : {1, 15, 16, 17, 33, 64, 301, 600}) {
+    const int height = 6;
+    std::vector<uint32_t> px(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < px.size();) {
+      uint32_t kind = rng() % 3;
+      for (size_t run = 1 + rng() % (rng() % 2 ? 300 : 20); run > 0 && i < px.size(); --run, ++i) {
+        uint32_t alpha = kind == 0 ? 0 : kind == 2 ? 255 : 1 + rng() % 254;
+        uint32_t rgb = rng() % 4 == 0 ? 0 : rng() & 0xFFFFFF;
+        px[i] = alpha << 24 | rgb;
+      }
+    }
+    auto plain = [&](const uint32_t* values, auto classOf) {
+      std::vector<uint8_t> table(px.size());
+      for (int y = 0; y < height; ++y)
+        for (int x = width - 1, count = 0; x >= 0; --x) {
+          size_t i = static_cast<size_t>(y) * width + x;
+          count = x + 1 < width && classOf(values[i]) == classOf(values[i + 1]) ? std::min(count + 1, 255) : 1;
+          table[i] = static_cast<uint8_t>(count);
+        }
+      return table;
+    };
+    MemoryImage img;
+    img.SetBits(px.data(), width, height);
+    const uint8_t* alpha = img.GetAlphaRunTable();
+    EXPECT_EQ(std::vector<uint8_t>(alpha, alpha + px.size()), plain(px.data(), [](uint32_t p) {
+                uint32_t a = p >> 24;
+                return a == 0 ? 0 : a == 255 ? 2 : 1;
+              })) << "width " << width;
+    const uint8_t* additive = img.GetAdditiveRunTable(&d32);
+    EXPECT_EQ(std::vector<uint8_t>(additive, additive + px.size()),
+              plain(img.GetNativeData(&d32), [](uint32_t n) { return (n & 0xFFFFFF) == 0; }))
+        << "width " << width;
+  }
 }
 
 TEST(MemoryImageStorage, NativeDataFormats) {
