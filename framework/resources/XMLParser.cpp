@@ -88,6 +88,7 @@ void XMLParser::ResetForReading() {
   mSectionPath.clear();
   mErrorText.clear();
   mPushBack.clear();
+  mSelfClosed = false;
   lineNumber = 1;
   HasFailed = false;
 }
@@ -101,7 +102,16 @@ bool XMLParser::OpenFile(const std::string& fileName) {
     HasFailed = true;
     return false;
   }
-  // The whole file at once; a read that breaks off ends the text there.
+  // The whole file at once, in one read where its size is known; a read
+  // that breaks off ends the text there.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long size = std::ftell(file);
+    std::rewind(file);
+    if (size > 0) {
+      mOwned.resize(static_cast<size_t>(size));
+      mOwned.resize(std::fread(mOwned.data(), 1, mOwned.size(), file));
+    }
+  }
   char chunk[1 << 16];
   for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) mOwned.append(chunk, n);
   std::fclose(file);
@@ -209,6 +219,16 @@ class XMLParser::ItemReader {
     next = p;
   }
 
+  // The end item of a self-closing tag: its name is the last of the
+  // section path.
+  Step EndOfSelfClosed() {
+    const std::string& path = mParser.mSectionPath;
+    size_t slash = path.rfind('/');
+    mItem.type = XML_ITEM_END;
+    mItem.value.assign(path, slash == std::string::npos ? 0 : slash + 1);
+    return CloseEndTag();
+  }
+
   Step Read(int c) {
     switch (mItem.type) {
       case XML_ITEM_NONE:
@@ -240,7 +260,7 @@ class XMLParser::ItemReader {
     attributes.clear();
     mName.clear();
     mValue.clear();
-    mLastStored.clear();
+    mLastStored = nullptr;
     mPendingSpace = mInQuotes = mQuoteClosed = mInAttributes = mAfterEquals = false;
   }
 
@@ -399,9 +419,10 @@ class XMLParser::ItemReader {
     DecodeInPlace(mValue);
     auto& attributes = mItem.attributeMap;
     auto& spare = mParser.mSpareAttributes;
-    mLastStored.assign(mName);
     if (spare.empty()) {
-      attributes[mName].swap(mValue);
+      std::string& value = attributes[mName];
+      value.swap(mValue);
+      mLastStored = &value;
     } else {
       // An entry of an earlier item takes the name and the value; where the
       // name is already there, the later value wins.
@@ -414,6 +435,7 @@ class XMLParser::ItemReader {
         placed.position->second.swap(placed.node.mapped());
         spare.push_back(std::move(placed.node));
       }
+      mLastStored = &placed.position->second;
     }
     mName.clear();
     mValue.clear();
@@ -433,7 +455,7 @@ class XMLParser::ItemReader {
     } else if (!mName.empty()) {
       StoreAttribute();
       stored = true;
-      std::string& v = mItem.attributeMap[mLastStored];
+      std::string& v = *mLastStored;
       if (!v.empty() && v.back() == '/') {
         v.pop_back();
         selfClosing = true;
@@ -444,8 +466,19 @@ class XMLParser::ItemReader {
       selfClosing = true;
     }
     if (selfClosing) {
-      std::string end = "</" + mItem.value + ">";
-      mParser.mPushBack.insert(mParser.mPushBack.end(), end.rbegin(), end.rend());
+      // The end tag is read next as if it stood in the text.  A name that
+      // would read back as it is (plain end tag characters, no reference,
+      // no '/') has its end item made directly.
+      const std::string& name = mItem.value;
+      bool plain = !name.empty() && mParser.mPushBack.empty() &&
+                   std::none_of(name.begin(), name.end(),
+                                [](char c) { return kEndTagStops.stop[static_cast<unsigned char>(c)] || c == '&' || c == '/'; });
+      if (plain) {
+        mParser.mSelfClosed = true;
+      } else {
+        std::string end = "</" + name + ">";
+        mParser.mPushBack.insert(mParser.mPushBack.end(), end.rbegin(), end.rend());
+      }
     }
     std::string& path = mParser.mSectionPath;
     if (!path.empty()) path += '/';
@@ -483,12 +516,17 @@ class XMLParser::ItemReader {
 
   XMLParser& mParser;
   XMLItem& mItem;
-  std::string mName, mValue, mLastStored;
+  std::string mName, mValue;
+  std::string* mLastStored = nullptr;  // the value of the attribute stored last
   bool mPendingSpace = false, mInQuotes = false, mQuoteClosed = false, mInAttributes = false, mAfterEquals = false;
 };
 
 bool XMLParser::ReadNext(XMLItem& item) {
   ItemReader reader(*this, item);
+  if (mSelfClosed) {
+    mSelfClosed = false;
+    return reader.EndOfSelfClosed() == ItemReader::Step::Done;
+  }
   for (;;) {
     if (mPushBack.empty()) reader.Skim(mNext, mEnd, lineNumber);
     int c = GetChar();

@@ -87,6 +87,9 @@ class XMLParser {
  private:
   bool mCommentsWanted = false;
   std::vector<char> mPushBack;
+  // A self-closing tag whose end tag comes next, its name plain enough that
+  // the end item is made without reading "</name>" back.
+  bool mSelfClosed = false;
   std::string mSectionPath;
   // Attribute entries of earlier items, kept for the next ones to reuse.
   std::vector<std::map<std::string, std::string>::node_type> mSpareAttributes;
