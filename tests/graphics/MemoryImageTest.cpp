@@ -43,6 +43,19 @@ TEST(MemoryImageStorage, TransparencyFlagsFollowThePixels) {
     EXPECT_EQ(img.mHasTrans, c.trans);
     EXPECT_EQ(img.mHasAlpha, c.alpha);
     EXPECT_EQ(img.mBits[4], MemoryImage::kGuardWord);
+
+    // Stale flags come back right from the run table's pass over the bits,
+    // the pixels both within the sixteen-pixel steps and in the rows' tails.
+    std::vector<uint32_t> opaque(36, 0xFF000000u);
+    MemoryImage wide;
+    wide.SetBits(opaque.data(), 18, 2);
+    const size_t at[4] = {3, 17, 20, 35};
+    for (size_t k = 0; k < 4; ++k) wide.GetBits()[at[k]] = c.px[k];
+    wide.OnPixelsChanged();
+    wide.GetAlphaRunTable();
+    EXPECT_FALSE(wide.mBitsChanged);
+    EXPECT_EQ(wide.mHasTrans, c.trans);
+    EXPECT_EQ(wide.mHasAlpha, c.alpha);
   }
 
   MemoryImage forced;
@@ -140,13 +153,14 @@ TEST(MemoryImageStorage, AlphaRunTable) {
 }
 
 // Rows of random runs (1 to 300 pixels of one class, each pixel its own
-// alpha or colour) at widths around the sixteen-pixel steps, against the
-// plain count from each row's end.
+// alpha or colour) at widths around the eight-pixel steps, and one wider
+// than the eight-pixel counting takes, against the plain count from each
+// row's end.
 TEST(MemoryImageStorage, RunTablesMatchAPlainCountOnRandomRuns) {
   std::mt19937 rng(5);
   NativeDisplay d32 = Display32();
-  for (int width : {1, 15, 16, 17, 33, 64, 301, 600}) {
-    const int height = 6;
+  for (int width : {1, 7, 8, 9, 15, 16, 17, 33, 64, 301, 600, 40000}) {
+    const int height = width > 1000 ? 2 : 6;
     std::vector<uint32_t> px(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < px.size();) {
       uint32_t kind = rng() % 3;
