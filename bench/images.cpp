@@ -249,19 +249,12 @@ bool ChangedCheck(std::string& why) {
 // --- checks of the soft-edged sprite's lines -------------------------------------
 // One iteration of each side on fresh screens, compared as the translucent
 // sprite's are.
-bool NormalCheck(std::string& why) {
+template <int Mode, pixman_op_t Op>
+bool SoftSpriteCheck(std::string& why) {
   Ours o;
   Peer p;
-  o.screen.Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL);
-  pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
-  return SameScreens(o, p, why);
-}
-
-bool AdditiveCheck(std::string& why) {
-  Ours o;
-  Peer p;
-  o.screen.Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_ADDITIVE);
-  pixman_image_composite32(PIXMAN_OP_ADD, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
+  o.screen.Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, Mode);
+  pixman_image_composite32(Op, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
   return SameScreens(o, p, why);
 }
 
@@ -294,8 +287,9 @@ bool FillCheck(std::string& why) {
 }
 
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
-    {"normal_blit_128_on_800x600", NormalOurs, NormalPeer, NormalCheck},
-    {"additive_blit_128_on_800x600", AdditiveOurs, AdditivePeer, AdditiveCheck},
+    {"normal_blit_128_on_800x600", NormalOurs, NormalPeer, SoftSpriteCheck<DRAWMODE_NORMAL, PIXMAN_OP_OVER>},
+    {"additive_blit_128_on_800x600", AdditiveOurs, AdditivePeer,
+     SoftSpriteCheck<DRAWMODE_ADDITIVE, PIXMAN_OP_ADD>},
     {"tinted_blit_128_on_800x600", TintedOurs, TintedSamePeer, TintedCheck},
     {"alpha_fill_200x200", FillOurs, FillPeer, FillCheck},
     {"bilinear_stretch_128_to_256", StretchOurs, StretchPeer},

@@ -152,20 +152,12 @@ void CipherBlock(const uint32_t (&round)[4][256], const uint8_t (&last)[256], co
 // that their latencies overlap, then the rest one by one.  keys holds the
 // eleven round keys as bytes; the deciphering ones are those of the
 // equivalent inverse cipher, exactly as the table code keeps them.
-template <bool Enciphering>
+template <bool Enciphering, bool Last = false>
 __attribute__((target("aes,sse2"))) inline __m128i Round(__m128i state, __m128i key) {
   if constexpr (Enciphering)
-    return _mm_aesenc_si128(state, key);
+    return Last ? _mm_aesenclast_si128(state, key) : _mm_aesenc_si128(state, key);
   else
-    return _mm_aesdec_si128(state, key);
-}
-
-template <bool Enciphering>
-__attribute__((target("aes,sse2"))) inline __m128i LastRound(__m128i state, __m128i key) {
-  if constexpr (Enciphering)
-    return _mm_aesenclast_si128(state, key);
-  else
-    return _mm_aesdeclast_si128(state, key);
+    return Last ? _mm_aesdeclast_si128(state, key) : _mm_aesdec_si128(state, key);
 }
 
 template <bool Enciphering>
@@ -185,12 +177,12 @@ __attribute__((target("aes,sse2"))) void AesInstructionBlocks(const uint8_t* key
       for (int j = 0; j < 8; ++j) b[j] = Round<Enciphering>(b[j], k[r]);
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * (i + j)), LastRound<Enciphering>(b[j], k[10]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * (i + j)), Round<Enciphering, true>(b[j], k[10]));
   }
   for (; i < blocks; ++i) {
     __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * i)), k[0]);
     for (int r = 1; r < 10; ++r) b = Round<Enciphering>(b, k[r]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), LastRound<Enciphering>(b, k[10]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), Round<Enciphering, true>(b, k[10]));
   }
 }
 
