@@ -103,9 +103,39 @@ void AlphaBlitPeer(benchmark::State& st) {
     pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
 }
 
+// Both screens after one draw each, as the channels of their own format
+// (8 bits, or 5, 6 and 5), within the rounding of that format: the 8-bit
+// screen 3 (premultiplied against straight pixels); the 5-6-5 one 2 steps,
+// one for our sprite premultiplied in 5-6-5 and one for the blend's result.
+template <int Depth>
+bool AlphaBlitCheck(std::string& why) {
+  Ours o(Depth);
+  Peer p(Depth);
+  o.screen->Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL);
+  pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
+  const Platform::LockedSurface& locked = o.screen->mLockedSurfaceDesc;
+  std::vector<uint32_t> ours, peer;
+  auto channels = [](uint32_t v) {
+    return Depth == 16 ? ((v >> 11) & 31) << 16 | ((v >> 5) & 63) << 8 | (v & 31) : v & 0xFFFFFFu;
+  };
+  for (int y = 0; y < kScreenH; ++y)
+    for (int x = 0; x < kScreenW; ++x) {
+      const char* row = static_cast<const char*>(locked.pixels) + static_cast<size_t>(y) * locked.pitch;
+      size_t i = static_cast<size_t>(y) * kScreenW + x;
+      if (Depth == 16) {
+        ours.push_back(channels(reinterpret_cast<const uint16_t*>(row)[x]));
+        peer.push_back(channels(p.screen16[i]));
+      } else {
+        ours.push_back(channels(reinterpret_cast<const uint32_t*>(row)[x]));
+        peer.push_back(channels(p.screen32[i]));
+      }
+    }
+  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), Depth == 16 ? 2 : 3, why) == 0;
+}
+
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
-    {"surface_alpha_blit_128_on_800x600_x888", AlphaBlitOurs<32>, AlphaBlitPeer<32>},
-    {"surface_alpha_blit_128_on_800x600_565", AlphaBlitOurs<16>, AlphaBlitPeer<16>},
+    {"surface_alpha_blit_128_on_800x600_x888", AlphaBlitOurs<32>, AlphaBlitPeer<32>, AlphaBlitCheck<32>},
+    {"surface_alpha_blit_128_on_800x600_565", AlphaBlitOurs<16>, AlphaBlitPeer<16>, AlphaBlitCheck<16>},
 });
 
 }  // namespace

@@ -5,7 +5,9 @@
 // Ours draws a 64-character line through the draw pool onto an opaque
 // 800 x 600 memory image, tinted, with and without a shadow layer under it;
 // the peer composites each glyph's rectangle of the same strip in the same
-// places (a solid colour through the glyph as mask), once or twice.
+// places (a solid colour through the glyph as mask), once or twice, with
+// the strip as a8r8g8b8 and, on pixman's fast path, as a8 coverage.  Each
+// pair is checked on the whole screen first.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -36,7 +38,8 @@ const Color kTint(255, 220, 120);
 struct Setup {
   ZuviAppBase app;
   std::vector<uint32_t> strip;  // premultiplied is the same: white glyphs
-  int stripW = 0, stripH = 0;
+  std::vector<uint8_t> coverage;  // the same strip as a8, rows of stride8 bytes
+  int stripW = 0, stripH = 0, stride8 = 0;
   int ascent = 0;
   std::vector<Rect> rects = std::vector<Rect>(256);
   std::vector<int> offX = std::vector<int>(256), offY = std::vector<int>(256), advance = std::vector<int>(256);
@@ -56,18 +59,27 @@ struct Setup {
       stripW += g.width;
       stripH = std::max(stripH, g.height);
       const char* sep = chars.empty() ? "" : ", ";
-      chars += sep + (c == '\'' ? std::string("\"'\"") : c == '\\' ? std::string("'\\\\'") : "'" + std::string(1, char(c)) + "'");
-      rectList += sep + FormatString("(%d, 0, %d, %d)", rects[c].mX, g.width, g.height);
-      widths += sep + FormatString("%d", g.advance);
-      offsets += sep + FormatString("(%d, %d)", offX[c], offY[c]);
+      // Appended piece by piece: the operator+ form trips a false overlap
+      // warning of the compiler.
+      chars += sep;
+      chars += c == '\'' ? std::string("\"'\"") : c == '\\' ? std::string("'\\\\'") : std::string{'\'', char(c), '\''};
+      rectList += sep;
+      rectList += FormatString("(%d, 0, %d, %d)", rects[c].mX, g.width, g.height);
+      widths += sep;
+      widths += FormatString("%d", g.advance);
+      offsets += sep;
+      offsets += FormatString("(%d, %d)", offX[c], offY[c]);
     }
     strip.assign(size_t(stripW) * stripH, 0);
+    stride8 = (stripW + 3) / 4 * 4;
+    coverage.assign(size_t(stride8) * stripH, 0);
     for (int c = 32; c < 127; ++c) {
       const Platform::GlyphImage& g = face->Glyph(static_cast<unsigned char>(c));
       for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x) {
           uint32_t a = g.coverage[size_t(y) * g.width + x];
           strip[size_t(y) * stripW + rects[c].mX + x] = (a << 24) | (a << 16) | (a << 8) | a;
+          coverage[size_t(y) * stride8 + rects[c].mX + x] = uint8_t(a);
         }
     }
     // Our memory images hold straight alpha: white glyphs with the coverage.
@@ -99,26 +111,44 @@ Setup& Fonts() {
   return setup;
 }
 
-void DrawOurs(benchmark::State& st, ImageFont& font) {
+struct OursScreen {
   MemoryImage screen;
-  std::vector<uint32_t> px = Bench::MakeScreen(kScreenW, kScreenH);
-  screen.SetBits(px.data(), kScreenW, kScreenH);
-  screen.SetTransparencyFlags(false, false);
-  Graphics g(&screen);
+  std::unique_ptr<Graphics> g;
+  OursScreen() {
+    std::vector<uint32_t> px = Bench::MakeScreen(kScreenW, kScreenH);
+    screen.SetBits(px.data(), kScreenW, kScreenH);
+    screen.SetTransparencyFlags(false, false);
+    g = std::make_unique<Graphics>(&screen);
+  }
+  void Draw(ImageFont& font) { font.DrawString(g.get(), 20, 300, kLine, kTint, Rect(0, 0, kScreenW, kScreenH)); }
+};
+
+void DrawOurs(benchmark::State& st, ImageFont& font) {
+  OursScreen o;
   font.StringWidth(kLine);  // layers prepared outside the loop
-  for (auto _ : st) font.DrawString(&g, 20, 300, kLine, kTint, Rect(0, 0, kScreenW, kScreenH));
+  for (auto _ : st) o.Draw(font);
 }
 
-void DrawPeer(benchmark::State& st, bool shadow) {
-  Setup& f = Fonts();
+struct PeerScreen {
   std::vector<uint32_t> px = Bench::MakeScreen(kScreenW, kScreenH);
   pixman_image_t* screen = pixman_image_create_bits(PIXMAN_a8r8g8b8, kScreenW, kScreenH, px.data(), kScreenW * 4);
-  pixman_image_t* glyphs = pixman_image_create_bits(PIXMAN_a8r8g8b8, f.stripW, f.stripH, f.strip.data(), f.stripW * 4);
+  pixman_image_t* glyphs;
   pixman_color_t tint = {uint16_t(kTint.mRed * 257), uint16_t(kTint.mGreen * 257), uint16_t(kTint.mBlue * 257), 0xFFFF};
   pixman_color_t dark = {0, 0, 0, 0x7F7F};
   pixman_image_t* face = pixman_image_create_solid_fill(&tint);
   pixman_image_t* under = pixman_image_create_solid_fill(&dark);
-  auto pass = [&](pixman_image_t* colour, int dx, int dy) {
+
+  explicit PeerScreen(bool a8) {
+    Setup& f = Fonts();
+    glyphs = a8 ? pixman_image_create_bits(PIXMAN_a8, f.stripW, f.stripH, reinterpret_cast<uint32_t*>(f.coverage.data()),
+                                           f.stride8)
+                : pixman_image_create_bits(PIXMAN_a8r8g8b8, f.stripW, f.stripH, f.strip.data(), f.stripW * 4);
+  }
+  ~PeerScreen() {
+    for (pixman_image_t* i : {screen, glyphs, face, under}) pixman_image_unref(i);
+  }
+  void Pass(pixman_image_t* colour, int dx, int dy) {
+    Setup& f = Fonts();
     int pen = 20;
     for (char ch : kLine) {
       int c = static_cast<unsigned char>(ch);
@@ -128,22 +158,47 @@ void DrawPeer(benchmark::State& st, bool shadow) {
                                  300 - f.ascent + f.offY[c] + dy, r.mWidth, r.mHeight);
       pen += f.advance[c];
     }
-  };
-  for (auto _ : st) {
-    if (shadow) pass(under, 2, 2);
-    pass(face, 0, 0);
   }
-  for (pixman_image_t* i : {screen, glyphs, face, under}) pixman_image_unref(i);
+  void Draw(bool shadow) {
+    if (shadow) Pass(under, 2, 2);
+    Pass(face, 0, 0);
+  }
+};
+
+template <bool Shadow, bool A8>
+void DrawPeer(benchmark::State& st) {
+  PeerScreen p(A8);
+  for (auto _ : st) p.Draw(Shadow);
+}
+
+// Both screens after one draw, colour channels, within 3 (premultiplied
+// against straight pixels, the shadow's half alpha as 127).
+template <bool Shadow, bool A8>
+bool DrawCheck(std::string& why) {
+  OursScreen o;
+  PeerScreen p(A8);
+  o.Draw(Shadow ? *Fonts().shadowed : *Fonts().plain);
+  p.Draw(Shadow);
+  std::vector<uint32_t> ours(o.screen.GetBits(), o.screen.GetBits() + kScreenW * kScreenH), peer = p.px;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    ours[i] &= 0xFFFFFFu;
+    peer[i] &= 0xFFFFFFu;
+  }
+  if (ours == Bench::MakeScreen(kScreenW, kScreenH)) {
+    why = "our line drew nothing";
+    return false;
+  }
+  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), 3, why) == 0;
 }
 
 void PlainOurs(benchmark::State& st) { DrawOurs(st, *Fonts().plain); }
-void PlainPeer(benchmark::State& st) { DrawPeer(st, false); }
 void ShadowOurs(benchmark::State& st) { DrawOurs(st, *Fonts().shadowed); }
-void ShadowPeer(benchmark::State& st) { DrawPeer(st, true); }
 
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
-    {"imagefont_tinted_64_chars", PlainOurs, PlainPeer},
-    {"imagefont_with_shadow_64_chars", ShadowOurs, ShadowPeer},
+    {"imagefont_tinted_64_chars", PlainOurs, DrawPeer<false, false>, DrawCheck<false, false>},
+    {"imagefont_with_shadow_64_chars", ShadowOurs, DrawPeer<true, false>, DrawCheck<true, false>},
+    {"imagefont_tinted_64_chars vs a8 masks", PlainOurs, DrawPeer<false, true>, DrawCheck<false, true>},
+    {"imagefont_with_shadow_64_chars vs a8 masks", ShadowOurs, DrawPeer<true, true>, DrawCheck<true, true>},
 });
 
 }  // namespace

@@ -80,15 +80,7 @@ void TintedOurs(benchmark::State& st) {
   Color tint(255, 200, 100, 200);
   for (auto _ : st) o.screen.Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), tint, DRAWMODE_NORMAL);
 }
-void TintedPeer(benchmark::State& st) {
-  Peer p;
-  pixman_color_t c = PixColor(255, 200, 100, 200);
-  pixman_image_t* mask = pixman_image_create_solid_fill(&c);
-  pixman_image_set_component_alpha(mask, 1);
-  for (auto _ : st)
-    pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, mask, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
-  pixman_image_unref(mask);
-}
+// Its peer, TintedSamePeer, is below beside the translucent sprite's.
 
 // --- alpha fill ----------------------------------------------------------------------
 void FillOurs(benchmark::State& st) {
@@ -254,11 +246,52 @@ bool ChangedCheck(std::string& why) {
   return SameScreens(o, p, why);
 }
 
+// --- checks of the soft-edged sprite's lines -------------------------------------
+// One iteration of each side on fresh screens, compared as the translucent
+// sprite's are.
+template <int Mode, pixman_op_t Op>
+bool SoftSpriteCheck(std::string& why) {
+  Ours o;
+  Peer p;
+  o.screen.Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, Mode);
+  pixman_image_composite32(Op, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
+  return SameScreens(o, p, why);
+}
+
+// The tinted blit's peer does what ours does, as the translucent sprite's:
+// the sprite times the tint into a scratch picture, then that over the screen.
+void TintedSamePeer(benchmark::State& st) {
+  Peer p;
+  TintScratch tint;
+  for (auto _ : st) PeerTranslucent(p, &tint, PIXMAN_OP_OVER);
+}
+
+bool TintedCheck(std::string& why) {
+  Ours o;
+  Peer p;
+  TintScratch tint;
+  OursTranslucent(o, DRAWMODE_NORMAL, true);
+  PeerTranslucent(p, &tint, PIXMAN_OP_OVER);
+  return SameScreens(o, p, why);
+}
+
+bool FillCheck(std::string& why) {
+  Ours o;
+  Peer p;
+  o.screen.FillRect(Rect(100, 100, 200, 200), Color(40, 120, 200, 128), DRAWMODE_NORMAL);
+  pixman_color_t c = PixColor(40, 120, 200, 128);
+  pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+  pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, p.screen, 0, 0, 0, 0, 100, 100, 200, 200);
+  pixman_image_unref(solid);
+  return SameScreens(o, p, why);
+}
+
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
-    {"normal_blit_128_on_800x600", NormalOurs, NormalPeer},
-    {"additive_blit_128_on_800x600", AdditiveOurs, AdditivePeer},
-    {"tinted_blit_128_on_800x600", TintedOurs, TintedPeer},
-    {"alpha_fill_200x200", FillOurs, FillPeer},
+    {"normal_blit_128_on_800x600", NormalOurs, NormalPeer, SoftSpriteCheck<DRAWMODE_NORMAL, PIXMAN_OP_OVER>},
+    {"additive_blit_128_on_800x600", AdditiveOurs, AdditivePeer,
+     SoftSpriteCheck<DRAWMODE_ADDITIVE, PIXMAN_OP_ADD>},
+    {"tinted_blit_128_on_800x600", TintedOurs, TintedSamePeer, TintedCheck},
+    {"alpha_fill_200x200", FillOurs, FillPeer, FillCheck},
     {"bilinear_stretch_128_to_256", StretchOurs, StretchPeer},
     {"rotate_30deg_128", RotateOurs, RotatePeer},
     {"normal_blit_128_translucent", TranslucentOurs<DRAWMODE_NORMAL, false>, TranslucentPeer<DRAWMODE_NORMAL, false>,

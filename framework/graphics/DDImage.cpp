@@ -262,7 +262,7 @@ void DDImage::OnPixelsChanged() {
 }
 
 void DDImage::UpdateTransparencyFlags() {
-  if (!mSurface) MemoryImage::UpdateTransparencyFlags();
+  if (TransparencyFollowsBits()) MemoryImage::UpdateTransparencyFlags();
 }
 
 void DDImage::DropBits() {

@@ -67,6 +67,7 @@ class DDImage : public MemoryImage {
   void ApplyStorageOptions() override;
   void OnPixelsChanged() override;
   void UpdateTransparencyFlags() override;
+  bool TransparencyFollowsBits() const override { return !mSurface; }
   void FreeNativeCaches() override;
   void Create(int width, int height) override;
   uint32_t* GetBits() override;

@@ -8,29 +8,118 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Zuvi {
 
 namespace {
 
-// Fills each pixel of the table with the distance to the end of its run of
-// equal class (capped at 255); runs end at the end of each row.
-template <typename ClassOf>
-void BuildRunTable(uint8_t* table, int width, int height, ClassOf classOf) {
+// One row of a run table from the row's classes: each pixel gets the
+// distance to the end of its run of equal class, capped at 255.  cls holds
+// one class more than the row, a class no pixel has, so that every row's
+// last pixel ends a run.
+void CountRunsPlain(const uint8_t* cls, uint8_t* row, int width) {
+  int count = 0;
+  for (int x = width - 1; x >= 0; --x) {
+    count = cls[x] == cls[x + 1] ? std::min(count + 1, 255) : 1;
+    row[x] = static_cast<uint8_t>(count);
+  }
+}
+
+#ifdef __SSE2__
+// The widest row the eight-pixel counting takes: its sums stay in 16 bits.
+constexpr int kWidestCountedRow = 32000;
+
+// The same eight pixels at a time, without a branch a run: a pixel's run
+// ends after the first pixel at or right of it whose class differs from its
+// right neighbour's.  With far(x) = kFar - (x + 1) at such pixels and 0
+// elsewhere, the maximum of far over the pixels from x rightwards is
+// kFar - the run's end, taken within eight pixels by three shifts and
+// carried from the eight to the right.
+void CountRunsSse2(const uint8_t* cls, uint8_t* row, int width) {
+  constexpr int kFar = 32767;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  __m128i carry = zero;
+  int x0 = width - 8;
+  for (; x0 >= 0; x0 -= 8) {
+    __m128i here = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cls + x0)), zero);
+    __m128i next = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cls + x0 + 1)), zero);
+    __m128i far = _mm_sub_epi16(_mm_set1_epi16(static_cast<short>(kFar - x0 - 1)), lanes);
+    __m128i m = _mm_andnot_si128(_mm_cmpeq_epi16(here, next), far);
+    m = _mm_max_epi16(m, _mm_srli_si128(m, 2));
+    m = _mm_max_epi16(m, _mm_srli_si128(m, 4));
+    m = _mm_max_epi16(m, _mm_srli_si128(m, 8));
+    m = _mm_max_epi16(m, carry);
+    // The run's end less the pixel's place, saturated to 255.
+    __m128i count = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(static_cast<short>(kFar - x0)), lanes), m);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x0), _mm_packus_epi16(count, count));
+    carry = _mm_shuffle_epi32(_mm_shufflelo_epi16(m, 0), 0);
+  }
+  // The first width % 8 pixels one by one, carrying on from the same maximum.
+  int m = _mm_cvtsi128_si32(carry) & 0xFFFF;
+  for (int x = x0 + 7; x >= 0; --x) {
+    if (cls[x] != cls[x + 1]) m = std::max(m, kFar - (x + 1));
+    row[x] = static_cast<uint8_t>(std::min(kFar - m - x, 255));
+  }
+}
+#endif
+
+// Fills the table row by row: classRow(y, classes) writes the class of each
+// pixel of row y, then the row's runs are counted from them.
+template <typename ClassRow>
+void BuildRunTable(uint8_t* table, int width, int height, ClassRow classRow) {
+  constexpr uint8_t kNoPixelsClass = 0xFF;
+  std::vector<uint8_t> classes(static_cast<size_t>(std::max(width, 0)) + 1, kNoPixelsClass);
   for (int y = 0; y < height; ++y) {
+    classRow(y, classes.data());
     uint8_t* row = table + static_cast<size_t>(y) * width;
-    size_t base = static_cast<size_t>(y) * width;
-    int count = 0;
-    int nextClass = -1;
-    for (int x = width - 1; x >= 0; --x) {
-      int c = classOf(base + x);
-      count = (c == nextClass) ? std::min(count + 1, 255) : 1;
-      nextClass = c;
-      row[x] = static_cast<uint8_t>(count);
+#ifdef __SSE2__
+    if (width <= kWidestCountedRow) {
+      CountRunsSse2(classes.data(), row, width);
+      continue;
     }
+#endif
+    CountRunsPlain(classes.data(), row, width);
   }
 }
 
 int AlphaClass(uint32_t alpha) { return alpha == 0 ? 0 : (alpha == 255 ? 2 : 1); }
+
+// The alpha classes of count pixels: 0 transparent, 2 opaque, 1 between.
+// Returns which were seen: kSawTransparent, kSawTranslucent.
+constexpr unsigned kSawTransparent = 1, kSawTranslucent = 2;
+
+unsigned AlphaClasses(const uint32_t* px, int count, uint8_t* out) {
+  int i = 0;
+  unsigned seen = 0;
+#ifdef __SSE2__
+  const __m128i one = _mm_set1_epi8(1), zero = _mm_setzero_si128(), full = _mm_set1_epi8(-1);
+  __m128i transparent = zero, translucent = zero;
+  for (; i + 16 <= count; i += 16) {
+    __m128i a[4];
+    for (int k = 0; k < 4; ++k)
+      a[k] = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i + 4 * k)), 24);
+    __m128i alpha = _mm_packus_epi16(_mm_packs_epi32(a[0], a[1]), _mm_packs_epi32(a[2], a[3]));
+    // 1, less one where transparent, plus one where opaque.
+    __m128i none = _mm_cmpeq_epi8(alpha, zero);
+    __m128i c = _mm_sub_epi8(_mm_add_epi8(one, none), _mm_cmpeq_epi8(alpha, full));
+    transparent = _mm_or_si128(transparent, none);
+    translucent = _mm_or_si128(translucent, _mm_cmpeq_epi8(c, one));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c);
+  }
+  if (_mm_movemask_epi8(transparent)) seen |= kSawTransparent;
+  if (_mm_movemask_epi8(translucent)) seen |= kSawTranslucent;
+#endif
+  for (; i < count; ++i) {
+    int c = AlphaClass(px[i] >> 24);
+    out[i] = static_cast<uint8_t>(c);
+    seen |= c == 0 ? kSawTransparent : c == 1 ? kSawTranslucent : 0;
+  }
+  return seen;
+}
 
 }  // namespace
 
@@ -188,7 +277,11 @@ uint32_t* MemoryImage::GetNativeData(const NativeDisplay* display) {
 }
 
 uint8_t* MemoryImage::GetAlphaRunTable() {
-  UpdateTransparencyFlags();
+  // A table built from the bits sees every pixel's alpha: stale flags are
+  // taken from the same pass rather than from a pass of their own.
+  bool flagsFromTable = mRLAlphaData == nullptr && mBits != nullptr && mNativeAlphaData == nullptr &&
+                        !InPaletteForm() && mBitsChanged && !mForcedMode && TransparencyFollowsBits();
+  if (!flagsFromTable) UpdateTransparencyFlags();
   if (mRLAlphaData) return mRLAlphaData;
   const uint32_t* px = nullptr;
   if (!InPaletteForm()) {
@@ -200,9 +293,21 @@ uint8_t* MemoryImage::GetAlphaRunTable() {
   if (InPaletteForm()) {
     const uint32_t* pal = mColorTable;
     const uint8_t* idx = mColorIndices;
-    BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](size_t i) { return AlphaClass(pal[idx[i]] >> 24); });
+    int w = mWidth;
+    BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](int y, uint8_t* cls) {
+      const uint8_t* rowIdx = idx + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) cls[x] = static_cast<uint8_t>(AlphaClass(pal[rowIdx[x]] >> 24));
+    });
   } else {
-    BuildRunTable(mRLAlphaData, mWidth, mHeight, [=](size_t i) { return AlphaClass(px[i] >> 24); });
+    int w = mWidth;
+    unsigned seen = 0;
+    BuildRunTable(mRLAlphaData, mWidth, mHeight,
+                  [&](int y, uint8_t* cls) { seen |= AlphaClasses(px + static_cast<size_t>(y) * w, w, cls); });
+    if (flagsFromTable) {
+      mHasTrans = (seen & kSawTransparent) != 0;
+      mHasAlpha = (seen & kSawTranslucent) != 0;
+      mBitsChanged = false;
+    }
   }
   return mRLAlphaData;
 }
@@ -216,10 +321,17 @@ uint8_t* MemoryImage::GetAdditiveRunTable(const NativeDisplay* display) {
   mRLAdditiveData = new uint8_t[std::max<size_t>(count, 1)];
   if (InPaletteForm()) {
     const uint8_t* idx = mColorIndices;
-    BuildRunTable(mRLAdditiveData, mWidth, mHeight,
-                  [=](size_t i) { return (native[idx[i]] & colorMask) == 0 ? 0 : 1; });
+    int w = mWidth;
+    BuildRunTable(mRLAdditiveData, mWidth, mHeight, [=](int y, uint8_t* cls) {
+      const uint8_t* rowIdx = idx + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) cls[x] = (native[rowIdx[x]] & colorMask) == 0 ? 0 : 1;
+    });
   } else {
-    BuildRunTable(mRLAdditiveData, mWidth, mHeight, [=](size_t i) { return (native[i] & colorMask) == 0 ? 0 : 1; });
+    int w = mWidth;
+    BuildRunTable(mRLAdditiveData, mWidth, mHeight, [=](int y, uint8_t* cls) {
+      const uint32_t* row = native + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) cls[x] = (row[x] & colorMask) == 0 ? 0 : 1;
+    });
   }
   return mRLAdditiveData;
 }

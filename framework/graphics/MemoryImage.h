@@ -71,6 +71,9 @@ class MemoryImage : public Image {
   virtual void ApplyStorageOptions();
   virtual void OnPixelsChanged();
   virtual void UpdateTransparencyFlags();
+  // Whether UpdateTransparencyFlags reads the flags from the bits (a
+  // picture kept elsewhere, such as on a surface, keeps its own).
+  virtual bool TransparencyFollowsBits() const { return true; }
   virtual void FreeNativeCaches();
   virtual void ClearBits();
   virtual void SetBits(const uint32_t* pixels, int width, int height);

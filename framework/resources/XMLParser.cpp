@@ -1,7 +1,8 @@
 #include "framework/resources/XMLParser.h"
 
+#include <algorithm>
+#include <cstring>
 
-#include "framework/resources/CxMemFile.h"
 #include "platform/FileSystem.h"
 
 namespace Zuvi {
@@ -14,6 +15,30 @@ inline bool IsXmlSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 void DecodeInPlace(std::string& text) {
   if (text.find('&') != std::string::npos) text = DecodeXmlEntities(text);
 }
+
+// The characters that end a stretch of plain characters in one state of the
+// reader: each of them has a meaning there, every other character is kept
+// as it is.
+struct Stops {
+  bool stop[256] = {};
+  constexpr Stops(const char* marks, bool controls, bool allButSpace = false) {
+    for (const char* m = marks; *m; ++m) stop[static_cast<unsigned char>(*m)] = true;
+    for (int c = 0; c < 0x21; ++c)
+      if (controls) stop[c] = true;
+    if (allButSpace)
+      for (int c = 0; c < 256; ++c) stop[c] = !IsXmlSpaceConst(c);
+  }
+  static constexpr bool IsXmlSpaceConst(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+};
+
+constexpr Stops kInQuotes("\"", false);
+constexpr Stops kTextStops("\"<>", true);
+constexpr Stops kStartTagStops("\"<>/?=", true);
+constexpr Stops kEndTagStops("\"<>", true);
+constexpr Stops kCommentStops(">", false);
+constexpr Stops kBetweenItems("", false, true);
+
+constexpr size_t kSpareAttributesKept = 256;
 
 }  // namespace
 
@@ -50,28 +75,55 @@ XMLParser::XMLParser() = default;
 XMLParser::~XMLParser() { CloseSources(); }
 
 void XMLParser::CloseSources() {
-  if (mFile) std::fclose(mFile);
-  mFile = nullptr;
-  mMemFile.reset();
+  mOwned.clear();
+  mNext = mEnd = nullptr;
+}
+
+void XMLParser::ReadFrom(const uint8_t* data, size_t size) {
+  mNext = data;
+  mEnd = data + size;
 }
 
 void XMLParser::ResetForReading() {
   mSectionPath.clear();
   mErrorText.clear();
   mPushBack.clear();
+  mSelfClosed = false;
   lineNumber = 1;
   HasFailed = false;
 }
 
 bool XMLParser::OpenFile(const std::string& fileName) {
   CloseSources();
-  mFile = Platform::OpenFile(fileName, "r");
-  if (!mFile) {
+  FILE* file = Platform::OpenFile(fileName, "r");
+  if (!file) {
     lineNumber = 0;
     mErrorText = "Unable to open file " + fileName;
     HasFailed = true;
     return false;
   }
+  // The whole file at once, in one read where its size is known; a read
+  // that breaks off ends the text there.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long size = std::ftell(file);
+    std::rewind(file);
+    if (size > 0) {
+      mOwned.resize(static_cast<size_t>(size));
+      mOwned.resize(std::fread(mOwned.data(), 1, mOwned.size(), file));
+    }
+  }
+  char chunk[1 << 16];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) mOwned.append(chunk, n);
+  std::fclose(file);
+  // Text mode as the data files were written for: CR LF reads as LF.
+  size_t cr = mOwned.find("\r\n");
+  if (cr != std::string::npos) {
+    size_t out = cr;
+    for (size_t in = cr; in < mOwned.size(); ++in)
+      if (!(mOwned[in] == '\r' && in + 1 < mOwned.size() && mOwned[in + 1] == '\n')) mOwned[out++] = mOwned[in];
+    mOwned.resize(out);
+  }
+  ReadFrom(reinterpret_cast<const uint8_t*>(mOwned.data()), mOwned.size());
   ResetForReading();
   mFileName = fileName;
   return true;
@@ -85,8 +137,7 @@ bool XMLParser::OpenBuffer(const void* data, int size, const std::string& name) 
     HasFailed = true;
     return false;
   }
-  // The memory file only ever reads the caller's block.
-  mMemFile = std::make_unique<CxMemFile>(static_cast<uint8_t*>(const_cast<void*>(data)), size);
+  ReadFrom(static_cast<const uint8_t*>(data), static_cast<size_t>(size));
   ResetForReading();
   mFileName = name;
   return true;
@@ -95,7 +146,8 @@ bool XMLParser::OpenBuffer(const void* data, int size, const std::string& name) 
 void XMLParser::OpenText(const std::string& text) {
   CloseSources();
   ResetForReading();
-  mPushBack.assign(text.rbegin(), text.rend());
+  mOwned = text;
+  ReadFrom(reinterpret_cast<const uint8_t*>(mOwned.data()), mOwned.size());
 }
 
 int XMLParser::GetChar() {
@@ -103,20 +155,8 @@ int XMLParser::GetChar() {
   if (!mPushBack.empty()) {
     c = static_cast<unsigned char>(mPushBack.back());
     mPushBack.pop_back();
-  } else if (mFile) {
-    c = getc_unlocked(mFile);
-    if (c == EOF) return EOF;
-    // Text mode as the data files were written for: CR LF reads as LF.
-    if (c == '\r') {
-      int next = getc_unlocked(mFile);
-      if (next == '\n')
-        c = '\n';
-      else if (next != EOF)
-        ungetc(next, mFile);
-    }
-  } else if (mMemFile) {
-    c = static_cast<int>(mMemFile->GetC());
-    if (c < 0) return EOF;
+  } else if (mNext < mEnd) {
+    c = *mNext++;
   } else {
     return EOF;
   }
@@ -137,6 +177,57 @@ class XMLParser::ItemReader {
   enum class Step { More, Done, Failed };
 
   ItemReader(XMLParser& parser, XMLItem& item) : mParser(parser), mItem(item) { Reset(); }
+
+  // Takes the plain characters that follow, as many as there are, in one
+  // go: each would only have been kept where the character-by-character
+  // reading keeps it, the reader's state unchanged.
+  void Skim(const uint8_t*& next, const uint8_t* end, int32_t& lines) {
+    const Stops* stops;
+    std::string* target = &mItem.value;
+    switch (mItem.type) {
+      case XML_ITEM_NONE:
+        stops = &kBetweenItems;
+        target = nullptr;
+        break;
+      // A pending space goes in before the next kept character: that one
+      // is read on its own.
+      case XML_ITEM_TEXT:
+        if (mPendingSpace) return;
+        stops = mInQuotes ? &kInQuotes : &kTextStops;
+        break;
+      case XML_ITEM_START:
+        if (mPendingSpace) return;
+        stops = mInQuotes ? &kInQuotes : &kStartTagStops;
+        target = !mInAttributes ? &mItem.value : !mAfterEquals ? &mName : &mValue;
+        break;
+      case XML_ITEM_END:
+        if (mPendingSpace) return;
+        stops = mInQuotes ? &kInQuotes : &kEndTagStops;
+        break;
+      case XML_ITEM_COMMENT:
+        stops = &kCommentStops;
+        target = &mItem.instructionText;
+        break;
+      default:
+        return;
+    }
+    const uint8_t* p = next;
+    while (p < end && !stops->stop[*p]) ++p;
+    if (p == next) return;
+    if (!stops->stop[static_cast<unsigned char>('\n')]) lines += static_cast<int32_t>(std::count(next, p, '\n'));
+    if (target) target->append(reinterpret_cast<const char*>(next), static_cast<size_t>(p - next));
+    next = p;
+  }
+
+  // The end item of a self-closing tag: its name is the last of the
+  // section path.
+  Step EndOfSelfClosed() {
+    const std::string& path = mParser.mSectionPath;
+    size_t slash = path.rfind('/');
+    mItem.type = XML_ITEM_END;
+    mItem.value.assign(path, slash == std::string::npos ? 0 : slash + 1);
+    return CloseEndTag();
+  }
 
   Step Read(int c) {
     switch (mItem.type) {
@@ -162,10 +253,14 @@ class XMLParser::ItemReader {
     mItem.sectionPath = mParser.mSectionPath;
     mItem.value.clear();
     mItem.instructionText.clear();
-    mItem.attributeMap.clear();
+    auto& attributes = mItem.attributeMap;
+    auto& spare = mParser.mSpareAttributes;
+    while (!attributes.empty() && spare.size() < kSpareAttributesKept)
+      spare.push_back(attributes.extract(attributes.begin()));
+    attributes.clear();
     mName.clear();
     mValue.clear();
-    mLastStored.clear();
+    mLastStored = nullptr;
     mPendingSpace = mInQuotes = mQuoteClosed = mInAttributes = mAfterEquals = false;
   }
 
@@ -322,8 +417,26 @@ class XMLParser::ItemReader {
   void StoreAttribute() {
     DecodeInPlace(mName);
     DecodeInPlace(mValue);
-    mItem.attributeMap[mName].swap(mValue);
-    mLastStored.swap(mName);
+    auto& attributes = mItem.attributeMap;
+    auto& spare = mParser.mSpareAttributes;
+    if (spare.empty()) {
+      std::string& value = attributes[mName];
+      value.swap(mValue);
+      mLastStored = &value;
+    } else {
+      // An entry of an earlier item takes the name and the value; where the
+      // name is already there, the later value wins.
+      auto entry = std::move(spare.back());
+      spare.pop_back();
+      entry.key().swap(mName);
+      entry.mapped().swap(mValue);
+      auto placed = attributes.insert(std::move(entry));
+      if (!placed.inserted) {
+        placed.position->second.swap(placed.node.mapped());
+        spare.push_back(std::move(placed.node));
+      }
+      mLastStored = &placed.position->second;
+    }
     mName.clear();
     mValue.clear();
     mAfterEquals = false;
@@ -342,7 +455,7 @@ class XMLParser::ItemReader {
     } else if (!mName.empty()) {
       StoreAttribute();
       stored = true;
-      std::string& v = mItem.attributeMap[mLastStored];
+      std::string& v = *mLastStored;
       if (!v.empty() && v.back() == '/') {
         v.pop_back();
         selfClosing = true;
@@ -353,8 +466,19 @@ class XMLParser::ItemReader {
       selfClosing = true;
     }
     if (selfClosing) {
-      std::string end = "</" + mItem.value + ">";
-      mParser.mPushBack.insert(mParser.mPushBack.end(), end.rbegin(), end.rend());
+      // The end tag is read next as if it stood in the text.  A name that
+      // would read back as it is (plain end tag characters, no reference,
+      // no '/') has its end item made directly.
+      const std::string& name = mItem.value;
+      bool plain = !name.empty() && mParser.mPushBack.empty() &&
+                   std::none_of(name.begin(), name.end(),
+                                [](char c) { return kEndTagStops.stop[static_cast<unsigned char>(c)] || c == '&' || c == '/'; });
+      if (plain) {
+        mParser.mSelfClosed = true;
+      } else {
+        std::string end = "</" + name + ">";
+        mParser.mPushBack.insert(mParser.mPushBack.end(), end.rbegin(), end.rend());
+      }
     }
     std::string& path = mParser.mSectionPath;
     if (!path.empty()) path += '/';
@@ -392,13 +516,19 @@ class XMLParser::ItemReader {
 
   XMLParser& mParser;
   XMLItem& mItem;
-  std::string mName, mValue, mLastStored;
+  std::string mName, mValue;
+  std::string* mLastStored = nullptr;  // the value of the attribute stored last
   bool mPendingSpace = false, mInQuotes = false, mQuoteClosed = false, mInAttributes = false, mAfterEquals = false;
 };
 
 bool XMLParser::ReadNext(XMLItem& item) {
   ItemReader reader(*this, item);
+  if (mSelfClosed) {
+    mSelfClosed = false;
+    return reader.EndOfSelfClosed() == ItemReader::Step::Done;
+  }
   for (;;) {
+    if (mPushBack.empty()) reader.Skim(mNext, mEnd, lineNumber);
     int c = GetChar();
     if (c == EOF) {
       if (item.type == XML_ITEM_NONE) return false;

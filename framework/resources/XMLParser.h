@@ -18,8 +18,6 @@
 
 namespace Zuvi {
 
-class CxMemFile;
-
 enum XMLItemType {
   XML_ITEM_NONE = 0,
   XML_ITEM_START = 1,
@@ -64,6 +62,8 @@ class XMLParser {
   class ItemReader;
 
   int GetChar();
+  // Points the reading at size bytes from data.
+  void ReadFrom(const uint8_t* data, size_t size);
   bool Fail(const char* text);
   void CloseSources();
   void ResetForReading();
@@ -75,7 +75,11 @@ class XMLParser {
   int32_t lineNumber = 0;
 
  private:
-  FILE* mFile = nullptr;
+  // What is left to read; a file's or a text's bytes are kept in mOwned, a
+  // buffer's stay with the caller.
+  std::string mOwned;
+  const uint8_t* mNext = nullptr;
+  const uint8_t* mEnd = nullptr;
 
  public:
   bool HasFailed = false;
@@ -83,8 +87,12 @@ class XMLParser {
  private:
   bool mCommentsWanted = false;
   std::vector<char> mPushBack;
+  // A self-closing tag whose end tag comes next, its name plain enough that
+  // the end item is made without reading "</name>" back.
+  bool mSelfClosed = false;
   std::string mSectionPath;
-  std::unique_ptr<CxMemFile> mMemFile;
+  // Attribute entries of earlier items, kept for the next ones to reuse.
+  std::vector<std::map<std::string, std::string>::node_type> mSpareAttributes;
 };
 
 }  // namespace Zuvi

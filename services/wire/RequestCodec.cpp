@@ -17,10 +17,12 @@ size_t RoundUp16(size_t n) { return (n + 15) / 16 * 16; }
 
 void RequestCodec::BytesToHex(const uint8_t* bytes, size_t count, std::string& text) {
   static const char digits[] = "0123456789ABCDEF";
-  text.reserve(text.size() + 2 * count);
+  size_t start = text.size();
+  text.resize(start + 2 * count);
+  char* out = text.data() + start;
   for (size_t i = 0; i < count; ++i) {
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 15];
+    out[2 * i] = digits[bytes[i] >> 4];
+    out[2 * i + 1] = digits[bytes[i] & 15];
   }
 }
 

@@ -1,6 +1,12 @@
 #include "services/wire/RijndaelCipher.h"
 
+#include <atomic>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VLMSVC_AES_INSTRUCTIONS 1
+#endif
 
 namespace Vlmsvc {
 
@@ -106,6 +112,10 @@ void RijndaelCipher::SetKey(const uint8_t* key, const uint8_t* chain, int keyLen
             t.td[3][t.sbox[k & 0xFF]];
       decryptKeys_[4 * r + c] = k;
     }
+  for (int i = 0; i < 44; ++i) {
+    Store(encryptKeys_[i], encryptBytes_ + 4 * i);
+    Store(decryptKeys_[i], decryptBytes_ + 4 * i);
+  }
   keySet_ = true;
 }
 
@@ -137,14 +147,75 @@ void CipherBlock(const uint32_t (&round)[4][256], const uint8_t (&last)[256], co
   }
 }
 
+#ifdef VLMSVC_AES_INSTRUCTIONS
+// The ten rounds through the AES instructions, eight blocks at a time so
+// that their latencies overlap, then the rest one by one.  keys holds the
+// eleven round keys as bytes; the deciphering ones are those of the
+// equivalent inverse cipher, exactly as the table code keeps them.
+template <bool Enciphering, bool Last = false>
+__attribute__((target("aes,sse2"))) inline __m128i Round(__m128i state, __m128i key) {
+  if constexpr (Enciphering)
+    return Last ? _mm_aesenclast_si128(state, key) : _mm_aesenc_si128(state, key);
+  else
+    return Last ? _mm_aesdeclast_si128(state, key) : _mm_aesdec_si128(state, key);
+}
+
+template <bool Enciphering>
+__attribute__((target("aes,sse2"))) void AesInstructionBlocks(const uint8_t* keys, const uint8_t* in, uint8_t* out,
+                                                             size_t blocks) {
+  __m128i k[11];
+  for (int r = 0; r < 11; ++r) k[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(keys + 16 * r));
+  size_t i = 0;
+  for (; i + 8 <= blocks; i += 8) {
+    __m128i b[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+      b[j] = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * (i + j))), k[0]);
+#pragma GCC unroll 9
+    for (int r = 1; r < 10; ++r)
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) b[j] = Round<Enciphering>(b[j], k[r]);
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * (i + j)), Round<Enciphering, true>(b[j], k[10]));
+  }
+  for (; i < blocks; ++i) {
+    __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * i)), k[0]);
+    for (int r = 1; r < 10; ++r) b = Round<Enciphering>(b, k[r]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), Round<Enciphering, true>(b, k[10]));
+  }
+}
+
+bool ProcessorHasAes() {
+  static const bool has = __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse2");
+  return has;
+}
+#else
+bool ProcessorHasAes() { return false; }
+#endif
+
+std::atomic<bool> aesAllowed{true};
+
+bool UseAesInstructions() { return ProcessorHasAes() && aesAllowed.load(std::memory_order_relaxed); }
+
 }  // namespace
 
+bool RijndaelCipher::HasAesInstructions() { return ProcessorHasAes(); }
+
+void RijndaelCipher::AllowAesInstructions(bool allowed) { aesAllowed.store(allowed, std::memory_order_relaxed); }
+
 void RijndaelCipher::EncryptBlock(const uint8_t* in, uint8_t* out) const {
+#ifdef VLMSVC_AES_INSTRUCTIONS
+  if (UseAesInstructions()) return AesInstructionBlocks<true>(encryptBytes_, in, out, 1);
+#endif
   const Tables& t = T();
   CipherBlock<1>(t.te, t.sbox, encryptKeys_, rounds_, in, out);
 }
 
 void RijndaelCipher::DecryptBlock(const uint8_t* in, uint8_t* out) const {
+#ifdef VLMSVC_AES_INSTRUCTIONS
+  if (UseAesInstructions()) return AesInstructionBlocks<false>(decryptBytes_, in, out, 1);
+#endif
   const Tables& t = T();
   CipherBlock<-1>(t.td, t.inverse, decryptKeys_, rounds_, in, out);
 }
@@ -158,11 +229,17 @@ void RijndaelCipher::Check(size_t length, int mode) const {
 
 void RijndaelCipher::Encrypt(const uint8_t* input, uint8_t* output, size_t length, int mode) {
   Check(length, mode);
+#ifdef VLMSVC_AES_INSTRUCTIONS
+  if (UseAesInstructions()) return AesInstructionBlocks<true>(encryptBytes_, input, output, length / 16);
+#endif
   for (size_t i = 0; i < length; i += 16) EncryptBlock(input + i, output + i);
 }
 
 void RijndaelCipher::Decrypt(const uint8_t* input, uint8_t* output, size_t length, int mode) {
   Check(length, mode);
+#ifdef VLMSVC_AES_INSTRUCTIONS
+  if (UseAesInstructions()) return AesInstructionBlocks<false>(decryptBytes_, input, output, length / 16);
+#endif
   for (size_t i = 0; i < length; i += 16) DecryptBlock(input + i, output + i);
 }
 

@@ -1,6 +1,8 @@
 // The AES block cipher (FIPS-197) the services encipher their payloads with:
-// 16-byte keys and blocks, ten rounds, ECB mode.  The rounds run on lookup
-// tables derived from the standard's S-box at first use.
+// 16-byte keys and blocks, ten rounds, ECB mode.  Where the processor has
+// the AES instructions the blocks go through them, several at a time;
+// elsewhere the rounds run on lookup tables derived from the standard's S-box
+// at first use.  Both give the same bytes.
 //
 // Misuse raises RijndaelError with one of the messages "Empty key",
 // "Incorrect key length", "Incorrect block length", "Object not Initialized"
@@ -36,12 +38,22 @@ class RijndaelCipher {
   void EncryptBlock(const uint8_t* input, uint8_t* output) const;
   void DecryptBlock(const uint8_t* input, uint8_t* output) const;
 
+  // Whether this processor has the AES instructions, and whether the cipher
+  // uses them (it does where they exist unless told not to, as the tests do
+  // to run the table code on the same machine).
+  static bool HasAesInstructions();
+  static void AllowAesInstructions(bool allowed);
+
  private:
   void Check(size_t length, int mode) const;
 
   bool keySet_ = false;
   uint32_t encryptKeys_[44] = {};
   uint32_t decryptKeys_[44] = {};
+  // The same round keys as the AES instructions take them: each round's 16
+  // bytes in order.
+  alignas(16) uint8_t encryptBytes_[176] = {};
+  alignas(16) uint8_t decryptBytes_[176] = {};
   int keyLength_ = 0;
   int blockLength_ = 0;
   int rounds_ = 0;

@@ -28,9 +28,15 @@ class ScoreXmlReader : public SimpleXmlReader {
   void OnText() override;
 
  private:
-  ScoreList* ListNamed(const std::string& name);
+  // The element names the reader acts on; Other for the rest.
+  enum class Tag : uint8_t {
+    Other, Score, Scores, Game, Name, Description, Value, Mode, Id, Data, Status,
+    Alltime, Monthly, Weekly, Daily, Reported,
+  };
+  static Tag TagOf(const std::string& name);
+  ScoreList* ListOf(Tag tag);
 
-  std::string current_;
+  Tag current_ = Tag::Other;  // the innermost element opened and not closed
   ScoreList alltime_{"alltime"}, monthly_{"monthly"}, weekly_{"weekly"}, daily_{"daily"}, reported_{"reported"};
   ScoreList* list_ = nullptr;
   ScoreRecord record_;

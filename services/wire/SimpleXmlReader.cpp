@@ -6,7 +6,16 @@ namespace {
 
 bool IsSpace(char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; }
 
-bool EndsName(char c) { return IsSpace(c) || c == '>' || c == '=' || c == '<' || c == '/'; }
+// The characters that end a name, as a table looked up once a character.
+struct NameEnds {
+  bool ends[256] = {};
+  constexpr NameEnds() {
+    for (char c : {'\r', '\n', '\t', ' ', '>', '=', '<', '/'}) ends[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr NameEnds kNameEnds;
+
+bool EndsName(char c) { return kNameEnds.ends[static_cast<unsigned char>(c)]; }
 
 template <typename Unsigned>
 Unsigned Accumulate(const std::string& text) {
@@ -32,14 +41,21 @@ int64_t SimpleXmlReader::DecimalValue64(const std::string& text) {
 
 void SimpleXmlReader::ReadName() {
   size_t start = pos_;
-  while (!AtEnd() && !EndsName(text_[pos_])) ++pos_;
-  token_.assign(text_, start, pos_ - start);
+  const size_t size = text_.size();
+  const char* text = text_.data();
+  while (pos_ < size && !EndsName(text[pos_])) ++pos_;
+  token_.assign(text + start, pos_ - start);
 }
 
 void SimpleXmlReader::Parse(const std::string& text) {
   text_ = text;
   pos_ = 0;
   if (text_.empty()) return;
+  // The view of the caller's text goes with the parse.
+  struct Forget {
+    std::string_view& view;
+    ~Forget() { view = {}; }
+  } forget{text_};
 
   // The element step: past the next "<", then its name.  Without it the
   // whole read ends.
@@ -62,8 +78,9 @@ void SimpleXmlReader::Parse(const std::string& text) {
   while (!AtEnd()) {
     if (text_[pos_] == '>' && ++pos_ == text_.size()) return;
     size_t start = pos_;
-    while (!AtEnd() && text_[pos_] != '<') ++pos_;
-    token_.assign(text_, start, pos_ - start);
+    size_t lt = text_.find('<', pos_);
+    pos_ = lt == std::string_view::npos ? text_.size() : lt;
+    token_.assign(text_.data() + start, pos_ - start);
     OnText();
     if (AtEnd()) return;
     ++pos_;  // the "<"

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Vlmsvc {
 
@@ -37,7 +38,8 @@ class SimpleXmlReader {
   bool AtEnd() const { return pos_ >= text_.size(); }
   void ReadName();
 
-  std::string text_;
+  // The text being parsed, for the length of a Parse.
+  std::string_view text_;
   size_t pos_ = 0;
   std::string token_;
 };

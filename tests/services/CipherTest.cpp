@@ -25,6 +25,19 @@ std::string Hex(const uint8_t* bytes, size_t n) {
 
 const char kCert[] = "Q7r!x9Lm#2pZ&k4W";
 
+// Runs check once through the table code and, where the processor has them,
+// once through the AES instructions.
+template <typename Check>
+void OnEachPath(Check check) {
+  for (bool instructions : {false, true}) {
+    if (instructions && !RijndaelCipher::HasAesInstructions()) continue;
+    SCOPED_TRACE(instructions ? "AES instructions" : "tables");
+    RijndaelCipher::AllowAesInstructions(instructions);
+    check();
+  }
+  RijndaelCipher::AllowAesInstructions(true);
+}
+
 }  // namespace
 
 TEST(RijndaelCipher, MatchesTheStandardsVectors) {
@@ -35,34 +48,45 @@ TEST(RijndaelCipher, MatchesTheStandardsVectors) {
       {"000102030405060708090A0B0C0D0E0F", "00112233445566778899AABBCCDDEEFF", "69C4E0D86A7B0430D8CDB78070B4C55A"},
       {"2B7E151628AED2A6ABF7158809CF4F3C", "3243F6A8885A308D313198A2E0370734", "3925841D02DC09FBDC118597196A0B32"},
   };
-  for (const Vector& v : vectors) {
-    RijndaelCipher cipher;
-    std::vector<uint8_t> key = Bytes(v.key), plain = Bytes(v.plain), out(16), back(16);
-    uint8_t chain[16] = {};
-    cipher.SetKey(key.data(), chain, 16, 16);
-    cipher.Encrypt(plain.data(), out.data(), 16);
-    EXPECT_EQ(Hex(out.data(), 16), v.cipher);
-    cipher.Decrypt(out.data(), back.data(), 16);
-    EXPECT_EQ(back, plain);
-  }
+  OnEachPath([&] {
+    for (const Vector& v : vectors) {
+      RijndaelCipher cipher;
+      std::vector<uint8_t> key = Bytes(v.key), plain = Bytes(v.plain), out(16), back(16);
+      uint8_t chain[16] = {};
+      cipher.SetKey(key.data(), chain, 16, 16);
+      cipher.Encrypt(plain.data(), out.data(), 16);
+      EXPECT_EQ(Hex(out.data(), 16), v.cipher);
+      cipher.Decrypt(out.data(), back.data(), 16);
+      EXPECT_EQ(back, plain);
+    }
+  });
 }
 
+// 208 bytes: the instructions' eight-block stride, then single blocks; each
+// block also on its own through EncryptBlock and DecryptBlock.
 TEST(RijndaelCipher, AgreesWithAReferenceOnRandomKeysAndBlocks) {
-  std::mt19937 rng(7);
-  for (int round = 0; round < 200; ++round) {
-    uint8_t key[16], plain[64], ours[64], theirs[64], back[64];
-    for (auto& b : key) b = static_cast<uint8_t>(rng());
-    for (auto& b : plain) b = static_cast<uint8_t>(rng());
-    RijndaelCipher cipher;
-    cipher.SetKey(key, nullptr, 16, 16);
-    cipher.Encrypt(plain, ours, sizeof plain);
-    aes128_ctx ctx;
-    aes128_set_encrypt_key(&ctx, key);
-    aes128_encrypt(&ctx, sizeof plain, theirs, plain);
-    ASSERT_EQ(0, memcmp(ours, theirs, sizeof ours)) << "round " << round;
-    cipher.Decrypt(ours, back, sizeof back);
-    ASSERT_EQ(0, memcmp(back, plain, sizeof plain)) << "round " << round;
-  }
+  OnEachPath([] {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+      uint8_t key[16], plain[208], ours[208], theirs[208], back[208];
+      for (auto& b : key) b = static_cast<uint8_t>(rng());
+      for (auto& b : plain) b = static_cast<uint8_t>(rng());
+      RijndaelCipher cipher;
+      cipher.SetKey(key, nullptr, 16, 16);
+      cipher.Encrypt(plain, ours, sizeof plain);
+      aes128_ctx ctx;
+      aes128_set_encrypt_key(&ctx, key);
+      aes128_encrypt(&ctx, sizeof plain, theirs, plain);
+      ASSERT_EQ(0, memcmp(ours, theirs, sizeof ours)) << "round " << round;
+      cipher.Decrypt(ours, back, sizeof back);
+      ASSERT_EQ(0, memcmp(back, plain, sizeof plain)) << "round " << round;
+      uint8_t one[16], again[16];
+      cipher.EncryptBlock(plain + 32, one);
+      ASSERT_EQ(0, memcmp(one, theirs + 32, 16)) << "round " << round;
+      cipher.DecryptBlock(one, again);
+      ASSERT_EQ(0, memcmp(again, plain + 32, 16)) << "round " << round;
+    }
+  });
 }
 
 TEST(RijndaelCipher, MisuseRaisesItsMessages) {
