@@ -1,6 +1,7 @@
 // The program itself in a real window (run under a virtual X server): it
 // opens 800 x 600, a second start notifies the first and ends with 0, and a
-// window close ends it with 0 after writing its settings.
+// window close ends it with 0 after writing its settings; so do SIGTERM,
+// SIGINT and SIGHUP, within a second, also while it plays a demo.
 // gtest comes before Xlib, whose macros (None, Bool ...) would clash with it.
 #include <gtest/gtest.h>
 // clang-format off
@@ -37,7 +38,7 @@ bool WaitUntil(const std::function<bool()>& condition, int seconds) {
   return condition();
 }
 
-pid_t StartProgram() {
+pid_t StartProgram(std::vector<std::string> args = {}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
@@ -46,9 +47,11 @@ pid_t StartProgram() {
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
   std::string program = BAKEWHIRL_PROGRAM;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<char*> argv = {program.data()};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
   return pid;
 }
 
@@ -194,6 +197,63 @@ TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
   EXPECT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "MusicVolume", type, data));
 
   XDestroyWindow(display, coverWindow);
+  XCloseDisplay(display);
+  std::filesystem::remove_all(home);
+}
+
+// Sends the signal once the program's window is up, then waits for the end:
+// the exit code and the time it took; -1 when it did not end in time, -2
+// when it ended before the signal.
+int CloseBySignal(Display* display, pid_t pid, int signal, int settleMs, Clock::duration& took) {
+  if (!WaitUntil([&] { return FindWindow(display, "Bakewhirl", pid) != 0; }, 20)) return -1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+  if (waitpid(pid, nullptr, WNOHANG) != 0) return -2;  // it ended by itself
+  auto sent = Clock::now();
+  kill(pid, signal);
+  int code = WaitForExit(pid, 10);
+  took = Clock::now() - sent;
+  return code;
+}
+
+TEST(Program, CloseSignalsEndItAsTheCloseButtonDoes) {
+  const char* displayName = std::getenv("DISPLAY");
+  if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) GTEST_SKIP() << "cannot open the X display";
+  XSetErrorHandler(IgnoreXErrors);
+  ProgramGuard guard;
+  std::string home = std::string(TEST_BINARY_DIR) + "/test-home/program-signals-" + std::to_string(getpid());
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  const std::string demo = "-demofile=" + home + "/run.dmo";
+
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int signal;
+    int settleMs;
+  } runs[] = {
+      {"loading", {}, SIGTERM, 0},
+      {"playing, recording a demo", {"-record", demo}, SIGHUP, 2500},
+      {"playing the demo back", {"-play", demo}, SIGINT, 500},
+  };
+  for (const auto& run : runs) {
+    pid_t pid = StartProgram(run.args);
+    guard.pids.push_back(pid);
+    ASSERT_GT(pid, 0);
+    Clock::duration took{};
+    EXPECT_EQ(CloseBySignal(display, pid, run.signal, run.settleMs, took), 0) << run.what;
+    EXPECT_LT(took, std::chrono::seconds(1)) << run.what;
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "InProgress", type, data)) << run.what;
+    EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0})) << run.what;
+  }
+  // The recorded run was closed through the close message, so its demo ends
+  // there and plays back.
+  EXPECT_TRUE(std::filesystem::exists(home + "/run.dmo"));
+
   XCloseDisplay(display);
   std::filesystem::remove_all(home);
 }
