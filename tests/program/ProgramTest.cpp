@@ -120,14 +120,16 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 // never leaves a window running that keeps the test run waiting.
 struct ProgramGuard {
   std::vector<pid_t> pids;
-  ~ProgramGuard() {
+  void EndAll() {
     for (pid_t pid : pids) {
       if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
       }
     }
+    pids.clear();
   }
+  ~ProgramGuard() { EndAll(); }
 };
 
 int StackIndex(Display* display, Window w) {
@@ -137,17 +139,32 @@ int StackIndex(Display* display, Window w) {
   return -1;
 }
 
-TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
-  const char* displayName = std::getenv("DISPLAY");
-  if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) GTEST_SKIP() << "cannot open the X display";
-  XSetErrorHandler(IgnoreXErrors);
+// The X display to watch the program on, and a settings home of the test's own.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* displayName = std::getenv("DISPLAY");
+    if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
+    display = XOpenDisplay(nullptr);
+    if (!display) GTEST_SKIP() << "cannot open the X display";
+    XSetErrorHandler(IgnoreXErrors);
+    home = std::string(TEST_BINARY_DIR) + "/test-home/program-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  }
+  void TearDown() override {
+    guard.EndAll();
+    if (display) XCloseDisplay(display);
+    std::filesystem::remove_all(home);
+  }
+  Display* display = nullptr;
+  std::string home;
   ProgramGuard guard;
+};
 
-  std::string home = std::string(TEST_BINARY_DIR) + "/test-home/program-" + std::to_string(getpid());
-  std::filesystem::remove_all(home);
-  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+TEST_F(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
 
   pid_t first = StartProgram();
   guard.pids.push_back(first);
@@ -197,8 +214,6 @@ TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
   EXPECT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "MusicVolume", type, data));
 
   XDestroyWindow(display, coverWindow);
-  XCloseDisplay(display);
-  std::filesystem::remove_all(home);
 }
 
 // Sends the signal once the program's window is up, then waits for the end:
@@ -215,17 +230,7 @@ int CloseBySignal(Display* display, pid_t pid, int signal, int settleMs, Clock::
   return code;
 }
 
-TEST(Program, CloseSignalsEndItAsTheCloseButtonDoes) {
-  const char* displayName = std::getenv("DISPLAY");
-  if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) GTEST_SKIP() << "cannot open the X display";
-  XSetErrorHandler(IgnoreXErrors);
-  ProgramGuard guard;
-  std::string home = std::string(TEST_BINARY_DIR) + "/test-home/program-signals-" + std::to_string(getpid());
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
-  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+TEST_F(Program, CloseSignalsEndItAsTheCloseButtonDoes) {
   const std::string demo = "-demofile=" + home + "/run.dmo";
 
   const struct {
@@ -253,9 +258,6 @@ TEST(Program, CloseSignalsEndItAsTheCloseButtonDoes) {
   // The recorded run was closed through the close message, so its demo ends
   // there and plays back.
   EXPECT_TRUE(std::filesystem::exists(home + "/run.dmo"));
-
-  XCloseDisplay(display);
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace
