@@ -117,6 +117,15 @@ bool CollectFiles(const fs::path& folder, const std::string& relative, const fs:
   return true;
 }
 
+// The container's own error, and the system's reason when a file operation
+// failed: each command stops at its first failed file operation, so the
+// file helper's last error is the container's.
+void ReportPackFailure(const char* what, const std::string& container, const Zuvi::DataPack& pack) {
+  std::string reason = Platform::FileErrorText();
+  std::fprintf(stderr, "datapack: cannot %s %s: %s%s%s\n", what, container.c_str(), pack.GetLastError().c_str(),
+               reason.empty() ? "" : ": ", reason.c_str());
+}
+
 int Pack(const std::string& folder, const std::string& container) {
   Collected collected;
   if (!CollectFiles(folder, "", container, collected)) return 1;
@@ -151,11 +160,7 @@ int Pack(const std::string& folder, const std::string& container) {
   }
   Zuvi::DataPack pack;
   if (!pack.Write(std::move(index), std::move(contents), container)) {
-    // Nothing before the write touched the disk but reads that succeeded, so
-    // a file error here is the write's.
-    std::string reason = Platform::FileErrorText();
-    std::fprintf(stderr, "datapack: cannot write %s: %s%s%s\n", container.c_str(), pack.GetLastError().c_str(),
-                 reason.empty() ? "" : ": ", reason.c_str());
+    ReportPackFailure("write", container, pack);
     return 1;
   }
   std::printf("%zu entries packed into %s\n", names.size(), container.c_str());
@@ -164,7 +169,7 @@ int Pack(const std::string& folder, const std::string& container) {
 
 bool OpenPack(Zuvi::DataPack& pack, const std::string& container) {
   if (pack.Open(container)) return true;
-  std::fprintf(stderr, "datapack: cannot open %s: %s\n", container.c_str(), pack.GetLastError().c_str());
+  ReportPackFailure("open", container, pack);
   return false;
 }
 

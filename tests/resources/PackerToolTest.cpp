@@ -191,6 +191,7 @@ TEST_F(PackerTool, ErrorsNameTheFileAndTheReason) {
       {"pack " + Quote(Path("in")) + " /dev/full", "/dev/full: is a device, FIFO or socket"},
       {"pack " + Quote(Path("in")) + " " + Quote(Path("missing/data.dat")),
        Path("missing/data.dat") + ": No such file or directory"},
+      {"list " + Quote(Path("none.dat")), Path("none.dat") + ": No such file or directory"},
       {"pack " + Quote(Path("none")) + " " + Quote(Path("data.dat")),
        "cannot read the folder " + Path("none") + ": No such file or directory"},
       {"pack " + Quote(Path("in")) + " " + Quote(Path("data.dat")) + " && '" + TEST_BINARY_DIR + "/datapack' extract " +
