@@ -9,10 +9,13 @@ namespace Platform {
 namespace {
 
 // Lock-free, so the handler may write it.
-std::atomic<bool> g_closeRequested{false};
+std::atomic<bool> g_closeRequested{false}, g_closeEverRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnCloseSignal(int) { g_closeRequested.store(true); }
+void OnCloseSignal(int) {
+  g_closeEverRequested.store(true);
+  g_closeRequested.store(true);
+}
 
 void InstallHandlers() {
   struct sigaction action {};
@@ -38,5 +41,7 @@ bool TakeCloseSignal() {
 }
 
 bool CloseSignalPending() { return g_closeRequested.load(); }
+
+bool CloseSignalReceived() { return g_closeEverRequested.load(); }
 
 }  // namespace Platform

@@ -23,5 +23,7 @@ void CatchCloseSignals();
 bool TakeCloseSignal();
 // Whether a close request waits, without taking it.
 bool CloseSignalPending();
+// Whether a close was ever asked for by signal in this process.
+bool CloseSignalReceived();
 
 }  // namespace Platform
