@@ -230,7 +230,10 @@ void ZuviAppBase::ApplyCommandLineOption(const std::string& name, const std::str
     recordingDemo = false;
   } else if (name == "-recnum") {
     int n = 0;
-    if (!ParseDemoNumber(value, n)) return RejectCommandLineOption(name + "=" + value);
+    if (!ParseDemoNumber(value, n)) {
+      RejectCommandLineOption(name + "=" + value);
+      return;
+    }
     int keep = n > 0 ? n : 5;
     int d = FindDemoFileNumber(demoFilePrefix, keep, true);
     demoFileName = demoFilePrefix + FormatString("%d.dmo", d + 1);
@@ -238,7 +241,10 @@ void ZuviAppBase::ApplyCommandLineOption(const std::string& name, const std::str
     playingDemo = false;
   } else if (name == "-playnum") {
     int n = 0;
-    if (!ParseDemoNumber(value, n)) return RejectCommandLineOption(name + "=" + value);
+    if (!ParseDemoNumber(value, n)) {
+      RejectCommandLineOption(name + "=" + value);
+      return;
+    }
     int c = std::max(n - 1, 0);
     int d = FindDemoFileNumber(demoFilePrefix, c, false);
     demoFileName = demoFilePrefix + FormatString("%d.dmo", d - c);
