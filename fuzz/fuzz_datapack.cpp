@@ -12,10 +12,11 @@
 
 #include "framework/resources/DataPack.h"
 #include "platform/FileSystem.h"
+#include "FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  static const std::string path = "/tmp/fuzz_datapack_" + std::to_string(::getpid()) + ".dat";
+  static const std::string path = FuzzScratchFolder() + "/input.dat";
   std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] == 0) {
     if (!Platform::WriteFileAtomic(path, rest)) return 0;

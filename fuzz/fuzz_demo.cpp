@@ -12,6 +12,7 @@
 #include "framework/app/HTTPTransfer.h"
 #include "framework/app/ZuviAppBase.h"
 #include "platform/FileSystem.h"
+#include "FuzzScratch.h"
 
 namespace {
 
@@ -29,10 +30,9 @@ class FuzzApp : public Zuvi::ZuviAppBase {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string home = [] {
-    std::string h = "/tmp/fuzz-demo-" + std::to_string(getpid());
+    std::string h = FuzzScratchFolder();
     setenv("XDG_CONFIG_HOME", h.c_str(), 1);
     Platform::MakeFolders(h + "/bakewhirl");
-    std::atexit([] { std::system(("rm -rf /tmp/fuzz-demo-" + std::to_string(getpid())).c_str()); });
     return h;
   }();
   static FuzzApp* app = new FuzzApp;

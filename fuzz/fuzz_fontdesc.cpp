@@ -15,6 +15,7 @@
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
+#include "FuzzScratch.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ struct Setup {
   QuietApp app;
   Zuvi::MemoryImage strip;
   Setup() {
-    folder = (std::filesystem::temp_directory_path() / "fuzz_fontdesc").string();
-    std::filesystem::create_directories(folder);
+    folder = FuzzScratchFolder();
     Zuvi::ImageLib::Image glyphs;
     glyphs.width = 24;
     glyphs.height = 8;

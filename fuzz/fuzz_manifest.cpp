@@ -9,13 +9,12 @@
 #include <string>
 
 #include "framework/resources/ResourceManager.h"
+#include "platform/FileSystem.h"
+#include "FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_manifest_" + std::to_string(::getpid()) + ".xml";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  static const std::string path = FuzzScratchFolder() + "/manifest.xml";
+  if (!Platform::WriteFileAtomic(path, data, size)) return 0;
 
   Zuvi::ResourceManager manager(nullptr);
   manager.ParseManifest(path);

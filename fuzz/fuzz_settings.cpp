@@ -10,10 +10,11 @@
 
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
+#include "FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    std::string home = "/tmp/fuzz-settings-" + std::to_string(getpid());
+    const std::string& home = FuzzScratchFolder();
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     return Platform::MakeFolders(home + "/bakewhirl");
   }();

@@ -13,12 +13,13 @@
 #include "framework/audio/DSoundManager.h"
 #include "platform/FileSystem.h"
 #include "platform/audio/AudioDevice.h"
+#include "FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const Platform::WindowHandle window = 1;
   Platform::SetAudioOutput(Platform::AudioOutput::Null);
-  const std::string base = "/tmp/fuzz_sound_" + std::to_string(::getpid());
+  const std::string base = FuzzScratchFolder() + "/sound";
   const uint8_t kind = data[0] % 4;
   const uint8_t* rest = data + 1;
   const size_t restSize = size - 1;

@@ -9,9 +9,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <mutex>
+#include <system_error>
 
 namespace Platform {
 
@@ -19,6 +20,21 @@ namespace {
 
 std::mutex g_hookMutex;
 FileFaultHook g_hook;
+thread_local std::string t_errorText;
+
+void NoteError(const std::string& path, const std::string& reason) { t_errorText = path + ": " + reason; }
+void NoteErrno(const std::string& path, int error) { NoteError(path, std::strerror(error)); }
+
+// An injected fault stands for the error the hook left in errno (so a test
+// can ask for "No space left on device"), or for a refused permission.
+bool Injected(FileOp op, const std::string& path) {
+  errno = 0;
+  if (!FileFaultInjected(op, path)) return false;
+  int error = errno != 0 ? errno : EACCES;
+  NoteErrno(path, error);
+  errno = error;
+  return true;
+}
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -90,11 +106,10 @@ std::string ResolveFilePath(const std::string& path) {
 FILE* OpenFile(const std::string& path, const char* mode) {
   std::string resolved = ResolveFilePath(path);
   bool writing = mode[0] == 'w' || mode[0] == 'a' || std::string(mode).find('+') != std::string::npos;
-  if (FileFaultInjected(FileOp::Open, resolved) || (writing && FileFaultInjected(FileOp::Write, resolved))) {
-    errno = EACCES;
-    return nullptr;
-  }
-  return std::fopen(resolved.c_str(), mode);
+  if (Injected(FileOp::Open, resolved) || (writing && Injected(FileOp::Write, resolved))) return nullptr;
+  FILE* f = std::fopen(resolved.c_str(), mode);
+  if (!f) NoteErrno(resolved, errno);
+  return f;
 }
 
 bool FileExists(const std::string& path) {
@@ -112,7 +127,7 @@ static bool ReadAll(const std::string& path, Container& out) {
   out.clear();
   FILE* f = OpenFile(path, "rb");
   if (!f) return false;
-  if (FileFaultInjected(FileOp::Read, ResolveFilePath(path))) {
+  if (Injected(FileOp::Read, ResolveFilePath(path))) {
     std::fclose(f);
     return false;
   }
@@ -120,6 +135,7 @@ static bool ReadAll(const std::string& path, Container& out) {
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
   bool ok = !std::ferror(f);
+  if (!ok) NoteErrno(ResolveFilePath(path), errno);
   std::fclose(f);
   if (!ok) out.clear();
   return ok;
@@ -128,30 +144,212 @@ static bool ReadAll(const std::string& path, Container& out) {
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) { return ReadAll(path, out); }
 bool ReadWholeFile(const std::string& path, std::string& out) { return ReadAll(path, out); }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, WriteFailure* failure) {
-  WriteFailure ignored;
-  WriteFailure& reason = failure ? *failure : ignored;
-  reason = WriteFailure::Write;
-  std::string target = ResolveFilePath(path);
-  // Unique per call, so two threads saving the same file never share a temporary.
+namespace {
+
+std::string UniqueSuffix() {
+  // Unique per call, so two threads saving the same file never share a name.
   static std::atomic<unsigned> counter{0};
-  std::string temp = target + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-  if (FileFaultInjected(FileOp::Write, target)) return false;
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    reason = WriteFailure::Open;
-    return false;
+  return std::to_string(::getpid()) + "." + std::to_string(counter++);
+}
+
+// Where a write to path lands: a symbolic link is followed to the file it
+// names, which need not exist yet.  False, with the reason noted, when the
+// target exists and is no regular file, or the links go round in a loop.
+bool FindWriteTarget(const std::string& path, std::string& target, bool& exists, mode_t& mode) {
+  target = ResolveFilePath(path);
+  for (int links = 0;; ++links) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) {
+      if (errno != ENOENT) {
+        NoteErrno(target, errno);
+        return false;
+      }
+      exists = false;
+      return true;
+    }
+    if (S_ISREG(st.st_mode)) {
+      exists = true;
+      mode = st.st_mode & 07777;
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      NoteError(target, S_ISDIR(st.st_mode) ? "is a folder, not a file"
+                                            : "is a device, FIFO or socket, not a regular file; not written");
+      return false;
+    }
+    if (links == 40) {
+      NoteErrno(path, ELOOP);
+      return false;
+    }
+    std::vector<char> buffer(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size());
+    if (n < 0 || size_t(n) >= buffer.size()) {
+      NoteErrno(target, n < 0 ? errno : ENAMETOOLONG);
+      return false;
+    }
+    std::string link(buffer.data(), size_t(n));
+    size_t slash = target.rfind('/');
+    if (link.empty() || link[0] != '/') link = (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + link;
+    target = link;
   }
-  bool ok = (size == 0 || std::fwrite(data, 1, size, f) == size);
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (::fsync(::fileno(f)) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok && FileFaultInjected(FileOp::Rename, target)) ok = false;
-  if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  if (ok) reason = WriteFailure::None;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+// A new temporary file beside target, with the old file's permissions when
+// it replaces one; -1 on failure.
+int CreateTemporary(const std::string& target, bool replacing, mode_t mode, std::string& temp) {
+  temp = target + ".tmp" + UniqueSuffix();
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    NoteErrno(target, errno);
+    return -1;
+  }
+  if (replacing) (void)::fchmod(fd, mode);
+  return fd;
+}
+
+// Flushes the temporary file to the disk and closes it.
+bool FinishTemporary(int fd, const std::string& target) {
+  bool ok = ::fsync(fd) == 0;
+  if (!ok) NoteErrno(target, errno);
+  if (::close(fd) != 0 && ok) {
+    NoteErrno(target, errno);
+    ok = false;
+  }
   return ok;
 }
+
+bool RenameInto(const std::string& temp, const std::string& target) {
+  if (Injected(FileOp::Rename, target)) return false;
+  if (::rename(temp.c_str(), target.c_str()) == 0) return true;
+  NoteErrno(target, errno);
+  return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, WriteFailure* failure) {
+  return WriteFilesAtomic({{path, data, size}}, failure);
+}
+
+bool WriteFilesAtomic(const std::vector<FileToWrite>& files, WriteFailure* failure) {
+  WriteFailure ignored;
+  WriteFailure& reason = failure ? *failure : ignored;
+  struct Pending {
+    std::string target, temp, backup;
+    bool existed = false;
+    bool linkedBackup = false;  // the backup is a second name of the old file
+    bool placed = false;        // the new file has taken the target's place
+  };
+  std::vector<Pending> pending;
+  auto discard = [&] {
+    for (const Pending& p : pending) ::unlink(p.temp.c_str());
+  };
+  for (const FileToWrite& file : files) {
+    Pending p;
+    mode_t mode = 0;
+    reason = WriteFailure::Open;
+    if (!FindWriteTarget(file.path, p.target, p.existed, mode)) {
+      discard();
+      return false;
+    }
+    reason = WriteFailure::Write;
+    if (Injected(FileOp::Write, p.target)) {
+      discard();
+      return false;
+    }
+    int fd = CreateTemporary(p.target, p.existed, mode, p.temp);
+    if (fd < 0) {
+      reason = WriteFailure::Open;
+      discard();
+      return false;
+    }
+    pending.push_back(p);
+    bool written = WriteAll(fd, file.data, file.size);
+    if (!written) NoteErrno(p.target, errno);
+    if (!FinishTemporary(fd, p.target) || !written) {
+      discard();
+      return false;
+    }
+  }
+
+  // Every new file is on the disk; now each takes its target's place.  Until
+  // the last one has, the replaced files stay under a second name, so that a
+  // failed rename can put every one of them back.
+  bool ok = true;
+  for (size_t i = 0; ok && i < pending.size(); ++i) {
+    Pending& p = pending[i];
+    if (p.existed && i + 1 < pending.size()) {
+      std::string backup = p.target + ".old" + UniqueSuffix();
+      if (::link(p.target.c_str(), backup.c_str()) == 0) {
+        p.linkedBackup = true;
+      } else if (::rename(p.target.c_str(), backup.c_str()) != 0) {
+        NoteErrno(p.target, errno);
+        ok = false;
+        break;
+      }
+      p.backup = backup;
+    }
+    p.placed = ok = RenameInto(p.temp, p.target);
+  }
+  for (const Pending& p : pending) {
+    if (ok || (!p.placed && p.linkedBackup)) {
+      if (!p.backup.empty()) ::unlink(p.backup.c_str());
+    } else if (!p.backup.empty()) {
+      ::rename(p.backup.c_str(), p.target.c_str());
+    } else if (p.placed) {
+      ::unlink(p.target.c_str());
+    }
+  }
+  if (!ok) {
+    discard();
+    return false;
+  }
+  reason = WriteFailure::None;
+  return true;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) {
+  bool exists = false;
+  mode_t mode = 0;
+  if (!FindWriteTarget(path, target_, exists, mode) || Injected(FileOp::Write, target_)) return;
+  fd_ = CreateTemporary(target_, exists, mode, temp_);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::Write(const void* data, size_t size) {
+  if (fd_ < 0 || failed_) return false;
+  if (WriteAll(fd_, data, size)) return true;
+  NoteErrno(target_, errno);
+  failed_ = true;
+  return false;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0 || failed_) return false;
+  bool ok = FinishTemporary(fd_, target_);
+  fd_ = -1;
+  if (ok) ok = RenameInto(temp_, target_);
+  if (ok) temp_.clear();
+  return ok;
+}
+
+std::string FileErrorText() { return t_errorText; }
 
 bool MakeFolders(const std::string& path) {
   std::string p = ResolveFilePath(path);
@@ -159,35 +357,52 @@ bool MakeFolders(const std::string& path) {
   for (size_t i = 1; i <= p.size(); ++i) {
     if (i == p.size() || p[i] == '/') {
       std::string part = p.substr(0, i);
-      if (FileFaultInjected(FileOp::MakeFolder, part)) return false;
-      if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+      if (Injected(FileOp::MakeFolder, part)) return false;
+      if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+        NoteErrno(part, errno);
+        return false;
+      }
     }
   }
-  return FolderExists(p);
+  if (FolderExists(p)) return true;
+  NoteErrno(p, ENOTDIR);
+  return false;
 }
 
 bool RemoveFile(const std::string& path) {
   std::string p = ResolveFilePath(path);
-  if (FileFaultInjected(FileOp::Remove, p)) return false;
-  return std::remove(p.c_str()) == 0;
+  if (Injected(FileOp::Remove, p)) return false;
+  if (std::remove(p.c_str()) == 0) return true;
+  NoteErrno(p, errno);
+  return false;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
   std::string source = ResolveFilePath(from);
   std::string target = ResolveFilePath(to);
-  if (FileFaultInjected(FileOp::Rename, source)) return false;
+  if (Injected(FileOp::Rename, source)) return false;
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (errno != EINVAL && errno != ENOSYS) {
+    NoteErrno(source, errno);
+    return false;
+  }
   // A file system without the no-replace flag: check, then rename.
   struct stat st;
-  if (::lstat(target.c_str(), &st) == 0) return false;
-  return std::rename(source.c_str(), target.c_str()) == 0;
+  if (::lstat(target.c_str(), &st) == 0) {
+    NoteErrno(target, EEXIST);
+    return false;
+  }
+  if (std::rename(source.c_str(), target.c_str()) == 0) return true;
+  NoteErrno(source, errno);
+  return false;
 }
 
 bool RemoveFolder(const std::string& path) {
   std::string p = ResolveFilePath(path);
-  if (FileFaultInjected(FileOp::Remove, p)) return false;
-  return ::rmdir(p.c_str()) == 0;
+  if (Injected(FileOp::Remove, p)) return false;
+  if (::rmdir(p.c_str()) == 0) return true;
+  NoteErrno(p, errno);
+  return false;
 }
 
 bool DeleteFolderTree(const std::string& folderPath) {

@@ -40,14 +40,51 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 
 // Writes the bytes to a temporary file of its own in the same folder, flushes, then
 // renames it over the path.  On any failure the old file is untouched and the
-// temporary file is removed.
-// When given, failure tells whether the temporary file could not be created
-// (Open) or a later step failed (Write).
+// temporary file is removed.  A path that is a symbolic link writes the file
+// the link points to (the link stays); a path that names a folder, device,
+// FIFO or socket is refused.  A replaced file keeps its permissions.
+// When given, failure tells whether the target could not be written to at
+// all (Open: refused, or no temporary file could be made) or a later step
+// failed (Write).  FileErrorText tells why.
 enum class WriteFailure { None, Open, Write };
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, WriteFailure* failure = nullptr);
 inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
   return WriteFileAtomic(path, text.data(), text.size());
 }
+
+// Several files written together: either every one is replaced or every
+// old one is kept (a file that did not exist stays missing).
+struct FileToWrite {
+  std::string path;
+  const void* data = nullptr;
+  size_t size = 0;
+};
+bool WriteFilesAtomic(const std::vector<FileToWrite>& files, WriteFailure* failure = nullptr);
+
+// A file written in pieces (a download): the pieces go to a temporary file
+// beside the path, which takes the path's place only at Commit.  Dropped
+// without a Commit, or after a failed one, the temporary file is removed and
+// the old file is untouched.  The same targets as WriteFileAtomic are refused.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Write(const void* data, size_t size);
+  bool Commit();
+
+ private:
+  std::string target_, temp_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// The reason the last failed call of this file helper on this thread
+// failed: the path it concerns and the system's text, e.g.
+// "/data/font.png: No space left on device".
+std::string FileErrorText();
 
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/CloseSignals.h"
 #include "platform/MediaBackend.h"
 
 namespace Platform {
@@ -41,7 +42,9 @@ MessageBoxResult ShowMessageBox(const MessageBoxRequest& request, void* parentWi
     if (hook) return hook(request);
   }
 
-  if (!MessageBoxesUnavailable())
+  // A program closed by a signal (the session ending, Ctrl+C in its
+  // terminal) may have no one left to answer: it asks nothing more.
+  if (!MessageBoxesUnavailable() && !CloseSignalReceived())
     if (std::optional<MessageBoxResult> answer = ShowSystemMessageBox(request, parentWindow)) return *answer;
   // No box could be shown: leave a trace of what would have been asked.
   std::fprintf(stderr, "[%s] %s\n", request.title.c_str(), request.text.c_str());

@@ -40,7 +40,9 @@ MessageBoxResult DefaultAnswer(const MessageBoxRequest& request);
 // Shows the box and waits until a button is pressed.  Closing the box
 // without a button gives Cancel where there is one, else the last button
 // (OK for an OK box, No for Yes-No).  parentWindow is the owning SDL window
-// or null.
+// or null.  Where no box can be shown (no display), and once the program was
+// asked to close by a signal, the text goes to the error output and the
+// default button answers.
 MessageBoxResult ShowMessageBox(const MessageBoxRequest& request, void* parentWindow = nullptr);
 MessageBoxResult ShowMessageBox(const std::string& title, const std::string& text,
                                 MessageBoxButtons buttons = MessageBoxButtons::Ok,

@@ -25,13 +25,15 @@ std::recursive_mutex& FontMutex() {
   return mutex;
 }
 
+// Started by the first font, ended by ReleaseSystemFonts once no font is
+// left; both under the font lock.
+FT_Library g_library = nullptr;
+int g_openFaces = 0;
+bool g_fontconfigStarted = false;
+
 FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-    return lib;
-  }();
-  return library;
+  if (!g_library && FT_Init_FreeType(&g_library) != 0) g_library = nullptr;
+  return g_library;
 }
 
 // The Unicode code point of each Windows-1252 byte.
@@ -121,10 +123,21 @@ int RoundPixels(FT_Pos v) { return int((v + 32) >> 6); }
 struct SystemFont::Face {
   std::vector<uint8_t> bytes;  // FreeType reads the face from memory it does not own
   FT_Face face = nullptr;
+  Face() { ++g_openFaces; }
   ~Face() {
     if (face) FT_Done_Face(face);
+    --g_openFaces;
   }
 };
+
+void ReleaseSystemFonts() {
+  std::lock_guard<std::recursive_mutex> lock(FontMutex());
+  if (g_openFaces > 0) return;
+  if (g_library) FT_Done_FreeType(g_library);
+  g_library = nullptr;
+  if (g_fontconfigStarted) FcFini();
+  g_fontconfigStarted = false;
+}
 
 SystemFont::~SystemFont() {
   std::lock_guard<std::recursive_mutex> lock(FontMutex());
@@ -163,6 +176,7 @@ bool SystemFont::Load(const std::string& path, int faceIndex, const SystemFontDe
 std::unique_ptr<SystemFont> SystemFont::Open(const SystemFontDesc& desc) {
   std::lock_guard<std::recursive_mutex> lock(FontMutex());
   if (!FcInit()) return nullptr;
+  g_fontconfigStarted = true;
   std::string path;
   int index = 0;
   std::string standIn = StandInFamily(desc.family);

@@ -26,6 +26,11 @@
 
 namespace Platform {
 
+// Ends FreeType and fontconfig and frees their caches, so that nothing of
+// them is left at the program's end.  Does nothing while a font is still
+// open; the next font starts them again.
+void ReleaseSystemFonts();
+
 // Pixels per logical inch of every measurement.
 constexpr int kLogicalPixelsPerInch = 96;
 

@@ -154,10 +154,12 @@ int main(int argc, char** argv) {
   std::vector<Entry> entries;
   std::vector<Group> groups;
   if (!ReadList(argv[1], entries, groups)) return 1;
-  for (auto [path, text] : {std::pair{argv[2], Header(entries, groups)}, std::pair{argv[3], Source(entries, groups)}})
-    if (!Platform::WriteFileAtomic(path, text)) {
-      std::fprintf(stderr, "makecatalogue: cannot write %s\n", path);
-      return 1;
-    }
+  // The header and its source belong together: both are replaced, or neither.
+  const std::string header = Header(entries, groups), source = Source(entries, groups);
+  if (!Platform::WriteFilesAtomic({{argv[2], header.data(), header.size()}, {argv[3], source.data(), source.size()}})) {
+    std::fprintf(stderr, "makecatalogue: cannot write %s and %s: %s\n", argv[2], argv[3],
+                 Platform::FileErrorText().c_str());
+    return 1;
+  }
   return 0;
 }

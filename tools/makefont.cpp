@@ -122,8 +122,9 @@ int main(int argc, char** argv) {
         uint32_t a = p.glyph->coverage[size_t(row) * size_t(p.glyph->width) + size_t(col)];
         image.pixels[size_t(p.y + row) * size_t(imageWidth) + size_t(p.x + col)] = (a << 24) | 0xFFFFFF;
       }
-  if (!Zuvi::ImageLib::WritePng(imagePath, &image)) {
-    std::fprintf(stderr, "makefont: cannot write %s\n", imagePath.c_str());
+  std::vector<uint8_t> png;
+  if (!Zuvi::ImageLib::EncodePng(&image, png)) {
+    std::fprintf(stderr, "makefont: cannot encode the image %s\n", imagePath.c_str());
     return 1;
   }
 
@@ -162,8 +163,11 @@ int main(int argc, char** argv) {
   text += "LayerSetImageMap Main Chars (" + rects + ");\n";
   text += "LayerSetCharWidths Main Chars (" + widths + ");\n";
   if (!pairs.empty()) text += "LayerSetKerningPairs Main (" + pairs + ") (" + kerning + ");\n";
-  if (!Platform::WriteFileAtomic(descPath, text)) {
-    std::fprintf(stderr, "makefont: cannot write %s\n", descPath.c_str());
+  // The image and its descriptor belong together: both are replaced, or
+  // neither.
+  if (!Platform::WriteFilesAtomic({{imagePath, png.data(), png.size()}, {descPath, text.data(), text.size()}})) {
+    std::fprintf(stderr, "makefont: cannot write %s and %s: %s\n", imagePath.c_str(), descPath.c_str(),
+                 Platform::FileErrorText().c_str());
     return 1;
   }
   std::printf("%s: %zu characters, %d kerning pairs, image %d x %d\n", descPath.c_str(), placed.size(), pairCount,

@@ -40,30 +40,25 @@ size_t LeakTracker::Count() const {
 void LeakTracker::WriteReport() {
   CriticalLockGuard guard(lock_);
   if (!enabled_) return;
-  FILE* file = Platform::OpenFile(reportPath_, "w");
-  if (!file) return;
-  auto both = [file](const std::string& text) {
-    std::fputs(text.c_str(), file);
-    Platform::OutputDebugText(text);
-  };
-
   const std::time_t now = std::time(nullptr);
   char date[64] = "\n";
   // The C runtime's fixed date form, which brings its own line end.
   ::ctime_r(&now, date);
   const std::string header = FormatString("Memory Leak Report for %s\n", date);
-  std::fputs(header.c_str(), file);
-  Platform::OutputDebugText("\n" + header);
 
+  std::string body;
   long long total = 0;
   for (const auto& [address, r] : records_) {
-    both(FormatString("%s(%d) : Leak %lld byte%s\n", r.file.c_str(), r.line, (long long)r.size,
-                      r.size > 1 ? "s" : ""));
+    body += FormatString("%s(%d) : Leak %lld byte%s\n", r.file.c_str(), r.line, (long long)r.size,
+                         r.size > 1 ? "s" : "");
     total += (long long)r.size;
   }
-  both("-----------------------------------------------------------\n");
-  both(FormatString("Total Unfreed: %lld bytes\n\n", total));
-  std::fclose(file);
+  body += "-----------------------------------------------------------\n";
+  body += FormatString("Total Unfreed: %lld bytes\n\n", total);
+  // The report is written whole or not at all; the debugger sees it only
+  // once it is on the disk.
+  if (!Platform::WriteFileAtomic(reportPath_, header + body)) return;
+  Platform::OutputDebugText("\n" + header + body);
 }
 
 void LeakTracker::SetReportAtExit(bool on) {

@@ -16,6 +16,7 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/CloseSignals.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessInfo.h"
@@ -193,6 +194,8 @@ void ZuviAppBase::Init() {
 
   if (!commandLineRead) ReadCommandLine();
   if (screensaverMode) onlyOneInstance = false;
+  // SIGTERM, SIGINT and SIGHUP close the program as its close button does.
+  CatchCloseSignals();
 
   if (onlyOneInstance) {
     notifyMessage = RegisterWindowMessage("Notify" + productName);
@@ -313,13 +316,14 @@ void ZuviAppBase::Start() {
 
   uint32_t elapsed = TimeNow() - t0;
   DebugOutput(FormatString("Seconds       = %g\r\n", elapsed * 0.001));
-  DebugOutput(FormatString("Sleep Count   = %d\r\n", sleepCount));
-  DebugOutput(FormatString("Update Count  = %d\r\n", updateCount));
-  DebugOutput(FormatString("Draw Count    = %d\r\n", drawCount.load()));
-  DebugOutput(FormatString("Draw Time     = %d\r\n", drawTime));
+  DebugOutput(FormatString("Sleep Count   = %lld\r\n", static_cast<long long>(sleepCount)));
+  DebugOutput(FormatString("Update Count  = %lld\r\n", static_cast<long long>(updateCount)));
+  DebugOutput(FormatString("Draw Count    = %lld\r\n", static_cast<long long>(drawCount.load())));
+  DebugOutput(FormatString("Draw Time     = %lld\r\n", static_cast<long long>(drawTime)));
   DebugOutput(FormatString("Screen Blt    = %d\r\n", screenBltTime));
   if (drawTime + screenBltTime > 0)
-    DebugOutput(FormatString("Avg FPS       = %d\r\n", drawCount * 1000 / (drawTime + screenBltTime)));
+    DebugOutput(FormatString("Avg FPS       = %lld\r\n",
+                             static_cast<long long>(drawCount * 1000 / (drawTime + screenBltTime))));
 
   PostLoopHook();
   WriteSettings();

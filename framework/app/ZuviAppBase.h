@@ -123,6 +123,7 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   virtual void ReadCommandLine();
   virtual void SplitCommandLine(const std::string& text);
   virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
+  void RejectCommandLineOption(const std::string& text);
   virtual void Start();
   virtual void Init();
   virtual void DisplayReinitHook();
@@ -157,6 +158,7 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   virtual void RunMainLoop();
   virtual bool RunLoopStep(bool& updated);
   virtual bool RunUntilUpdated();
+  void CloseOnRequest();
 
   // Dialog buttons reach the application as ButtonPressed / ButtonClicked of
   // the dialog's id + 2000 (yes) or + 3000 (no).
@@ -385,21 +387,22 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   bool fastForwardMuted = false;
   bool muteWhenInactive = true;
   std::set<MemoryImage*> memoryImageSet;
-  int updatesSinceDraw = 0;
+  int updatesSinceDraw = 0;  // stops counting at its largest value
   int frameTime = 10;
   bool drawingWidgets = false;
   bool updatedSinceDraw = true;
   double pendingTime = 0.0;
   uint32_t lastTimingTime = 0;
   uint32_t lastInputTime = 0;
-  int sleepCount = 0, updateCount = 0;
+  // 64 bits: the loop's counts never wrap, however long the program runs.
+  int64_t sleepCount = 0, updateCount = 0;
   // Read by the cursor thread to tell when the next present is due.
-  std::atomic<int> drawCount{0};
+  std::atomic<int64_t> drawCount{0};
   int loopState = 0;
   int loopDepth = 0;
   double speed = 1.0;
   bool paused = false;
-  int demoTargetUpdate = 0;
+  int64_t demoTargetUpdate = 0;
   bool demoRunToEnd = false, demoStepDraw = false;
   uint32_t lastPresentTime = 0;
   std::atomic<uint32_t> nextPresentTime{0};
@@ -416,7 +419,8 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   bool hasFocus = true;
   bool minimized = false;
   bool isActive = true;
-  int drawTime = 0, screenBltTime = 0;
+  int64_t drawTime = 0;
+  int screenBltTime = 0;
   bool showOverlay = false;
   int overlayMode = 0;
   bool useLoadingThread = true;
@@ -434,7 +438,7 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   std::string demoFileName = "zuviapp.dmo";
   int demoLength = 0;
   int demoMouseX = 0, demoMouseY = 0;
-  int demoRecordUpdate = 0;
+  int64_t demoRecordUpdate = 0;
   bool demoNeedHeader = true;
   bool demoShortCode = false;
   int demoCode = 0;

@@ -454,14 +454,15 @@ void ZuviAppBase::ShowVideoStats() {
 // ---------------------------------------------------------------------------
 
 void ZuviAppBase::LogToScrErrorFile(const std::string& text) {
-  FILE* f = OpenFile("ScrError.txt", scrErrorFileWritten ? "a" : "w");
-  if (!f) return;
-  scrErrorFileWritten = true;
+  // The first line of a run starts the file afresh, later ones add to it;
+  // the file is replaced whole each time, so it is never left half-written.
+  std::string log;
+  if (scrErrorFileWritten) ReadWholeFile("ScrError.txt", log);
   std::time_t now = std::time(nullptr);
   std::tm local{};
   if (std::tm* t = std::localtime(&now)) local = *t;
-  std::fprintf(f, "%s %02d:%02d:%02d %u\n", text.c_str(), local.tm_hour, local.tm_min, local.tm_sec, TickCount());
-  std::fclose(f);
+  log += FormatString("%s %02d:%02d:%02d %u\n", text.c_str(), local.tm_hour, local.tm_min, local.tm_sec, TickCount());
+  if (WriteFileAtomic("ScrError.txt", log)) scrErrorFileWritten = true;
 }
 
 bool ZuviAppBase::ScreensaverMessageFilter(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,

@@ -63,7 +63,7 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 // ---------------------------------------------------------------------------
 
 void ZuviAppBase::DemoWriteDelta() {
-  int d = updateCount - demoRecordUpdate;
+  int d = static_cast<int>(updateCount - demoRecordUpdate);
   while (d > 15) {
     demoBuffer.WriteBits(15, 4);
     demoBuffer.WriteBits(0, 1);

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "framework/app/StringHelpers.h"
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Rect.h"
 #include "platform/Clock.h"
+#include "platform/CloseSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/ThreadPriority.h"
 
@@ -376,6 +378,17 @@ void ZuviAppBase::RunMainLoop() {
   }
 }
 
+// A close asked for from outside the program (a signal) goes the way of the
+// window's close button: the close message through the queue, recorded in a
+// recorded run, then the shut-down.
+void ZuviAppBase::CloseOnRequest() {
+  WindowHandle window = mainWindow ? mainWindow : invisibleWindow;
+  if (window)
+    PostWindowMessage(window, WM_CLOSE, 0, 0);
+  else
+    Shutdown();
+}
+
 bool ZuviAppBase::RunUntilUpdated() {
   bool updated = false;
   while (!updated)
@@ -390,6 +403,7 @@ bool ZuviAppBase::RunLoopStep(bool& updated) {
   ++loopDepth;
 
   if (loopState == 0) {
+    if (TakeCloseSignal()) CloseOnRequest();
     if (instanceMutex && instanceMutex->PollNotify() && notifyMessage && mainWindow)
       PostWindowMessage(mainWindow, notifyMessage, 0, 0);
     PumpMessages([this] { return shutDown.load(); });
@@ -405,7 +419,7 @@ bool ZuviAppBase::RunLoopStep(bool& updated) {
   } else {
     switch (singleStepMode) {
       case 0: {
-        int before = updateCount;
+        int64_t before = updateCount;
         RunTimingStep(true);
         updated = updateCount != before;
         break;
@@ -453,10 +467,15 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
       drawClock = TimeNow();
     }
     while (updateCount < demoTargetUpdate || demoRunToEnd) {
+      // A close asked for from outside is taken by the next message step.
+      if (CloseSignalPending()) {
+        loopState = 3;
+        return true;
+      }
       uint32_t now = TimeNow();
       pendingTime = 0;
       lastTimingTime = now;
-      int before = updateCount;
+      int64_t before = updateCount;
       DemoPlaybackStep();
       if (DoOneUpdate()) {
         ProcessDeferredDeletions();
@@ -486,13 +505,16 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
 
     bool draw = false;
     if (loopState == 1) {
-      ++updatesSinceDraw;
+      if (updatesSinceDraw < std::numeric_limits<int>::max()) ++updatesSinceDraw;
       if (updatesSinceDraw >= static_cast<int>(std::ceil(speed * 10)) && loadingHandedOver) {
         draw = true;
       } else if (pendingTime < interval) {
         draw = true;
       } else {
-        if (DoOneUpdate()) loopState = 2;
+        // An update that cannot run yet (a demo waiting for its records or
+        // for the loading) hands the step back to the messages, so the loop
+        // never spins without taking them.
+        loopState = DoOneUpdate() ? 2 : 3;
         updatedSinceDraw = true;
       }
     } else if (loopState == 2) {

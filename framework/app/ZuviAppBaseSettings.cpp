@@ -28,6 +28,19 @@ void SplitSettingName(const std::string& name, std::string& subKey, std::string&
   }
 }
 
+// The highest number a demo file name or a command-line count may carry:
+// far beyond any real use, and "+ 1" of it still fits an int.
+constexpr int kMaxDemoNumber = 1000000000;
+
+// A whole number written in decimal digits only, from 0 to kMaxDemoNumber.
+bool ParseDemoNumber(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  long long n = std::stoll(text);
+  if (n > kMaxDemoNumber) return false;
+  value = static_cast<int>(n);
+  return true;
+}
+
 }  // namespace
 
 bool ZuviAppBase::WriteSetting(const std::string& name, uint32_t type, const void* data, uint32_t length) {
@@ -217,7 +230,10 @@ void ZuviAppBase::ApplyCommandLineOption(const std::string& name, const std::str
     recordingDemo = false;
   } else if (name == "-recnum") {
     int n = 0;
-    ParseInt(value, n);
+    if (!ParseDemoNumber(value, n)) {
+      RejectCommandLineOption(name + "=" + value);
+      return;
+    }
     int keep = n > 0 ? n : 5;
     int d = FindDemoFileNumber(demoFilePrefix, keep, true);
     demoFileName = demoFilePrefix + FormatString("%d.dmo", d + 1);
@@ -225,7 +241,10 @@ void ZuviAppBase::ApplyCommandLineOption(const std::string& name, const std::str
     playingDemo = false;
   } else if (name == "-playnum") {
     int n = 0;
-    ParseInt(value, n);
+    if (!ParseDemoNumber(value, n)) {
+      RejectCommandLineOption(name + "=" + value);
+      return;
+    }
     int c = std::max(n - 1, 0);
     int d = FindDemoFileNumber(demoFilePrefix, c, false);
     demoFileName = demoFilePrefix + FormatString("%d.dmo", d - c);
@@ -241,9 +260,15 @@ void ZuviAppBase::ApplyCommandLineOption(const std::string& name, const std::str
   } else if (name == "-screensaver") {
     screensaverMode = true;
   } else {
-    ShowFatalError("Invalid Command Line Param: " + name);
-    ExitProgram(0);
+    RejectCommandLineOption(name);
   }
+}
+
+// A parameter the program does not know, or a count that is no number or out
+// of range, ends the program as a failure.
+void ZuviAppBase::RejectCommandLineOption(const std::string& text) {
+  ShowFatalError("Invalid Command Line Param: " + text);
+  ExitProgram(1);
 }
 
 int ZuviAppBase::FindDemoFileNumber(const std::string& prefix, int limit, bool deleteOldest) {
@@ -258,8 +283,7 @@ int ZuviAppBase::FindDemoFileNumber(const std::string& prefix, int limit, bool d
       continue;
     std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
     int n = 0;
-    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && ParseInt(digits, n))
-      numbers.push_back(n);
+    if (ParseDemoNumber(digits, n)) numbers.push_back(n);
   }
   if (numbers.empty()) return 0;
   std::sort(numbers.begin(), numbers.end());

@@ -381,7 +381,8 @@ void JpegErrorExit(j_common_ptr cinfo) {
   longjmp(reinterpret_cast<JpegWriteError*>(cinfo->err)->jump, 1);
 }
 
-bool WritePng(const std::string& path, const Image* image) {
+bool EncodePng(const Image* image, std::vector<uint8_t>& bytes) {
+  bytes.clear();
   if (!image || !image->pixels || image->width <= 0 || image->height <= 0) return false;
   PngWriteState s;
   s.image = image;
@@ -389,7 +390,13 @@ bool WritePng(const std::string& path, const Image* image) {
   if (s.png) s.info = png_create_info_struct(s.png);
   bool ok = s.png && s.info && WritePngRows(s);
   png_destroy_write_struct(&s.png, &s.info);
-  return ok && Platform::WriteFileAtomic(path, s.bytes.data(), s.bytes.size());
+  if (ok) bytes.swap(s.bytes);
+  return ok;
+}
+
+bool WritePng(const std::string& path, const Image* image) {
+  std::vector<uint8_t> bytes;
+  return EncodePng(image, bytes) && Platform::WriteFileAtomic(path, bytes.data(), bytes.size());
 }
 
 namespace {

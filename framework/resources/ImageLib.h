@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Zuvi {
 
@@ -43,6 +44,9 @@ std::unique_ptr<Image> LoadPng(const std::string& path);
 std::unique_ptr<Image> LoadJpeg(const std::string& path);
 
 bool WritePng(const std::string& path, const Image* image);
+// The PNG file WritePng writes, in memory (for a caller that writes several
+// files together).
+bool EncodePng(const Image* image, std::vector<uint8_t>& bytes);
 bool WriteJpeg(const std::string& path, const Image* image);
 
 // The file readers' decoders over bytes already read.

@@ -8,6 +8,7 @@
 #include "framework/app/CrashCatcher.h"
 #include "game/shell/GameApp.h"
 #include "platform/ProcessInfo.h"
+#include "platform/ProgramEnd.h"
 
 static Zuvi::CrashCatcher gCrashCatcher;
 
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   app->Start();
   Zuvi::CrashCatcher::NoteApplication(nullptr);
   delete app;
+  Platform::ReleasePlatform();
   return 0;
 }

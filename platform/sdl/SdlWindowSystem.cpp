@@ -7,7 +7,8 @@
 // arrives as WM_CHAR in Windows-1252.  Mouse buttons become the button
 // messages, second clicks the double-click messages for windows that ask for
 // them; window events become WM_ACTIVATEAPP, WM_SIZE, WM_MOVE, WM_PAINT and
-// WM_CLOSE; SDL_QUIT (also raised on SIGINT/SIGTERM) closes the first window.
+// WM_CLOSE; SDL_QUIT closes the first window.  SDL leaves the signals alone:
+// SIGINT and SIGTERM are taken by platform/CloseSignals.h.
 //
 // Everything here runs on the thread that created the windows, except
 // PostWindowMessage, which may be called from any thread.
@@ -245,6 +246,8 @@ bool TakePosted(PostedMessage& out) {
 
 bool InitWindowSystem() {
   if (S().videoStarted) return true;
+  // SIGINT and SIGTERM are the application's (platform/CloseSignals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     S().error = SDL_GetError();
     return false;

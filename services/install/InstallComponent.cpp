@@ -110,8 +110,9 @@ InstallComponent::Result InstallComponent::Download(const Object& file, const st
   const std::string& url = *file.attributes.Find("Url");
   std::string path = folder + name;
   log += "FILE " + name + " from " + url + ": ";
-  FILE* out = Platform::OpenFile(path, "wb");
-  if (!out) {
+  // The download takes the file's place only once it has all arrived.
+  Platform::AtomicFileWriter out(path);
+  if (!out.IsOpen()) {
     log += "cannot be written\n";
     return kFailed;
   }
@@ -124,23 +125,25 @@ InstallComponent::Result InstallComponent::Download(const Object& file, const st
   Platform::HttpResponse response = Platform::HttpClient::Get(
       request,
       [&](const char* data, size_t size) {
-        written = std::fwrite(data, 1, size, out) == size;
+        written = out.Write(data, size);
         received += static_cast<int64_t>(size);
         return written;
       },
       [&](int64_t got, int64_t total) { progress.Update(got, total); });
-  written = std::fclose(out) == 0 && written;
 
   using Outcome = Platform::HttpResponse::Outcome;
   if (response.outcome == Outcome::Stopped) {
+    // The part that arrived is dropped: no file is left half-written.
     log += "cancelled after " + std::to_string(received) + " bytes\n";
     return kCancelled;
   }
   if (response.outcome == Outcome::Answered && response.status == 200 && written) {
-    log += std::to_string(received) + " bytes\n";
-    return kDone;
+    written = out.Commit();
+    if (written) {
+      log += std::to_string(received) + " bytes\n";
+      return kDone;
+    }
   }
-  Platform::RemoveFile(path);
   if (!written)
     log += "cannot be written\n";
   else if (response.outcome == Outcome::Answered)

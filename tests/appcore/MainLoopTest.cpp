@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -220,6 +221,24 @@ TEST(MainLoop, ShutdownFromAnotherThreadOnlyRequestsIt) {
 
 namespace Zuvi::Test {
 namespace {
+
+// An update that cannot run (a played demo waiting for a loading that never
+// ends) must neither keep the loop from its messages nor run its counter
+// past the largest int.
+TEST(MainLoop, UpdateThatCannotRunLeavesTheLoopTakingMessages) {
+  TestApp app;
+  app.playingDemo = true;
+  app.demoLoadingMark = true;
+  app.updatesSinceDraw = std::numeric_limits<int>::max() - 5;
+  app.pendingTime = 200;  // updates are due all the time
+  bool updated = false;
+  for (int i = 0; i < 10; ++i) app.RunLoopStep(updated);
+  for (int i = 0; i < 3; ++i) app.WindowProc(1, Platform::WM_KEYDOWN, 'A' + i, 0);
+  for (int i = 0; i < 100; ++i) app.RunLoopStep(updated);
+  EXPECT_TRUE(app.MessageQueue().empty());
+  EXPECT_EQ(app.updateCount, 0);
+  EXPECT_EQ(app.updatesSinceDraw, std::numeric_limits<int>::max());
+}
 
 TEST(MainLoop, PlaybackHandsLoadingOverOnlyAtTheRecordedMark) {
   TestApp app;

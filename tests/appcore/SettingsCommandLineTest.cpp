@@ -117,13 +117,21 @@ TEST_F(CommandLine, UnknownParameterEndsTheProgram) {
       {"\"prog\" -bogus", "Invalid Command Line Param: -bogus"},
       {"\"prog\" -Play", "Invalid Command Line Param: -Play"},
       {"\"prog\" -play  -record", "Invalid Command Line Param: "},
+      // A count must be a whole number in range.
+      {"\"prog\" -playnum=abc", "Invalid Command Line Param: -playnum=abc"},
+      {"\"prog\" -playnum=-2147483648", "Invalid Command Line Param: -playnum=-2147483648"},
+      {"\"prog\" -playnum=99999999999", "Invalid Command Line Param: -playnum=99999999999"},
+      {"\"prog\" -recnum=4294967299", "Invalid Command Line Param: -recnum=4294967299"},
+      {"\"prog\" -recnum=3x", "Invalid Command Line Param: -recnum=3x"},
+      {"\"prog\" -recnum", "Invalid Command Line Param: -recnum="},
   };
   for (const Case& c : cases) {
     TestApp fresh;
     MessageBoxCapture capture;
     fresh.SetCommandLine(c.line);
     fresh.ReadCommandLine();
-    ASSERT_EQ(fresh.exitCodes, std::vector<int>{0}) << c.line;
+    // A failure, not a success, for whoever started the program.
+    ASSERT_EQ(fresh.exitCodes, std::vector<int>{1}) << c.line;
     ASSERT_EQ(capture.Boxes().size(), 1u) << c.line;
     EXPECT_EQ(capture.Boxes()[0].title, "FATAL ERROR");
     EXPECT_EQ(capture.Boxes()[0].text, c.message);
@@ -142,6 +150,8 @@ TEST_F(CommandLine, NumberedDemos) {
   auto old = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   for (int n = 1; n <= 3; ++n) WriteFileAtomic("zuviapp" + std::to_string(n) + ".dmo", "x");
+  // A number too large to be a demo's is no demo of the numbered run.
+  WriteFileAtomic("zuviapp99999999999.dmo", "x");
 
   Run("\"prog\" -playnum=2");
   EXPECT_EQ(app.demoFileName, "zuviapp2.dmo");

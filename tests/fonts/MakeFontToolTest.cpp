@@ -6,6 +6,7 @@
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "platform/FileSystem.h"
 #include "platform/SystemFonts.h"
 
 using namespace Zuvi;
@@ -72,4 +73,16 @@ TEST_F(MakeFontTool, RefusesWhatItCannotRead) {
   EXPECT_NE(RunTool("'" + Path("none.ttf") + "' 16 '" + Path("out") + "'"), 0);
   EXPECT_NE(RunTool(std::string(kFace) + " zero '" + Path("out") + "'"), 0);
   EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+}
+
+// The image and its descriptor belong together: a run that cannot write
+// one of them leaves the other as it was.
+TEST_F(MakeFontTool, ARunThatCannotWriteBothKeepsTheOldPair) {
+  ASSERT_TRUE(Platform::WriteFileAtomic(Path("pair.png"), std::string("the old image")));
+  std::filesystem::create_directories(root / "pair.txt");  // no file can take its place
+  EXPECT_EQ(RunTool(std::string(kFace) + " 16 '" + Path("pair") + "'"), 1);
+  std::string image;
+  ASSERT_TRUE(Platform::ReadWholeFile(Path("pair.png"), image));
+  EXPECT_EQ(image, "the old image");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), std::filesystem::directory_iterator()), 2);
 }

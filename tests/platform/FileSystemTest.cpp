@@ -1,7 +1,9 @@
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -142,4 +144,118 @@ TEST_F(FolderTreeTest, FileWriteTimeSeconds) {
   EXPECT_EQ(Platform::FileWriteTimeSeconds(file.string()), 1234567890);
   EXPECT_EQ(Platform::FileWriteTimeSeconds(root.string() + "\\tree\\A.TXT"), 1234567890);
   EXPECT_EQ(Platform::FileWriteTimeSeconds((root / "missing.txt").string()), 0);
+}
+
+// --- what an atomic write lands on, and writes of several files ---------------------------------------------
+
+namespace {
+
+std::string Text(const fs::path& path) {
+  std::string text;
+  Platform::ReadWholeFile(path.string(), text);
+  return text;
+}
+
+size_t EntriesIn(const fs::path& folder) {
+  return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST_F(FileSystemTest, WriteOverALinkWritesTheFileItPointsTo) {
+  fs::path data = root / "Data";
+  std::ofstream(data / "real.txt") << "old";
+  fs::permissions(data / "real.txt", fs::perms(0640));
+  fs::create_symlink("real.txt", data / "link.txt");
+  fs::create_symlink(data / "later.txt", data / "dangling.txt");
+
+  ASSERT_TRUE(Platform::WriteFileAtomic((data / "link.txt").string(), std::string("new")));
+  EXPECT_TRUE(fs::is_symlink(data / "link.txt"));
+  EXPECT_EQ(Text(data / "real.txt"), "new");
+  // The replaced file keeps its permissions.
+  EXPECT_EQ(fs::status(data / "real.txt").permissions() & fs::perms::all, fs::perms(0640));
+  // A link that points nowhere yet makes the file it names.
+  ASSERT_TRUE(Platform::WriteFileAtomic((data / "dangling.txt").string(), std::string("made")));
+  EXPECT_TRUE(fs::is_symlink(data / "dangling.txt"));
+  EXPECT_EQ(Text(data / "later.txt"), "made");
+}
+
+TEST_F(FileSystemTest, TargetsThatAreNoRegularFileAreRefused) {
+  fs::path data = root / "Data";
+  ASSERT_EQ(::mkfifo((data / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("loop-b", data / "loop-a");
+  fs::create_symlink("loop-a", data / "loop-b");
+  fs::create_symlink("/dev/null", data / "to-device");
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"/dev/null", "is a device, FIFO or socket"},
+      {(data / "fifo").string(), "is a device, FIFO or socket"},
+      {(data / "to-device").string(), "is a device, FIFO or socket"},
+      {(data / "Fonts").string(), "is a folder"},
+      {(data / "loop-a").string(), "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    Platform::WriteFailure failure = Platform::WriteFailure::None;
+    EXPECT_FALSE(Platform::WriteFileAtomic(c.path, "x", 1, &failure)) << c.path;
+    EXPECT_EQ(failure, Platform::WriteFailure::Open) << c.path;
+    EXPECT_NE(Platform::FileErrorText().find(c.reason), std::string::npos) << Platform::FileErrorText();
+  }
+  struct stat st;
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_TRUE(fs::is_fifo(data / "fifo"));
+  EXPECT_TRUE(fs::is_symlink(data / "to-device"));
+  EXPECT_EQ(EntriesIn(data), 5u);  // nothing left beside them
+}
+
+TEST_F(FileSystemTest, SeveralFilesAreAllReplacedOrAllKept) {
+  fs::path fonts = root / "Data" / "Fonts";
+  std::string image = (fonts / "font.png").string(), desc = (fonts / "font.txt").string(),
+              extra = (fonts / "extra.txt").string();
+  ASSERT_TRUE(Platform::WriteFilesAtomic({{image, "old image", 9}, {desc, "old desc", 8}}));
+
+  // Whichever step fails, for whichever file, the old files stay as they were
+  // and the file that did not exist is not made.  The hook's errno is the
+  // reason reported.
+  for (Platform::FileOp failing : {Platform::FileOp::Write, Platform::FileOp::Rename}) {
+    for (const std::string& failingPath : {image, desc, extra}) {
+      Platform::SetFileFaultHook([&](Platform::FileOp op, const std::string& path) {
+        if (op != failing || path != failingPath) return false;
+        errno = ENOSPC;
+        return true;
+      });
+      EXPECT_FALSE(Platform::WriteFilesAtomic({{image, "new image", 9}, {desc, "new desc", 8}, {extra, "x", 1}}));
+      Platform::SetFileFaultHook(nullptr);
+      EXPECT_EQ(Platform::FileErrorText(), failingPath + ": No space left on device");
+      EXPECT_EQ(Text(image), "old image");
+      EXPECT_EQ(Text(desc), "old desc");
+      EXPECT_FALSE(fs::exists(extra));
+      EXPECT_EQ(EntriesIn(fonts), 3u);  // Main.TXT and the two; no temporary or kept copy
+    }
+  }
+  ASSERT_TRUE(Platform::WriteFilesAtomic({{image, "new image", 9}, {desc, "new desc", 8}}));
+  EXPECT_EQ(Text(image), "new image");
+  EXPECT_EQ(Text(desc), "new desc");
+  EXPECT_EQ(EntriesIn(fonts), 3u);
+}
+
+TEST_F(FileSystemTest, FileWrittenInPiecesAppearsOnlyWhenCommitted) {
+  std::string path = (root / "Data" / "Fonts" / "Main.TXT").string();
+  {
+    Platform::AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.IsOpen());
+    EXPECT_TRUE(writer.Write("half", 4));
+  }  // dropped: the download was cancelled
+  EXPECT_EQ(Text(path), "hello");
+  EXPECT_EQ(EntriesIn(root / "Data" / "Fonts"), 1u);
+
+  Platform::AtomicFileWriter writer(path);
+  ASSERT_TRUE(writer.Write("new ", 4));
+  ASSERT_TRUE(writer.Write("whole", 5));
+  EXPECT_EQ(Text(path), "hello");
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_EQ(Text(path), "new whole");
+  EXPECT_FALSE(Platform::AtomicFileWriter("/dev/null").IsOpen());
 }

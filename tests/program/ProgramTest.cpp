@@ -1,6 +1,7 @@
 // The program itself in a real window (run under a virtual X server): it
 // opens 800 x 600, a second start notifies the first and ends with 0, and a
-// window close ends it with 0 after writing its settings.
+// window close ends it with 0 after writing its settings; so do SIGTERM,
+// SIGINT and SIGHUP, within a second, also while it plays a demo.
 // gtest comes before Xlib, whose macros (None, Bool ...) would clash with it.
 #include <gtest/gtest.h>
 // clang-format off
@@ -26,8 +27,11 @@
 namespace {
 
 using Zuvi::Test::WaitUntil;
+using Clock = std::chrono::steady_clock;
 
-pid_t StartProgram() { return Zuvi::Test::StartProgramInX11(BAKEWHIRL_PROGRAM); }
+pid_t StartProgram(std::vector<std::string> args = {}) {
+  return Zuvi::Test::StartProgramInX11(BAKEWHIRL_PROGRAM, std::move(args));
+}
 
 // Exit code of the process, or -1 when it did not end in time.
 int WaitForExit(pid_t pid, int seconds) {
@@ -94,14 +98,16 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 // never leaves a window running that keeps the test run waiting.
 struct ProgramGuard {
   std::vector<pid_t> pids;
-  ~ProgramGuard() {
+  void EndAll() {
     for (pid_t pid : pids) {
       if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
       }
     }
+    pids.clear();
   }
+  ~ProgramGuard() { EndAll(); }
 };
 
 int StackIndex(Display* display, Window w) {
@@ -111,17 +117,32 @@ int StackIndex(Display* display, Window w) {
   return -1;
 }
 
-TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
-  const char* displayName = std::getenv("DISPLAY");
-  if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) GTEST_SKIP() << "cannot open the X display";
-  XSetErrorHandler(IgnoreXErrors);
+// The X display to watch the program on, and a settings home of the test's own.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* displayName = std::getenv("DISPLAY");
+    if (!displayName || !*displayName) GTEST_SKIP() << "no X display";
+    display = XOpenDisplay(nullptr);
+    if (!display) GTEST_SKIP() << "cannot open the X display";
+    XSetErrorHandler(IgnoreXErrors);
+    home = std::string(TEST_BINARY_DIR) + "/test-home/program-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  }
+  void TearDown() override {
+    guard.EndAll();
+    if (display) XCloseDisplay(display);
+    std::filesystem::remove_all(home);
+  }
+  Display* display = nullptr;
+  std::string home;
   ProgramGuard guard;
+};
 
-  std::string home = std::string(TEST_BINARY_DIR) + "/test-home/program-" + std::to_string(getpid());
-  std::filesystem::remove_all(home);
-  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+TEST_F(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
 
   pid_t first = StartProgram();
   guard.pids.push_back(first);
@@ -171,8 +192,50 @@ TEST(Program, RunsInAWindowKeepsOneInstanceAndClosesCleanly) {
   EXPECT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "MusicVolume", type, data));
 
   XDestroyWindow(display, coverWindow);
-  XCloseDisplay(display);
-  std::filesystem::remove_all(home);
+}
+
+// Sends the signal once the program's window is up, then waits for the end:
+// the exit code and the time it took; -1 when it did not end in time, -2
+// when it ended before the signal.
+int CloseBySignal(Display* display, pid_t pid, int signal, int settleMs, Clock::duration& took) {
+  if (!WaitUntil([&] { return FindWindow(display, "Bakewhirl", pid) != 0; }, 20)) return -1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+  if (waitpid(pid, nullptr, WNOHANG) != 0) return -2;  // it ended by itself
+  auto sent = Clock::now();
+  kill(pid, signal);
+  int code = WaitForExit(pid, 10);
+  took = Clock::now() - sent;
+  return code;
+}
+
+TEST_F(Program, CloseSignalsEndItAsTheCloseButtonDoes) {
+  const std::string demo = "-demofile=" + home + "/run.dmo";
+
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int signal;
+    int settleMs;
+  } runs[] = {
+      {"loading", {}, SIGTERM, 0},
+      {"playing, recording a demo", {"-record", demo}, SIGHUP, 2500},
+      {"playing the demo back", {"-play", demo}, SIGINT, 500},
+  };
+  for (const auto& run : runs) {
+    pid_t pid = StartProgram(run.args);
+    guard.pids.push_back(pid);
+    ASSERT_GT(pid, 0);
+    Clock::duration took{};
+    EXPECT_EQ(CloseBySignal(display, pid, run.signal, run.settleMs, took), 0) << run.what;
+    EXPECT_LT(took, std::chrono::seconds(1)) << run.what;
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "InProgress", type, data)) << run.what;
+    EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0})) << run.what;
+  }
+  // The recorded run was closed through the close message, so its demo ends
+  // there and plays back.
+  EXPECT_TRUE(std::filesystem::exists(home + "/run.dmo"));
 }
 
 }  // namespace

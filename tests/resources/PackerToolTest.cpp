@@ -1,6 +1,8 @@
 // The datapack tool end to end: pack a folder, list and extract it.
+#include <sys/stat.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -131,4 +133,116 @@ TEST_F(PackerTool, ExtractNamesEveryEntryItCannotWriteBackExactly) {
   EXPECT_EQ(text, "kept");
   ASSERT_TRUE(Platform::ReadWholeFile(Path("out/fine.txt"), text));
   EXPECT_EQ(text, "fourth");
+}
+
+namespace {
+
+std::string ReadLog(const std::string& path) {
+  std::string text;
+  Platform::ReadWholeFile(path, text);
+  return text;
+}
+
+}  // namespace
+
+// Pack takes files and links to files; it leaves out its own container and
+// names every special thing it leaves out.
+TEST_F(PackerTool, PackLeavesOutItsContainerAndNamesWhatItSkips) {
+  namespace fs = std::filesystem;
+  fs::create_directories(root / "in/sub");
+  std::ofstream(root / "in/a.txt") << "a";
+  std::ofstream(root / "in/sub/b.txt") << "b";
+  ASSERT_EQ(::mkfifo(Path("in/pipe").c_str(), 0600), 0);
+  fs::create_symlink("a.txt", root / "in/alias.txt");
+  fs::create_symlink("nowhere", root / "in/gone");
+  fs::create_symlink("loop", root / "in/loop");
+  fs::create_symlink("..", root / "in/up");
+  const std::string pack = "pack " + Quote(Path("in")) + " " + Quote(Path("in/data.dat"));
+  ASSERT_EQ(RunTool(pack, Path("log")), 0) << ReadLog(Path("log"));
+  // Again, now that the container lies in the folder: a pack that took it
+  // in would grow with every run.
+  ASSERT_EQ(RunTool(pack, Path("log")), 0) << ReadLog(Path("log"));
+  const std::string log = ReadLog(Path("log"));
+  for (const std::string& expected :
+       {Path("in/data.dat") + ": the container being written, left out", Path("in/pipe") + ": a FIFO, left out",
+        Path("in/gone") + ": a symbolic link that points nowhere, left out",
+        Path("in/loop") + ": a symbolic link that goes round in a loop, left out",
+        Path("in/up") + ": a symbolic link to a folder, left out", std::string("3 entries packed")})
+    EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
+
+  Zuvi::DataPack container;
+  ASSERT_TRUE(container.Open(Path("in/data.dat")));
+  std::vector<std::string> names;
+  for (const Zuvi::DataPackEntry& e : container.Entries()) names.push_back(e.fullName);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "alias.txt", "sub/b.txt"}));
+}
+
+// Errors name the file that failed, with the system's reason; a device is
+// never turned into a file.
+TEST_F(PackerTool, ErrorsNameTheFileAndTheReason) {
+  std::filesystem::create_directories(root / "in");
+  std::ofstream(root / "in/a.txt") << "a";
+  std::ofstream(root / "file") << "not a folder";
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"pack " + Quote(Path("in")) + " /dev/full", "/dev/full: is a device, FIFO or socket"},
+      {"pack " + Quote(Path("in")) + " " + Quote(Path("missing/data.dat")),
+       Path("missing/data.dat") + ": No such file or directory"},
+      {"list " + Quote(Path("none.dat")), Path("none.dat") + ": No such file or directory"},
+      {"pack " + Quote(Path("none")) + " " + Quote(Path("data.dat")),
+       "cannot read the folder " + Path("none") + ": No such file or directory"},
+      {"pack " + Quote(Path("in")) + " " + Quote(Path("data.dat")) + " && '" + TEST_BINARY_DIR + "/datapack' extract " +
+           Quote(Path("data.dat")) + " " + Quote(Path("file/out")),
+       "entry a.txt cannot be written: " + Path("file") + "/out: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunTool(c.args, Path("log")), 1) << c.args;
+    std::string log = ReadLog(Path("log"));
+    EXPECT_NE(log.find(c.message), std::string::npos) << c.message << "\n" << log;
+  }
+  struct stat st;
+  ASSERT_EQ(::stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A link in the target folder, as written or found under another letter
+// case, never takes an entry outside it.
+TEST_F(PackerTool, ExtractNeverFollowsALinkInTheTargetFolder) {
+  namespace fs = std::filesystem;
+  fs::create_directories(root / "in/sub");
+  fs::create_directories(root / "in/link");
+  std::ofstream(root / "in/sub/x.txt") << "x";
+  std::ofstream(root / "in/link/y.txt") << "y";
+  std::ofstream(root / "in/file.txt") << "new";
+  std::ofstream(root / "in/fine.txt") << "fine";
+  ASSERT_EQ(RunTool("pack " + Quote(Path("in")) + " " + Quote(Path("data.dat")), Path("log")), 0);
+
+  fs::create_directories(root / "victim");
+  std::ofstream(root / "victim/file.txt") << "kept";
+  fs::create_directories(root / "out");
+  fs::create_directory_symlink(root / "victim", root / "out/sub");
+  fs::create_directory_symlink(root / "victim", root / "out/LINK");
+  fs::create_symlink(root / "victim/file.txt", root / "out/file.txt");
+
+  EXPECT_EQ(RunTool("extract " + Quote(Path("data.dat")) + " " + Quote(Path("out")), Path("log")), 1);
+  const std::string log = ReadLog(Path("log"));
+  for (const std::string& expected :
+       {"entry sub/x.txt is not extracted: " + Path("out/sub") + " is a symbolic link",
+        "entry link/y.txt is not extracted: " + Path("out/LINK") + " is a symbolic link",
+        "entry file.txt is not extracted: " + Path("out/file.txt") + " is a symbolic link"})
+    EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "victim"), fs::directory_iterator()), 1);
+  EXPECT_EQ(ReadLog(Path("victim/file.txt")), "kept");
+  EXPECT_EQ(ReadLog(Path("out/fine.txt")), "fine");
+}
+
+TEST_F(PackerTool, ListShowsControlCharactersEscaped) {
+  std::filesystem::create_directories(root / "in");
+  std::ofstream(root / "in" / "bell\a\x1b[2J\tname.txt") << "a";
+  ASSERT_EQ(RunTool("pack " + Quote(Path("in")) + " " + Quote(Path("data.dat")), Path("log")), 0);
+  ASSERT_EQ(RunTool("list " + Quote(Path("data.dat")), Path("list")), 0);
+  EXPECT_EQ(ReadLog(Path("list")).substr(0, 30), "bell\\x07\\x1B[2J\\x09name.txt\t1\t");
 }

@@ -332,7 +332,7 @@ TEST_F(UserContentTest, AsynchronousGetAndDownloadPostTheirMessage) {
   s->Release();
 }
 
-TEST_F(UserContentTest, ReleasingTheServiceCancelsItsDownloadAndKeepsWhatArrived) {
+TEST_F(UserContentTest, ReleasingTheServiceCancelsItsDownloadAndDropsWhatArrived) {
   UseRealInstaller();
   IVLUserContentService* s = NewService();
   ASSERT_EQ(Get(s), S_OK);
@@ -348,13 +348,9 @@ TEST_F(UserContentTest, ReleasingTheServiceCancelsItsDownloadAndKeepsWhatArrived
   s->Release();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_FALSE(WaitForMessage(std::chrono::milliseconds(200)));
-  // The cancelled download stays for a later run to replace; the log goes.
-  // (The folder is the built library's, named with that module's token.)
-  const Strings left = FilesBelow(temp.Path());
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].rfind("vlmsvc-", 0), 0u) << left[0];
-  EXPECT_NE(left[0].find("-7/level2.zip"), std::string::npos) << left[0];
-  EXPECT_EQ(ReadText(temp.Path() + left[0]), std::string(500, 'd'));
+  // The half that arrived is dropped, never left as a half-written file
+  // (nor as a temporary one); the log goes too.
+  EXPECT_EQ(FilesBelow(temp.Path()), Strings{});
   EXPECT_EQ(FilesBelow(ItemFolder(7)), Strings{});
 }
 
