@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/XMLParser.h"
 #include "game/level/Cake.h"
+#include "game/level/ItemAttributes.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/resources/ResourceIds.h"
 
@@ -16,8 +17,7 @@ void DisplayCase::Read(const Zuvi::XMLItem& item) {
   ReadCommon(item);
   ReadGlobalRect(item);
   ReadMainGroup(item);
-  auto front = item.attributeMap.find("main_sec_img");
-  if (front != item.attributeMap.end()) secondImage = ImageByName(front->second);
+  if (HasAttribute(item, "main_sec_img")) secondImage = ImageByName(Attribute(item, "main_sec_img"));
 }
 
 void DisplayCase::Draw(Zuvi::Graphics& g, int offsetX, int offsetY, float scaleX, float scaleY) {

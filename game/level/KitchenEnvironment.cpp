@@ -1,7 +1,6 @@
 #include "game/level/KitchenEnvironment.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "framework/graphics/Graphics.h"
@@ -15,6 +14,7 @@
 #include "game/level/Decoration.h"
 #include "game/level/DisplayCase.h"
 #include "game/level/Froster.h"
+#include "game/level/ItemAttributes.h"
 #include "game/level/LevelUtils.h"
 #include "game/level/Shelf.h"
 #include "game/level/TVSet.h"
@@ -39,12 +39,6 @@ bool HoldsPoint(const KitchenElement& e, float x, float y) {
 // A button or slot placed at its element's global position.
 bool HoldsPoint(const KitchenElement& e, const Form& button, float x, float y) {
   return PointInRect(e.xGlobal + button.x, e.yGlobal + button.y, button.width, button.height, x, y);
-}
-
-Form* ButtonAt(const KitchenElement& e, float x, float y) {
-  for (Form* button : e.options)
-    if (HoldsPoint(e, *button, x, y)) return button;
-  return nullptr;
 }
 
 bool HasPart(const CakeCatalogue& catalogue, CakeLayerKind kind, int id) {
@@ -125,10 +119,6 @@ bool KitchenEnvironment::Load(const std::string& path, bool registerParts) {
   Zuvi::XMLParser parser;
   parser.OpenText(text);
   Zuvi::XMLItem item;
-  auto number = [&item](const char* name) {
-    auto it = item.attributeMap.find(name);
-    return it == item.attributeMap.end() ? 0 : std::atoi(it->second.c_str());
-  };
   // The offer kind of a button that offers nothing.
   constexpr auto kNoOffer = KitchenElementKind::TVSet;
   while (parser.ReadNext(item)) {
@@ -137,10 +127,9 @@ bool KitchenEnvironment::Load(const std::string& path, bool registerParts) {
     const std::string& name = item.value;
     if (section == "RenderBackground" && name == "Image") {
       auto background = std::make_unique<BackgroundImage>();
-      auto img = item.attributeMap.find("img");
-      background->image = ImageByName(img == item.attributeMap.end() ? "" : img->second);
-      background->x = number("x");
-      background->y = number("y");
+      background->image = ImageByName(Attribute(item, "img"));
+      background->x = IntAttribute(item, "x");
+      background->y = IntAttribute(item, "y");
       backgrounds.push_back(std::move(background));
     } else if (section == "RenderBackground/Image" && name == "ImageAnimation") {
       ReadImageAnimation(item);
@@ -251,10 +240,10 @@ KitchenElement* KitchenEnvironment::ElementAt(float x, float y) {
 Form* KitchenEnvironment::OptionAt(float x, float y) {
   for (const auto& e : elements) {
     if (HoldsPoint(*e, x, y) && e->cake) {
-      if (Form* button = ButtonAt(*e, x, y)) return button;
+      if (Form* button = e->ButtonAt(x, y)) return button;
     } else if ((e->kind == KitchenElementKind::CookieOven || e->kind == KitchenElementKind::DisplayCase) &&
                HoldsPoint(*e, x, y)) {
-      if (Form* slot = ButtonAt(*e, x, y)) return slot;
+      if (Form* slot = e->ButtonAt(x, y)) return slot;
     }
   }
   return nullptr;
@@ -263,7 +252,7 @@ Form* KitchenEnvironment::OptionAt(float x, float y) {
 bool KitchenEnvironment::ApplyOptionAt(float x, float y) {
   for (const auto& e : elements) {
     if (!HoldsPoint(*e, x, y) || !e->cake) continue;
-    Form* button = ButtonAt(*e, x, y);
+    Form* button = e->ButtonAt(x, y);
     if (!button) continue;
     if (catalogue) e->ApplyPart(button->id, *catalogue);
     return true;

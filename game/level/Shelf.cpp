@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "framework/resources/XMLParser.h"
+#include "game/level/ItemAttributes.h"
 
 Shelf* Shelf::Create(const Zuvi::XMLItem& item) {
   auto* shelf = new Shelf();
@@ -12,8 +13,7 @@ Shelf* Shelf::Create(const Zuvi::XMLItem& item) {
   shelf->mainY = shelf->yGlobal;
   shelf->mainWidth = shelf->widthGlobal;
   shelf->mainHeight = shelf->heightGlobal;
-  auto point = item.attributeMap.find("cake_pt");
-  std::tie(shelf->cakeX, shelf->cakeY) = ParsePoint(point == item.attributeMap.end() ? "" : point->second);
+  std::tie(shelf->cakeX, shelf->cakeY) = ParsePoint(Attribute(item, "cake_pt"));
   return shelf;
 }
 

@@ -1,7 +1,6 @@
 #include "game/level/TVSet.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 #include "framework/app/StringHelpers.h"
@@ -10,6 +9,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/XMLParser.h"
+#include "game/level/ItemAttributes.h"
 #include "game/level/LevelUtils.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/resources/ResourceIds.h"
@@ -38,13 +38,9 @@ void TVSet::Read(const Zuvi::XMLItem& item) {
   ReadGlobalRect(item);
   ReadMainGroup(item);
   ReadCakePoint(item);
-  auto noise = item.attributeMap.find("noise_img");
-  if (noise != item.attributeMap.end()) secondImage = ImageByName(noise->second);
-  auto rows = item.attributeMap.find("noise_anim_count");
-  if (rows != item.attributeMap.end() && secondImage) {
-    const int count = std::atoi(rows->second.c_str());
-    if (count >= 1) secondImage->mNumRows = count;
-  }
+  if (HasAttribute(item, "noise_img")) secondImage = ImageByName(Attribute(item, "noise_img"));
+  const int rows = IntAttribute(item, "noise_anim_count");
+  if (secondImage && rows >= 1) secondImage->mNumRows = rows;
 }
 
 Form* TVSet::Channel() const {

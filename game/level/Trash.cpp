@@ -1,12 +1,12 @@
 #include "game/level/Trash.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
 #include "game/level/CakeList.h"
+#include "game/level/ItemAttributes.h"
 
 Trash* Trash::Create(const Zuvi::XMLItem& item) {
   auto* trash = new Trash();
@@ -16,13 +16,9 @@ Trash* Trash::Create(const Zuvi::XMLItem& item) {
   trash->mainY = trash->yGlobal;
   trash->mainWidth = trash->widthGlobal;
   trash->mainHeight = trash->heightGlobal;
-  auto number = [&item](const char* name) {
-    auto it = item.attributeMap.find(name);
-    return it == item.attributeMap.end() ? 0 : std::atoi(it->second.c_str());
-  };
   // The lid strip's grid belongs to the shared image; a missing count keeps
   // the grid it has.
-  const int columns = number("wc"), rows = number("hc");
+  const int columns = IntAttribute(item, "wc"), rows = IntAttribute(item, "hc");
   if (trash->mainImage) {
     if (columns >= 1) trash->mainImage->mNumCols = columns;
     if (rows >= 1) trash->mainImage->mNumRows = rows;
