@@ -44,39 +44,37 @@ Zuvi::XMLItem StartTag(const TiXmlElement& definition) {
   return item;
 }
 
+// The definition kind of an element's class; none for the classes that no
+// upgrade reads (the trash and the shelves).
+const char* DefinitionKind(KitchenElementKind kind) {
+  switch (kind) {
+    case KitchenElementKind::Froster: return "Froster";
+    case KitchenElementKind::Decoration: return "Decoration";
+    case KitchenElementKind::CookieOven: return "CookieOven";
+    case KitchenElementKind::CakeOven: return "CakeOven";
+    case KitchenElementKind::DisplayCase: return "DisplayCase";
+    case KitchenElementKind::TVSet: return "TVSet";
+    case KitchenElementKind::Trash:
+    case KitchenElementKind::Shelf: break;
+  }
+  return "";
+}
+
 // Reads the definition over the element when it is of the element's own
 // class; false otherwise.
 bool ReadOver(KitchenElement& target, const std::string& kind, const Zuvi::XMLItem& tag) {
+  if (kind.empty() || kind != DefinitionKind(target.kind)) return false;
   switch (target.kind) {
-    case KitchenElementKind::Froster:
-      if (kind != "Froster") return false;
-      static_cast<Froster&>(target).Read(tag);
-      return true;
-    case KitchenElementKind::Decoration:
-      if (kind != "Decoration") return false;
-      static_cast<Decoration&>(target).Read(tag);
-      return true;
-    case KitchenElementKind::CookieOven:
-      if (kind != "CookieOven") return false;
-      static_cast<CookieOven&>(target).Read(tag);
-      return true;
-    case KitchenElementKind::CakeOven:
-      if (kind != "CakeOven") return false;
-      static_cast<CakeOven&>(target).Read(tag);
-      return true;
-    case KitchenElementKind::DisplayCase:
-      if (kind != "DisplayCase") return false;
-      static_cast<DisplayCase&>(target).Read(tag);
-      return true;
-    case KitchenElementKind::TVSet:
-      if (kind != "TVSet") return false;
-      static_cast<TVSet&>(target).Read(tag);
-      return true;
+    case KitchenElementKind::Froster: static_cast<Froster&>(target).Read(tag); break;
+    case KitchenElementKind::Decoration: static_cast<Decoration&>(target).Read(tag); break;
+    case KitchenElementKind::CookieOven: static_cast<CookieOven&>(target).Read(tag); break;
+    case KitchenElementKind::CakeOven: static_cast<CakeOven&>(target).Read(tag); break;
+    case KitchenElementKind::DisplayCase: static_cast<DisplayCase&>(target).Read(tag); break;
+    case KitchenElementKind::TVSet: static_cast<TVSet&>(target).Read(tag); break;
     case KitchenElementKind::Trash:
-    case KitchenElementKind::Shelf:
-      break;
+    case KitchenElementKind::Shelf: return false;
   }
-  return false;
+  return true;
 }
 
 void Log(const std::string& text) { Platform::OutputDebugText("Upgrades: " + text + "\n"); }

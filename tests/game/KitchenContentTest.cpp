@@ -7,18 +7,14 @@
 // kitchen as the career starts and the last day's with every upgrade bought.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "GameCakesFixture.h"
 #include "GameTestKit.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/resources/ImageLib.h"
 #include "game/level/CakeCatalogue.h"
 #include "game/level/CakeList.h"
 #include "game/level/KitchenEnvironment.h"
@@ -28,26 +24,17 @@
 
 namespace {
 
-class GameKitchens : public GameFolderTest {
+class GameKitchens : public GameCakesTest {
  protected:
   void SetUp() override {
-    GameFolderTest::SetUp();
-    LinkAllContainers();
-    app = std::make_unique<GameTest::TestGameApp>();
-    app->Init();
-    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
-    app->LoaderBody();
-    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
+    GameCakesTest::SetUp();
     ASSERT_TRUE(app->career.LoadLevels("MainConfig/levels_career.xml"));
     ASSERT_EQ(app->career.levels.size(), 4u);
-    catalogue.owner = app.get();
-    ASSERT_TRUE(catalogue.Load("MainConfig/cakes.xml")) << catalogue.loadError;
     Platform::SetDebugOutputHook([this](const std::string& text) { log.push_back(text); });
   }
   void TearDown() override {
     Platform::SetDebugOutputHook(nullptr);
-    app.reset();
-    GameFolderTest::TearDown();
+    GameCakesTest::TearDown();
   }
 
   // The level's theme bound and the kitchen of its sub-level loaded as the
@@ -76,8 +63,6 @@ class GameKitchens : public GameFolderTest {
     return all;
   }
 
-  std::unique_ptr<GameTest::TestGameApp> app;
-  CakeCatalogue catalogue;
   std::vector<std::string> log;
 };
 
@@ -121,13 +106,6 @@ TEST_F(GameKitchens, EveryKitchenAndUpgradeFileReadsWithItsNamesAndNodes) {
   }
 }
 
-std::string ShotsDir() {
-  const char* dir = std::getenv("SHOTS_DIR");
-  std::string path = dir && *dir ? dir : std::string(TEST_BINARY_DIR) + "/shots/kitchens";
-  std::filesystem::create_directories(path);
-  return path;
-}
-
 // Each theme's first day as the career starts (nothing bought) and its last
 // day with everything bought, drawn by the kitchen over the 800x600 board.
 TEST_F(GameKitchens, SheetOfEachThemesKitchen) {
@@ -157,14 +135,9 @@ TEST_F(GameKitchens, SheetOfEachThemesKitchen) {
       for (int i = 0; i < 800 * 600; ++i) bare += (bits[i] >> 24) == 0;
       EXPECT_EQ(bare, 0);
 
-      Zuvi::ImageLib::Image out;
-      out.width = 800;
-      out.height = 600;
-      out.pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * 800 * 600));
-      std::memcpy(out.pixels, bits, sizeof(uint32_t) * 800 * 600);
-      const std::string path = ShotsDir() + "/level" + std::to_string(level + 1) +
+      const std::string path = ShotsDir("kitchens") + "/level" + std::to_string(level + 1) +
                                (subLevel == 1 ? "-start.png" : "-full.png");
-      EXPECT_TRUE(Zuvi::ImageLib::WritePng(path, &out)) << path;
+      WriteSheet(board, path);
       cakes.Clear();
     }
   }
