@@ -97,13 +97,13 @@ void KitchenEnvironment::AddElement(KitchenElement* element) {
     backgrounds[static_cast<size_t>(layer)]->drawList.push_back(element);
 }
 
-void KitchenEnvironment::AddOption(Form* option, KitchenElementKind offerAs, bool registerParts) {
+void KitchenEnvironment::AddOption(Form* option, bool registerParts) {
   if (elements.empty()) {
     delete option;
     return;
   }
   elements.back()->options.push_back(option);
-  if (registerParts) Offer(offerAs, option->id);
+  if (registerParts) Offer(elements.back()->kind, option->id);
 }
 
 void KitchenEnvironment::ReadImageAnimation(const Zuvi::XMLItem& item) {
@@ -119,8 +119,6 @@ bool KitchenEnvironment::Load(const std::string& path, bool registerParts) {
   Zuvi::XMLParser parser;
   parser.OpenText(text);
   Zuvi::XMLItem item;
-  // The offer kind of a button that offers nothing.
-  constexpr auto kNoOffer = KitchenElementKind::TVSet;
   while (parser.ReadNext(item)) {
     if (item.type != Zuvi::XML_ITEM_START || item.sectionPath.empty()) continue;
     const std::string section = SectionBelowRoot(item.sectionPath);
@@ -136,15 +134,15 @@ bool KitchenEnvironment::Load(const std::string& path, bool registerParts) {
     } else if (section == "Frosters" && name == "Froster") {
       AddElement(Froster::Create(item));
     } else if (section == "Frosters/Froster" && name == "Form") {
-      AddOption(Form::Create(item), KitchenElementKind::Froster, registerParts);
+      AddOption(Form::Create(item), registerParts);
     } else if (section == "Decorations" && name == "Decoration") {
       AddElement(Decoration::Create(item));
     } else if (section == "Decorations/Decoration" && name == "Form") {
-      AddOption(Form::Create(item), KitchenElementKind::Decoration, registerParts);
+      AddOption(Form::Create(item), registerParts);
     } else if (section == "CakeOvens" && name == "CakeOven") {
       AddElement(CakeOven::Create(item));
     } else if (section == "CakeOvens/CakeOven" && name == "Form") {
-      AddOption(Form::Create(item), KitchenElementKind::CakeOven, registerParts);
+      AddOption(Form::Create(item), registerParts);
     } else if (section == "Shelfs" && name == "Shelf") {
       AddElement(Shelf::Create(item));
     } else if (section == "OtherStuff") {
@@ -157,9 +155,9 @@ bool KitchenEnvironment::Load(const std::string& path, bool registerParts) {
       else if (name == "TVSet")
         AddElement(TVSet::Create(item));
     } else if ((section == "OtherStuff/CookieOven" || section == "OtherStuff/DisplayCase") && name == "FormShelf") {
-      AddOption(FormShelf::Create(item), kNoOffer, false);
+      AddOption(FormShelf::Create(item), false);
     } else if (section == "OtherStuff/TVSet" && name == "Form") {
-      AddOption(Form::Create(item), kNoOffer, false);
+      AddOption(Form::Create(item), false);
     }
   }
   if (parser.HasFailed)

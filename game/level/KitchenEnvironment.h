@@ -141,11 +141,13 @@ class KitchenEnvironment {
  private:
   // Appends the element and puts it into its layer's draw list.
   void AddElement(KitchenElement* element);
-  // Appends a button or slot to the last element, offering its id by kind
-  // when registering.
-  void AddOption(Form* option, KitchenElementKind offerAs, bool registerParts);
-  // Offers a button's id by the kind of its element; an id the catalogue
-  // does not have is not offered (logged).
+  // Appends a button or slot to the last element (the one that encloses
+  // it); with offer, its id is offered by that element's kind.
+  void AddOption(Form* option, bool offer);
+  // Offers a button's id by the kind of its element (a cake oven's as a cake
+  // type, a froster's as a frosting, a decoration station's as a
+  // decoration; nothing for the others); an id the catalogue does not have
+  // is not offered (logged).
   void Offer(KitchenElementKind kind, int id);
   // The current career level's upgrades file; "error", which no file
   // carries, without an application or a current level.

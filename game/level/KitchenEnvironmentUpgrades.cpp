@@ -122,7 +122,8 @@ void KitchenEnvironment::ApplyLevelAddEnv(UpgradeEntry entry, bool registerParts
     if ((step ? std::atoi(step) : 0) > entry.step) continue;
     const std::string kind = definition->Value();
     if (kind == "Avatar") {
-      // The heroine's upgrades are read by the heroine.
+      // Not read here: the heroine's own reader of these definitions is
+      // still to come.
       if (!heroine) Log("\"" + entry.guid + "\" upgrades the heroine, and the kitchen has none; skipped");
       continue;
     }
