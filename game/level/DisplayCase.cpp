@@ -2,7 +2,6 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/XMLParser.h"
-#include "game/level/Cake.h"
 #include "game/level/ItemAttributes.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/resources/ResourceIds.h"
@@ -29,9 +28,8 @@ void DisplayCase::Draw(Zuvi::Graphics& g, int offsetX, int offsetY, float scaleX
   for (Form* option : options) {
     auto* slot = dynamic_cast<FormShelf*>(option);
     if (!slot || !slot->cake) continue;
-    slot->cake->x = static_cast<float>(xGlobal + slot->x + slot->width / 2);
-    slot->cake->y = static_cast<float>(yGlobal + slot->y + slot->height);
-    slot->cake->Draw(&g, 1.0f, 255.0f);
+    DrawCake(g, slot->cake, static_cast<float>(xGlobal + slot->x + slot->width / 2),
+             static_cast<float>(yGlobal + slot->y + slot->height), 255.0f);
   }
   // The front glass, 40 px above the case, covers the cakes.
   if (!BlinksOff())
