@@ -14,6 +14,7 @@
 #include "game/level/Decoration.h"
 #include "game/level/DisplayCase.h"
 #include "game/level/Froster.h"
+#include "game/level/Gnome.h"
 #include "game/level/ItemAttributes.h"
 #include "game/level/LevelUtils.h"
 #include "game/level/Shelf.h"
@@ -285,6 +286,12 @@ void KitchenEnvironment::ClearSelections() {
 
 void KitchenEnvironment::EnableAll() {
   for (const auto& e : elements) e->active = true;
+}
+
+KitchenElement* KitchenEnvironment::WalkTargetAt(float x, float y) {
+  for (const Gnome* gnome : gnomes)
+    if (gnome->HitTest(x, y)) return gnome->element;
+  return nullptr;
 }
 
 void KitchenEnvironment::PromoteCasesAndTrash() {

@@ -104,6 +104,9 @@ class KitchenEnvironment {
   void ReleaseOptionsAt(float x, float y);
   void ClearSelections();
   void EnableAll();
+  // The element carrying the first gathered gnome under the point; the
+  // board sends the heroine there.
+  KitchenElement* WalkTargetAt(float x, float y);
   // Moves the display cases and the trash to the front of the list, so that
   // they win where rectangles overlap.
   void PromoteCasesAndTrash();

@@ -17,6 +17,7 @@
 #include <tinyxml.h>
 
 #include "framework/resources/XMLParser.h"
+#include "game/level/Avatar.h"
 #include "game/level/CakeCatalogue.h"
 #include "game/level/CakeOven.h"
 #include "game/level/CookieOven.h"
@@ -122,9 +123,11 @@ void KitchenEnvironment::ApplyLevelAddEnv(UpgradeEntry entry, bool registerParts
     if ((step ? std::atoi(step) : 0) > entry.step) continue;
     const std::string kind = definition->Value();
     if (kind == "Avatar") {
-      // Not read here: the heroine's own reader of these definitions is
-      // still to come.
-      if (!heroine) Log("\"" + entry.guid + "\" upgrades the heroine, and the kitchen has none; skipped");
+      // The heroine's definitions fill the heroine; their forms go nowhere.
+      if (heroine)
+        heroine->ReadUpgrade(StartTag(*definition));
+      else
+        Log("\"" + entry.guid + "\" upgrades the heroine, and the kitchen has none; skipped");
       continue;
     }
     if (!target) {

@@ -12,6 +12,7 @@
 #include "KitchenTestKit.h"
 #include "game/level/Cake.h"
 #include "game/level/CakeList.h"
+#include "game/level/Gnome.h"
 #include "game/level/KitchenEnvironment.h"
 #include "game/level/TVSet.h"
 #include "game/resources/ResourceIds.h"
@@ -387,6 +388,23 @@ TEST_F(KitchenEnvironmentTest, UpdateGivesNewCakesTheirLayersAndHandsTheChannelO
   EXPECT_EQ(board.hearts[0], std::make_pair(0, std::string("cartoon")));
   EXPECT_TRUE(tv->pendingGuid.empty());
   oven->cake = nullptr;
+}
+
+TEST_F(KitchenEnvironmentTest, AGnomeUnderThePointSendsTheHeroineToItsMachine) {
+  AddProbe(K::CakeOven, 0, 0);  // no gnome on it
+  Probe* perched = AddProbe(K::Froster, 200, 0);
+  auto* gnome = new Gnome();  // the machine owns it
+  gnome->drawX = 210;
+  gnome->drawY = 20;
+  gnome->drawW = gnome->drawH = 30;
+  gnome->element = perched;
+  perched->gnome = gnome;
+  EXPECT_EQ(kitchen.WalkTargetAt(220.0f, 30.0f), nullptr) << "gathered by the update";
+  CakeList cakes;
+  kitchen.Update(0.01f, cakes);
+  EXPECT_EQ(kitchen.gnomes, std::vector<Gnome*>{gnome});
+  EXPECT_EQ(kitchen.WalkTargetAt(220.0f, 30.0f), perched);
+  EXPECT_EQ(kitchen.WalkTargetAt(5.0f, 5.0f), nullptr) << "a machine without a gnome is no walk target";
 }
 
 TEST_F(KitchenEnvironmentTest, DisplayedCakesAndCakesLeft) {

@@ -12,6 +12,7 @@
 
 #include "GameTestKit.h"
 #include "KitchenTestKit.h"
+#include "game/level/Avatar.h"
 #include "game/level/KitchenEnvironment.h"
 #include "game/resources/ResourceIds.h"
 
@@ -50,7 +51,8 @@ const char* kUpgrades = R"(<?xml version="1.0"?>
   <TVSet guid="tv" upgr_step="1" name="TV"><Form id="5" guid="news"/></TVSet>
   <DisplayCase guid="case" upgr_step="2"><FormShelf id="1" x="5"/></DisplayCase>
   <Trash guid="case" upgr_step="1"/>
-  <Avatar guid="posy" upgr_step="1" speed="5"/>
+  <Avatar guid="posy" upgr_step="1" speed="5" name="Sneakers"/>
+  <Avatar guid="posy" upgr_step="2" speed="6"><Form id="1"/></Avatar>
 </LevelAddEnv>
 <LevelAddEnv><CakeOven guid="oven" upgr_step="1" time="2"/></LevelAddEnv>
 )";
@@ -142,6 +144,22 @@ TEST_F(KitchenUpgradesTest, DefinitionsWithNothingToApplyToAreSkipped) {
   // The heroine's definitions need a heroine.
   kitchen.ApplyLevelAddEnv({"posy", 1}, false, document);
   EXPECT_TRUE(log.Has("the kitchen has none"));
+}
+
+TEST_F(KitchenUpgradesTest, HeroineDefinitionsFillTheKitchensHeroine) {
+  Avatar posy;
+  kitchen.heroine = &posy;
+  kitchen.ApplyLevelAddEnv({"posy", 1}, true, document);
+  EXPECT_EQ(posy.speed, 5.0f);
+  EXPECT_EQ(posy.upgradeLevel, 1);
+  EXPECT_EQ(posy.name, "Sneakers");
+  kitchen.ApplyLevelAddEnv({posy.guid, 2}, true, document);
+  EXPECT_EQ(posy.speed, 6.0f);
+  EXPECT_EQ(posy.upgradeLevel, 2);
+  EXPECT_EQ(posy.name, "Sneakers") << "step 2 names none";
+  // Her definition's form goes to no element and offers nothing.
+  EXPECT_EQ(Ids(ByGuid("oven")), (std::vector<int>{0, 1}));
+  EXPECT_EQ(catalogue.offeredCakeTypes, (std::vector<int32_t>{2, 0, 1}));
 }
 
 TEST_F(KitchenUpgradesTest, SlotsAreAddedEachTimeAndChannelsAreNotOffered) {
