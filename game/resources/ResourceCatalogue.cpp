@@ -53,6 +53,15 @@ Zuvi::Image* ImageByName(const std::string& name) {
   return static_cast<Zuvi::Image*>(GetResourceById(id));
 }
 
+int SoundByName(const std::string& name) {
+  ResourceId id = GetResourceIdByName(name.c_str());
+  if (!InRange(id) || gResourceTable[id].kind != ResourceKind::Sound) {
+    if (!name.empty()) Platform::OutputDebugText("No sound named '" + name + "' in the resource catalogue\n");
+    return -1;
+  }
+  return *static_cast<int*>(gResourceTable[id].global);
+}
+
 void ResourceIdMapCleanup() {
   delete gNameMap;
   gNameMap = nullptr;

@@ -48,3 +48,7 @@ bool BindResourceGroup(Zuvi::ResourceManager* manager, const ResourceId* ids, in
 // no image (logged to the debug output, unless the name is empty); so does
 // an image not loaded yet.
 Zuvi::Image* ImageByName(const std::string& name);
+// The sound a data file names: the loaded sound id of the catalogue's sound
+// of that name; -1 (logged unless the name is empty) for a name the
+// catalogue does not know or one that names an image or a font.
+int SoundByName(const std::string& name);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameTestKit.h"
+#include "KitchenTestKit.h"
 #include "framework/resources/XMLParser.h"
 #include "game/level/ImageAnimation.h"
 #include "game/resources/ResourceCatalogue.h"
@@ -13,15 +14,7 @@
 
 namespace {
 
-// The start tag of one element.
-Zuvi::XMLItem Tag(const std::string& xml) {
-  Zuvi::XMLParser parser;
-  parser.OpenText(xml);
-  Zuvi::XMLItem item;
-  EXPECT_TRUE(parser.ReadNext(item));
-  EXPECT_EQ(item.type, Zuvi::XML_ITEM_START);
-  return item;
-}
+using KitchenTest::Tag;
 
 // An image standing in for IMAGE_CLOCK while a test runs.
 class ImageAnimationTest : public ::testing::Test {
