@@ -2,8 +2,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/resources/CxImage.h"
 #include "framework/resources/CxMemFile.h"
 #include "framework/resources/ImageLib.h"
+
+// Huge but valid pictures only cost time and memory; the parsers are what is
+// explored here.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Zuvi::SetMaxImagePixels(uint64_t(1) << 20);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Zuvi::CxMemFile file(const_cast<uint8_t*>(data), int(size));

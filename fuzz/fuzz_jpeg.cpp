@@ -5,6 +5,13 @@
 #include "framework/resources/CxImage.h"
 #include "framework/resources/CxMemFile.h"
 
+// Huge but valid pictures only cost time and memory; the parsers are what is
+// explored here.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Zuvi::SetMaxImagePixels(uint64_t(1) << 20);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t format : {uint32_t(1), uint32_t(Zuvi::CXIMAGE_FORMAT_UNKNOWN)}) {
     Zuvi::CxMemFile file(const_cast<uint8_t*>(data), int(size));

@@ -1,5 +1,6 @@
 #include "framework/resources/CxImage.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,14 @@
 #include "framework/resources/CxImagePNG.h"
 
 namespace Zuvi {
+
+namespace {
+std::atomic<uint64_t> gMaxImagePixels{kMaxImagePixels};
+}
+
+uint64_t MaxImagePixels() { return gMaxImagePixels.load(std::memory_order_relaxed); }
+
+void SetMaxImagePixels(uint64_t pixels) { gMaxImagePixels.store(pixels, std::memory_order_relaxed); }
 
 CxImage::CxImage(uint32_t format) { ResetInfo(format); }
 

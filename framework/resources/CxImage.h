@@ -42,6 +42,10 @@ struct CxImageInfo {
 
 // Pictures beyond this many pixels are refused, whatever a header claims.
 constexpr uint64_t kMaxImagePixels = uint64_t(1) << 26;
+// The limit in force (kMaxImagePixels unless lowered, as the fuzz harnesses
+// do so that they spend their time in the parsers, not on huge valid images).
+uint64_t MaxImagePixels();
+void SetMaxImagePixels(uint64_t pixels);
 
 class CxImage {
  public:

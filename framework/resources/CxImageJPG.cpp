@@ -88,7 +88,7 @@ bool ReadJpeg(JpegReadState& s) {
   // aside the whole picture's coefficients, however large the header says
   // it is.  Nothing scales the output, so these are the output sizes too.
   JDIMENSION width = s.cinfo.image_width, height = s.cinfo.image_height;
-  if (width == 0 || height == 0 || uint64_t(width) * height > kMaxImagePixels)
+  if (width == 0 || height == 0 || uint64_t(width) * height > MaxImagePixels())
     ERREXIT1(&s.cinfo, JERR_IMAGE_TOO_BIG, width > height ? width : height);
   jpeg_start_decompress(&s.cinfo);
   int components = s.cinfo.output_components;

@@ -52,7 +52,7 @@ bool ReadPng(PngReadState& s) {
   png_read_update_info(s.png, s.info);
   s.width = png_get_image_width(s.png, s.info);
   s.height = png_get_image_height(s.png, s.info);
-  if (s.width == 0 || s.height == 0 || uint64_t(s.width) * s.height > kMaxImagePixels)
+  if (s.width == 0 || s.height == 0 || uint64_t(s.width) * s.height > MaxImagePixels())
     png_error(s.png, "Image too large");
   if (png_get_rowbytes(s.png, s.info) != size_t(s.width) * 4) png_error(s.png, "Unsupported pixel format");
   s.pixels = static_cast<uint32_t*>(std::malloc(size_t(s.width) * s.height * 4));

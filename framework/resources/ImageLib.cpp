@@ -253,7 +253,7 @@ std::unique_ptr<Image> DecodeGif(CxFile* file) {
   if (file->Read(descriptor, 1, 9) != 9) return nullptr;
   int width = Le16(descriptor + 4), height = Le16(descriptor + 6);
   uint8_t packed = descriptor[8];
-  if (width == 0 || height == 0 || uint64_t(width) * height > kMaxImagePixels) return nullptr;
+  if (width == 0 || height == 0 || uint64_t(width) * height > MaxImagePixels()) return nullptr;
   const uint32_t* colours = global;
   if (packed & 0x80) {
     for (uint32_t& c : local) c = 0xFF000000u;

@@ -193,6 +193,24 @@ TEST(CxImage, JpegClaimingAHugePictureIsRefusedFirst) {
   EXPECT_STREQ(huge.GetLastError(), "Maximum supported image dimension is 65000 pixels");
 }
 
+// The pixel limit can be lowered (the fuzz harnesses do): a picture past it
+// is refused by both decoders, one at it still decodes.
+TEST(CxImage, ALoweredPixelLimitRefusesLargerPictures) {
+  auto png = fixtures::MakePng(3, 2, 8, PNG_COLOR_TYPE_GRAY, false, {{1, 2, 3}, {4, 5, 6}});
+  auto jpeg = fixtures::MakeJpeg(8, 8, 1, std::vector<uint8_t>(64, 100));
+  struct Case {
+    uint64_t limit;
+    bool pngDecodes, jpegDecodes;
+  } cases[] = {{5, false, false}, {6, true, false}, {64, true, true}, {kMaxImagePixels, true, true}};
+  for (const Case& c : cases) {
+    SetMaxImagePixels(c.limit);
+    CxImage image;
+    EXPECT_EQ(DecodeBytes(image, png, CXIMAGE_FORMAT_PNG), c.pngDecodes) << c.limit;
+    EXPECT_EQ(DecodeBytes(image, jpeg, CXIMAGE_FORMAT_JPG), c.jpegDecodes) << c.limit;
+  }
+  EXPECT_EQ(MaxImagePixels(), kMaxImagePixels);
+}
+
 TEST(CxImage, InfoDefaults) {
   CxImage image(CXIMAGE_FORMAT_PNG);
   EXPECT_EQ(image.GetInfo().format, 2u);
