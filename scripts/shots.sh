@@ -12,6 +12,9 @@
 # scale 0.5 (cakes-game.png), in $CAKE_SHOTS_DIR (default build/shots/cakes).
 # Then the heroine of level 1 in every facing, empty-handed and carrying a
 # cake (heroine.png), in $HEROINE_SHOTS_DIR (default build/shots/heroine).
+# Then the level HUD with one and four lives (the second with the goal
+# banner at full size and the clock gauge turned), the closing sign on its
+# way down and at the top edge, in $HUD_SHOTS_DIR (default build/shots/hud).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -19,6 +22,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 export SHOTS_DIR=${SHOTS_DIR:-$PWD/$BUILD_DIR/shots/game}
 CAKE_SHOTS_DIR=${CAKE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/cakes}
 HEROINE_SHOTS_DIR=${HEROINE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/heroine}
+HUD_SHOTS_DIR=${HUD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hud}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
@@ -36,4 +40,7 @@ SHOTS_DIR="$CAKE_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024
 mkdir -p "$HEROINE_SHOTS_DIR"
 SHOTS_DIR="$HEROINE_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
   "$BUILD_DIR/test_game" --gtest_filter='GameHeroine.Sheet*'
-ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png
+mkdir -p "$HUD_SHOTS_DIR"
+SHOTS_DIR="$HUD_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$BUILD_DIR/test_game" --gtest_filter='HudShots.*'
+ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png
