@@ -16,6 +16,9 @@
 # files: the first day as the career starts (levelN-start.png) and the last
 # day with every upgrade bought (levelN-full.png), in $KITCHEN_SHOTS_DIR
 # (default build/shots/kitchens).
+# Then the level HUD with one and four lives (the second with the goal
+# banner at full size and the clock gauge turned), the closing sign on its
+# way down and at the top edge, in $HUD_SHOTS_DIR (default build/shots/hud).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,6 +27,7 @@ export SHOTS_DIR=${SHOTS_DIR:-$PWD/$BUILD_DIR/shots/game}
 CAKE_SHOTS_DIR=${CAKE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/cakes}
 HEROINE_SHOTS_DIR=${HEROINE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/heroine}
 KITCHEN_SHOTS_DIR=${KITCHEN_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/kitchens}
+HUD_SHOTS_DIR=${HUD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hud}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
@@ -44,4 +48,7 @@ SHOTS_DIR="$HEROINE_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1
 mkdir -p "$KITCHEN_SHOTS_DIR"
 SHOTS_DIR="$KITCHEN_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
   "$BUILD_DIR/test_game" --gtest_filter='GameKitchens.Sheet*'
-ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png
+mkdir -p "$HUD_SHOTS_DIR"
+SHOTS_DIR="$HUD_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$BUILD_DIR/test_game" --gtest_filter='HudShots.*'
+ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png

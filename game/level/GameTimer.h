@@ -11,8 +11,9 @@
 #include <cstdint>
 
 namespace Zuvi {
+class Graphics;
 class Image;
-}
+}  // namespace Zuvi
 
 class GameTimer {
  public:
@@ -26,6 +27,14 @@ class GameTimer {
   float Step();
   // elapsed 0, running, counting from the active time now.
   void Restart();
+
+  // The clock gauge in the top right corner: the face, the needle turned
+  // once over the duration (upright while stopped) and, once the closing
+  // sign has started, the sign coming down as the gauge slides up.
+  void DrawClockGauge(Zuvi::Graphics* g);
+  // Starts the gauge's slide out of the screen: it moves up by its face
+  // height in the given time, advanced by each step.
+  void StartClosingSign(float seconds);
 
   float elapsed = 0.0f;
   float duration = 60.0f;

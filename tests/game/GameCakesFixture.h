@@ -19,24 +19,14 @@
 #include "game/level/Cake.h"
 #include "game/level/CakeCatalogue.h"
 
-class GameCakesTest : public GameFolderTest {
+class GameCakesTest : public StartedGameTest {
  protected:
   void SetUp() override {
-    GameFolderTest::SetUp();
-    LinkAllContainers();
-    app = std::make_unique<GameTest::TestGameApp>();
-    app->Init();
-    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
-    app->LoaderBody();
-    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
+    StartedGameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartApp(true));
     catalogue.owner = app.get();
     ASSERT_TRUE(catalogue.Load("MainConfig\\cakes.xml")) << catalogue.loadError;
   }
-  void TearDown() override {
-    app.reset();
-    GameFolderTest::TearDown();
-  }
-
   // One layer as the machines make it from a catalogue part, stacked on the
   // cake.
   static void AddPart(Cake& cake, CakeLayerKind kind, const CakePart& part, bool small) {
@@ -51,24 +41,5 @@ class GameCakesTest : public GameFolderTest {
     ASSERT_TRUE(cake.AddLayer(layer));
   }
 
-  // $SHOTS_DIR, else shots/<name> under the build folder; made when missing.
-  static std::string ShotsDir(const std::string& name) {
-    const char* dir = std::getenv("SHOTS_DIR");
-    std::string path = dir && *dir ? dir : std::string(TEST_BINARY_DIR) + "/shots/" + name;
-    std::filesystem::create_directories(path);
-    return path;
-  }
-
-  // Writes the sheet as a PNG file.
-  static void WriteSheet(Zuvi::MemoryImage& sheet, const std::string& path) {
-    Zuvi::ImageLib::Image out;
-    out.width = sheet.GetWidth();
-    out.height = sheet.GetHeight();
-    out.pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * out.width * out.height));
-    std::memcpy(out.pixels, sheet.GetBits(), sizeof(uint32_t) * out.width * out.height);
-    EXPECT_TRUE(Zuvi::ImageLib::WritePng(path, &out)) << path;
-  }
-
-  std::unique_ptr<GameTest::TestGameApp> app;
   CakeCatalogue catalogue;
 };

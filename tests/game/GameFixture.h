@@ -7,11 +7,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GameTestKit.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/resources/DataPack.h"
+#include "framework/resources/ImageLib.h"
 #include "game/resources/ResourceCatalogue.h"
 
 // Clears every image global of the resource catalogue for its lifetime: a
@@ -90,4 +95,44 @@ class GameFolderTest : public ::testing::Test {
     return v ? v : "";
   }
   std::string oldDir_, oldConfig_, oldData_;
+};
+
+// The game's built containers in the scratch folder and a test application
+// started on them (Init); StartApp(true) also runs the loader, so that the
+// title's groups are loaded and bound.
+class StartedGameTest : public GameFolderTest {
+ protected:
+  void StartApp(bool load) {
+    LinkAllContainers();
+    app = std::make_unique<GameTest::TestGameApp>();
+    app->Init();
+    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
+    if (!load) return;
+    app->LoaderBody();
+    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
+  }
+  void TearDown() override {
+    app.reset();
+    GameFolderTest::TearDown();
+  }
+
+  // $SHOTS_DIR, else shots/<name> under the build folder; made when missing.
+  static std::string ShotsDir(const std::string& name) {
+    const char* dir = std::getenv("SHOTS_DIR");
+    std::string path = dir && *dir ? dir : std::string(TEST_BINARY_DIR) + "/shots/" + name;
+    std::filesystem::create_directories(path);
+    return path;
+  }
+
+  // Writes the sheet as a PNG file.
+  static void WriteSheet(Zuvi::MemoryImage& sheet, const std::string& path) {
+    Zuvi::ImageLib::Image out;
+    out.width = sheet.GetWidth();
+    out.height = sheet.GetHeight();
+    out.pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * out.width * out.height));
+    std::memcpy(out.pixels, sheet.GetBits(), sizeof(uint32_t) * out.width * out.height);
+    EXPECT_TRUE(Zuvi::ImageLib::WritePng(path, &out)) << path;
+  }
+
+  std::unique_ptr<GameTest::TestGameApp> app;
 };

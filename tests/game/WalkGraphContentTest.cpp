@@ -13,20 +13,12 @@
 
 namespace {
 
-class GameWalkGraphs : public GameFolderTest {
+class GameWalkGraphs : public StartedGameTest {
  protected:
   void SetUp() override {
-    GameFolderTest::SetUp();
-    LinkAllContainers();
-    app = std::make_unique<GameTest::TestGameApp>();
-    app->Init();
-    ASSERT_TRUE(app->fatalErrors.empty()) << app->fatalErrors[0];
+    StartedGameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartApp(false));
   }
-  void TearDown() override {
-    app.reset();
-    GameFolderTest::TearDown();
-  }
-  std::unique_ptr<GameTest::TestGameApp> app;
 };
 
 TEST_F(GameWalkGraphs, EveryNodeOfEveryLevelIsReachedFromTheStartAndBack) {
