@@ -11,14 +11,17 @@
 #include <system_error>
 
 inline const std::string& FuzzScratchFolder() {
-  static const std::string folder = [] {
+  // Never destroyed: the exit handler that removes the folder runs after the
+  // static objects' destructors.
+  static const std::string* folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "bakewhirl-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
+    auto* made = new std::string(pattern);
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(FuzzScratchFolder(), ignored);
     });
-    return pattern;
+    return made;
   }();
-  return folder;
+  return *folder;
 }
