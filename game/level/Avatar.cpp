@@ -67,8 +67,7 @@ SegmentPlace Classify(float x, float y, const FloatPoint& p1, const FloatPoint& 
 
 bool Avatar::Load(const std::string& avatarFile, const std::string& walkGraphFile) {
   std::string text;
-  bool found = app ? app->ReadDataFile(avatarFile, text) : Platform::ReadWholeFile(avatarFile, text);
-  if (!found) {
+  if (!GameApp::ReadDataFile(app, avatarFile, text)) {
     Log(avatarFile, "not found");
     return false;
   }

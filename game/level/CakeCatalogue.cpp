@@ -1,12 +1,11 @@
 #include "game/level/CakeCatalogue.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "framework/resources/XMLParser.h"
 #include "game/resources/ResourceCatalogue.h"
+#include "game/level/ItemAttributes.h"
 #include "game/shell/GameApp.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -42,18 +41,15 @@ bool CakeCatalogue::Load(const std::string& fileName) {
   loadError.clear();
   std::string text;
   Zuvi::XMLParser parser;
-  if (!(owner ? owner->ReadDataFile(fileName, text) : Platform::ReadWholeFile(fileName, text))) {
+  if (!GameApp::ReadDataFile(owner, fileName, text)) {
     loadError = "Cannot read " + fileName;
     return false;
   }
   parser.OpenText(text);
 
   Zuvi::XMLItem item;
-  auto attribute = [&item](const char* name) {
-    auto it = item.attributeMap.find(name);
-    return it == item.attributeMap.end() ? std::string() : it->second;
-  };
-  auto number = [&attribute](const char* name) { return static_cast<int32_t>(std::atoi(attribute(name).c_str())); };
+  auto attribute = [&item](const char* name) { return Attribute(item, name); };
+  auto number = [&item](const char* name) { return static_cast<int32_t>(IntAttribute(item, name)); };
 
   while (parser.ReadNext(item)) {
     if (item.type != Zuvi::XML_ITEM_START) continue;

@@ -1,8 +1,8 @@
 #include "game/level/CareerData.h"
 
-#include <cstdlib>
 
 #include "framework/resources/XMLParser.h"
+#include "game/level/ItemAttributes.h"
 #include "game/shell/GameApp.h"
 
 namespace {
@@ -21,14 +21,6 @@ bool ReadStartTags(GameApp* app, const std::string& fileName, OnStart onStart) {
     if (item.type == Zuvi::XML_ITEM_START) onStart(item);
   return true;
 }
-
-const std::string& Attribute(const Zuvi::XMLItem& item, const char* name) {
-  static const std::string kEmpty;
-  auto it = item.attributeMap.find(name);
-  return it == item.attributeMap.end() ? kEmpty : it->second;
-}
-
-int IntAttribute(const Zuvi::XMLItem& item, const char* name) { return std::atoi(Attribute(item, name).c_str()); }
 
 }  // namespace
 

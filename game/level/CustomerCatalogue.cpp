@@ -3,7 +3,6 @@
 #include <tinyxml.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 
 #include "framework/graphics/Image.h"
@@ -37,7 +36,7 @@ const std::string* Present(const AttributeMap& attributes, const char* name) {
 }
 
 void SetInt(const AttributeMap& attributes, const char* name, int& field) {
-  if (const std::string* v = Present(attributes, name)) field = std::atoi(v->c_str());
+  if (const std::string* v = Present(attributes, name)) field = ParseInt(v->c_str());
 }
 
 void SetFloat(const AttributeMap& attributes, const char* name, float& field) {
@@ -64,7 +63,7 @@ void AppendExtraHearts(const std::string& text, ExtraHeartKind kind, std::vector
     ExtraHeartEntry entry;
     entry.kind = kind;
     entry.name = piece.substr(0, comma);
-    entry.hearts = comma == std::string::npos ? 0 : std::atoi(piece.c_str() + comma + 1);
+    entry.hearts = comma == std::string::npos ? 0 : ParseInt(piece.c_str() + comma + 1);
     out.push_back(entry);
   }
 }
@@ -74,7 +73,7 @@ void AppendFrames(const char* text, std::vector<int>& frames) {
   std::string piece;
   for (const char* p = text;; ++p) {
     if (*p == ',' || *p == '\0') {
-      if (!piece.empty()) frames.push_back(std::atoi(piece.c_str()));
+      if (!piece.empty()) frames.push_back(ParseInt(piece.c_str()));
       piece.clear();
       if (*p == '\0') break;
     } else {
@@ -168,7 +167,7 @@ void CustomerCatalogue::ReadHeartAnimation(const TiXmlElement& element) {
     if (*id == kIds[i]) slot = i;
   HeartAnimation& animation = hearts_.animations[slot];
   animation.image = ImageByName(*img);
-  int cels = std::atoi(count->c_str());
+  int cels = ParseInt(count->c_str());
   if (animation.image && cels >= 1) {
     animation.image->mNumCols = 1;
     animation.image->mNumRows = cels;
@@ -200,7 +199,7 @@ void CustomerCatalogue::ReadCustomer(const TiXmlElement& element) {
     } else if (name == "Message") {
       const char* xtime = child->Attribute("xtime");
       std::string when = xtime ? xtime : "";
-      type->messageTime = when == "atstart" ? -1 : when == "atserved" ? 0 : std::atoi(when.c_str());
+      type->messageTime = when == "atstart" ? -1 : when == "atserved" ? 0 : ParseInt(when.c_str());
     }
   }
   AttributeMap attributes = OwnAttributes(element);

@@ -1,9 +1,9 @@
 #include "game/level/ItemAttributes.h"
 
-#include <climits>
 #include <cstdlib>
 
 #include "framework/resources/XMLParser.h"
+#include "game/level/LevelUtils.h"
 
 std::string Attribute(const Zuvi::XMLItem& item, const char* name) {
   auto it = item.attributeMap.find(name);
@@ -12,12 +12,7 @@ std::string Attribute(const Zuvi::XMLItem& item, const char* name) {
 
 bool HasAttribute(const Zuvi::XMLItem& item, const char* name) { return item.attributeMap.count(name) != 0; }
 
-int IntAttribute(const Zuvi::XMLItem& item, const char* name) {
-  const long value = std::strtol(Attribute(item, name).c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
+int IntAttribute(const Zuvi::XMLItem& item, const char* name) { return ParseInt(Attribute(item, name)); }
 
 float FloatAttribute(const Zuvi::XMLItem& item, const char* name) {
   return std::strtof(Attribute(item, name).c_str(), nullptr);

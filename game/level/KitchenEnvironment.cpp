@@ -60,7 +60,7 @@ void AppendSlotCakes(const KitchenElement& e, std::vector<Cake*>& cakes) {
 KitchenEnvironment::~KitchenEnvironment() { Clear(); }
 
 bool KitchenEnvironment::ReadFile(const std::string& path, std::string& text) const {
-  return application ? application->ReadDataFile(path, text) : Platform::ReadWholeFile(path, text);
+  return GameApp::ReadDataFile(application, path, text);
 }
 
 void KitchenEnvironment::Offer(KitchenElementKind kind, int id) {

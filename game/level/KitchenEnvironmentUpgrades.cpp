@@ -11,7 +11,6 @@
 // file order, over the kitchen element with that guid (the last value read
 // wins); a Form replaces the buttons with its id, a FormShelf adds a slot.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include <tinyxml.h>
@@ -25,6 +24,7 @@
 #include "game/level/DisplayCase.h"
 #include "game/level/Froster.h"
 #include "game/level/KitchenEnvironment.h"
+#include "game/level/LevelUtils.h"
 #include "game/level/TVSet.h"
 #include "game/shell/GameApp.h"
 #include "platform/DebugOutput.h"
@@ -120,7 +120,7 @@ void KitchenEnvironment::ApplyLevelAddEnv(UpgradeEntry entry, bool registerParts
     const char* guid = definition->Attribute("guid");
     if (!guid || entry.guid != guid) continue;
     const char* step = definition->Attribute("upgr_step");
-    if ((step ? std::atoi(step) : 0) > entry.step) continue;
+    if ((step ? ParseInt(step) : 0) > entry.step) continue;
     const std::string kind = definition->Value();
     if (kind == "Avatar") {
       // The heroine's definitions fill the heroine; their forms go nowhere.

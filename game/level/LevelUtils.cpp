@@ -7,19 +7,12 @@
 
 #include "framework/app/ZuviAppBase.h"
 
-namespace {
-
-// The C library's decimal integer conversion (leading blanks, a sign, digits up
-// to the first other character, 0 without digits), saturated at the int range
-// where a bare atoi would be undefined.
-int ToInt(const std::string& text) {
+int ParseInt(const std::string& text) {
   const long value = std::strtol(text.c_str(), nullptr, 10);
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
 }
-
-}  // namespace
 
 bool PointInRect(int x, int y, int width, int height, float px, float py) {
   if (Zuvi::gZuviApp != nullptr && !Zuvi::gZuviApp->hasFocus) return false;
@@ -49,13 +42,13 @@ std::pair<float, float> ParsePair(std::string text) {
   std::string buffer;
   for (char c : text) {
     if (c == ',') {
-      pair.first = static_cast<float>(ToInt(buffer));
+      pair.first = static_cast<float>(ParseInt(buffer));
       buffer.clear();
     } else {
       buffer += c;
     }
   }
-  pair.second = static_cast<float>(ToInt(buffer));
+  pair.second = static_cast<float>(ParseInt(buffer));
   return pair;
 }
 
@@ -71,7 +64,7 @@ NamedNumber ParseNamedNumber(int tag, std::string text) {
       buffer += c;
     }
   }
-  record.number = ToInt(buffer);
+  record.number = ParseInt(buffer);
   return record;
 }
 
@@ -94,7 +87,7 @@ std::vector<int> ParseIntList(std::string text) {
   std::string buffer;
   for (char c : text) {
     if (c == ',') {
-      values.push_back(ToInt(buffer));
+      values.push_back(ParseInt(buffer));
       buffer.clear();
     } else {
       buffer += c;

@@ -27,6 +27,11 @@ float LerpRounded(float rangeStart, float rangeEnd, float valueAtStart, float va
 // 90 down, 180 left, 270 up; -1 for no movement.
 float AngleOf(float dx, float dy);
 
+// The C library's decimal integer conversion (leading blanks, a sign, the
+// digits up to the first other character, 0 without digits), saturated at
+// the int range where a bare atoi would be undefined.
+int ParseInt(const std::string& text);
+
 // "a,b" -> (a, b) with integer conversion; first is -1 without a comma.
 std::pair<float, float> ParsePair(std::string text);
 

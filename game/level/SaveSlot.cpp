@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <cstdlib>
 
 #include "framework/resources/DataPack.h"
 #include "game/level/LevelUtils.h"
@@ -12,7 +11,7 @@ namespace {
 
 int IntAttribute(const TiXmlElement& element, const char* name) {
   const char* value = element.Attribute(name);
-  return value ? std::atoi(value) : 0;
+  return value ? ParseInt(value) : 0;
 }
 
 std::string TextAttribute(const TiXmlElement& element, const char* name) {
@@ -120,6 +119,6 @@ UpgradeEntry ParseUpgradeEntry(const std::string& text) {
       collected += c;
     }
   }
-  entry.step = std::atoi(collected.c_str());
+  entry.step = ParseInt(collected.c_str());
   return entry;
 }

@@ -1,12 +1,11 @@
 #include "game/level/WalkGraph.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "framework/resources/XMLParser.h"
 #include "game/level/ItemAttributes.h"
+#include "game/level/LevelUtils.h"
 #include "game/shell/GameApp.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
@@ -15,13 +14,6 @@ namespace {
 
 void Log(const std::string& fileName, const std::string& text) {
   Platform::OutputDebugText("Walk graph " + fileName + ": " + text + "\n");
-}
-
-// A decimal integer (blanks, a sign, digits up to the first other character,
-// 0 without digits), saturated at the int range.
-int ToInt(const std::string& text) {
-  const long value = std::strtol(text.c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 // The node numbers of a connection's `data`: the pieces between commas;
@@ -33,7 +25,7 @@ std::vector<int> NodeList(const std::string& data) {
     size_t comma = data.find(',', start);
     if (comma == std::string::npos) comma = data.size();
     std::string piece = data.substr(start, comma - start);
-    if (piece.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(ToInt(piece));
+    if (piece.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(ParseInt(piece));
     start = comma + 1;
   }
   return out;
@@ -57,8 +49,7 @@ bool WalkGraph::Load(const std::string& fileName) {
     return false;
   }
   std::string text;
-  bool found = app ? app->ReadDataFile(fileName, text) : Platform::ReadWholeFile(fileName, text);
-  if (!found) return false;
+  if (!GameApp::ReadDataFile(app, fileName, text)) return false;
 
   Zuvi::XMLParser parser;
   parser.OpenText(text);
@@ -72,7 +63,7 @@ bool WalkGraph::Load(const std::string& fileName) {
     if (item.sectionPath.empty() && item.value == "Nodes") {
       sawNodes = true;
       std::string c = Attribute(item, "count");
-      if (!c.empty()) count = ToInt(c);
+      if (!c.empty()) count = ParseInt(c);
     } else if (item.sectionPath == "Nodes" && item.value == "Point") {
       rawPoints.push_back({IntAttribute(item, "id"),
                            {static_cast<float>(IntAttribute(item, "x")), static_cast<float>(IntAttribute(item, "y"))}});

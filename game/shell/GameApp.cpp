@@ -245,3 +245,7 @@ bool GameApp::ReadDataFile(const std::string& path, std::string& text) {
   }
   return Platform::ReadWholeFile(path, text);
 }
+
+bool GameApp::ReadDataFile(GameApp* app, const std::string& path, std::string& text) {
+  return app ? app->ReadDataFile(path, text) : Platform::ReadWholeFile(path, text);
+}

@@ -51,6 +51,9 @@ class GameApp : public Zuvi::ZuviAppBase {
   // else the plain file of that path ('\' or '/', any letter case); false
   // when neither exists.
   bool ReadDataFile(const std::string& path, std::string& text);
+  // The same for readers that may run without the application (tests): with
+  // none, only the plain file.
+  static bool ReadDataFile(GameApp* app, const std::string& path, std::string& text);
   // Takes a malloc'ed song block read from the music container: it is kept
   // until the music is unloaded at the end of the run.
   void KeepMusicBlock(char* block) { musicBlocks_.push_back(block); }
