@@ -39,16 +39,14 @@ mkdir -p "$work/config" "$work/share" "$work/grabs"
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" SDL_AUDIODRIVER=dummy \
   xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/shots-grab.sh "$BUILD_DIR/bakewhirl" "$work/grabs"
 python3 scripts/shots-pick.py "$work/grabs" "$SHOTS_DIR"
-mkdir -p "$CAKE_SHOTS_DIR"
-SHOTS_DIR="$CAKE_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
-  "$BUILD_DIR/test_game" --gtest_filter='GameCakes.Sheet*'
-mkdir -p "$HEROINE_SHOTS_DIR"
-SHOTS_DIR="$HEROINE_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
-  "$BUILD_DIR/test_game" --gtest_filter='GameHeroine.Sheet*'
-mkdir -p "$KITCHEN_SHOTS_DIR"
-SHOTS_DIR="$KITCHEN_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
-  "$BUILD_DIR/test_game" --gtest_filter='GameKitchens.Sheet*'
-mkdir -p "$HUD_SHOTS_DIR"
-SHOTS_DIR="$HUD_SHOTS_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
-  "$BUILD_DIR/test_game" --gtest_filter='HudShots.*'
+# sheet FOLDER FILTER: the game's tests matching FILTER draw their sheets into FOLDER.
+sheet() {
+  mkdir -p "$1"
+  SHOTS_DIR="$1" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$BUILD_DIR/test_game" --gtest_filter="$2"
+}
+sheet "$CAKE_SHOTS_DIR" 'GameCakes.Sheet*'
+sheet "$HEROINE_SHOTS_DIR" 'GameHeroine.Sheet*'
+sheet "$KITCHEN_SHOTS_DIR" 'GameKitchens.Sheet*'
+sheet "$HUD_SHOTS_DIR" 'HudShots.*'
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png
