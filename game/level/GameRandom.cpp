@@ -21,8 +21,6 @@ int GameRand() {
   return value < 0 ? 0 : value;
 }
 
-void SetGameRandSource(std::function<int()> source) { Source() = std::move(source); }
-
 ScopedGameRand::ScopedGameRand(std::initializer_list<int> values) : previous_(Source()) {
   auto list = std::make_shared<std::vector<int>>(values);
   auto next = std::make_shared<size_t>(0);

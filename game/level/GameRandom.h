@@ -5,12 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 // The next draw, 0 or above (the C runtime's generator unless replaced).
 int GameRand();
-
-// Replaces the source; an empty function restores the C runtime's generator.
-void SetGameRandSource(std::function<int()> source);
 
 // Replaces the source for the lifetime of the object: each draw takes the next
 // value of the list, cycling.
