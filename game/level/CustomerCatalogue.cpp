@@ -270,14 +270,16 @@ std::unique_ptr<Customer> CustomerCatalogue::CreateRandom() const {
   }
   const int typeId = percentages[chosen].typeId;
   if (typeId < 0 || typeId >= static_cast<int>(types.size())) return nullptr;
-  return std::make_unique<Customer>(*types[typeId]);
+  auto customer = std::make_unique<Customer>();
+  customer->CopyType(*types[typeId]);
+  return customer;
 }
 
 std::unique_ptr<Customer> CustomerCatalogue::CreateByGuid(int id) const {
   auto customer = std::make_unique<Customer>();
   if (id < 0) return customer;
   for (const auto& type : types)
-    if (type->id == id) *customer = *type;
+    if (type->id == id) customer->CopyType(*type);
   return customer;
 }
 

@@ -25,6 +25,8 @@ class CustomerCatalogue {
   GameApp* app = nullptr;
   std::vector<std::unique_ptr<Customer>> types;  // a type's id is its position
   std::vector<Share> percentages;
+  // The order rules of the schedule level being played.
+  std::vector<ScheduleCustomer> selectedEntries;
   std::vector<std::unique_ptr<Gnome>> gnomeTypes;
 
   // Reads the file (configuration container first, then the plain file).

@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace Zuvi {
+class Graphics;
 class Image;
-}
+}  // namespace Zuvi
 
 enum HeartAnimationKind { HEART_REST = 0, HEART_IN = 1, HEART_OUT = 2, HEART_FLY_IN = 3, HEART_FLY_OUT = 4 };
 
@@ -20,6 +21,17 @@ struct HeartAnimation {
 
 class HeartsRow {
  public:
+  // Fewer hearts: the last ones play their going-out animation (SOUND_POP
+  // once); more: new ones play their coming-in animation.
+  void SetShown(int n);
+  // Advances every animating entry; an ended in or fly-in becomes a resting
+  // heart, an ended out or fly-out leaves the row.
+  void Update(float dt);
+  // n > 0: n hearts fly in; n < 0: the last -n fly out.
+  void FlyHearts(int n);
+  // Each entry's cel left to right from (originX, originY).
+  void Draw(Zuvi::Graphics* g) const;
+
   struct Entry {
     Zuvi::Image* image = nullptr;
     int cel = 0;

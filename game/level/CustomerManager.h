@@ -1,0 +1,85 @@
+// The customers of one board: the queue they stand in, the schedule that
+// makes them arrive, the gnome raids the schedule orders, and the questions
+// the board's clicks ask of them.  The manager lives and dies with its board.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/level/Customer.h"
+#include "game/level/ScheduleLevel.h"
+
+class CakeCatalogue;
+class CustomerCatalogue;
+class GameApp;
+class MoneyCounter;
+
+namespace Zuvi {
+class Graphics;
+}
+
+class CustomerManager {
+ public:
+  CustomerManager();
+  ~CustomerManager();
+  CustomerManager(const CustomerManager&) = delete;
+  CustomerManager& operator=(const CustomerManager&) = delete;
+
+  // Replaces the queue's points with the file's "CustomerPath" (configuration
+  // container first, then the plain file).  True; an unreadable file leaves
+  // no points (logged).
+  bool LoadPath(const std::string& fileName);
+  // Appends the file's schedule levels.  True; an unreadable file adds none
+  // (logged).
+  bool LoadSchedule(const std::string& fileName);
+  // Makes the schedule level with that id the one played: its shares and
+  // order rules go to the catalogue, its first timed arrival and gnome raid
+  // are waited for.  An id of no level selects nothing (logged).
+  void SelectSchedule(int levelId);
+  // Selects the last schedule level begun by that time; the time the next
+  // one begins, -1 when none follows.
+  float SelectScheduleByTime(float time);
+
+  // One board update: the customers, their leaving and walking out, the
+  // arrivals and the gnomes.  Returns (customers lost, money lost).
+  std::pair<float, float> Update(float dt, const CakeCatalogue& cakes, MoneyCounter* money);
+  // A customer of the type (-1: drawn from the shares) with the order rules
+  // of the catalogue's selected entries.
+  void AddCustomer(const CakeCatalogue& cakes, int typeId);
+  // A customer of the type with a copy of the entry's order rules.
+  void AddScheduledCustomer(const CakeCatalogue& cakes, int typeId, const ScheduleCustomer& entry);
+  // Hearts to every customer whose extras name this TV channel or message.
+  void AwardHearts(ExtraHeartKind kind, const std::string& name);
+
+  // Places the customers on the queue, then draws them back to front.
+  void DrawAll(Zuvi::Graphics* g);
+  void PlaceOnPath();
+
+  // Marks and returns the first customer under the point; none clears all.
+  Customer* HoverAt(float px, float py);
+  // The first served customer whose payment lies under the point.
+  Customer* CustomerAt(float px, float py);
+  // The customer a click with the carried item (a cake, a cookie, or none)
+  // is meant for; a wrong cake makes its bubble blink and the search go on.
+  Customer* CustomerTakingItemAt(Cake* item, float px, float py);
+
+  // Whether the selected schedule level still has timed arrivals to come.
+  bool TimedArrivalsLeft() const;
+
+  std::vector<CustomerPathPoint> pathPoints;
+  std::vector<std::unique_ptr<Customer>> customers;  // the list order is the queue
+  CustomerCatalogue* catalogue = nullptr;  // not owned
+  std::vector<ScheduleLevel> levels;
+  float arrivalTimer = 0.0f;
+  float nextArrival = 0.0f;
+  bool arrivalsOn = false;
+  int levelIndex = 0;
+  GameApp* app = nullptr;  // not owned
+  bool gnomesOn = false;
+  int pendingGnomes[9] = {};  // by kitchen element kind (1..8)
+  float gnomeTimer = 0.0f;
+  float nextGnome = 0.0f;
+  int timeSum = 0;  // used while reading the schedule file
+};
