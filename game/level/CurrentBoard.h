@@ -7,6 +7,7 @@
 #include <string>
 
 class CakeList;
+class CustomerManager;
 class KitchenEnvironment;
 class MoneyCounter;
 
@@ -28,6 +29,11 @@ class CurrentBoard {
   // extra named by guid (a TV channel's, or a customer's message).
   // kind is an ExtraHeartKind: 0 a TV channel, 1 a customer's message.
   virtual void AwardHearts(int kind, const std::string& guid) = 0;
+  // The board's customers; none on a board without them.
+  virtual CustomerManager* Customers() = 0;
+  // Handles the last mouse position again, so that hover highlights take in
+  // what has just arrived (a customer, a gnome).
+  virtual void RepeatMouseMove() = 0;
 
   // The board in play, or none.
   static CurrentBoard* Get();

@@ -30,6 +30,8 @@ class FakeBoard : public CurrentBoard {
   // Set kitchen before anything asks for it.
   KitchenEnvironment& Kitchen() override { return *kitchen; }
   void AwardHearts(int kind, const std::string& guid) override { hearts.emplace_back(kind, guid); }
+  CustomerManager* Customers() override { return customers; }
+  void RepeatMouseMove() override { ++mouseMoves; }
 
   bool blink = false;
   MoneyCounter money;
@@ -38,6 +40,8 @@ class FakeBoard : public CurrentBoard {
   CakeList cakes;
   KitchenEnvironment* kitchen = nullptr;
   std::vector<std::pair<int, std::string>> hearts;  // (kind, guid) per award
+  CustomerManager* customers = nullptr;  // set before anything asks for it
+  int mouseMoves = 0;  // RepeatMouseMove calls
 
  private:
   CurrentBoard* previous_;
