@@ -35,7 +35,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True      # nothing but pictures beside the generator
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
 import drawkit as K  # noqa: E402
 from drawkit import fmt, st, HL, OUT  # noqa: E402
 
@@ -1037,14 +1037,14 @@ def build(svg_dir, rows):
             png = os.path.join(HERE, fname + ".png")
             fr = frames()
             K.render(strip_svg(cls, fr), png, svg_dir)
-            rows.add(fid, AREA + fname + ".png", len(fr), 1)
+            rows.add(fid, "Game", fname + ".png", len(fr), 1)
             made.append((fid, png, len(fr)))
     for rid, fname, svg in (("IMAGE_CUST_PUFF_HAPPY", "puff_happy", puff_svg("happy")),
                             ("IMAGE_CUST_PUFF_ANGRY", "puff_angry", puff_svg("angry")),
                             ("IMAGE_MONEY_PUFF", "money_puff", money_puff_svg())):
         png = os.path.join(HERE, fname + ".png")
         K.render(svg, png, svg_dir)
-        rows.add(rid, AREA + fname + ".png", 5, 1)
+        rows.add(rid, "Game", fname + ".png", 5, 1)
         made.append((rid, png, 5))
     return made
 
@@ -1084,7 +1084,7 @@ def make_sheet(made, path, svg_dir):
 
 
 def build_all(svg_dir):
-    rows = K.Rows(os.path.join(HERE, "resources-rows.tsv"))
+    rows = K.Rows(os.path.join(HERE, "resources-rows.tsv"), AREA)
     made = build(svg_dir, rows)
     rows.write()
     return made

@@ -47,7 +47,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.dirname(HERE)
 sys.dont_write_bytecode = True      # nothing but pictures beside the generators
-sys.path.insert(0, os.path.join(IMAGES, "customers"))
+sys.path.insert(0, IMAGES)
 sys.path.insert(0, os.path.dirname(IMAGES))
 import drawkit as K  # noqa: E402
 from drawkit import fmt, st, HL, OUT  # noqa: E402
@@ -285,7 +285,7 @@ def money_svg(flash):
     svg = K.Svg(40, 40)
     out = []
     if flash:
-        out.append('<circle cx="20" cy="21" r="19" fill="%s"/>' % svg.radial("#FFF6C8", 0.95, 0.0))
+        out.append('<circle cx="20" cy="21" r="19" fill="%s"/>' % svg.radial("#FFF6C8", "#FFF6C8", 0.95, 0.0))
     note = svg.grad(("#D8F5C8", "#9ED888"))
     out.append('<g transform="rotate(-14 20 20)"><rect x="5" y="9" width="28" height="17" rx="3" fill="%s" %s/>'
                '<circle cx="19" cy="17.5" r="4.5" fill="none" stroke="%s" stroke-width="1.4"/>'
@@ -464,12 +464,12 @@ PICTURES = [
 
 
 def build(svg_dir):
-    rows = K.Rows(os.path.join(HERE, "resources-rows.tsv"))
+    rows = K.Rows(os.path.join(HERE, "resources-rows.tsv"), AREA)
     made = []
     for rid, name, make, r, c in PICTURES:
         png = os.path.join(HERE, name + ".png")
         K.render(make(), png, svg_dir)
-        rows.add(rid, AREA + name + ".png", r, c)
+        rows.add(rid, "Game", name + ".png", r, c)
         made.append((rid, png, r, c))
     rows.write()
     return made

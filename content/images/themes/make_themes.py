@@ -25,9 +25,9 @@ import sys
 
 sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kitchen"))
-import artkit as K  # noqa: E402
-from artkit import Svg, fmt, st, HL  # noqa: E402
+sys.path.insert(0, os.path.dirname(HERE))
+import drawkit as K  # noqa: E402
+from drawkit import Svg, fmt, st, HL  # noqa: E402
 
 ROWS = K.Rows(os.path.join(HERE, "resources-rows.tsv"), "themes/")
 MADE = []

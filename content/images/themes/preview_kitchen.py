@@ -15,8 +15,8 @@ import sys
 sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.dirname(HERE)
-sys.path.insert(0, os.path.join(IMAGES, "kitchen"))
-import artkit as K  # noqa: E402
+sys.path.insert(0, IMAGES)
+import drawkit as K  # noqa: E402
 
 
 def img(folder, name):

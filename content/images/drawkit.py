@@ -1,4 +1,5 @@
-"""Small drawing kit shared by the kitchen, heroine and theme generators.
+"""Small drawing kit shared by the picture generators (kitchen, heroine,
+themes, customers, HUD).
 
 Pictures are built as SVG text with the house look (dark chocolate outline,
 round joins, top-to-bottom gradients, white highlights at 55 %), rendered by
@@ -26,6 +27,9 @@ BLUE = ("#C9CCF6", "#9FA4E8")
 LEMON = ("#FFF2A8", "#F6DC6A")
 WOOD = ("#D9A066", "#B97A45")
 METAL = ("#DCE6EE", "#A9B8C4")
+WHITE = ("#FFFFFF", "#E6EDF2")
+GOLD = ("#FFE78A", "#F2B93B")
+HEART = ("#FF8A9A", "#E8474C")
 TILE = "#EAF4F7"
 BERRY = "#E8474C"
 LEAF = "#6DBE5B"
@@ -38,6 +42,10 @@ def fmt(v):
 def st(width):
     return ('stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"'
             % (OUT, fmt(width)))
+
+
+def pts(points):
+    return " ".join("%s,%s" % (fmt(x), fmt(y)) for x, y in points)
 
 
 class Svg:
@@ -97,6 +105,43 @@ class Svg:
                 % (self.w, self.h, self.w, self.h, "".join(self.defs), "\n".join(self.body)))
 
 
+def heart(x, y, s, fill, sw):
+    """A heart about 2 s wide centred on (x, y), outlined sw wide."""
+    k = s / 10.0
+    return ('<path transform="translate(%s %s) scale(%s)" d="M0 8 C-6 3 -11 -1 -11 -5 C-11 -9 -8 -11 -5 -11 '
+            'C-3 -11 -1 -10 0 -8 C1 -10 3 -11 5 -11 C8 -11 11 -9 11 -5 C11 -1 6 3 0 8 Z" fill="%s" %s/>'
+            % (fmt(x), fmt(y), fmt(k), fill, st(sw / k)))
+
+
+def star(x, y, r, fill, sw, inner=0.5, rot=0.0):
+    """A five-pointed star with slightly rounded points."""
+    import math
+    p = []
+    for i in range(10):
+        a = math.radians(rot) - math.pi / 2 + i * math.pi / 5
+        rr = r if i % 2 == 0 else r * inner
+        p.append((x + rr * math.cos(a), y + rr * math.sin(a)))
+    return '<polygon points="%s" fill="%s" %s/>' % (pts(p), fill, st(sw))
+
+
+def clipped(svg, w, h, body):
+    """body cut to the cell (0, 0, w, h), so that nothing spills into the
+    next cell of a strip."""
+    cid = svg.uid("k")
+    svg.defs.append('<clipPath id="%s"><rect width="%d" height="%d"/></clipPath>' % (cid, w, h))
+    return '<g clip-path="url(#%s)">%s</g>' % (cid, body)
+
+
+def mid(pair):
+    """The colour halfway between a pair's light and deep tone."""
+    a, b = pair
+    return "#" + "".join("%02X" % ((int(a[i:i + 2], 16) + int(b[i:i + 2], 16)) // 2) for i in (1, 3, 5))
+
+
+def darker(colour, f=0.7):
+    return "#" + "".join("%02X" % int(int(colour[i:i + 2], 16) * f) for i in (1, 3, 5))
+
+
 def cell(dx, dy, w, h, body):
     """One cell of a strip at (dx, dy), clipped to its own rectangle so that
     nothing bleeds into the next cell."""
@@ -125,10 +170,18 @@ def png_href(path):
         return "data:image/png;base64," + base64.b64encode(f.read()).decode("ascii")
 
 
+def embed(path, x, y, w=None, h=None, extra=""):
+    """An <image> element holding a PNG file inline (for sheets and scenes)."""
+    if w is None:
+        w, h = png_size(path)
+    return ('<image x="%s" y="%s" width="%s" height="%s" preserveAspectRatio="none" %s '
+            'href="%s"/>' % (fmt(x), fmt(y), fmt(w), fmt(h), extra, png_href(path)))
+
+
 class Rows:
     """The resource rows one generator writes beside its pictures."""
 
-    def __init__(self, tsv_path, container_dir):
+    def __init__(self, tsv_path, container_dir=""):
         self.path, self.dir = tsv_path, container_dir
         self.rows = []
 
@@ -165,23 +218,36 @@ def contact_sheet(items, out_png, svg_dir, cols=6, cell=(200, 200), bg=TILE, max
     subprocess.run(["rsvg-convert", src, "-o", out_png], check=True)
 
 
-def run(doc, name, build, made, rows, sheet_cols=8, sheet_cell=(170, 170)):
-    """A generator's command line: --sheet FILE.png, --keep-svg DIR.  build(svg_dir)
-    draws everything into made (id, png) and rows; then the rows are written."""
+def main(doc, prog, build, sheet):
+    """The command line of a generator: build(svg_dir) renders everything
+    and returns what it made; sheet(made, png, svg_dir) draws the contact
+    sheet asked for with --sheet."""
     ap = argparse.ArgumentParser(description=doc.split("\n")[0])
-    ap.add_argument("--sheet", help="also write a contact sheet PNG")
+    ap.add_argument("--sheet", help="also write a contact sheet PNG (or sheets named after it)")
     ap.add_argument("--keep-svg", help="keep the SVG sources in this folder")
     args = ap.parse_args()
     if shutil.which("rsvg-convert") is None:
-        sys.exit("%s: rsvg-convert is missing (scripts/content-tools.sh installs it)" % name)
+        sys.exit("%s: rsvg-convert is missing (scripts/content-tools.sh installs it)" % prog)
     svg_dir = args.keep_svg or tempfile.mkdtemp(prefix="art-")
     os.makedirs(svg_dir, exist_ok=True)
     try:
-        build(svg_dir)
-        rows.write()
+        made = build(svg_dir)
         if args.sheet:
-            contact_sheet(made, args.sheet, svg_dir, cols=sheet_cols, cell=sheet_cell)
+            sheet(made, args.sheet, svg_dir)
     finally:
         if not args.keep_svg:
             shutil.rmtree(svg_dir, ignore_errors=True)
-    print("%s: %d pictures" % (name, len(made)))
+    print("%s: %d pictures" % (prog, len(made)))
+
+
+def run(doc, name, build, made, rows, sheet_cols=8, sheet_cell=(170, 170)):
+    """A generator's command line for builders that fill made (id, png) and
+    rows: the rows are written once everything is drawn, and --sheet draws
+    the standard contact sheet."""
+    def build_all(svg_dir):
+        build(svg_dir)
+        rows.write()
+        return made
+
+    main(doc, name, build_all,
+         lambda m, png, svg_dir: contact_sheet(m, png, svg_dir, cols=sheet_cols, cell=sheet_cell))
