@@ -150,14 +150,16 @@ TEST(BlitNormalTest, EachPathAndPictureFormMatchesTheModel) {
 }
 
 // White pictures with coverage as alpha (glyph strips) take their own path:
-// runs of every alpha class, wider than a group, in both forms, onto opaque
-// and mixed destinations, with tints of every kind of alpha.
+// runs of every alpha class, rows wider than a group and ending in 0 to 3
+// pixels past one, in both forms, onto opaque and mixed destinations, with
+// tints of every kind of alpha.
 TEST(BlitNormalTest, WhiteCoverageSourcesMatchTheModel) {
   const Color tints[] = {Color(255, 220, 120), Color(0, 0, 0, 127), Color(90, 180, 255, 1), Color(10, 20, 30, 0)};
   const int w = 37, h = 5;
   for (bool palette : {false, true})
     for (bool opaqueDest : {true, false})
-      for (const Color& tint : tints) {
+      for (int t = 0; t < 4; ++t) {
+        const Color& tint = tints[t];
         std::vector<uint32_t> spx = Ref::RunNoise(w * h, 41, 20);
         for (uint32_t& v : spx) v |= 0xFFFFFF;
         MemoryImage src;
@@ -169,7 +171,7 @@ TEST(BlitNormalTest, WhiteCoverageSourcesMatchTheModel) {
         MemoryImage dest;
         Make(dest, w + 4, h + 2, 42, opaqueDest);
         std::vector<uint32_t> before = Pixels(dest);
-        Rect sr(1, 0, w - 1, h);
+        Rect sr(1, 0, w - 1 - t, h);  // 36 to 33 pixels a row
         dest.Blit(&src, 2, 1, sr, tint, DRAWMODE_NORMAL);
         auto blend = [&](uint32_t s, uint32_t d) { return Ref::TintedOver(s, d, tint); };
         EXPECT_EQ(Pixels(dest), ModelCopy(before, w + 4, spx, w, 2, 1, sr, blend))
