@@ -105,19 +105,22 @@ inline bool RegisterPairs(std::initializer_list<Pair> pairs) {
 }
 
 // How many pixels of two pictures differ in a channel by more than
-// tolerance; the first such one is described in why.
+// tolerance; the first such one, the count and the largest difference are
+// described in why.
 inline size_t CountDifferentPixels(const uint32_t* a, const uint32_t* b, size_t count, int tolerance,
                                    std::string& why) {
   size_t bad = 0;
-  for (size_t i = 0; i < count; ++i)
-    for (int s = 0; s < 32; s += 8) {
-      int d = std::abs(int(a[i] >> s & 255) - int(b[i] >> s & 255));
-      if (d <= tolerance) continue;
-      if (bad++ == 0)
-        why = "pixel " + std::to_string(i) + " differs by " + std::to_string(d) + " (tolerance " +
-              std::to_string(tolerance) + ")";
-      break;
-    }
+  int worst = 0;
+  for (size_t i = 0; i < count; ++i) {
+    int d = 0;
+    for (int s = 0; s < 32; s += 8) d = std::max(d, std::abs(int(a[i] >> s & 255) - int(b[i] >> s & 255)));
+    if (d <= tolerance) continue;
+    worst = std::max(worst, d);
+    if (bad++ == 0)
+      why = "pixel " + std::to_string(i) + " differs by " + std::to_string(d) + " (tolerance " +
+            std::to_string(tolerance) + ")";
+  }
+  if (bad) why += ", " + std::to_string(bad) + " such pixels, at most " + std::to_string(worst) + " apart";
   return bad;
 }
 

@@ -98,51 +98,81 @@ void FillPeer(benchmark::State& st) {
 }
 
 // --- bilinear stretch 128 -> 256 ----------------------------------------------------------
+void StretchOurs(Ours& o) {
+  o.screen.BlitStretched(&o.sprite, Rect(200, 100, 256, 256), Rect(0, 0, kSprite, kSprite),
+                         Rect(0, 0, kScreenW, kScreenH), Color::White, DRAWMODE_NORMAL, false);
+}
+// Ours puts the first and last source pixels' centres on the first and last
+// destination pixels' centres (a step of 127/255 a pixel); the peer is given
+// the same sample positions (pixman's pixel centres lie at + 0.5).
+void StretchSetUp(Peer& p) {
+  const double step = (kSprite - 1) / (2.0 * kSprite - 1);
+  pixman_transform_t t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(step), pixman_double_to_fixed(step));
+  pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(0.5 * (1 - step)),
+                             pixman_double_to_fixed(0.5 * (1 - step)));
+  pixman_image_set_transform(p.sprite, &t);
+  pixman_image_set_filter(p.sprite, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+}
+void StretchPeer(Peer& p) {
+  pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 200, 100, 256, 256);
+}
 void StretchOurs(benchmark::State& st) {
   Ours o;
-  Rect screen(0, 0, kScreenW, kScreenH);
-  for (auto _ : st)
-    o.screen.BlitStretched(&o.sprite, Rect(200, 100, 256, 256), Rect(0, 0, kSprite, kSprite), screen, Color::White,
-                           DRAWMODE_NORMAL, false);
+  for (auto _ : st) StretchOurs(o);
 }
 void StretchPeer(benchmark::State& st) {
   Peer p;
-  pixman_transform_t t;
-  pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
-  pixman_image_set_transform(p.sprite, &t);
-  pixman_image_set_filter(p.sprite, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  for (auto _ : st)
-    pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 200, 100, 256, 256);
+  StretchSetUp(p);
+  for (auto _ : st) StretchPeer(p);
 }
 
 // --- rotation by 30 degrees -------------------------------------------------------------------
 const double kAngle = M_PI / 6;
 
+void RotateOurs(Ours& o) {
+  o.screen.BlitRotated(&o.sprite, 300.0f, 200.0f, Rect(0, 0, kSprite, kSprite), Rect(0, 0, kScreenW, kScreenH),
+                       Color::White, DRAWMODE_NORMAL, kAngle, 64.0f, 64.0f);
+}
+// The turned sprite's bounding box on the screen, where the peer composites.
+struct RotateBox {
+  int x, y, w, h;
+  RotateBox() {
+    RectD box;
+    MemoryImage::GetRotatedBounds(300.0f, 200.0f, Rect(0, 0, kSprite, kSprite), Rect(0, 0, kScreenW, kScreenH),
+                                  kAngle, box, 64.0f, 64.0f);
+    x = static_cast<int>(box.mX);
+    y = static_cast<int>(box.mY);
+    w = static_cast<int>(box.mWidth);
+    h = static_cast<int>(box.mHeight);
+  }
+};
+void RotateSetUp(Peer& p) {
+  // Destination pixel -> source position: the inverse of the turn about the
+  // centre, (364, 264) on the screen and (64, 64) in the sprite, with ours
+  // sampling pixel corners where pixman samples centres (at + 0.5).
+  RotateBox b;
+  pixman_transform_t t;
+  pixman_transform_init_identity(&t);
+  pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(b.x - 364.5), pixman_double_to_fixed(b.y - 264.5));
+  pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(kAngle)),
+                          pixman_double_to_fixed(std::sin(kAngle)));
+  pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(64.5), pixman_double_to_fixed(64.5));
+  pixman_image_set_transform(p.sprite, &t);
+  pixman_image_set_filter(p.sprite, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+}
+void RotatePeer(Peer& p, const RotateBox& b) {
+  pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, b.x, b.y, b.w, b.h);
+}
 void RotateOurs(benchmark::State& st) {
   Ours o;
-  Rect screen(0, 0, kScreenW, kScreenH);
-  for (auto _ : st)
-    o.screen.BlitRotated(&o.sprite, 300.0f, 200.0f, Rect(0, 0, kSprite, kSprite), screen, Color::White,
-                         DRAWMODE_NORMAL, kAngle, 64.0f, 64.0f);
+  for (auto _ : st) RotateOurs(o);
 }
 void RotatePeer(benchmark::State& st) {
   Peer p;
-  // Destination pixel -> source position: the inverse of the turn about the centre.
-  RectD box;
-  MemoryImage::GetRotatedBounds(300.0f, 200.0f, Rect(0, 0, kSprite, kSprite), Rect(0, 0, kScreenW, kScreenH),
-                                kAngle, box, 64.0f, 64.0f);
-  int bx = static_cast<int>(box.mX), by = static_cast<int>(box.mY);
-  int bw = static_cast<int>(box.mWidth), bh = static_cast<int>(box.mHeight);
-  pixman_transform_t t;
-  pixman_transform_init_identity(&t);
-  pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(bx - 364.0), pixman_double_to_fixed(by - 264.0));
-  pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(kAngle)),
-                          pixman_double_to_fixed(std::sin(kAngle)));
-  pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(64.0), pixman_double_to_fixed(64.0));
-  pixman_image_set_transform(p.sprite, &t);
-  pixman_image_set_filter(p.sprite, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  for (auto _ : st)
-    pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, bx, by, bw, bh);
+  RotateSetUp(p);
+  RotateBox b;
+  for (auto _ : st) RotatePeer(p, b);
 }
 
 // --- a fully translucent sprite: alpha, additive and tinted -------------------------
@@ -192,14 +222,14 @@ void TranslucentPeer(benchmark::State& st) {
 }
 
 // Ours and the peer's screens after one draw each, colour channels only (the
-// peer's x888 screen leaves its top byte as it was), within kTolerance.
-bool SameScreens(Ours& o, Peer& p, std::string& why) {
+// peer's x888 screen leaves its top byte as it was), within tolerance.
+bool SameScreens(Ours& o, Peer& p, std::string& why, int tolerance = kTolerance) {
   std::vector<uint32_t> ours(o.screen.GetBits(), o.screen.GetBits() + kScreenW * kScreenH), peer = p.screenPx;
   for (size_t i = 0; i < ours.size(); ++i) {
     ours[i] &= 0xFFFFFFu;
     peer[i] &= 0xFFFFFFu;
   }
-  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), kTolerance, why) == 0;
+  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), tolerance, why) == 0;
 }
 
 template <int Mode, bool Tinted>
@@ -275,6 +305,30 @@ bool TintedCheck(std::string& why) {
   return SameScreens(o, p, why);
 }
 
+// Both filter the soft-edged sprite, whose outer ring is transparent, so
+// the outside of the sprite never counts; they differ by the rounding of
+// straight against premultiplied pixels and of the filters' weights (the
+// peer's in 7 bits).  The turn takes 5: ours draws a sample whose alpha
+// comes to 251 or more as opaque, which leaves out up to 4/255 of the
+// screen below.
+bool StretchCheck(std::string& why) {
+  Ours o;
+  Peer p;
+  StretchSetUp(p);
+  StretchOurs(o);
+  StretchPeer(p);
+  return SameScreens(o, p, why);
+}
+
+bool RotateCheck(std::string& why) {
+  Ours o;
+  Peer p;
+  RotateSetUp(p);
+  RotateOurs(o);
+  RotatePeer(p, RotateBox());
+  return SameScreens(o, p, why, 5);
+}
+
 bool FillCheck(std::string& why) {
   Ours o;
   Peer p;
@@ -292,8 +346,8 @@ bool FillCheck(std::string& why) {
      SoftSpriteCheck<DRAWMODE_ADDITIVE, PIXMAN_OP_ADD>},
     {"tinted_blit_128_on_800x600", TintedOurs, TintedSamePeer, TintedCheck},
     {"alpha_fill_200x200", FillOurs, FillPeer, FillCheck},
-    {"bilinear_stretch_128_to_256", StretchOurs, StretchPeer},
-    {"rotate_30deg_128", RotateOurs, RotatePeer},
+    {"bilinear_stretch_128_to_256", StretchOurs, StretchPeer, StretchCheck},
+    {"rotate_30deg_128", RotateOurs, RotatePeer, RotateCheck},
     {"normal_blit_128_translucent", TranslucentOurs<DRAWMODE_NORMAL, false>, TranslucentPeer<DRAWMODE_NORMAL, false>,
      TranslucentCheck<DRAWMODE_NORMAL, false>},
     {"additive_blit_128_translucent", TranslucentOurs<DRAWMODE_ADDITIVE, false>,

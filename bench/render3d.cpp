@@ -132,12 +132,12 @@ bool SameFrames(Scene& s, std::string& why) {
   return true;
 }
 
+bool FrameCheck(std::string& why) { return SameFrames(TheScene(), why); }
+
 void Frame(benchmark::State& state, bool threeD) {
   Scene& s = TheScene();
-  static std::string checked;
-  static bool same = SameFrames(s, checked);
-  if (!same) {
-    state.SkipWithError(checked.c_str());
+  if (!s.ready) {
+    state.SkipWithError("no 3D display");
     return;
   }
   s.Use3D(threeD);
@@ -148,7 +148,7 @@ void Frame(benchmark::State& state, bool threeD) {
 void Ours(benchmark::State& state) { Frame(state, true); }
 void Peer(benchmark::State& state) { Frame(state, false); }
 
-const bool registered = (::setenv("SDL_AUDIODRIVER", "dummy", 0), Bench::RegisterPairs({{"frame_800x600_200_sprites_3d_vs_software", Ours, Peer}}));
+const bool registered = (::setenv("SDL_AUDIODRIVER", "dummy", 0), Bench::RegisterPairs({{"frame_800x600_200_sprites_3d_vs_software", Ours, Peer, FrameCheck}}));
 
 }  // namespace
 

@@ -97,25 +97,45 @@ std::unique_ptr<uint32_t[]> DecodePeer(const std::string& bytes, int& width, siz
   return pixels;
 }
 
-void GroupLoadOurs(benchmark::State& state) {
+// A manager on the fixture's container with its manifest read.
+std::unique_ptr<Zuvi::ResourceManager> OpenManager() {
   Fixture& f = Data();
-  Zuvi::ResourceManager manager(nullptr);
-  manager.imagePack = new Zuvi::DataPack();
-  if (!manager.imagePack->Open(f.container) || !manager.ParseManifest("properties\\resources.xml")) std::abort();
-  // Same output as the peer: every sprite decoded to its size.
-  if (!manager.LoadGroup("Sprites")) std::abort();
-  for (int i = 0; i < kImages; ++i) {
-    auto* image = static_cast<Zuvi::DDImage*>(manager.RequireImage(SpriteId(i)));
+  auto manager = std::make_unique<Zuvi::ResourceManager>(nullptr);
+  manager->imagePack = new Zuvi::DataPack();
+  if (!manager->imagePack->Open(f.container) || !manager->ParseManifest("properties\\resources.xml")) std::abort();
+  return manager;
+}
+
+void GroupLoadOurs(benchmark::State& state) {
+  std::unique_ptr<Zuvi::ResourceManager> manager = OpenManager();
+  for (auto _ : state) {
+    if (!manager->LoadGroup("Sprites")) std::abort();
+    manager->FreeGroup("Sprites");
+  }
+}
+
+// The same output on both sides: every sprite of the loaded group has the
+// size and the very pixels libpng decodes from its file.
+bool GroupLoadCheck(std::string& why) {
+  Fixture& f = Data();
+  std::unique_ptr<Zuvi::ResourceManager> manager = OpenManager();
+  if (!manager->LoadGroup("Sprites")) {
+    why = "the group did not load";
+    return false;
+  }
+  bool same = true;
+  for (int i = 0; i < kImages && same; ++i) {
+    auto* image = static_cast<Zuvi::DDImage*>(manager->RequireImage(SpriteId(i)));
     int width = 0;
     size_t count = 0;
     std::unique_ptr<uint32_t[]> peer = DecodePeer(f.pngs[i], width, count);
-    if (image->mWidth != width || std::memcmp(image->GetBits(), peer.get(), count * 4) != 0) std::abort();
+    const uint32_t* bits = image ? image->GetBits() : nullptr;
+    same = bits && image->mWidth == width && size_t(image->mWidth) * image->mHeight == count &&
+           std::memcmp(bits, peer.get(), count * 4) == 0;
+    if (!same) why = "sprite " + SpriteId(i) + " differs from libpng's decoding";
   }
-  manager.FreeGroup("Sprites");
-  for (auto _ : state) {
-    if (!manager.LoadGroup("Sprites")) std::abort();
-    manager.FreeGroup("Sprites");
-  }
+  manager->FreeGroup("Sprites");
+  return same;
 }
 
 // The same output as a group load: all the pictures at once, freed together
@@ -134,8 +154,8 @@ void GroupLoadPeer(benchmark::State& state) {
   }
 }
 
-const bool registered = Bench::RegisterPairs({{"group-load-300-png", GroupLoadOurs, GroupLoadPeer}});
+const bool registered = Bench::RegisterPairs({{"group-load-300-png", GroupLoadOurs, GroupLoadPeer, GroupLoadCheck}});
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Bench::Main(argc, argv); }

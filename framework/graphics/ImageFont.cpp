@@ -30,6 +30,9 @@ struct RenderCommand {
 RenderCommand gRenderCommandPool[ImageFont::kPoolSize];
 RenderCommand* gRenderHead[ImageFont::kNumBuckets];
 RenderCommand* gRenderTail[ImageFont::kNumBuckets];
+// The buckets a draw has used so far, lowest and highest: only those are
+// walked and emptied again.
+int gUsedLow = 0, gUsedHigh = ImageFont::kNumBuckets - 1;
 
 // Scaled layer images larger than this are not built: a descriptor asking
 // for a point size far above its layers' would otherwise exhaust memory.
@@ -241,7 +244,9 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, c
 void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color,
                              const Rect& /*clip: the Graphics clips*/, std::list<Rect>* rects, int* width) {
   CriticalLockGuard lock(ImageFontLock());
-  for (int i = 0; i < kNumBuckets; ++i) gRenderHead[i] = gRenderTail[i] = nullptr;
+  for (int i = gUsedLow; i <= gUsedHigh; ++i) gRenderHead[i] = gRenderTail[i] = nullptr;
+  gUsedLow = kNumBuckets;
+  gUsedHigh = -1;
   int nextFree = 0;
   if (rects) rects->clear();
 
@@ -292,6 +297,8 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
         cmd.mColor[2] = ColorComponent(layer->mColorMult.mBlue, color.mBlue, layer->mColorAdd.mBlue);
         cmd.mColor[3] = ColorComponent(layer->mColorMult.mAlpha, color.mAlpha, layer->mColorAdd.mAlpha);
         cmd.mNext = nullptr;
+        gUsedLow = std::min(gUsedLow, bucket);
+        gUsedHigh = std::max(gUsedHigh, bucket);
         if (gRenderTail[bucket])
           gRenderTail[bucket]->mNext = &cmd;
         else
@@ -307,7 +314,7 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
 
   Color oldColor = g->GetColor();
   int oldMode = g->GetDrawMode();
-  for (int b = 0; b < kNumBuckets; ++b) {
+  for (int b = gUsedLow; b <= gUsedHigh; ++b) {
     for (RenderCommand* cmd = gRenderHead[b]; cmd; cmd = cmd->mNext) {
       if (cmd->mMode != -1) g->SetDrawMode(cmd->mMode);
       g->SetColor(Color(cmd->mColor[0], cmd->mColor[1], cmd->mColor[2], cmd->mColor[3]));

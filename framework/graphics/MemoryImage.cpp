@@ -211,6 +211,9 @@ void MemoryImage::FreeRunTables() {
   mRLAlphaData = nullptr;
   delete[] mRLAdditiveData;
   mRLAdditiveData = nullptr;
+  delete[] mWhiteCoverage;
+  mWhiteCoverage = nullptr;
+  mWhiteCoverageChecked = false;
 }
 
 uint32_t* MemoryImage::GetBits() {
@@ -310,6 +313,40 @@ uint8_t* MemoryImage::GetAlphaRunTable() {
     }
   }
   return mRLAlphaData;
+}
+
+const uint8_t* MemoryImage::GetWhiteCoverage() {
+  if (mWhiteCoverageChecked) return mWhiteCoverage;
+  mWhiteCoverageChecked = true;
+  size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  if (count == 0) return nullptr;
+  const bool palette = InPaletteForm();
+  const uint32_t* px = palette ? nullptr : GetBits();
+  if (!palette && px == nullptr) return nullptr;
+  // A colour shows unless its alpha is 0; every colour that shows is white.
+  auto white = [](uint32_t p) { return p < 0x01000000u || (p & 0xFFFFFFu) == 0xFFFFFFu; };
+  auto* coverage = new uint8_t[count];
+  bool allWhite = true;
+  if (palette) {
+    bool whiteEntry[256];
+    for (int i = 0; i < 256; ++i) whiteEntry[i] = white(mColorTable[i]);
+    for (size_t i = 0; i < count && allWhite; ++i) {
+      uint8_t index = mColorIndices[i];
+      allWhite = whiteEntry[index];
+      coverage[i] = static_cast<uint8_t>(mColorTable[index] >> 24);
+    }
+  } else {
+    for (size_t i = 0; i < count && allWhite; ++i) {
+      allWhite = white(px[i]);
+      coverage[i] = static_cast<uint8_t>(px[i] >> 24);
+    }
+  }
+  if (!allWhite) {
+    delete[] coverage;
+    return nullptr;
+  }
+  mWhiteCoverage = coverage;
+  return mWhiteCoverage;
 }
 
 uint8_t* MemoryImage::GetAdditiveRunTable(const NativeDisplay* display) {

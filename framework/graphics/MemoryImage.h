@@ -52,6 +52,8 @@ class MemoryImage : public Image {
   uint32_t* mNativeAlphaData = nullptr;
   uint8_t* mRLAlphaData = nullptr;
   uint8_t* mRLAdditiveData = nullptr;
+  uint8_t* mWhiteCoverage = nullptr;  // see GetWhiteCoverage
+  bool mWhiteCoverageChecked = false;
   bool mBitsChanged = false;  // the transparency flags must be recomputed
   ZuviAppBase* mApp = nullptr;
 
@@ -64,6 +66,11 @@ class MemoryImage : public Image {
   virtual uint32_t* GetNativeData(const NativeDisplay* display);
   virtual uint8_t* GetAlphaRunTable();
   virtual uint8_t* GetAdditiveRunTable(const NativeDisplay* display);
+  // The alpha of every pixel, a byte each, row by row, when every pixel that
+  // shows (alpha above 0) is white, as the glyph strips of image fonts are;
+  // null for any other picture.  Kept with the run tables until the pixels
+  // change.
+  const uint8_t* GetWhiteCoverage();
   virtual void DropBits();
   virtual void FreeSoftwareCaches();
   virtual void FreeTextureData();

@@ -1,6 +1,7 @@
 // The memory image's copies of a source image at a position: normal (over
 // the destination, tinted or not) and additive.
 #include <algorithm>
+#include <cstring>
 
 #include "framework/graphics/Blend.h"
 #include "framework/graphics/MemoryImage.h"
@@ -80,6 +81,118 @@ void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n
     for (; i < end; ++i) TintedOver(s[i], d[i], t, d[i]);
     return i;
   });
+}
+
+#ifdef __SSE2__
+// What a white source pixel of each coverage gives under one tint over an
+// opaque destination pixel, where TintedOver's weight is the effective
+// alpha w itself: per coverage, in an unpacked pixel's 16-bit lanes (blue,
+// green, red, alpha), the source's term (s w t >> 8 for red and green,
+// with blue's low byte cleared as TintedOverOpaque4 has it) and then the
+// destination's weight 256 - w.
+struct CoverageWeights {
+  Color tint;
+  bool made = false;
+  alignas(16) uint16_t lanes[256][8];
+};
+
+// The weights of a tint, from a few kept per thread: a line of text uses
+// one tint a layer.
+const CoverageWeights& WeightsFor(const Color& t) {
+  thread_local CoverageWeights kept[4];
+  thread_local int next = 0;
+  for (const CoverageWeights& k : kept)
+    if (k.made && k.tint == t) return k;
+  CoverageWeights& k = kept[next];
+  next = (next + 1) % 4;
+  k.tint = t;
+  k.made = true;
+  const uint32_t tr = static_cast<uint32_t>(t.mRed), tg = static_cast<uint32_t>(t.mGreen),
+                 tb = static_cast<uint32_t>(t.mBlue);
+  for (uint32_t a = 0; a < 256; ++a) {
+    const uint32_t w = TintedAlpha(a, static_cast<uint32_t>(t.mAlpha));
+    uint16_t* lane = k.lanes[a];
+    lane[0] = static_cast<uint16_t>(((255 * w * tb) >> 16) << 8);
+    lane[1] = static_cast<uint16_t>((255 * w * tg) >> 8);
+    lane[2] = static_cast<uint16_t>((255 * w * tr) >> 8);
+    lane[3] = 0;
+    for (int c = 4; c < 8; ++c) lane[c] = static_cast<uint16_t>(256 - w);
+  }
+  return k;
+}
+#endif
+
+// The tinted blit of a white source given by its coverage bytes (its
+// alpha), h rows of w pixels: pixel for pixel what TintedOver gives for the
+// source (coverage << 24 | 0xFFFFFF).  Four at a time over an opaque
+// destination, skipping where nothing shows; a row's last one to three
+// pixels are gathered into one group of four.  OpaqueDest: the destination
+// is known to be opaque, so its pixels need no test.
+template <bool OpaqueDest>
+void TintedCoverageRect(const uint8_t* m, int mPitch, uint32_t* d, int dPitch, int w, int h, const Color& t) {
+#ifdef __SSE2__
+  const __m128i* weights = reinterpret_cast<const __m128i*>(WeightsFor(t).lanes);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i blueLowCleared = BlueLowCleared();
+  // Two pixels unpacked to 16-bit lanes, with the weights of their coverages.
+  auto two = [&](__m128i dx, uint32_t c0, uint32_t c1) {
+    __m128i e0 = _mm_load_si128(weights + c0), e1 = _mm_load_si128(weights + c1);
+    __m128i kept = _mm_and_si128(_mm_mullo_epi16(dx, _mm_unpackhi_epi64(e0, e1)), blueLowCleared);
+    return _mm_srli_epi16(_mm_add_epi16(kept, _mm_unpacklo_epi64(e0, e1)), 8);
+  };
+  // Four coverage bytes (the first in the low byte) over four opaque pixels.
+  auto four = [&](uint32_t coverage, __m128i dv) {
+    __m128i low = two(_mm_unpacklo_epi8(dv, zero), coverage & 255, (coverage >> 8) & 255);
+    __m128i high = two(_mm_unpackhi_epi8(dv, zero), (coverage >> 16) & 255, coverage >> 24);
+    return _mm_or_si128(_mm_packus_epi16(low, high), AlphaMask4());
+  };
+#endif
+  for (int row = 0; row < h; ++row, m += mPitch, d += dPitch) {
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 8 <= w; i += 8) {
+      uint64_t coverage;
+      std::memcpy(&coverage, m + i, 8);
+      if (coverage == 0) continue;
+      __m128i d0 = Load4(d + i), d1 = Load4(d + i + 4);
+      if (OpaqueDest || AllOpaque4(_mm_and_si128(d0, d1))) {
+        Store4(d + i, four(static_cast<uint32_t>(coverage), d0));
+        Store4(d + i + 4, four(static_cast<uint32_t>(coverage >> 32), d1));
+      } else {
+        for (int k = i; k < i + 8; ++k) TintedOver(uint32_t(m[k]) << 24 | 0xFFFFFFu, d[k], t, d[k]);
+      }
+    }
+    for (; i + 4 <= w; i += 4) {
+      uint32_t coverage;
+      std::memcpy(&coverage, m + i, 4);
+      if (coverage == 0) continue;
+      __m128i dv = Load4(d + i);
+      if (OpaqueDest || AllOpaque4(dv)) {
+        Store4(d + i, four(coverage, dv));
+      } else {
+        for (int k = i; k < i + 4; ++k) TintedOver(uint32_t(m[k]) << 24 | 0xFFFFFFu, d[k], t, d[k]);
+      }
+    }
+    const int left = w - i;
+    if (left > 0) {
+      // The missing pixels stand in as opaque black under coverage 0.
+      uint32_t coverage =
+          m[i] | (left > 1 ? uint32_t(m[i + 1]) << 8 : 0u) | (left > 2 ? uint32_t(m[i + 2]) << 16 : 0u);
+      const int black = static_cast<int>(0xFF000000u);
+      __m128i dv = _mm_set_epi32(black, left > 2 ? static_cast<int>(d[i + 2]) : black,
+                                 left > 1 ? static_cast<int>(d[i + 1]) : black, static_cast<int>(d[i]));
+      if (coverage != 0 && (OpaqueDest || AllOpaque4(dv))) {
+        __m128i out = four(coverage, dv);
+        d[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+        if (left > 1) d[i + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+        if (left > 2) d[i + 2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+        i = w;
+      }
+    }
+#endif
+    for (; i < w; ++i)
+      if (m[i] != 0) TintedOver(uint32_t(m[i]) << 24 | 0xFFFFFFu, d[i], t, d[i]);
+  }
 }
 
 // Additive, untinted, along the source's alpha runs: transparent runs are
@@ -177,6 +290,12 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
         OverDestAlphaRow(sp.At(sr.mX, sr.mY + row), bits + static_cast<size_t>(y + row) * mWidth + x,
                          sr.mWidth);
     }
+  } else if (const uint8_t* coverage = src->GetWhiteCoverage()) {
+    // A glyph strip: one byte a pixel to read, no run table, no palette.
+    if (!mHasTrans && !mHasAlpha) UpdateTransparencyFlags();
+    auto rect = mHasTrans || mHasAlpha ? TintedCoverageRect<false> : TintedCoverageRect<true>;
+    rect(coverage + static_cast<size_t>(sr.mY) * src->mWidth + sr.mX, src->mWidth,
+         bits + static_cast<size_t>(y) * mWidth + x, mWidth, sr.mWidth, sr.mHeight, color);
   } else {
     const uint8_t* runs = src->GetAlphaRunTable();
     SourcePixels sp(src, sr);

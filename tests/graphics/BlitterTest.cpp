@@ -149,6 +149,62 @@ TEST(BlitNormalTest, EachPathAndPictureFormMatchesTheModel) {
   }
 }
 
+// White pictures with coverage as alpha (glyph strips) take their own path:
+// runs of every alpha class, rows wider than a group and ending in 0 to 3
+// pixels past one, in both forms, onto opaque and mixed destinations, with
+// tints of every kind of alpha.
+TEST(BlitNormalTest, WhiteCoverageSourcesMatchTheModel) {
+  const Color tints[] = {Color(255, 220, 120), Color(0, 0, 0, 127), Color(90, 180, 255, 1), Color(10, 20, 30, 0)};
+  const int w = 37, h = 5;
+  for (bool palette : {false, true})
+    for (bool opaqueDest : {true, false})
+      for (int t = 0; t < 4; ++t) {
+        const Color& tint = tints[t];
+        std::vector<uint32_t> spx = Ref::RunNoise(w * h, 41, 20);
+        for (uint32_t& v : spx) v |= 0xFFFFFF;
+        MemoryImage src;
+        src.SetBits(spx.data(), w, h);
+        if (palette) {
+          ASSERT_TRUE(src.ConvertToPalette());
+        }
+        ASSERT_NE(src.GetWhiteCoverage(), nullptr);
+        MemoryImage dest;
+        Make(dest, w + 4, h + 2, 42, opaqueDest);
+        std::vector<uint32_t> before = Pixels(dest);
+        Rect sr(1, 0, w - 1 - t, h);  // 36 to 33 pixels a row
+        dest.Blit(&src, 2, 1, sr, tint, DRAWMODE_NORMAL);
+        auto blend = [&](uint32_t s, uint32_t d) { return Ref::TintedOver(s, d, tint); };
+        EXPECT_EQ(Pixels(dest), ModelCopy(before, w + 4, spx, w, 2, 1, sr, blend))
+            << "palette " << palette << " opaque " << opaqueDest << " tint alpha " << tint.mAlpha;
+      }
+}
+
+TEST(BlitNormalTest, WhiteCoverageFollowsChangedPixels) {
+  const Color tint(255, 220, 120);
+  std::vector<uint32_t> spx = Ref::RunNoise(16 * 3, 43, 6);
+  for (uint32_t& v : spx) v |= 0xFFFFFF;
+  MemoryImage src;
+  src.SetBits(spx.data(), 16, 3);
+  ASSERT_NE(src.GetWhiteCoverage(), nullptr);
+  // Other coverage, then a pixel that shows in colour: each draw follows.
+  for (uint32_t changed : {0x80FFFFFFu, 0xC0FF0000u}) {
+    src.GetBits()[17] = changed;
+    spx[17] = changed;
+    src.OnPixelsChanged();
+    EXPECT_EQ(src.GetWhiteCoverage() != nullptr, changed == 0x80FFFFFFu);
+    MemoryImage dest;
+    Make(dest, 16, 3, 44, true);
+    std::vector<uint32_t> before = Pixels(dest);
+    dest.Blit(&src, 0, 0, Rect(0, 0, 16, 3), tint, DRAWMODE_NORMAL);
+    auto blend = [&](uint32_t s, uint32_t d) { return Ref::TintedOver(s, d, tint); };
+    EXPECT_EQ(Pixels(dest), ModelCopy(before, 16, spx, 16, 0, 0, Rect(0, 0, 16, 3), blend)) << std::hex << changed;
+  }
+  // Colour under alpha 0 shows nothing and leaves the picture white.
+  src.GetBits()[17] = 0x00123456u;
+  src.OnPixelsChanged();
+  EXPECT_NE(src.GetWhiteCoverage(), nullptr);
+}
+
 TEST(BlitNormalTest, OpaqueDestinationStaysOpaque) {
   MemoryImage src, dest;
   Make(src, 8, 8, 1);
