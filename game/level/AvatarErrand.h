@@ -16,6 +16,9 @@ struct AvatarErrand {
   Cake* carried = nullptr;
   KitchenElement* targetElement = nullptr;
   Customer* targetCustomer = nullptr;
+  // The serial of the customer she was sent to (0: none); the board checks it
+  // is still in the shop before it touches targetCustomer.
+  int targetCustomerSerial = 0;
   float targetX = -1.0f;
   float targetY = -1.0f;
   int walkState = AVATAR_IDLE;

@@ -132,6 +132,10 @@ class Customer {
   HeartsRow heartsRow;
 
   // --- a customer on the board --------------------------------------------------------
+  // Given by the manager when the customer arrives, never reused on the board:
+  // an errand names its customer by it and finds out on arrival whether the
+  // customer is still there.
+  int serial = 0;
   float x = 0.0f;  // bottom centre of the sprite, from the queue point
   float y = 0.0f;
   float centreX = 0.0f;  // the sprite's centre as last drawn

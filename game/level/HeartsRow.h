@@ -33,6 +33,7 @@ class HeartsRow {
   void Draw(Zuvi::Graphics* g) const;
 
   struct Entry {
+    HeartAnimationKind kind = HEART_REST;
     Zuvi::Image* image = nullptr;
     int cel = 0;
     int x = 0;
