@@ -31,6 +31,7 @@
 
 class Avatar;
 class CakeCatalogue;
+class Customer;
 class GameApp;
 class KitchenElement;
 class ResultsPanel;
@@ -47,7 +48,8 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
   // still, the money counter starts at 0, the goal banner lasts 2 seconds;
   // the board becomes LevelBoard::current.
   explicit LevelBoard(GameApp* app);
-  // Clears LevelBoard::current when it names this board.
+  // Clears LevelBoard::current (and the current board) when it names this
+  // board.
   ~LevelBoard() override;
   LevelBoard(const LevelBoard&) = delete;
   LevelBoard& operator=(const LevelBoard&) = delete;
@@ -75,11 +77,20 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
   void OpenPause();
 
   // --- clicks and errands (LevelBoardClicks.cpp) ---------------------------------------
+  // Turns a click into an errand and sends the heroine off: a kitchen
+  // element, then a customer, then a gnome's machine under the point.
   void HandleClick(int x, int y);
-  void MarkClickTarget(int x, int y);
-  int NearestNode(int x, int y) const;
+  // Marks what a click made while she walks aims at (a pressed option or a
+  // highlighted element); always true, so every such click is queued.
+  bool MarkClickTarget(int x, int y);
+  // The walk-graph node nearest to the point (a customer's place): the first
+  // of equally near nodes; 0 when none is nearer than 1024.
+  int NearestNode(float x, float y) const;
   // The heroine's arrival callback: carries out her errand on LevelBoard::current.
-  static void OnAvatarArrived(const AvatarErrand& errand);
+  static void OnAvatarArrived(AvatarErrand errand);
+  // The errand's customer when it is still in the shop (its serial is
+  // looked up), else none.
+  Customer* ErrandCustomer(const AvatarErrand& errand);
 
   // --- level end (LevelBoardEnd.cpp) ---------------------------------------------------
   void FinishLevel();
@@ -142,4 +153,15 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
  private:
   // The current player's lives; none without an application.
   int CurrentLives() const;
+  // Offers every walk-graph node within 70 pixels of the point to the
+  // heroine; the first that starts a walk wins.
+  void WalkNear(float x, float y);
+  // Sends the heroine to a walk-graph node by its number.
+  void WalkToNode(int node);
+  // The closing time has passed (the level time is strictly greater).
+  bool PastClosing() const { return levelClock.elapsed > endTime; }
+  // The errand carried out on this board.
+  void CarryOut(const AvatarErrand& errand);
+  // Plays a sound effect through the application, when there is one.
+  void PlaySound(int soundId);
 };

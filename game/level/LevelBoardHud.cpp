@@ -1,3 +1,5 @@
+// The level board's HUD: the bar with the sub-level's name, the money, the
+// goal and the player's lives.
 #include "game/level/LevelBoard.h"
 
 #include <string>
@@ -24,11 +26,6 @@ constexpr int kStarX = 720, kStarY = 550, kStarPivotX = 17, kStarPivotY = 100;
 constexpr double kStarSpread = 0.349, kStarHalfSpread = 0.1745;
 
 }  // namespace
-
-LevelBoard::LevelBoard(GameApp* application)
-    : app(application), money(std::make_unique<MoneyCounter>()), goalBanner(std::make_unique<GoalBanner>(2.0f)) {
-  levelClock.needleStopped = true;
-}
 
 int LevelBoard::CurrentLives() const { return app ? app->career.CurrentPlayer().lives : 0; }
 
