@@ -189,6 +189,11 @@ TEST_F(CustomerDraw, StripsPlayFromTheirLastCellAndHappyEndsInNormal) {
   customer->frameTimer = 0.1f;
   Draw();
   EXPECT_EQ(customer->frame, 1);
+  // A state the type has no picture for shows the Normal one.
+  customer->state = CUSTOMER_EATING;
+  auto draws = Draw();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].source, strips[CUSTOMER_NORMAL]);
 }
 
 TEST_F(CustomerDraw, FrameTimesComeFromTheLastTimingHoldingTheFrame) {
