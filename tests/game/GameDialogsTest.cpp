@@ -452,11 +452,13 @@ TEST_F(DialogShots, EachDialog) {
             0);
   app->CloseDialogById(1);
 
-  auto* message = new MessageDialog(IMAGE_DIALOG_BOX_CONFIRM, IMAGE_CONFIRM_BUTTON, "", "", app.get());
-  message->picture = IMAGE_CHECKBOX;
+  // The shop's own box and button are still to be drawn: the results card
+  // and the confirm button stand in for them.
+  auto* message = new MessageDialog(IMAGE_ENDSCREEN, IMAGE_CONFIRM_BUTTON, "", "", app.get());
+  message->picture = IMAGE_CAKE_BASE_EGG_1;
   message->description = "Your kitchen has a new oven. Cakes bake faster now.";
   message->mYesButton->mOverImage = IMAGE_CONFIRM_BUTTON_OVER;
-  Centre(message, IMAGE_DIALOG_BOX_CONFIRM);
+  Centre(message, IMAGE_ENDSCREEN);
   app->AddDialogWithId(1, message);
   EXPECT_GT(Shoot(message, "message.png", Zuvi::Rect(message->mX, message->mY, message->mWidth, message->mHeight)),
             0);
