@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "GameFixture.h"
@@ -22,6 +23,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/level/ConfirmDialog.h"
 #include "game/level/GameTimer.h"
+#include "game/level/LevelBoard.h"
 #include "game/level/MessageDialog.h"
 #include "game/level/OptionsDialog.h"
 #include "game/level/PausedBoard.h"
@@ -32,16 +34,26 @@
 
 namespace {
 
+// The application's board slot holds a widget or, once the level board's
+// interface is in, the level board; the fake board fits it either way.
+using BoardSlot = std::remove_pointer_t<decltype(GameApp::board)>;
+class WidgetPausedBoard : public Zuvi::Widget, public PausedBoard {
+ public:
+  explicit WidgetPausedBoard(GameApp*) {}
+};
+using FakeBoardBase =
+    std::conditional_t<std::is_same_v<BoardSlot, Zuvi::Widget>, WidgetPausedBoard, BoardSlot>;
+
 // A board that pauses its clock under the options dialog and records what
 // the dialog asks of it, as the level board does.
-class FakePausedBoard : public Zuvi::Widget, public PausedBoard {
+class FakePausedBoard : public FakeBoardBase {
  public:
   std::vector<std::string> calls;
   GameTimer clock;
 
-  FakePausedBoard() { Resize(0, 0, 800, 600); }
+  explicit FakePausedBoard(GameApp* app) : FakeBoardBase(app) { Resize(0, 0, 800, 600); }
   bool AcceptsFocus() override { return true; }
-  void Pause() { clock.paused = true; }
+  void PauseClock() { clock.paused = true; }
   void EndPause() override {
     calls.push_back("end");
     clock.paused = false;
@@ -133,14 +145,16 @@ class GameDialogs : public ::testing::Test {
   void SetUp() override {
     app = std::make_unique<DialogApp>();
     app->widgetManager->SetScreenSize(800, 600);
-    app->widgetManager->AddWidget(&board);
-    app->board = &board;
-    app->widgetManager->SetFocus(&board);
+    board = std::make_unique<FakePausedBoard>(app.get());
+    app->widgetManager->AddWidget(board.get());
+    app->board = board.get();
+    app->widgetManager->SetFocus(board.get());
   }
   void TearDown() override {
     app->ProcessDeferredDeletions();
-    app->widgetManager->RemoveWidget(&board);
+    app->widgetManager->RemoveWidget(board.get());
     app->board = nullptr;  // the application deletes the board it holds
+    board.reset();
     app.reset();
   }
 
@@ -148,7 +162,7 @@ class GameDialogs : public ::testing::Test {
   // paused, dialog 9 at its place.
   OptionsDialog* OpenOptions() {
     app->Mute(true);
-    board.Pause();
+    board->PauseClock();
     auto* dialog = new OptionsDialog("", "Pause", app.get());
     dialog->Resize(202, 91, 396, 417);
     app->AddDialogWithId(9, dialog);
@@ -175,8 +189,8 @@ class GameDialogs : public ::testing::Test {
   Zuvi::Widget* Focus() const { return app->widgetManager->mFocusWidget; }
 
   DialogResources res;
-  FakePausedBoard board;
   std::unique_ptr<DialogApp> app;
+  std::unique_ptr<FakePausedBoard> board;
 };
 
 TEST_F(GameDialogs, NamePromptTakesOnlyRealNamesOfAtMostEightCharacters) {
@@ -198,7 +212,7 @@ TEST_F(GameDialogs, NamePromptTakesOnlyRealNamesOfAtMostEightCharacters) {
     app->AddDialogWithId(1, prompt);
     EXPECT_EQ(prompt->nameEdit->mString, "...");
     // The first update gives the field the focus, emptied for typing.
-    app->widgetManager->UpdateWidgets();
+    prompt->Update();
     ASSERT_EQ(Focus(), prompt->nameEdit.get());
     EXPECT_EQ(prompt->nameEdit->mString, "");
     for (const char* p = c.typed; *p; ++p) app->widgetManager->KeyChar(*p);
@@ -209,7 +223,7 @@ TEST_F(GameDialogs, NamePromptTakesOnlyRealNamesOfAtMostEightCharacters) {
     if (c.taken) {
       EXPECT_EQ(app->FindDialog(1), nullptr);
       EXPECT_EQ(menu.added, std::vector<std::string>{c.taken});
-      EXPECT_EQ(Focus(), &board);
+      EXPECT_EQ(Focus(), board.get());
     } else {
       EXPECT_EQ(app->FindDialog(1), prompt);
       EXPECT_TRUE(menu.added.empty());
@@ -226,14 +240,14 @@ TEST_F(GameDialogs, ResumeLeavesThePausedTimeUncountedAndGivesTheBoardBack) {
   EXPECT_FALSE(dialog->fullScreenBox->IsChecked());  // windowed
   app->Advance(5000);
   Click(dialog->mYesButton);
-  EXPECT_EQ(board.calls, std::vector<std::string>{"end"});
+  EXPECT_EQ(board->calls, std::vector<std::string>{"end"});
   EXPECT_EQ(app->FindDialog(9), nullptr);
   EXPECT_EQ(app->modeChanges, std::vector<std::string>{"windowed 3d"});
   EXPECT_EQ(app->autoMuteCount, 0);
   EXPECT_FALSE(app->IsMuted());
-  EXPECT_EQ(Focus(), &board);
+  EXPECT_EQ(Focus(), board.get());
   app->Advance(20);
-  EXPECT_FLOAT_EQ(board.clock.Step(), 0.02f);
+  EXPECT_FLOAT_EQ(board->clock.Step(), 0.02f);
   // No modal layer is left over the board.
   EXPECT_TRUE(app->widgetManager->GetPassFlags().mIsAboveModal);
 }
@@ -242,11 +256,11 @@ TEST_F(GameDialogs, BackToMainMenuStopsTheSoundsAndQuitsTheBoard) {
   OptionsDialog* dialog = OpenOptions();
   Click(dialog->backButton.get());
   EXPECT_EQ(Count(SOUND_HIGHLIGHT), 1);  // the mouse entered the button
-  EXPECT_EQ(board.calls, std::vector<std::string>{"quit"});
+  EXPECT_EQ(board->calls, std::vector<std::string>{"quit"});
   EXPECT_EQ(app->counting->stopAll, 1);
   EXPECT_EQ(app->FindDialog(9), nullptr);
   EXPECT_FALSE(app->IsMuted());
-  EXPECT_EQ(Focus(), &board);
+  EXPECT_EQ(Focus(), board.get());
   EXPECT_TRUE(app->modeChanges.empty());
 }
 
@@ -313,7 +327,7 @@ TEST_F(GameDialogs, FullScreenUncheckedWithoutWindowedModeStaysFullScreenInOneNe
   EXPECT_EQ(app->FindDialog(8), nullptr);
   ASSERT_EQ(app->FindDialog(9), second);
   Click(second->mYesButton);
-  EXPECT_EQ(board.calls, std::vector<std::string>{"end"});
+  EXPECT_EQ(board->calls, std::vector<std::string>{"end"});
   EXPECT_EQ(app->GetDialogCount(), 0);
   EXPECT_FALSE(app->IsMuted());
 }
@@ -331,7 +345,7 @@ TEST_F(GameDialogs, FullScreenToggledRemakesTheDialogInTheNewMode) {
   EXPECT_EQ(second->mHeight, 417);
   EXPECT_EQ(second->mDialogLines, "Pause");
   // Still paused: only "Resume" or "Back to Main Menu" let the board go.
-  EXPECT_TRUE(board.calls.empty());
+  EXPECT_TRUE(board->calls.empty());
   EXPECT_TRUE(app->IsMuted());
   EXPECT_EQ(app->FindDialog(8), nullptr);
 }
@@ -349,7 +363,7 @@ TEST_F(GameDialogs, ConfirmDeletesTheNamedPlayerOnlyOnOk) {
     EXPECT_EQ(app->FindDialog(1), nullptr);
     EXPECT_EQ(menu.deleted, buttonId == ConfirmDialog::NO_BUTTON_ID ? std::vector<int>{} : std::vector<int>{3});
     EXPECT_EQ(Count(SOUND_SELECT), 1);
-    EXPECT_EQ(Focus(), &board);
+    EXPECT_EQ(Focus(), board.get());
     app->effects.clear();
     app->ProcessDeferredDeletions();
   }
@@ -371,7 +385,7 @@ TEST_F(GameDialogs, MessageOkClosesIt) {
   Click(message->mYesButton);
   EXPECT_EQ(app->FindDialog(1), nullptr);
   EXPECT_EQ(Count(SOUND_SELECT), 1);
-  EXPECT_EQ(Focus(), &board);
+  EXPECT_EQ(Focus(), board.get());
 }
 
 // --- the dialogs as the game draws them ------------------------------------------------
