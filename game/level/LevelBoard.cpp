@@ -13,6 +13,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/level/Avatar.h"
 #include "game/level/CakeCatalogue.h"
+#include "game/level/OptionsDialog.h"
 #include "game/level/ResultsPanel.h"
 #include "game/resources/ResourceIds.h"
 #include "game/shell/GameApp.h"
@@ -257,6 +258,17 @@ void LevelBoard::StartPlay() {
 
 void LevelBoard::KeyDown(int virtualKey) {
   if (virtualKey == kEscape && !pauseOpen) OpenPause();
+}
+
+void LevelBoard::OpenPause() {
+  if (!app) return;
+  auto* dialog = new OptionsDialog("", "Pause", app);
+  dialog->Resize(202, 91, 396, 417);
+  app->AddDialogWithId(OptionsDialog::OPTIONS_DIALOG_ID, dialog);
+  levelClock.paused = true;
+  levelClock.startTick = 0;
+  pauseOpen = true;
+  app->Mute(true);
 }
 
 void LevelBoard::ButtonClicked(int id) {
