@@ -73,19 +73,6 @@ void StartPuff(Customer& c, Zuvi::Image* image) {
   c.leavingActive = true;
 }
 
-// The one-heart blink: a triangle over blinkPeriod, up to 255 and back to 0.
-void StepBoredBlink(Customer& c, float dt) {
-  c.blinkTime += dt;
-  const float t = c.blinkTime;
-  const float period = c.blinkPeriod;
-  if (t <= period / 2)
-    c.blinkAlpha = static_cast<int>(510.0f * t / period);
-  else if (t <= period)
-    c.blinkAlpha = static_cast<int>(510.0f * (1.0f - t / period));
-  else
-    c.blinkTime = 0.0f;
-}
-
 }  // namespace
 
 CustomerManager::CustomerManager() = default;
@@ -275,7 +262,7 @@ std::pair<float, float> CustomerManager::Update(float dt, const CakeCatalogue& c
   for (size_t i = 0; i < customers.size();) {
     Customer& c = *customers[i];
     c.Update(dt);
-    StepBoredBlink(c, dt);
+    c.StepBlink(dt);
     if (c.menuGiven && !c.order) {
       if (board) c.displayCandidates = board->Kitchen().DisplayedCakes();
       c.BuildOrder(cakes);

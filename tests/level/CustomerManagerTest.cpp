@@ -472,13 +472,17 @@ TEST_F(CustomerManagerTest, AServedCustomerLeavesHappyButStaysUntilPaid) {
   EXPECT_EQ(Count(app.effects, SOUND_CUSTOMER_HAPPYLEAVING), 1);
 }
 
-TEST_F(CustomerManagerTest, CustomersBeyondTheQueuesPlacesKeepTheirPlaceUntilOneAheadLeaves) {
+TEST_F(CustomerManagerTest, CustomersBeyondTheQueuesPlacesKeepTheirPlaceAndTheFrontIsDrawnLast) {
   manager.pathPoints = {{600, 500, 700, 400}, {450, 510, 550, 410}};
   for (int i = 0; i < 3; ++i) manager.AddCustomer(cakes, 2);
   Customer* third = manager.customers[2].get();
   third->x = 11;
   third->y = 22;
-  manager.PlaceOnPath();
+  GameTest::RecordingGraphics rg;
+  manager.DrawAll(&rg.g);  // places them, then draws the front of the queue last
+  std::vector<int> drawnAt;
+  for (const GameTest::DrawRecord& d : rg.screen.Of(figure)) drawnAt.push_back(d.dest.mX);
+  EXPECT_EQ(drawnAt, (std::vector<int>{11 - 50, 450 - 50, 600 - 50}));
   const Customer& second = *manager.customers[1];
   EXPECT_EQ(second.x, 450.0f);
   EXPECT_EQ(second.y, 510.0f);
