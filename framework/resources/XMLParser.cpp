@@ -19,13 +19,23 @@ inline bool IsXmlSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The entity name a reference stands for, '&' for an unknown one.
 char DecodedEntity(std::string_view name) {
-  if (name == "lt") return '<';
-  if (name == "gt") return '>';
-  if (name == "amp") return '&';
-  if (name == "quot") return '"';
-  if (name == "apos") return '\'';
-  if (name == "nbsp") return ' ';
-  if (name == "cr") return '\n';
+  switch (name.size()) {
+    case 2:
+      if (name == "lt") return '<';
+      if (name == "gt") return '>';
+      if (name == "cr") return '\n';
+      break;
+    case 3:
+      if (name == "amp") return '&';
+      break;
+    case 4:
+      if (name == "quot") return '"';
+      if (name == "apos") return '\'';
+      if (name == "nbsp") return ' ';
+      break;
+    default:
+      break;
+  }
   return '&';
 }
 
@@ -82,7 +92,23 @@ constexpr Stops kPlainTextStops("\"<>&", true);
 constexpr Stops kPlainValueStops("\"\n&", false);
 
 constexpr size_t kSpareAttributesKept = 256;
-constexpr size_t kAttributeSetsKept = 8;
+
+// White space by kind: 2 for a line feed, 1 for the rest, 0 for no space.
+struct SpaceKinds {
+  uint8_t kind[256] = {};
+  constexpr SpaceKinds() {
+    for (int c = '\t'; c <= '\r'; ++c) kind[c] = 1;
+    kind[' '] = 1;
+    kind['\n'] = 2;
+  }
+};
+constexpr SpaceKinds kSpaceKinds;
+
+// Past the white space from p on, counting its line feeds.
+inline const uint8_t* SkipSpace(const uint8_t* p, const uint8_t* end, int32_t& lines) {
+  for (uint8_t kind; p < end && (kind = kSpaceKinds.kind[*p]) != 0; ++p) lines += kind >> 1;
+  return p;
+}
 
 // The first '"', line feed or '&' from p on, or end: sixteen bytes at a
 // time where the machine can.
@@ -274,17 +300,6 @@ class XMLParser::ItemReader {
     if (!stops->stop[static_cast<unsigned char>('\n')]) lines += static_cast<int32_t>(std::count(next, p, '\n'));
     if (target) target->append(reinterpret_cast<const char*>(next), static_cast<size_t>(p - next));
     next = p;
-  }
-
-  // The end item of a self-closing tag: its name, which holds no
-  // reference, is the last of the section path.
-  Step EndOfSelfClosed() {
-    std::string& path = mParser.mSectionPath;
-    size_t slash = path.rfind('/');
-    mItem.type = XML_ITEM_END;
-    mItem.value.assign(path, slash == std::string::npos ? 0 : slash + 1);
-    path.resize(slash == std::string::npos ? 0 : slash);
-    return Step::Done;
   }
 
   Step Read(int c) {
@@ -581,11 +596,13 @@ std::string& XMLParser::PutAttribute(std::map<std::string, std::string>& attribu
 }
 
 void XMLParser::KeepAttributeSet(std::map<std::string, std::string>& attributes) {
-  if (mAttributeSets.size() < kAttributeSetsKept) {
-    mAttributeSets.emplace_back().swap(attributes);
-    return;
-  }
-  // The set kept longest gives its entries to the spare ones.
+  // An empty slot takes the set; otherwise the slot filled longest ago gives
+  // its entries to the spare ones.
+  for (auto& slot : mAttributeSets)
+    if (slot.empty()) {
+      slot.swap(attributes);
+      return;
+    }
   auto& dropped = mAttributeSets[mNextSetDropped];
   mNextSetDropped = (mNextSetDropped + 1) % kAttributeSetsKept;
   while (!dropped.empty() && mSpareAttributes.size() < kSpareAttributesKept)
@@ -601,8 +618,7 @@ void XMLParser::PlaceAttributes(XMLItem& item, size_t count) {
   if (count <= kMostMatched) {
     uint8_t* hint = mOrderHints[count - 1];
     std::string* values[kMostMatched];
-    for (size_t s = 0; s < mAttributeSets.size(); ++s) {
-      auto& set = mAttributeSets[s];
+    for (auto& set : mAttributeSets) {
       if (set.size() != count) continue;
       uint32_t used = 0;
       size_t n = 0;
@@ -626,10 +642,8 @@ void XMLParser::PlaceAttributes(XMLItem& item, size_t count) {
         values[n]->assign(a.value, a.valueSize);
         if (a.references) DecodeInPlace(*values[n]);
       }
+      // The item's map is empty: the slot is left empty.
       item.attributeMap.swap(set);
-      std::swap(set, mAttributeSets.back());
-      mAttributeSets.pop_back();
-      if (mNextSetDropped >= mAttributeSets.size()) mNextSetDropped = 0;
       return;
     }
   }
@@ -646,7 +660,7 @@ bool XMLParser::ReadPlainItem(XMLItem& item) {
   const uint8_t* p = mNext;
   const uint8_t* const end = mEnd;
   int32_t lines = lineNumber;
-  while (p < end && IsXmlSpace(*p)) lines += *p++ == '\n';
+  p = SkipSpace(p, end, lines);
   if (p == end) return false;
   if (*p != '<') return ReadPlainText(p, lines, item);
   if (end - p >= 2 && p[1] == '/') return ReadPlainEndTag(p + 2, lines, item);
@@ -678,7 +692,7 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
       break;
     }
     if (!IsXmlSpace(*p)) return false;
-    while (p < end && IsXmlSpace(*p)) lines += *p++ == '\n';
+    p = SkipSpace(p, end, lines);
     if (p == end) return false;
     if (*p == '>' || *p == '/') continue;
     const uint8_t* attribute = p;
@@ -744,26 +758,45 @@ bool XMLParser::ReadPlainEndTag(const uint8_t* p, int32_t lines, XMLItem& item) 
 bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
   const uint8_t* const end = mEnd;
   if (kTextStops.stop[*p]) return false;
-  std::string& text = item.value;
+  const uint8_t* start = p;
+  const uint8_t* kept = nullptr;  // behind the last character kept
+  bool singleSpaces = true;       // each run of white space is one ' '
   bool references = false;
   for (;;) {
-    const uint8_t* run = p;
     while (p < end && !kPlainTextStops.stop[*p]) ++p;
-    text.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
     if (p == end) return false;
     if (*p == '&') {
       references = true;
-      text += '&';
       ++p;
       continue;
     }
-    if (*p == '<') break;
+    if (*p == '<') {
+      kept = p;
+      break;
+    }
     if (!IsXmlSpace(*p)) return false;
-    while (p < end && IsXmlSpace(*p)) lines += *p++ == '\n';
+    const uint8_t* run = p;
+    p = SkipSpace(p, end, lines);
     if (p == end) return false;
-    if (*p == '<') break;
+    if (*p == '<') {
+      kept = run;
+      break;
+    }
     if (kTextStops.stop[*p]) return false;
-    text += ' ';
+    if (p - run != 1 || *run != ' ') singleSpaces = false;
+  }
+  std::string& text = item.value;
+  if (singleSpaces) {
+    text.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(kept - start));
+  } else {
+    for (const uint8_t* q = start; q < kept;) {
+      if (IsXmlSpace(*q)) {
+        text += ' ';
+        while (IsXmlSpace(*q)) ++q;
+      } else {
+        text += static_cast<char>(*q++);
+      }
+    }
   }
   if (references) DecodeInPlace(text);
   item.type = XML_ITEM_TEXT;
@@ -773,15 +806,23 @@ bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
 }
 
 bool XMLParser::ReadNext(XMLItem& item) {
-  ItemReader reader(*this, item);
+  item.type = XML_ITEM_NONE;
+  item.sectionPath = mSectionPath;
+  item.value.clear();
+  item.instructionText.clear();
+  if (!item.attributeMap.empty()) KeepAttributeSet(item.attributeMap);
   if (mSelfClosed) {
+    // The end item of a self-closing tag: its name, which holds no
+    // reference, is the last of the section path.
     mSelfClosed = false;
-    return reader.EndOfSelfClosed() == ItemReader::Step::Done;
+    size_t slash = mSectionPath.rfind('/');
+    item.type = XML_ITEM_END;
+    item.value.assign(mSectionPath, slash == std::string::npos ? 0 : slash + 1);
+    mSectionPath.resize(slash == std::string::npos ? 0 : slash);
+    return true;
   }
-  if (mPushBack.empty()) {
-    if (ReadPlainItem(item)) return true;
-    reader.Reset();
-  }
+  if (mPushBack.empty() && ReadPlainItem(item)) return true;
+  ItemReader reader(*this, item);
   for (;;) {
     if (mPushBack.empty()) reader.Skim(mNext, mEnd, lineNumber);
     int c = GetChar();

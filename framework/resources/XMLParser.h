@@ -111,7 +111,8 @@ class XMLParser {
   std::vector<std::map<std::string, std::string>::node_type> mSpareAttributes;
   // Attribute maps of earlier items, kept whole: a start tag with the same
   // names takes one over and only its values change.
-  std::vector<std::map<std::string, std::string>> mAttributeSets;
+  static constexpr size_t kAttributeSetsKept = 8;
+  std::map<std::string, std::string> mAttributeSets[kAttributeSetsKept];
   size_t mNextSetDropped = 0;
   // Names and values of the plain start tag being read, as written.
   struct PlainAttribute {
