@@ -126,6 +126,19 @@ inline const uint8_t* FindValueStop(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
+// The first byte from p on that is one of the stops, or end; four bytes a
+// step while there are four.
+inline const uint8_t* FindStop(const uint8_t* p, const uint8_t* end, const Stops& stops) {
+  for (; end - p >= 4; p += 4) {
+    if (stops.stop[p[0]]) return p;
+    if (stops.stop[p[1]]) return p + 1;
+    if (stops.stop[p[2]]) return p + 2;
+    if (stops.stop[p[3]]) return p + 3;
+  }
+  while (p < end && !stops.stop[*p]) ++p;
+  return p;
+}
+
 inline bool SameBytes(const char* a, const char* b, size_t size) {
   for (size_t i = 0; i < size; ++i)
     if (a[i] != b[i]) return false;
@@ -672,7 +685,7 @@ bool XMLParser::ReadPlainItem(XMLItem& item) {
 bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item) {
   const uint8_t* const end = mEnd;
   const uint8_t* name = p;
-  while (p < end && !kPlainNameStops.stop[*p]) ++p;
+  p = FindStop(p, end, kPlainNameStops);
   // A name with a reference stands differently in the section path, one
   // with '!' may open a comment.
   size_t nameSize = static_cast<size_t>(p - name);
@@ -696,7 +709,7 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
     if (p == end) return false;
     if (*p == '>' || *p == '/') continue;
     const uint8_t* attribute = p;
-    while (p < end && !kPlainNameStops.stop[*p]) ++p;
+    p = FindStop(p, end, kPlainNameStops);
     if (p == attribute || end - p < 2 || p[0] != '=' || p[1] != '"') return false;
     const uint8_t* value = p + 2;
     const uint8_t* close = value;
@@ -739,7 +752,7 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
 // element.
 bool XMLParser::ReadPlainEndTag(const uint8_t* p, int32_t lines, XMLItem& item) {
   const uint8_t* name = p;
-  while (p < mEnd && !kPlainEndNameStops.stop[*p]) ++p;
+  p = FindStop(p, mEnd, kPlainEndNameStops);
   if (p == name || p == mEnd || *p != '>') return false;
   std::string_view closed(reinterpret_cast<const char*>(name), static_cast<size_t>(p - name));
   size_t slash = mSectionPath.rfind('/');
@@ -763,7 +776,7 @@ bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
   bool singleSpaces = true;       // each run of white space is one ' '
   bool references = false;
   for (;;) {
-    while (p < end && !kPlainTextStops.stop[*p]) ++p;
+    p = FindStop(p, end, kPlainTextStops);
     if (p == end) return false;
     if (*p == '&') {
       references = true;
