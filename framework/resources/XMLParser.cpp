@@ -46,20 +46,22 @@ void DecodeInPlace(std::string& text) {
   char* s = text.data();
   const size_t size = text.size();
   size_t out = in;
-  // Where no ';' is left, every later '&' stays as it is.
-  size_t semicolon = 0;
   while (in < size) {
-    char c = s[in];
-    if (c == '&' && semicolon != std::string::npos) {
-      semicolon = text.find(';', in + 1);
-      if (semicolon != std::string::npos) {
-        s[out++] = DecodedEntity(std::string_view(s + in + 1, semicolon - in - 1));
-        in = semicolon + 1;
-        continue;
-      }
+    // At a '&': without a ';' behind it the rest stays as it is.
+    size_t semicolon = text.find(';', in + 1);
+    if (semicolon == std::string::npos) {
+      std::memmove(s + out, s + in, size - in);
+      out += size - in;
+      break;
     }
-    s[out++] = c;
-    ++in;
+    s[out++] = DecodedEntity(std::string_view(s + in + 1, semicolon - in - 1));
+    in = semicolon + 1;
+    // Up to the next '&' nothing changes.
+    const void* amp = in < size ? std::memchr(s + in, '&', size - in) : nullptr;
+    size_t next = amp ? static_cast<size_t>(static_cast<const char*>(amp) - s) : size;
+    std::memmove(s + out, s + in, next - in);
+    out += next - in;
+    in = next;
   }
   text.resize(out);
 }
