@@ -171,7 +171,7 @@ void ResultsPanel::Draw(Zuvi::Graphics* g, LevelBoard* shownOn) {
   }
 
   if (continueButton) continueButton->SetVisible(true);
-  const bool goalReached = board ? board->money->total >= board->money->goal : failed == 0;
+  const bool goalReached = board && board->money ? board->money->total >= board->money->goal : failed == 0;
   if (saveButton && goalReached) saveButton->SetVisible(true);
 }
 

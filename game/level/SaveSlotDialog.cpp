@@ -24,11 +24,13 @@ void FocusBoard(GameApp* app) {
   if (app && app->board && app->widgetManager) app->widgetManager->SetFocus(app->board);
 }
 
-// Closes the dialog through its application and gives the focus back to the
-// board; the dialog is not touched after it is closed.
+// Closes the dialog through its application, while the application still
+// shows it under its id (a later dialog of that id is never closed in its
+// place), and gives the focus back to the board; the dialog is not touched
+// after it is closed.
 void CloseAndFocus(SaveSlotDialog* dialog, GameApp* app) {
   if (!app) return;
-  app->CloseDialog(dialog);
+  if (app->FindDialog(dialog->mId) == dialog) app->CloseDialog(dialog);
   FocusBoard(app);
 }
 
