@@ -242,6 +242,15 @@ TEST_P(SaveSlotDialogTest, LoadingTakesOnlyAFilledSlotAndReturnChangesNothing) {
   EXPECT_EQ(app->career.subLevel, 0);
   EXPECT_EQ(Bytes(FilePath()), before) << "loading never writes";
   EXPECT_EQ(app->effects.size(), 2u) << "each click sounds";
+
+  // From the results panel: the panel and the board stay.
+  LevelBoard board(app.get());
+  app->board = &board;
+  Open(*app, true)->OnSlotClicked(SaveSlotDialog::kReturnId);
+  app->board = nullptr;
+  EXPECT_EQ(app->FindDialog(0), nullptr);
+  EXPECT_FALSE(board.leaving);
+  EXPECT_EQ(Bytes(FilePath()), before);
 }
 
 // The file goes bad after it was read at start: the slots the profiles hold
