@@ -12,6 +12,7 @@
 #include "GameTestKit.h"
 #include "framework/resources/DataPack.h"
 #include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/level/CareerData.h"
 #include "game/level/LevelBoard.h"
 #include "game/level/SaveSlotDialog.h"
@@ -232,10 +233,18 @@ TEST_P(SaveSlotDialogTest, LoadingTakesOnlyAFilledSlotAndReturnChangesNothing) {
   auto app = NewApp();
   int menuResult = -1;
   SaveSlotDialog* dialog = Open(*app, false, &menuResult);
-  dialog->OnSlotClicked(2);  // Bob's slot number, empty for Ann
+  // Clicked as the player clicks, through the widget manager.
+  auto click = [&](Zuvi::Widget* button) {
+    const int x = button->mX + button->mWidth / 2, y = button->mY + button->mHeight / 2;
+    app->widgetManager->MouseMove(x, y);
+    app->widgetManager->MouseDown(x, y, 1);
+    app->widgetManager->MouseUp(x, y, 1);
+  };
+  click(dialog->slotButtons[2]);  // Bob's slot number, empty for Ann
+  EXPECT_EQ(app->effects.size(), 1u) << "the click reached the dialog";
   EXPECT_EQ(app->FindDialog(0), dialog) << "an empty slot leaves the dialog open";
   EXPECT_EQ(menuResult, -1);
-  dialog->OnSlotClicked(SaveSlotDialog::kReturnId);
+  click(dialog->mYesButton);
   EXPECT_EQ(app->FindDialog(0), nullptr);
   EXPECT_EQ(menuResult, -1);
   EXPECT_EQ(app->career.CurrentPlayer().lives, 4);
