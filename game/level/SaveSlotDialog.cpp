@@ -162,7 +162,7 @@ void SaveSlotDialog::OnSlotClicked(int id) {
     StoreIntoSlot(id);
     CloseAndFocus(this, app);
     // Storing also leaves the results panel and the board.
-    if (app->board) static_cast<LevelBoard*>(app->board)->BeginExit(125);
+    if (auto* board = dynamic_cast<LevelBoard*>(app->board)) board->BeginExit(125);
     return;
   }
   const SaveSlot* slot = FindSlot(id);
