@@ -16,55 +16,27 @@
 namespace {
 
 const char kEmptyLabel[] = " --- ";
-const Zuvi::Color kLabelColor(249, 239, 102);
-const Zuvi::Color kLabelHoverColor(255, 252, 255);
-
-// The keyboard focus goes back to the board, when there is one.
-void FocusBoard(GameApp* app) {
-  if (app && app->board && app->widgetManager) app->widgetManager->SetFocus(app->board);
-}
-
-// Closes the dialog through its application, while the application still
-// shows it under its id (a later dialog of that id is never closed in its
-// place), and gives the focus back to the board; the dialog is not touched
-// after it is closed.
-void CloseAndFocus(SaveSlotDialog* dialog, GameApp* app) {
-  if (!app) return;
-  if (app->FindDialog(dialog->mId) == dialog) app->CloseDialog(dialog);
-  FocusBoard(app);
-}
 
 }  // namespace
 
 SaveSlotDialog::SaveSlotDialog(const std::string&, const std::string&, GameApp* app)
-    : Zuvi::Dialog(IMAGE_DIALOG_BOX, IMAGE_BUTTON_MMENU_NORMAL, 0, true, "", "", "Return",
-                   Zuvi::BUTTON_MODE_FOOTER_LABEL),
-      owner(app) {
-  mContentLeft = 23;
-  mContentTop = 20;
-  mContentRight = 23;
+    : GameDialog(IMAGE_DIALOG_BOX, IMAGE_BUTTON_MMENU_NORMAL, 0, "", "Return", app) {
+  mDialogHeader.clear();
   mContentBottom = 40;
   mSpaceAfterHeader = 0;
-  SetHeaderFont(FONT_DEFAULT);
-  SetLinesFont(FONT_DEFAULT);
-  SetButtonFont(FONT_DEFAULT);
   SetColor(0, Zuvi::Color(0, 0, 255));
   SetColor(1, Zuvi::Color(255, 255, 255));
   for (int id = 0; id < kSlotCount; ++id) {
     auto* button = new Zuvi::DialogButton(IMAGE_BUTTON_MMENU_NORMAL, id, this);
-    button->mOverImage = IMAGE_BUTTON_MMENU_OVER;
     button->mDownImage = IMAGE_BUTTON_MMENU_OVER;
     button->mLabel = kEmptyLabel;
     button->SetFont(FONT_DEFAULT);
-    button->SetColor(0, kLabelColor);
-    button->SetColor(1, kLabelHoverColor);
+    StyleGameButton(button, IMAGE_BUTTON_MMENU_OVER);
     slotButtons[id] = button;
   }
   if (mYesButton) {
-    mYesButton->mOverImage = IMAGE_BUTTON_MMENU_OVER;
     mYesButton->mDownImage = IMAGE_BUTTON_MMENU_OVER;
-    mYesButton->SetColor(0, kLabelColor);
-    mYesButton->SetColor(1, kLabelHoverColor);
+    StyleGameButton(mYesButton, IMAGE_BUTTON_MMENU_OVER);
   }
 }
 
@@ -151,16 +123,16 @@ SaveSlot* SaveSlotDialog::FindSlot(int id) {
 
 void SaveSlotDialog::OnSlotClicked(int id) {
   GameApp* app = owner;
-  if (app) app->PlayEffect(SOUND_SELECT);
+  PlaySelectSound();
   Zuvi::Dialog::ButtonClicked(id);
   if (id == kReturnId) {
-    CloseAndFocus(this, app);
+    CloseAndFocusBoard();
     return;
   }
   if (id < 0 || id >= kSlotCount || !app) return;
   if (storing) {
     StoreIntoSlot(id);
-    CloseAndFocus(this, app);
+    CloseAndFocusBoard();
     // Storing also leaves the results panel and the board.
     if (auto* board = dynamic_cast<LevelBoard*>(app->board)) board->BeginExit(125);
     return;
@@ -171,7 +143,7 @@ void SaveSlotDialog::OnSlotClicked(int id) {
     LoadChosenSlot(*slot);
     *mainMenuResult = 0;
   }
-  CloseAndFocus(this, app);
+  CloseAndFocusBoard();
 }
 
 void SaveSlotDialog::LoadChosenSlot(const SaveSlot& slot) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/widgets/Dialog.h"
+#include "game/level/GameDialog.h"
 #include "game/level/SaveSlot.h"
 
 class GameApp;
@@ -20,7 +20,7 @@ class Graphics;
 class WidgetManager;
 }  // namespace Zuvi
 
-class SaveSlotDialog : public Zuvi::Dialog {
+class SaveSlotDialog : public GameDialog {
  public:
   static constexpr int kSlotCount = 10;
   static constexpr int kReturnId = 1000;
@@ -53,7 +53,6 @@ class SaveSlotDialog : public Zuvi::Dialog {
   std::string StoreLabel() const;
 
   Zuvi::DialogButton* slotButtons[kSlotCount] = {};
-  GameApp* owner = nullptr;
   bool storing = false;
   std::vector<SaveSlot> slots;
   // The main menu's command result, set by the menu that opens the dialog
