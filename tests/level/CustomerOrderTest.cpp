@@ -17,6 +17,7 @@
 #include "game/level/Cake.h"
 #include "game/level/CakeCatalogue.h"
 #include "game/level/Customer.h"
+#include "game/level/CustomerManager.h"
 #include "game/level/Decoration.h"
 #include "game/level/GameRandom.h"
 #include "game/level/KitchenEnvironment.h"
@@ -360,6 +361,28 @@ TEST_F(CustomerOrderTest, ADisplayedCakeThatCannotBeCopiedIsNotReserved) {
   EXPECT_FALSE(c->bubble.displayOrder);
   EXPECT_EQ(Describe(*c->order), "b0L f0.0L") << "made of tiers instead";
   EXPECT_TRUE(log.Has("cannot be ordered"));
+}
+
+TEST_F(CustomerOrderTest, ADisplayedCakeEqualToAnotherCustomersOrderIsSkipped) {
+  CustomerManager manager;
+  board.customers = &manager;
+  Cake* taken = DisplayedCake({{kLayerBase, 0}, {kLayerFrost, 1}});
+  Cake* free = DisplayedCake({{kLayerBase, 0}, {kLayerFrost, 0}});
+  // A customer ahead in the queue already wants a cake like the first one.
+  auto ahead = NewCustomer(2);
+  ahead->order = std::make_unique<Cake>();
+  taken->CopyFrom(*ahead->order, cakes);
+  ASSERT_TRUE(SameOrder(*ahead->order, *taken));
+  manager.customers.push_back(std::move(ahead));
+
+  auto c = NewCustomer(2);
+  c->displayCandidates = {taken, free};
+  ScopedGameRand draws({0});
+  c->BuildOrder(cakes);
+  EXPECT_EQ(Describe(*c->order), "b0L f0.0L");
+  EXPECT_TRUE(free->reserved);
+  EXPECT_FALSE(taken->reserved);
+  board.customers = nullptr;
 }
 
 TEST(SameOrderTest, CountsLayersAndComparesTheirPictures) {
