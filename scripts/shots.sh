@@ -19,6 +19,11 @@
 # Then the level HUD with one and four lives (the second with the goal
 # banner at full size and the clock gauge turned), the closing sign on its
 # way down and at the top edge, in $HUD_SHOTS_DIR (default build/shots/hud).
+# Then every customer type of the game's file, one sheet a type (<guid>.png):
+# waiting with its order bubble and hearts, reading the menu, happy with its
+# cake being wrapped, bored with its orange outline, eating, under the mouse,
+# the box closed, and gone in a puff leaving its money, in
+# $CUSTOMER_SHOTS_DIR (default build/shots/customers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -28,6 +33,7 @@ CAKE_SHOTS_DIR=${CAKE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/cakes}
 HEROINE_SHOTS_DIR=${HEROINE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/heroine}
 KITCHEN_SHOTS_DIR=${KITCHEN_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/kitchens}
 HUD_SHOTS_DIR=${HUD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hud}
+CUSTOMER_SHOTS_DIR=${CUSTOMER_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/customers}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
@@ -49,4 +55,6 @@ sheet "$CAKE_SHOTS_DIR" 'GameCakes.Sheet*'
 sheet "$HEROINE_SHOTS_DIR" 'GameHeroine.Sheet*'
 sheet "$KITCHEN_SHOTS_DIR" 'GameKitchens.Sheet*'
 sheet "$HUD_SHOTS_DIR" 'HudShots.*'
-ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png
+sheet "$CUSTOMER_SHOTS_DIR" 'CustomerShots.*'
+ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
+  "$CUSTOMER_SHOTS_DIR"/*.png

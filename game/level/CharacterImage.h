@@ -26,3 +26,25 @@ struct CharacterImage {
   // from the end.
   std::vector<int> sequence;
 };
+
+// Seconds the frame lasts: the last timing whose run holds it, 0.1 when none
+// does.
+inline float FrameSeconds(const CharacterImage& picture, int frame) {
+  float seconds = 0.1f;
+  for (const FrameTiming& t : picture.timings)
+    if (t.frameStart <= frame && frame < t.frameEnd) seconds = t.secondsPerFrame;
+  return seconds;
+}
+
+// The cell that frame shows of a strip of rows cells: the strip plays from
+// its last cell upwards, through the sequence when there is one.  Outside
+// the animation's frames the result is out of the strip (negative past its
+// end), so nothing is drawn.
+inline int CellOfFrame(const CharacterImage& picture, int rows, int frame) {
+  const int length = static_cast<int>(picture.sequence.size());
+  const int last = length > 0 ? length - 1 : rows - 1;
+  const int n = last - frame;
+  // The sequence is stored last frame first, so it is read from its end.
+  if (length > 0 && n >= 0 && n <= last) return rows - 1 - picture.sequence[static_cast<size_t>(n)];
+  return n;
+}

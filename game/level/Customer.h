@@ -108,6 +108,9 @@ class Customer {
   // Moves the point along the hop curve for the current hop time.
   void HopOffset(float& px, float& py) const;
   bool HitTest(float px, float py) const;
+  // Advances the blink of a customer with one heart left: blinkAlpha rises
+  // from 0 to 255 and back over blinkPeriod, then starts again.
+  void StepBlink(float dt);
 
   // --- the type's values --------------------------------------------------------------
   std::string name = "None";

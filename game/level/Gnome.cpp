@@ -66,12 +66,7 @@ void Gnome::Draw(Zuvi::Graphics& g) {
   }
   const CharacterImage& line = images[GNOME_LINE];
   if (!line.image) return;
-  const int rows = line.image->GetRows();
-  const int sequenceLength = static_cast<int>(line.sequence.size());
-  const int last = sequenceLength > 0 ? sequenceLength - 1 : rows - 1;
-  const int n = last - frame;
-  // The sequence is stored last frame first, so it is read from its end.
-  const int cel = sequenceLength > 0 && n >= 0 && n <= last ? rows - 1 - line.sequence[static_cast<size_t>(n)] : n;
+  const int cel = CellOfFrame(line, line.image->GetRows(), frame);
   g.DrawImageCell(line.image, Zuvi::Rect(drawX, drawY, drawW, drawH), cel);
 }
 
@@ -79,8 +74,5 @@ bool Gnome::HitTest(float px, float py) const { return PointInRect(drawX, drawY,
 
 float Gnome::FrameTime(int image, int at) const {
   if (image < 0 || image > 1) return 0.0f;
-  float seconds = 0.1f;
-  for (const FrameTiming& t : images[image].timings)
-    if (t.frameStart <= at && at < t.frameEnd) seconds = t.secondsPerFrame;
-  return seconds;
+  return FrameSeconds(images[image], at);
 }
