@@ -24,6 +24,9 @@
 # cake being wrapped, bored with its orange outline, eating, under the mouse,
 # the box closed, and gone in a puff leaving its money, in
 # $CUSTOMER_SHOTS_DIR (default build/shots/customers).
+# Then the game's dialogs: the options dialog, the confirm question, the name
+# prompt and the message box, in $DIALOG_SHOTS_DIR (default
+# build/shots/dialogs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -34,6 +37,7 @@ HEROINE_SHOTS_DIR=${HEROINE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/heroine}
 KITCHEN_SHOTS_DIR=${KITCHEN_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/kitchens}
 HUD_SHOTS_DIR=${HUD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hud}
 CUSTOMER_SHOTS_DIR=${CUSTOMER_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/customers}
+DIALOG_SHOTS_DIR=${DIALOG_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/dialogs}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
@@ -56,5 +60,6 @@ sheet "$HEROINE_SHOTS_DIR" 'GameHeroine.Sheet*'
 sheet "$KITCHEN_SHOTS_DIR" 'GameKitchens.Sheet*'
 sheet "$HUD_SHOTS_DIR" 'HudShots.*'
 sheet "$CUSTOMER_SHOTS_DIR" 'CustomerShots.*'
+sheet "$DIALOG_SHOTS_DIR" 'DialogShots.*'
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
-  "$CUSTOMER_SHOTS_DIR"/*.png
+  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png
