@@ -202,19 +202,6 @@ class CareerBoard : public StartedGameTest {
     std::filesystem::create_directories(root / "MainConfig");
     std::ofstream(root / "MainConfig" / "debug_level.xml") << text;
   }
-  // The configuration files as plain files of the working folder, as a game
-  // built without containers finds them; the container is closed.
-  void UsePlainConfiguration() {
-    delete app->configPack;
-    app->configPack = nullptr;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(PROJECT_SOURCE_DIR) + "/content/config"))
-      if (entry.is_directory() && entry.path().filename() != "MainConfig")
-        std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
-    std::filesystem::create_directories(root / "MainConfig");
-    for (const char* name : {"cakes.xml", "customers.xml", "levels_career.xml"})
-      std::filesystem::create_symlink(std::string(PROJECT_SOURCE_DIR) + "/content/config/MainConfig/" + name,
-                                      root / "MainConfig" / name);
-  }
 };
 
 TEST_F(CareerBoard, FirstDayIsFedFromTheCareerTables) {
