@@ -18,7 +18,9 @@ one.
   100, arrival times apart by 0 or at least 1 s, the last timed customer in
   before closing, every type id existing; each career level brings a type
   the earlier ones did not have; no more customers in the shop than the
-  level's walk graph has queue places (when its CustomerPath is written).
+  level's walk graph has queue places; the walk graph (pathes.xml) carries
+  a CustomerPath whose points have x, y, x_money and y_money, with x_money
+  never rising from the front of the queue to its end.
 - LevelN/text.xml: names a screens file for its level, and that file has
   button places, and for each of the twelve days a start panel and both end
   screens with texts, pictures of the resource table that are drawn and
@@ -223,17 +225,36 @@ def closing_times(config, n):
     return [int(d.get("end_time", "0")) for d in root.iter("SubLevel")]
 
 
-def queue_places(config, n):
-    """The number of customer places in the level's walk graph, or None."""
+def queue_places(config, n, faults):
+    """The number of customer places in the level's walk graph (its
+    CustomerPath), or None when there is none to count (a fault then)."""
+    name = "Level%d/pathes.xml" % n
     path = os.path.join(config, "Level%d" % n, "pathes.xml")
-    if not os.path.exists(path):
+    try:
+        # The walk-graph file holds several top-level elements.
+        with open(path, encoding="ascii") as f:
+            text = re.sub(r"<\?xml[^>]*\?>", "", f.read())
+        root = ET.fromstring("<Walk>%s</Walk>" % text)
+    except (OSError, ET.ParseError) as e:
+        faults.append("%s: %s" % (name, e))
         return None
-    # The walk-graph file holds several top-level elements.
-    with open(path, encoding="ascii") as f:
-        text = re.sub(r"<\?xml[^>]*\?>", "", f.read())
-    root = ET.fromstring("<Walk>%s</Walk>" % text)
     path_el = root.find("CustomerPath")
-    return None if path_el is None else len(path_el.findall("Point"))
+    if path_el is None:
+        faults.append("%s: no CustomerPath (the customers would have no queue)" % name)
+        return None
+    points = path_el.findall("Point")
+    if not points:
+        faults.append("%s: the CustomerPath has no Point" % name)
+    money = []
+    for i, p in enumerate(points):
+        values = [p.get(a, "") for a in ("x", "y", "x_money", "y_money")]
+        if not all(INT.fullmatch(v) for v in values):
+            faults.append("%s: queue point %d lacks x, y, x_money or y_money" % (name, i))
+            continue
+        money.append(int(values[2]))
+    if any(b > a for a, b in zip(money, money[1:])):
+        faults.append("%s: x_money rises along the queue %s (the hearts' shift needs it falling)" % (name, money))
+    return len(points)
 
 
 def check_schedules(config, guids, faults):
@@ -247,7 +268,7 @@ def check_schedules(config, guids, faults):
         if len(levels) != DAYS:
             faults.append("%s: %d schedule levels, expected %d" % (name, len(levels), DAYS))
         closing = closing_times(config, n)
-        places = queue_places(config, n)
+        places = queue_places(config, n, faults)
         used = set()
         for pos, lv in enumerate(levels):
             where = "%s: schedule level %d" % (name, pos)

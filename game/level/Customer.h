@@ -90,11 +90,14 @@ class Customer {
   // (decoration) positions.
   void SetForcedOrder(const std::string& text);
   // Makes up the order: a fitting cake of the display case, or tiers drawn
-  // from the schedule entry's weights (or the forced order).
+  // from the schedule entry's weights (or the forced order).  Without an
+  // entry the type's size is ordered; a part nothing is offered for, or a
+  // forced position outside the offers, is left out (logged).
   void BuildOrder(const CakeCatalogue& cakes);
   // A position among the first count offered parts of the kind (0 cake
   // type, 2 frost, 3 decoration), drawn with the pairs' percentages and the
-  // rest shared among the candidates the pairs do not name.
+  // rest shared among the candidates the pairs do not name.  The count is
+  // held to the offered list; -1 when there is no candidate.
   int PickWeightedPart(const std::vector<std::pair<float, float>>& pairs, int count, int kind,
                        const CakeCatalogue& cakes) const;
   // The hearts shown for the remaining patience.

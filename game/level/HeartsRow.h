@@ -48,4 +48,10 @@ class HeartsRow {
   int shown = 0;
   float secondsPerCel = 0.09f;
   std::vector<Entry> entries;
+
+ private:
+  // The entry plays the animation of that kind from its last cel.
+  void Start(Entry& entry, HeartAnimationKind kind) const;
+  // The last count entries not already going play the animation.
+  void StartLast(int count, HeartAnimationKind kind);
 };

@@ -53,11 +53,15 @@ def drop(path, child):
     return change
 
 
-def write_queue(config):
-    with open(os.path.join(config, "Level1", "pathes.xml"), "w") as f:
-        f.write('<?xml version="1.0"?>\n<Nodes/>\n<CustomerPath>\n'
-                '  <Point x="300" y="400" x_money="360" y_money="250"/>\n'
-                '  <Point x="200" y="400" x_money="260" y_money="250"/>\n</CustomerPath>\n')
+def write_queue(*points, level=1):
+    """A walk-graph file whose queue has these (x_money, y_money) places;
+    none at all: no CustomerPath."""
+    def apply(config):
+        queue = "".join('  <Point x="300" y="400" x_money="%s" y_money="%s"/>\n' % p for p in points)
+        with open(os.path.join(config, "Level%d" % level, "pathes.xml"), "w") as f:
+            f.write('<?xml version="1.0"?>\n<Nodes/>\n' +
+                    ("<CustomerPath>\n%s</CustomerPath>\n" % queue if points else ""))
+    return apply
 
 
 FAILED = "Level/SubLevel[6]/EndScreenFailed"
@@ -98,7 +102,12 @@ CASES = [  # (what is broken, breakage, a piece of the expected report)
     ("a level of old faces only",
      edit("Level4/customers.xml", lambda r: [c.set("id", "0") for c in r.iter("Customer")]),
      "no type the earlier levels did not have"),
-    ("a queue shorter than the crowd", write_queue, "the queue has 2 places"),
+    ("a queue shorter than the crowd", write_queue((360, 250), (260, 250)), "the queue has 2 places"),
+    ("a walk graph without the queue", write_queue(level=3), "Level3/pathes.xml: no CustomerPath"),
+    ("money places rising along the queue", write_queue((300, 250), (450, 250), (600, 250), (750, 250), level=2),
+     "x_money rises"),
+    ("a queue place without its money height", write_queue((700, 250), (600, ""), (500, 250), (400, 250)),
+     "queue point 1 lacks"),
     ("a day without its failure screen", edit("Level2/text.xml", drop("Level/SubLevel[6]", "EndScreenFailed")),
      "day 5 EndScreenFailed: 0 of them"),
     ("a map placeholder on the card", edit("Level1/text.xml", set_attr(FAILED + "/Text", "text", "[%BAKER_GOAL]")),
