@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,6 +29,10 @@ constexpr const char* kDefaultPassPhrase = "Cannot open voice bank for sync xZ";
 // beyond what its block can inflate to (deflate packs at most ~1032:1).
 constexpr uint64_t kMaxUnpackedSize = 256u * 1024 * 1024;
 constexpr uint64_t kMaxInflateRatio = 1032;
+
+// The longest key stream a reader keeps; a longer block is deciphered
+// with a cipher of its own.
+constexpr size_t kMaxKeyStream = 64u * 1024 * 1024;
 
 uint64_t InflateLimit(uint64_t storedSize) {
   uint64_t bound = storedSize * kMaxInflateRatio + 64;
@@ -100,6 +105,30 @@ const std::string& DataPackPassPhrase() {
 }
 
 DataPack::DataPack() = default;
+
+void DataPack::Decrypt(uint8_t* block, size_t blockSize, const std::string& phrase) {
+  if (blockSize > kMaxKeyStream) {
+    Platform::MakePassPhraseCipher(phrase)->Crypt(block, blockSize);
+    return;
+  }
+  if (mKeyStream.size() < blockSize) {
+    if (!mKeyCipher) mKeyCipher = Platform::MakePassPhraseCipher(phrase);
+    // Enciphering zeros gives the key stream itself.
+    size_t had = mKeyStream.size();
+    mKeyStream.resize(std::min(kMaxKeyStream, std::max(blockSize, had * 2)));
+    mKeyCipher->Crypt(mKeyStream.data() + had, mKeyStream.size() - had);
+  }
+  const uint8_t* key = mKeyStream.data();
+  size_t i = 0;
+  for (; i + 32 <= blockSize; i += 32) {
+    uint64_t b[4], k[4];
+    std::memcpy(b, block + i, 32);
+    std::memcpy(k, key + i, 32);
+    for (int w = 0; w < 4; ++w) b[w] ^= k[w];
+    std::memcpy(block + i, b, 32);
+  }
+  for (; i < blockSize; ++i) block[i] ^= key[i];
+}
 
 DataPack::~DataPack() {
   mIndex.clear();
@@ -232,7 +261,7 @@ bool DataPack::DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out,
                                  uint64_t maxOutput, std::string* all) {
   const std::string& phrase = DataPackPassPhrase();
   if (phrase.empty()) return SetError("Password was not given for decryption");
-  Platform::MakePassPhraseCipher(phrase)->Crypt(block, blockSize);
+  Decrypt(block, blockSize, phrase);
 
   // An entry's stream usually inflates to exactly the wanted bytes and the
   // zero behind them, which fit the caller's buffer: inflate it in one call.

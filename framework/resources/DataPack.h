@@ -14,12 +14,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class TiXmlDocument;
 class TiXmlNode;
+
+namespace Platform {
+class Rc4Cipher;
+}
 
 namespace Zuvi {
 
@@ -68,6 +73,9 @@ class DataPack {
   // than wanted, or would exceed maxOutput.
   bool DecryptAndInflate(uint8_t* block, size_t blockSize, uint8_t* out, size_t wantedSize, uint64_t maxOutput,
                          std::string* all);
+  // Every block is enciphered with the same key stream from its start: the
+  // reader keeps the stream's first bytes and deciphers by exclusive or.
+  void Decrypt(uint8_t* block, size_t blockSize, const std::string& phrase);
   bool SetError(const std::string& text);
 
   std::vector<uint8_t> mWriteBuffer;  // the container being written
@@ -78,6 +86,9 @@ class DataPack {
   // of that name in mIndex: look-ups cost the same in any size of index.
   std::unordered_map<std::string, size_t> mByName;
   uint64_t mFileSize = 0;
+  // The key stream so far, and the cipher that goes on with it.
+  std::vector<uint8_t> mKeyStream;
+  std::unique_ptr<Platform::Rc4Cipher> mKeyCipher;
 };
 
 // The pass phrase of every container and save file: the build's

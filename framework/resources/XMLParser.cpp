@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/FileSystem.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Zuvi {
 
@@ -12,8 +17,53 @@ namespace {
 // The C locale's white space, without a locale look-up per character.
 inline bool IsXmlSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The entity name a reference stands for, '&' for an unknown one.
+char DecodedEntity(std::string_view name) {
+  switch (name.size()) {
+    case 2:
+      if (name == "lt") return '<';
+      if (name == "gt") return '>';
+      if (name == "cr") return '\n';
+      break;
+    case 3:
+      if (name == "amp") return '&';
+      break;
+    case 4:
+      if (name == "quot") return '"';
+      if (name == "apos") return '\'';
+      if (name == "nbsp") return ' ';
+      break;
+    default:
+      break;
+  }
+  return '&';
+}
+
+// DecodeXmlEntities in place: a reference never decodes longer than itself.
 void DecodeInPlace(std::string& text) {
-  if (text.find('&') != std::string::npos) text = DecodeXmlEntities(text);
+  size_t in = text.find('&');
+  if (in == std::string::npos) return;
+  char* s = text.data();
+  const size_t size = text.size();
+  size_t out = in;
+  while (in < size) {
+    // At a '&': without a ';' behind it the rest stays as it is.
+    size_t semicolon = text.find(';', in + 1);
+    if (semicolon == std::string::npos) {
+      std::memmove(s + out, s + in, size - in);
+      out += size - in;
+      break;
+    }
+    s[out++] = DecodedEntity(std::string_view(s + in + 1, semicolon - in - 1));
+    in = semicolon + 1;
+    // Up to the next '&' nothing changes.
+    const void* amp = in < size ? std::memchr(s + in, '&', size - in) : nullptr;
+    size_t next = amp ? static_cast<size_t>(static_cast<const char*>(amp) - s) : size;
+    std::memmove(s + out, s + in, next - in);
+    out += next - in;
+    in = next;
+  }
+  text.resize(out);
 }
 
 // The characters that end a stretch of plain characters in one state of the
@@ -37,36 +87,71 @@ constexpr Stops kStartTagStops("\"<>/?=", true);
 constexpr Stops kEndTagStops("\"<>", true);
 constexpr Stops kCommentStops(">", false);
 constexpr Stops kBetweenItems("", false, true);
+// The plain items' readers stop at references too.
+constexpr Stops kPlainNameStops("\"<>/?=&", true);
+constexpr Stops kPlainEndNameStops("\"<>&", true);
+constexpr Stops kPlainTextStops("\"<>&", true);
+constexpr Stops kPlainValueStops("\"\n&", false);
 
 constexpr size_t kSpareAttributesKept = 256;
+
+// White space by kind: 2 for a line feed, 1 for the rest, 0 for no space.
+struct SpaceKinds {
+  uint8_t kind[256] = {};
+  constexpr SpaceKinds() {
+    for (int c = '\t'; c <= '\r'; ++c) kind[c] = 1;
+    kind[' '] = 1;
+    kind['\n'] = 2;
+  }
+};
+constexpr SpaceKinds kSpaceKinds;
+
+// Past the white space from p on, counting its line feeds.
+inline const uint8_t* SkipSpace(const uint8_t* p, const uint8_t* end, int32_t& lines) {
+  for (uint8_t kind; p < end && (kind = kSpaceKinds.kind[*p]) != 0; ++p) lines += kind >> 1;
+  return p;
+}
+
+// The first '"', line feed or '&' from p on, or end: sixteen bytes at a
+// time where the machine can.
+inline const uint8_t* FindValueStop(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), lineFeed = _mm_set1_epi8('\n'), ampersand = _mm_set1_epi8('&');
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, lineFeed)),
+                               _mm_cmpeq_epi8(v, ampersand));
+    if (int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  while (p < end && !kPlainValueStops.stop[*p]) ++p;
+  return p;
+}
+
+// The first byte from p on that is one of the stops, or end; four bytes a
+// step while there are four.
+inline const uint8_t* FindStop(const uint8_t* p, const uint8_t* end, const Stops& stops) {
+  for (; end - p >= 4; p += 4) {
+    if (stops.stop[p[0]]) return p;
+    if (stops.stop[p[1]]) return p + 1;
+    if (stops.stop[p[2]]) return p + 2;
+    if (stops.stop[p[3]]) return p + 3;
+  }
+  while (p < end && !stops.stop[*p]) ++p;
+  return p;
+}
+
+inline bool SameBytes(const char* a, const char* b, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 }  // namespace
 
 std::string DecodeXmlEntities(const std::string& text) {
-  size_t amp = text.find('&');
-  if (amp == std::string::npos) return text;
-  std::string out(text, 0, amp);
-  size_t i = amp;
-  while (i < text.size()) {
-    char c = text[i];
-    size_t semicolon;
-    if (c != '&' || (semicolon = text.find(';', i + 1)) == std::string::npos) {
-      out += c;
-      ++i;
-      continue;
-    }
-    std::string_view name(text.data() + i + 1, semicolon - i - 1);
-    char decoded = '&';
-    if (name == "lt") decoded = '<';
-    else if (name == "gt") decoded = '>';
-    else if (name == "amp") decoded = '&';
-    else if (name == "quot") decoded = '"';
-    else if (name == "apos") decoded = '\'';
-    else if (name == "nbsp") decoded = ' ';
-    else if (name == "cr") decoded = '\n';
-    out += decoded;
-    i = semicolon + 1;
-  }
+  std::string out = text;
+  DecodeInPlace(out);
   return out;
 }
 
@@ -75,7 +160,7 @@ XMLParser::XMLParser() = default;
 XMLParser::~XMLParser() { CloseSources(); }
 
 void XMLParser::CloseSources() {
-  mOwned.clear();
+  mOwned.reset();
   mNext = mEnd = nullptr;
 }
 
@@ -104,26 +189,36 @@ bool XMLParser::OpenFile(const std::string& fileName) {
   }
   // The whole file at once, in one read where its size is known; a read
   // that breaks off ends the text there.
+  size_t size = 0;
   if (std::fseek(file, 0, SEEK_END) == 0) {
-    long size = std::ftell(file);
+    long length = std::ftell(file);
     std::rewind(file);
-    if (size > 0) {
-      mOwned.resize(static_cast<size_t>(size));
-      mOwned.resize(std::fread(mOwned.data(), 1, mOwned.size(), file));
+    if (length > 0) {
+      mOwned = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(length));
+      size = std::fread(mOwned.get(), 1, static_cast<size_t>(length), file);
     }
   }
+  std::string rest;
   char chunk[1 << 16];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) mOwned.append(chunk, n);
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) rest.append(chunk, n);
   std::fclose(file);
-  // Text mode as the data files were written for: CR LF reads as LF.
-  size_t cr = mOwned.find("\r\n");
-  if (cr != std::string::npos) {
-    size_t out = cr;
-    for (size_t in = cr; in < mOwned.size(); ++in)
-      if (!(mOwned[in] == '\r' && in + 1 < mOwned.size() && mOwned[in + 1] == '\n')) mOwned[out++] = mOwned[in];
-    mOwned.resize(out);
+  if (!rest.empty()) {
+    auto all = std::make_unique_for_overwrite<char[]>(size + rest.size());
+    if (size > 0) std::memcpy(all.get(), mOwned.get(), size);
+    std::memcpy(all.get() + size, rest.data(), rest.size());
+    mOwned = std::move(all);
+    size += rest.size();
   }
-  ReadFrom(reinterpret_cast<const uint8_t*>(mOwned.data()), mOwned.size());
+  // Text mode as the data files were written for: CR LF reads as LF.
+  char* text = mOwned.get();
+  const char* cr = size > 0 ? static_cast<const char*>(std::memchr(text, '\r', size)) : nullptr;
+  if (cr) {
+    size_t out = static_cast<size_t>(cr - text);
+    for (size_t in = out; in < size; ++in)
+      if (!(text[in] == '\r' && in + 1 < size && text[in + 1] == '\n')) text[out++] = text[in];
+    size = out;
+  }
+  ReadFrom(reinterpret_cast<const uint8_t*>(text), size);
   ResetForReading();
   mFileName = fileName;
   return true;
@@ -146,8 +241,11 @@ bool XMLParser::OpenBuffer(const void* data, int size, const std::string& name) 
 void XMLParser::OpenText(const std::string& text) {
   CloseSources();
   ResetForReading();
-  mOwned = text;
-  ReadFrom(reinterpret_cast<const uint8_t*>(mOwned.data()), mOwned.size());
+  if (!text.empty()) {
+    mOwned = std::make_unique_for_overwrite<char[]>(text.size());
+    std::memcpy(mOwned.get(), text.data(), text.size());
+  }
+  ReadFrom(reinterpret_cast<const uint8_t*>(mOwned.get()), text.size());
 }
 
 int XMLParser::GetChar() {
@@ -219,16 +317,6 @@ class XMLParser::ItemReader {
     next = p;
   }
 
-  // The end item of a self-closing tag: its name is the last of the
-  // section path.
-  Step EndOfSelfClosed() {
-    const std::string& path = mParser.mSectionPath;
-    size_t slash = path.rfind('/');
-    mItem.type = XML_ITEM_END;
-    mItem.value.assign(path, slash == std::string::npos ? 0 : slash + 1);
-    return CloseEndTag();
-  }
-
   Step Read(int c) {
     switch (mItem.type) {
       case XML_ITEM_NONE:
@@ -247,22 +335,20 @@ class XMLParser::ItemReader {
     }
   }
 
- private:
+  // Starts the item afresh.
   void Reset() {
     mItem.type = XML_ITEM_NONE;
     mItem.sectionPath = mParser.mSectionPath;
     mItem.value.clear();
     mItem.instructionText.clear();
-    auto& attributes = mItem.attributeMap;
-    auto& spare = mParser.mSpareAttributes;
-    while (!attributes.empty() && spare.size() < kSpareAttributesKept)
-      spare.push_back(attributes.extract(attributes.begin()));
-    attributes.clear();
+    if (!mItem.attributeMap.empty()) mParser.KeepAttributeSet(mItem.attributeMap);
     mName.clear();
     mValue.clear();
     mLastStored = nullptr;
     mPendingSpace = mInQuotes = mQuoteClosed = mInAttributes = mAfterEquals = false;
   }
+
+ private:
 
   Step Fail(const char* text) {
     mParser.Fail(text);
@@ -417,28 +503,7 @@ class XMLParser::ItemReader {
   void StoreAttribute() {
     DecodeInPlace(mName);
     DecodeInPlace(mValue);
-    auto& attributes = mItem.attributeMap;
-    auto& spare = mParser.mSpareAttributes;
-    if (spare.empty()) {
-      std::string& value = attributes[mName];
-      value.swap(mValue);
-      mLastStored = &value;
-    } else {
-      // An entry of an earlier item takes the name and the value; where the
-      // name is already there, the later value wins.
-      auto entry = std::move(spare.back());
-      spare.pop_back();
-      entry.key().swap(mName);
-      entry.mapped().swap(mValue);
-      auto placed = attributes.insert(std::move(entry));
-      if (!placed.inserted) {
-        placed.position->second.swap(placed.node.mapped());
-        spare.push_back(std::move(placed.node));
-      }
-      mLastStored = &placed.position->second;
-    }
-    mName.clear();
-    mValue.clear();
+    mLastStored = &mParser.PutAttribute(mItem.attributeMap, mName, mValue);
     mAfterEquals = false;
     mQuoteClosed = false;
   }
@@ -521,12 +586,258 @@ class XMLParser::ItemReader {
   bool mPendingSpace = false, mInQuotes = false, mQuoteClosed = false, mInAttributes = false, mAfterEquals = false;
 };
 
-bool XMLParser::ReadNext(XMLItem& item) {
-  ItemReader reader(*this, item);
-  if (mSelfClosed) {
-    mSelfClosed = false;
-    return reader.EndOfSelfClosed() == ItemReader::Step::Done;
+std::string& XMLParser::PutAttribute(std::map<std::string, std::string>& attributes, std::string& name,
+                                     std::string& value) {
+  std::string* stored;
+  if (mSpareAttributes.empty()) {
+    stored = &attributes[name];
+    stored->swap(value);
+  } else {
+    // An entry of an earlier item takes the name and the value.
+    auto entry = std::move(mSpareAttributes.back());
+    mSpareAttributes.pop_back();
+    entry.key().swap(name);
+    entry.mapped().swap(value);
+    auto placed = attributes.insert(std::move(entry));
+    if (!placed.inserted) {
+      placed.position->second.swap(placed.node.mapped());
+      mSpareAttributes.push_back(std::move(placed.node));
+    }
+    stored = &placed.position->second;
   }
+  name.clear();
+  value.clear();
+  return *stored;
+}
+
+void XMLParser::KeepAttributeSet(std::map<std::string, std::string>& attributes) {
+  // An empty slot takes the set; otherwise the slot filled longest ago gives
+  // its entries to the spare ones.
+  for (auto& slot : mAttributeSets)
+    if (slot.empty()) {
+      slot.swap(attributes);
+      return;
+    }
+  auto& dropped = mAttributeSets[mNextSetDropped];
+  mNextSetDropped = (mNextSetDropped + 1) % kAttributeSetsKept;
+  while (!dropped.empty() && mSpareAttributes.size() < kSpareAttributesKept)
+    mSpareAttributes.push_back(dropped.extract(dropped.begin()));
+  dropped.clear();
+  dropped.swap(attributes);
+}
+
+void XMLParser::PlaceAttributes(XMLItem& item, size_t count) {
+  // A kept set with exactly these names (each once) takes the values.  The
+  // names come in the set's order as they came last time with as many
+  // names, usually.
+  if (count <= kMostMatched) {
+    uint8_t* hint = mOrderHints[count - 1];
+    std::string* values[kMostMatched];
+    for (auto& set : mAttributeSets) {
+      if (set.size() != count) continue;
+      uint32_t used = 0;
+      size_t n = 0;
+      for (auto& entry : set) {
+        const std::string& key = entry.first;
+        auto matches = [&](size_t k) {
+          const PlainAttribute& a = mPlainAttributes[k];
+          return !(used >> k & 1) && a.nameSize == key.size() && SameBytes(a.name, key.data(), a.nameSize);
+        };
+        size_t k = hint[n];
+        if (k >= count || !matches(k))
+          for (k = 0; k < count && !matches(k);) ++k;
+        if (k == count) break;
+        used |= uint32_t(1) << k;
+        hint[n] = static_cast<uint8_t>(k);
+        values[n++] = &entry.second;
+      }
+      if (n != count) continue;
+      for (n = 0; n < count; ++n) {
+        const PlainAttribute& a = mPlainAttributes[hint[n]];
+        values[n]->assign(a.value, a.valueSize);
+        if (a.references) DecodeInPlace(*values[n]);
+      }
+      // The item's map is empty: the slot is left empty.
+      item.attributeMap.swap(set);
+      return;
+    }
+  }
+  for (size_t k = 0; k < count; ++k) {
+    const PlainAttribute& a = mPlainAttributes[k];
+    mPlainName.assign(a.name, a.nameSize);
+    mPlainValue.assign(a.value, a.valueSize);
+    if (a.references) DecodeInPlace(mPlainValue);
+    PutAttribute(item.attributeMap, mPlainName, mPlainValue);
+  }
+}
+
+bool XMLParser::ReadPlainItem(XMLItem& item) {
+  const uint8_t* p = mNext;
+  const uint8_t* const end = mEnd;
+  int32_t lines = lineNumber;
+  p = SkipSpace(p, end, lines);
+  if (p == end) return false;
+  if (*p != '<') return ReadPlainText(p, lines, item);
+  if (end - p >= 2 && p[1] == '/') return ReadPlainEndTag(p + 2, lines, item);
+  return ReadPlainStartTag(p + 1, lines, item);
+}
+
+// From behind the '<': the name, then name="value" pairs each behind white
+// space, up to '>' or "/>".
+bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item) {
+  const uint8_t* const end = mEnd;
+  const uint8_t* name = p;
+  p = FindStop(p, end, kPlainNameStops);
+  // A name with a reference stands differently in the section path, one
+  // with '!' may open a comment.
+  size_t nameSize = static_cast<size_t>(p - name);
+  if (nameSize == 0 || *name == '!' || (p < end && *p == '&')) return false;
+  size_t count = 0;
+  bool selfClosing = false;
+  for (;;) {
+    if (p == end) return false;
+    if (*p == '>') {
+      ++p;
+      break;
+    }
+    if (*p == '/') {
+      if (end - p < 2 || p[1] != '>') return false;
+      selfClosing = true;
+      p += 2;
+      break;
+    }
+    if (!IsXmlSpace(*p)) return false;
+    p = SkipSpace(p, end, lines);
+    if (p == end) return false;
+    if (*p == '>' || *p == '/') continue;
+    const uint8_t* attribute = p;
+    p = FindStop(p, end, kPlainNameStops);
+    if (p == attribute || end - p < 2 || p[0] != '=' || p[1] != '"') return false;
+    const uint8_t* value = p + 2;
+    const uint8_t* close = value;
+    bool references = false;
+    for (;;) {
+      close = FindValueStop(close, end);
+      if (close == end) return false;
+      if (*close == '"') break;
+      if (*close == '\n') ++lines;
+      else references = true;
+      ++close;
+    }
+    if (count == mPlainAttributes.size()) mPlainAttributes.emplace_back();
+    mPlainAttributes[count++] = {reinterpret_cast<const char*>(attribute), static_cast<size_t>(p - attribute),
+                                 reinterpret_cast<const char*>(value), static_cast<size_t>(close - value), references};
+    p = close + 1;
+  }
+  // A last value ending in '/' right before '>' closes the tag.  (Its
+  // decoded value ends in '/' exactly when the written one does.)
+  if (!selfClosing && count > 0) {
+    PlainAttribute& last = mPlainAttributes[count - 1];
+    if (last.valueSize > 0 && last.value[last.valueSize - 1] == '/') {
+      --last.valueSize;
+      selfClosing = true;
+    }
+  }
+  item.type = XML_ITEM_START;
+  item.value.assign(reinterpret_cast<const char*>(name), nameSize);
+  if (count > 0) PlaceAttributes(item, count);
+  // The name holds no end tag mark, so its end item is made directly.
+  mSelfClosed = selfClosing;
+  if (!mSectionPath.empty()) mSectionPath += '/';
+  mSectionPath += item.value;
+  mNext = p;
+  lineNumber = lines;
+  return true;
+}
+
+// From behind "</": the name up to '>', which must close the innermost
+// element.
+bool XMLParser::ReadPlainEndTag(const uint8_t* p, int32_t lines, XMLItem& item) {
+  const uint8_t* name = p;
+  p = FindStop(p, mEnd, kPlainEndNameStops);
+  if (p == name || p == mEnd || *p != '>') return false;
+  std::string_view closed(reinterpret_cast<const char*>(name), static_cast<size_t>(p - name));
+  size_t slash = mSectionPath.rfind('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  if (mSectionPath.empty() || std::string_view(mSectionPath).substr(start) != closed) return false;
+  mSectionPath.resize(slash == std::string::npos ? 0 : slash);
+  item.type = XML_ITEM_END;
+  item.value.assign(closed);
+  mNext = p + 1;
+  lineNumber = lines;
+  return true;
+}
+
+// A text up to the next '<', its white space runs each one space and none
+// at its end; a quote or a '>' in it is left to the item reader.
+bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
+  const uint8_t* const end = mEnd;
+  if (kTextStops.stop[*p]) return false;
+  const uint8_t* start = p;
+  const uint8_t* kept = nullptr;  // behind the last character kept
+  bool singleSpaces = true;       // each run of white space is one ' '
+  bool references = false;
+  for (;;) {
+    p = FindStop(p, end, kPlainTextStops);
+    if (p == end) return false;
+    if (*p == '&') {
+      references = true;
+      ++p;
+      continue;
+    }
+    if (*p == '<') {
+      kept = p;
+      break;
+    }
+    if (!IsXmlSpace(*p)) return false;
+    const uint8_t* run = p;
+    p = SkipSpace(p, end, lines);
+    if (p == end) return false;
+    if (*p == '<') {
+      kept = run;
+      break;
+    }
+    if (kTextStops.stop[*p]) return false;
+    if (p - run != 1 || *run != ' ') singleSpaces = false;
+  }
+  std::string& text = item.value;
+  if (singleSpaces) {
+    text.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(kept - start));
+  } else {
+    for (const uint8_t* q = start; q < kept;) {
+      if (IsXmlSpace(*q)) {
+        text += ' ';
+        while (IsXmlSpace(*q)) ++q;
+      } else {
+        text += static_cast<char>(*q++);
+      }
+    }
+  }
+  if (references) DecodeInPlace(text);
+  item.type = XML_ITEM_TEXT;
+  mNext = p;
+  lineNumber = lines;
+  return true;
+}
+
+bool XMLParser::ReadNext(XMLItem& item) {
+  item.type = XML_ITEM_NONE;
+  item.sectionPath = mSectionPath;
+  item.value.clear();
+  item.instructionText.clear();
+  if (!item.attributeMap.empty()) KeepAttributeSet(item.attributeMap);
+  if (mSelfClosed) {
+    // The end item of a self-closing tag: its name, which holds no
+    // reference, is the last of the section path.
+    mSelfClosed = false;
+    size_t slash = mSectionPath.rfind('/');
+    item.type = XML_ITEM_END;
+    item.value.assign(mSectionPath, slash == std::string::npos ? 0 : slash + 1);
+    mSectionPath.resize(slash == std::string::npos ? 0 : slash);
+    return true;
+  }
+  if (mPushBack.empty() && ReadPlainItem(item)) return true;
+  ItemReader reader(*this, item);
   for (;;) {
     if (mPushBack.empty()) reader.Skim(mNext, mEnd, lineNumber);
     int c = GetChar();

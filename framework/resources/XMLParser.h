@@ -61,6 +61,22 @@ class XMLParser {
  private:
   class ItemReader;
 
+  // Reads the next item straight from the bytes where it is plain: a start
+  // tag whose attributes are all name="value", an end tag, or a text without
+  // quotes.  False leaves the reading where it was, for the item reader.
+  bool ReadPlainItem(XMLItem& item);
+  bool ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item);
+  bool ReadPlainEndTag(const uint8_t* p, int32_t lines, XMLItem& item);
+  bool ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item);
+  // Keeps an item's attribute map for a later start item with the same names.
+  void KeepAttributeSet(std::map<std::string, std::string>& attributes);
+  // Fills the item's attributes from the first count of mPlainAttributes.
+  void PlaceAttributes(XMLItem& item, size_t count);
+  // Puts name and value in the map (emptying both), reusing a spare entry;
+  // where the name is there already, the later value wins.  Returns the value
+  // as stored.
+  std::string& PutAttribute(std::map<std::string, std::string>& attributes, std::string& name, std::string& value);
+
   int GetChar();
   // Points the reading at size bytes from data.
   void ReadFrom(const uint8_t* data, size_t size);
@@ -77,7 +93,7 @@ class XMLParser {
  private:
   // What is left to read; a file's or a text's bytes are kept in mOwned, a
   // buffer's stay with the caller.
-  std::string mOwned;
+  std::unique_ptr<char[]> mOwned;
   const uint8_t* mNext = nullptr;
   const uint8_t* mEnd = nullptr;
 
@@ -93,6 +109,25 @@ class XMLParser {
   std::string mSectionPath;
   // Attribute entries of earlier items, kept for the next ones to reuse.
   std::vector<std::map<std::string, std::string>::node_type> mSpareAttributes;
+  // Attribute maps of earlier items, kept whole: a start tag with the same
+  // names takes one over and only its values change.
+  static constexpr size_t kAttributeSetsKept = 8;
+  std::map<std::string, std::string> mAttributeSets[kAttributeSetsKept];
+  size_t mNextSetDropped = 0;
+  // Names and values of the plain start tag being read, as written.
+  struct PlainAttribute {
+    const char* name;
+    size_t nameSize;
+    const char* value;
+    size_t valueSize;
+    bool references;  // the value holds a '&'
+  };
+  std::vector<PlainAttribute> mPlainAttributes;
+  // Kept sets are matched for up to this many names, in the order the
+  // names of the last such match had.
+  static constexpr size_t kMostMatched = 32;
+  uint8_t mOrderHints[kMostMatched][kMostMatched] = {};
+  std::string mPlainName, mPlainValue;
 };
 
 }  // namespace Zuvi

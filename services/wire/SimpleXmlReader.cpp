@@ -17,6 +17,15 @@ constexpr NameEnds kNameEnds;
 
 bool EndsName(char c) { return kNameEnds.ends[static_cast<unsigned char>(c)]; }
 
+// The next '<' from pos on, npos without one.  Most runs between tags are
+// short: a few bytes are looked at in place before the library's search.
+size_t FindLessThan(std::string_view text, size_t pos) {
+  const size_t near = pos + 16 < text.size() ? pos + 16 : text.size();
+  for (; pos < near; ++pos)
+    if (text[pos] == '<') return pos;
+  return text.find('<', pos);
+}
+
 template <typename Unsigned>
 Unsigned Accumulate(const std::string& text) {
   size_t i = 0;
@@ -60,7 +69,7 @@ void SimpleXmlReader::Parse(const std::string& text) {
   // The element step: past the next "<", then its name.  Without it the
   // whole read ends.
   auto startElement = [this]() -> bool {
-    size_t lt = text_.find('<', pos_);
+    size_t lt = FindLessThan(text_, pos_);
     if (lt == std::string::npos) {
       pos_ = text_.size();
       return false;
@@ -78,7 +87,7 @@ void SimpleXmlReader::Parse(const std::string& text) {
   while (!AtEnd()) {
     if (text_[pos_] == '>' && ++pos_ == text_.size()) return;
     size_t start = pos_;
-    size_t lt = text_.find('<', pos_);
+    size_t lt = FindLessThan(text_, pos_);
     pos_ = lt == std::string_view::npos ? text_.size() : lt;
     token_.assign(text_.data() + start, pos_ - start);
     OnText();

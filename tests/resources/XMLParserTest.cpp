@@ -80,6 +80,49 @@ TEST(XMLParser, ItemsOfWellFormedTexts) {
   }
 }
 
+// Start items take over the attribute maps of earlier ones: each must hold
+// exactly its own tag's attributes, whatever came before, in whatever order,
+// and whatever the caller did to the map it was handed.
+TEST(XMLParser, AttributesNeverCarryOverBetweenItems) {
+  std::string text = "<r>";
+  Items expected = {"start||r"};
+  auto add = [&](const std::string& tag, const std::string& attributes) {
+    text += tag;
+    expected.push_back(attributes);
+    expected.push_back("end|r/i|i");
+  };
+  add("<i a=\"1\" b=\"2\"/>", "start|r|i|a=1|b=2");
+  add("<i b=\"3\" a=\"4\"/>", "start|r|i|a=4|b=3");
+  add("<i a=\"5\"/>", "start|r|i|a=5");
+  add("<i a=\"6\" b=\"7\" c=\"8\"/>", "start|r|i|a=6|b=7|c=8");
+  add("<i a=\"x\" a=\"y\"/>", "start|r|i|a=y");
+  add("<i b=\"\" a=\"&amp;\"/>", "start|r|i|a=&|b=");
+  add("<i c=\"9\" b=\"10\"/>", "start|r|i|b=10|c=9");  // the names of the caller's changed map
+  // More different name sets than are kept, then the first again.
+  for (int n = 0; n < 12; ++n) {
+    std::string name = "n" + std::to_string(n);
+    add("<i " + name + "=\"" + std::to_string(n) + "\" z=\"z\"/>", "start|r|i|" + name + "=" + std::to_string(n) + "|z=z");
+  }
+  add("<i a=\"11\" b=\"12\"/>", "start|r|i|a=11|b=12");
+  text += "</r>";
+  expected.push_back("end|r|r");
+
+  XMLParser parser;
+  parser.OpenText(text);
+  XMLItem item;
+  Items items;
+  while (parser.ReadNext(item)) {
+    items.push_back(Describe(item));
+    // The caller changes the map of the item before the {b, c} one.
+    if (items.size() == 12) {
+      item.attributeMap.erase("a");
+      item.attributeMap["c"] = "stale";
+    }
+  }
+  EXPECT_FALSE(parser.HasFailed) << parser.GetErrorText();
+  EXPECT_EQ(items, expected);
+}
+
 TEST(XMLParser, ErrorTexts) {
   struct Case {
     const char* text;
