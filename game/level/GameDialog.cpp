@@ -28,7 +28,7 @@ GameDialog::GameDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, int i
 }
 
 void GameDialog::FocusBoard(GameApp* app) {
-  if (app && app->board && app->widgetManager) app->widgetManager->SetFocus(app->board);
+  if (app) app->FocusBoard();
 }
 
 // The board may be typed as a widget or as the level board: the cast finds

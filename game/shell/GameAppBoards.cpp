@@ -115,7 +115,7 @@ bool GameApp::StartDebugLevel(const std::string& fileName) {
 }
 
 void GameApp::FocusBoard() {
-  if (board) widgetManager->SetFocus(board);
+  if (board && widgetManager) widgetManager->SetFocus(board);
 }
 
 void GameApp::OnLevelEnd() {
