@@ -37,3 +37,7 @@ void GoalBanner::Draw(Zuvi::Graphics* g) {
   }
   if (t >= d) finished = true;
 }
+
+bool GoalBanner::Blocks(const GoalBanner* banner, bool armed) {
+  return banner && armed && !(banner->elapsed > banner->duration);
+}

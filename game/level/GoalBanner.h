@@ -17,6 +17,9 @@ class GoalBanner {
   // Draws the banner centred on the middle of the screen at its current
   // time; sets finished once the time has reached the duration.
   void Draw(Zuvi::Graphics* g);
+  // True while the banner exists, is armed and its time has not passed its
+  // duration: the level cannot end then.
+  static bool Blocks(const GoalBanner* banner, bool armed);
 
   bool soundPlayed = false;
   bool finished = false;

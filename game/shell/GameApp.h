@@ -45,6 +45,12 @@ class GameApp : public Zuvi::ZuviAppBase {
   // --- hand-backs ------------------------------------------------------------------
   // The loading screen's fade-out has ended.
   void TitleFinished();
+  // The level board's closing fade has ended: a career sub-level is over.
+  void OnLevelEnd();
+  // The level board's closing fade has ended after "Back to Main Menu".
+  void OnBoardQuit();
+  // Gives the keyboard focus back to the current board.
+  void FocusBoard();
 
   // --- data files --------------------------------------------------------------------
   // A game data file: the configuration container's entry when there is one,
