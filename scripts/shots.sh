@@ -27,6 +27,9 @@
 # Then the game's dialogs: the options dialog, the confirm question, the name
 # prompt and the message box, in $DIALOG_SHOTS_DIR (default
 # build/shots/dialogs).
+# Then the results panel over a day's kitchen after a won day (board-won.png)
+# and a lost one (board-lost.png), and the save-slot dialog over it
+# (board-save.png), in $BOARD_SHOTS_DIR (default build/shots/board).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -38,6 +41,7 @@ KITCHEN_SHOTS_DIR=${KITCHEN_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/kitchens}
 HUD_SHOTS_DIR=${HUD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hud}
 CUSTOMER_SHOTS_DIR=${CUSTOMER_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/customers}
 DIALOG_SHOTS_DIR=${DIALOG_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/dialogs}
+BOARD_SHOTS_DIR=${BOARD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/board}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
@@ -61,5 +65,6 @@ sheet "$KITCHEN_SHOTS_DIR" 'GameKitchens.Sheet*'
 sheet "$HUD_SHOTS_DIR" 'HudShots.*'
 sheet "$CUSTOMER_SHOTS_DIR" 'CustomerShots.*'
 sheet "$DIALOG_SHOTS_DIR" 'DialogShots.*'
+sheet "$BOARD_SHOTS_DIR" 'EndScreenShots.*'
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
-  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png
+  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png

@@ -308,9 +308,11 @@ def end_screen(level, day, won):
         last = day == 11
         note = ("The %s is done: on to new places!" % THEMES[level]) if last else \
             ONWARDS[day % len(ONWARDS)] % (day + 2)
+        out.append(text(note, TEXT_X, 440, TEXT_W, 70))
     else:
+        # One figure fewer than after a win: the longer tip starts a line higher.
         note = "So close! Tip: " + HINTS[(day + 2 * level) % len(HINTS)]
-    out.append(text(note, TEXT_X, 440, TEXT_W, 70))
+        out.append(text(note, TEXT_X, 270 + 28 * len(lines), TEXT_W, 100))
     out.append('        <Button text="%s" text_save="Save Game"/>' % ("Continue" if won else "Try Again"))
     out.append("      </%s>" % tag)
     return out

@@ -76,6 +76,13 @@ class CareerData {
   void WritePlayersElement(TiXmlDocument& document) const;
   // Replaces the current player's stored slots with those of the file.
   bool ReloadPlayerSlots(const std::string& entryName);
+  // Reads the players file as it is, never making or moving it: false when
+  // it is missing, damaged or unreadable.
+  bool ReadPlayers(const std::string& entryName, TiXmlDocument& document);
+  // Writes a whole players document.  A file there that can no longer be
+  // read is moved aside first and kept; false when it could not be moved or
+  // the write failed (the old file is then untouched).
+  bool WritePlayersDocument(const std::string& entryName, const TiXmlDocument& document);
 
  private:
   // Opens and parses the players file, making it on a first run; a file

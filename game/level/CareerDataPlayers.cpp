@@ -75,6 +75,15 @@ bool CareerData::SavePlayers(const std::string& entryName) {
   TiXmlDocument document;
   document.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Players></Players>");
   WritePlayersElement(document);
+  return WritePlayersDocument(entryName, document);
+}
+
+bool CareerData::WritePlayersDocument(const std::string& entryName, const TiXmlDocument& document) {
+  const std::string path = PlayersFilePath(entryName);
+  // A file that went bad since it was read is kept for whoever can mend it.
+  TiXmlDocument current;
+  bool present = false;
+  if (!ReadPlayersFile(entryName, current, present) && present && !MoveAside(path)) return false;
   const std::string text = Zuvi::XmlDocumentToText(document);
   if (!UsesContainers()) {
     const std::string folder = ParentFolder(path);
@@ -134,6 +143,11 @@ bool CareerData::ReadPlayersFile(const std::string& entryName, TiXmlDocument& do
   document.Clear();
   document.Parse(text.c_str());
   return !document.Error() && document.FirstChildElement("Players");
+}
+
+bool CareerData::ReadPlayers(const std::string& entryName, TiXmlDocument& document) {
+  bool present = false;
+  return ReadPlayersFile(entryName, document, present);
 }
 
 bool CareerData::ReadPlayersDocument(const std::string& entryName, TiXmlDocument& document) {
