@@ -43,7 +43,8 @@ struct RawConnection {
 
 }  // namespace
 
-bool WalkGraph::Load(const std::string& fileName) {
+bool WalkGraph::Load(const std::string& name) {
+  const std::string fileName = name.empty() && app ? app->career.CurrentSubLevel().pathsFile : name;
   if (fileName.empty()) {
     Log("(current sub-level)", "no career in play names a file");
     return false;

@@ -10,6 +10,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/level/LevelBoard.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/shell/LoadingScreen.h"
 #include "platform/FileSystem.h"
@@ -63,16 +64,17 @@ GameApp::~GameApp() {
   // The loading thread runs this class's LoaderBody: it ends before anything
   // of the game goes.
   StopLoader();
-  auto discard = [this](Zuvi::Widget*& widget) {
+  // A board that ended its sub-level waits for deferred deletion: it goes
+  // while the career and the resources it reaches are still there.
+  ProcessDeferredDeletions();
+  auto discard = [this](auto*& widget) {
     if (!widget) return;
     widgetManager->RemoveWidget(widget);
     delete widget;
     widget = nullptr;
   };
   discard(board);
-  Zuvi::Widget* loading = loadingScreen;
-  discard(loading);
-  loadingScreen = nullptr;
+  discard(loadingScreen);
   for (const char* group : {"Init", "TitleScreen", "MainMenu", "Level1", "Level2", "Level3", "Level4", "Game"})
     resourceManager->FreeGroup(group);
   if (musicInterface) musicInterface->UnloadAllMusic();

@@ -4,7 +4,8 @@
 // data folder, the resource-group bookkeeping and the screens.  Start-up, the
 // loading thread's body and its completion, the group switches, the dialog
 // factory and the button hook are in GameApp.cpp; the hand-backs of the
-// screens in GameAppFlow.cpp.
+// screens in GameAppFlow.cpp; starting, focusing and ending the level board
+// in GameAppBoards.cpp.
 #pragma once
 
 #include <string>
@@ -15,9 +16,9 @@
 
 namespace Zuvi {
 class DataPack;
-class Widget;
 }  // namespace Zuvi
 
+class LevelBoard;
 class LoadingScreen;
 
 class GameApp : public Zuvi::ZuviAppBase {
@@ -45,11 +46,23 @@ class GameApp : public Zuvi::ZuviAppBase {
   // --- hand-backs ------------------------------------------------------------------
   // The loading screen's fade-out has ended.
   void TitleFinished();
-  // The level board's closing fade has ended: a career sub-level is over.
+  // The level board's closing fade has ended on a career sub-level: the
+  // money total against the goal marks the results, takes a life or moves
+  // the career on, and the board goes to deferred deletion.
   void OnLevelEnd();
-  // The level board's closing fade has ended after "Back to Main Menu".
+  // The level board's closing fade has ended after "Back to Main Menu": the
+  // board leaves the widget tree and stays in board until the next one.
   void OnBoardQuit();
-  // Gives the keyboard focus back to the current board.
+
+  // --- boards ------------------------------------------------------------------------
+  // A new level board for the current sub-level, fed from the career
+  // tables and the current player, sized, added and focused.
+  void StartCareerLevel();
+  // A developer start from a plain file of Level elements (sublevel 0-based,
+  // level, tutorial), read only when no configuration container is open;
+  // false when it starts nothing.
+  bool StartDebugLevel(const std::string& fileName);
+  // Gives the keyboard focus to the board (to none when it has left the tree).
   void FocusBoard();
 
   // --- data files --------------------------------------------------------------------
@@ -66,9 +79,8 @@ class GameApp : public Zuvi::ZuviAppBase {
 
   std::string programFolder;  // with a trailing separator
   std::string appFolder;
-  // The current career board; typed as a widget until the level board
-  // exists.
-  Zuvi::Widget* board = nullptr;
+  // The current career board.
+  LevelBoard* board = nullptr;
   LoadingScreen* loadingScreen = nullptr;
   Zuvi::DataPack* configPack = nullptr;
   Zuvi::DataPack* musicPack = nullptr;

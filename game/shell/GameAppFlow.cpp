@@ -1,6 +1,7 @@
 // GameApp's hand-backs: what happens when a screen's closing fade has ended.
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/level/LevelBoard.h"
 #include "game/shell/GameApp.h"
 
 void GameApp::TitleFinished() {
@@ -16,5 +17,6 @@ void GameApp::TitleFinished() {
     delete board;
     board = nullptr;
   }
+  StartDebugLevel("MainConfig/debug_level.xml");
   if (firstRun) ChangeDisplayMode(false, true, false);
 }

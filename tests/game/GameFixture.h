@@ -116,6 +116,21 @@ class StartedGameTest : public GameFolderTest {
     GameFolderTest::TearDown();
   }
 
+  // The configuration files as plain files of the working folder, as a game
+  // built without containers finds them; the application's configuration
+  // container is closed.
+  void UsePlainConfiguration() {
+    delete app->configPack;
+    app->configPack = nullptr;
+    const std::filesystem::path config = std::filesystem::path(PROJECT_SOURCE_DIR) / "content" / "config";
+    for (const auto& entry : std::filesystem::directory_iterator(config))
+      if (entry.is_directory() && entry.path().filename() != "MainConfig")
+        std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
+    std::filesystem::create_directories(root / "MainConfig");
+    for (const char* name : {"cakes.xml", "customers.xml", "levels_career.xml"})
+      std::filesystem::create_symlink(config / "MainConfig" / name, root / "MainConfig" / name);
+  }
+
   // $SHOTS_DIR, else shots/<name> under the build folder; made when missing.
   static std::string ShotsDir(const std::string& name) {
     const char* dir = std::getenv("SHOTS_DIR");

@@ -174,4 +174,17 @@ TEST_F(WalkGraphTest, TheOwnersContainerComesBeforeThePlainFile) {
   EXPECT_EQ(graph.NodeCount(), 3);
 }
 
+TEST_F(WalkGraphTest, AnEmptyNameReadsTheCurrentSubLevelsGraph) {
+  GameTest::TestGameApp app;
+  graph.app = &app;
+  EXPECT_FALSE(graph.Load("")) << "no career in play";
+  CareerLevel level;
+  level.subLevels.resize(2);
+  level.subLevels[1].pathsFile = Write("day2.xml", R"(<Nodes count="4"/>)");
+  app.career.levels.push_back(level);
+  app.career.subLevel = 2;
+  ASSERT_TRUE(graph.Load(""));
+  EXPECT_EQ(graph.NodeCount(), 4);
+}
+
 }  // namespace
