@@ -39,10 +39,10 @@ TEST_F(GreedyBalance, FirstDayPassesWithTheStartingKitchen) {
 
 TEST_F(GreedyBalance, LaterDayNeedsTheUpgradesItsMoneyBuys) {
   // Level 2, day 12: days 1-11 played with what their money bought earn
-  // the player 10331 (scripts/balance.sh), enough for the whole list.
+  // the player 10230 (scripts/balance.sh), enough for the whole list.
   const std::vector<Greedy::UpgradeOffer> offers = Greedy::ReadUpgradeOffers(UpgradeFile(2));
   ASSERT_FALSE(offers.empty());
-  int cash = 10331;
+  int cash = 10230;
   const std::vector<UpgradeEntry> bought = Greedy::BuyInOrder(offers, cash);
   ASSERT_FALSE(bought.empty());
 
