@@ -27,9 +27,16 @@
 # Then the game's dialogs: the options dialog, the confirm question, the name
 # prompt and the message box, in $DIALOG_SHOTS_DIR (default
 # build/shots/dialogs).
-# Then the results panel over a day's kitchen after a won day (board-won.png)
-# and a lost one (board-lost.png), and the save-slot dialog over it
-# (board-save.png), in $BOARD_SHOTS_DIR (default build/shots/board).
+# Then the results panel over a day's kitchen after a won day (panel-won.png)
+# and a lost one (panel-lost.png), and the save-slot dialog over it
+# (panel-save.png), in $BOARD_SHOTS_DIR (default build/shots/board).
+# Then real sub-levels started by the developer's debug file and played with
+# clicks on the test clock, drawn with their dialogs, in the same folder: the
+# shop busy with customers, the heroine carrying a cake, the oven,
+# the HUD and the clock (busy-shop.png), the pause's options dialog over the veiled
+# board (pause.png), the results panel the board puts up at the end of a won
+# and a lost day (board-won.png, board-lost.png) and the save-slot dialog
+# over it (board-save.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -66,5 +73,6 @@ sheet "$HUD_SHOTS_DIR" 'HudShots.*'
 sheet "$CUSTOMER_SHOTS_DIR" 'CustomerShots.*'
 sheet "$DIALOG_SHOTS_DIR" 'DialogShots.*'
 sheet "$BOARD_SHOTS_DIR" 'EndScreenShots.*'
+sheet "$BOARD_SHOTS_DIR" 'BoardShots.*'
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png

@@ -106,8 +106,8 @@ TEST_F(EndScreens, EverySubLevelHasBothScreensWithTextsPicturesAndButtons) {
   }
 }
 
-// board-won.png and board-lost.png: the panel over a day's kitchen with its
-// buttons; board-save.png: the save-slot dialog over it with two slots
+// panel-won.png and panel-lost.png: the panel over a day's kitchen with its
+// buttons; panel-save.png: the save-slot dialog over it with two slots
 // filled.
 class EndScreenShots : public EndScreens {
  protected:
@@ -188,7 +188,7 @@ TEST_F(EndScreenShots, ResultsPanelWonAndLostAndTheSaveDialog) {
       EXPECT_NEAR(is, was * (255 - 125) / 255, 2) << "the kitchen beside the panel is darkened";
     }
     EXPECT_EQ(board->saveButton->mVisible, failed == 0);
-    WriteSheet(screen, ShotsDir("board") + (failed ? "/board-lost.png" : "/board-won.png"));
+    WriteSheet(screen, ShotsDir("board") + (failed ? "/panel-lost.png" : "/panel-won.png"));
 
     if (failed) continue;
     // The save button's dialog, with two of the player's slots filled.
@@ -208,7 +208,7 @@ TEST_F(EndScreenShots, ResultsPanelWonAndLostAndTheSaveDialog) {
     DrawWidget(g, dialog.get());
     for (Zuvi::DialogButton* button : dialog->slotButtons) DrawWidget(g, button);
     DrawWidget(g, dialog->mYesButton);
-    WriteSheet(screen, ShotsDir("board") + "/board-save.png");
+    WriteSheet(screen, ShotsDir("board") + "/panel-save.png");
   }
 }
 

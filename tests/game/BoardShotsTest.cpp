@@ -1,0 +1,186 @@
+// A real sub-level started by the developer's debug file from the plain
+// configuration files, played on the test application's clock with mouse
+// clicks, and drawn with its dialogs as the widget manager draws the tree.
+// scripts/shots.sh keeps the pictures (in $SHOTS_DIR, else shots/board under
+// the build folder): busy-shop.png (customers queueing with their bubbles
+// and hearts, the heroine carrying a cake, the oven, the HUD and the clock), pause.png (the options dialog over the veiled
+// board), board-won.png and board-lost.png (the results panel the board puts
+// up at its end) and board-save.png (the save-slot dialog over it).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "GameFixture.h"
+#include "GameTestKit.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/level/Avatar.h"
+#include "game/level/Customer.h"
+#include "game/level/KitchenElement.h"
+#include "game/level/LevelBoard.h"
+#include "game/level/ResultsPanel.h"
+#include "game/level/OptionsDialog.h"
+#include "game/shell/LoadingScreen.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+
+class BoardShots : public StartedGameTest {
+ protected:
+  void SetUp() override {
+    StartedGameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartApp(true));
+    app->hasFocus = true;
+    app->SetActiveTime(1000);
+  }
+
+  // The debug file naming level and sub-level (both 0-based), read at the
+  // end of the title from the plain configuration files.
+  LevelBoard* StartByDebugFile(int level, int subLevel) {
+    std::filesystem::create_directories(root / "MainConfig");
+    std::ofstream(root / "MainConfig" / "debug_level.xml")
+        << "<?xml version=\"1.0\"?>\n<DebugLevel>\n  <Level level=\"" << level << "\" sublevel=\"" << subLevel
+        << "\" tutorial=\"-1\"/>\n</DebugLevel>\n";
+    if (app->configPack) UsePlainConfiguration();
+    // The title's screen leaves the tree, as its fade would have it.
+    if (Zuvi::Widget* title = app->loadingScreen; title && app->widgetManager->HasChild(title)) {
+      app->widgetManager->RemoveWidget(title);
+      app->DeleteWidgetLater(title);
+    }
+    app->TitleFinished();
+    app->ProcessDeferredDeletions();
+    EXPECT_TRUE(app->fatalErrors.empty());
+    return app->board;
+  }
+
+  // One frame: the clock moves on, the board updates, the tree is drawn (the
+  // fades and the panel's backdrop advance as they are drawn).
+  void Frame(LevelBoard* board, uint32_t ms) {
+    app->Advance(ms);
+    board->Update();
+    Draw(scratch);
+  }
+  // Frames until the opening fade is over and play has started.
+  void PlayStarted(LevelBoard* board) {
+    for (int i = 0; i < 500 && board->playPending; ++i) Frame(board, 20);
+    ASSERT_FALSE(board->playPending);
+  }
+  // A left click as the widget manager hands it to the board.
+  static void Click(LevelBoard* board, int x, int y) {
+    board->MouseDown(x, y, Zuvi::CLICK_CODE_LEFT);
+    board->MouseUp(x, y, Zuvi::CLICK_CODE_LEFT);
+  }
+  static KitchenElement* Find(LevelBoard* board, KitchenElementKind kind) {
+    for (auto& e : board->kitchen.elements)
+      if (e->kind == kind) return e.get();
+    return nullptr;
+  }
+  // Every visible top-level widget of the tree, bottom first, into screen.
+  void Draw(Zuvi::MemoryImage& screen) {
+    screen.Create(800, 600);
+    Zuvi::Graphics g(&screen);
+    Zuvi::WidgetManager* manager = app->widgetManager;
+    Zuvi::PassFlags flags = manager->GetPassFlags();
+    for (Zuvi::Widget* w : manager->mChildren) {
+      if (!w->mVisible) continue;
+      Zuvi::Graphics placed(g);
+      placed.Translate(w->mX, w->mY);
+      w->DrawAll(&flags, &placed);
+    }
+  }
+  void Shot(const std::string& name) {
+    Zuvi::MemoryImage screen;
+    Draw(screen);
+    WriteSheet(screen, ShotsDir("board") + "/" + name);
+  }
+
+  // Frames of 100 ms until the board has put up its results panel.
+  void PlayToTheEnd(LevelBoard* board) {
+    for (int i = 0; i < 20000 && !board->resultsPanel && !board->leaving; ++i) Frame(board, 100);
+    ASSERT_NE(board->resultsPanel, nullptr);
+    for (int i = 0; i < 100 && board->resultsPanel->state == 0; ++i) Frame(board, 50);
+    ASSERT_EQ(board->resultsPanel->state, 1) << "the backdrop has darkened";
+  }
+
+  Zuvi::MemoryImage scratch;
+};
+
+// busy-shop.png and pause.png: day 3 of the second level with the shop
+// filling up.
+TEST_F(BoardShots, BusyShopAndPause) {
+  LevelBoard* board = StartByDebugFile(1, 2);
+  ASSERT_NE(board, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PlayStarted(board));
+  KitchenElement* oven = Find(board, KitchenElementKind::CakeOven);
+  ASSERT_NE(oven, nullptr);
+  ASSERT_FALSE(oven->options.empty());
+  const Form* button = oven->options.front();
+  const int ovenButtonX = oven->xGlobal + button->x + button->width / 2;
+  const int ovenButtonY = oven->yGlobal + button->y + button->height / 2;
+
+  // Customers come; each one is handed the menu as she is free.
+  for (int i = 0; i < 600 && board->customers.customers.size() < 3; ++i) Frame(board, 50);
+  ASSERT_GE(board->customers.customers.size(), 3u) << "the shop fills up";
+  for (size_t n = 0; n < board->customers.customers.size(); ++n) {
+    const Customer& c = *board->customers.customers[n];
+    Click(board, static_cast<int>(c.centreX), static_cast<int>(c.centreY));
+    for (int i = 0; i < 1000 && (i < 2 || board->avatar->errand.walkState != AVATAR_IDLE); ++i) Frame(board, 20);
+  }
+  int menus = 0;
+  for (const auto& c : board->customers.customers) menus += c->menuGiven;
+  EXPECT_GE(menus, 2) << "she handed out the menus";
+
+  // A cake baked and taken out, a second one in the oven.
+  Click(board, ovenButtonX, ovenButtonY);
+  for (int i = 0; i < 1000 && !(oven->cake && oven->timeLeft <= 0.0f && board->avatar->errand.walkState == AVATAR_IDLE);
+       ++i)
+    Frame(board, 20);
+  ASSERT_NE(oven->cake, nullptr) << "the oven has baked";
+  Click(board, oven->xGlobal + oven->widthGlobal / 2, oven->yGlobal + oven->heightGlobal - 5);
+  for (int i = 0; i < 1000 && !board->avatar->errand.carried; ++i) Frame(board, 20);
+  ASSERT_NE(board->avatar->errand.carried, nullptr) << "she carries the cake";
+  ASSERT_NO_FATAL_FAILURE(Frame(board, 20));
+
+  Shot("busy-shop.png");
+
+  board->KeyDown(kEscape);
+  EXPECT_NE(app->FindDialog(OptionsDialog::OPTIONS_DIALOG_ID), nullptr);
+  EXPECT_EQ(OptionsDialog::OPTIONS_DIALOG_ID, 9);
+  EXPECT_TRUE(board->levelClock.paused);
+  const float elapsed = board->levelClock.elapsed;
+  for (int i = 0; i < 5; ++i) Frame(board, 100);
+  EXPECT_EQ(board->levelClock.elapsed, elapsed) << "the clock stands while the dialog is open";
+  Shot("pause.png");
+}
+
+// board-won.png, board-lost.png and board-save.png: the first level's day 4
+// played to its end, the goal met and missed.
+TEST_F(BoardShots, ResultsPanelAtTheEndAndTheSaveDialog) {
+  for (int failed : {0, 1}) {
+    SCOPED_TRACE(failed ? "missed" : "met");
+    LevelBoard* board = StartByDebugFile(0, 3);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayStarted(board));
+    const int cashBefore = app->career.CurrentPlayer().cash;
+    // Nobody is served on this board: the met goal is money handed in at
+    // the start, which the end's accounting then counts like any other.
+    if (!failed) board->money->AddMoney(board->money->goal * 3, 400, 300);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(board));
+    EXPECT_EQ(board->resultsPanel->failed, failed);
+    EXPECT_TRUE(board->levelClock.paused);
+    EXPECT_EQ(app->career.CurrentPlayer().cash - cashBefore, board->money->total) << "the day's money is the player's";
+    Shot(failed ? "board-lost.png" : "board-won.png");
+    if (failed) continue;
+
+    board->ButtonClicked(2);
+    EXPECT_NE(app->FindDialog(0), nullptr) << "the save-slot dialog is open";
+    Frame(board, 50);
+    Shot("board-save.png");
+  }
+}
+
+}  // namespace
