@@ -124,6 +124,10 @@ class MemoryImage : public Image {
                                     Rect& outDest);
   void BlitStretchedFast(MemoryImage* src, const Rect& destRect, const RectD& srcRect, const Color& color,
                          int drawMode);
+  // An untinted filtered stretch at the source's own size: the source
+  // pixels from (srcX, srcY) blended over destRect's visible part.  False,
+  // drawing nothing, when that part reaches outside the source.
+  bool BlitSameSizeOver(MemoryImage* src, const Rect& destRect, int srcX, int srcY);
   void BlitStretchedFiltered(MemoryImage* src, const Rect& destRect, const RectD& srcRect, const Color& color,
                              int drawMode);
   void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);

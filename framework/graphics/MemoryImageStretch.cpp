@@ -63,10 +63,33 @@ void MemoryImage::BlitStretched(Image* src, const Rect& destRect, const Rect& sr
   RectD srcClipped;
   Rect destClipped;
   if (!ClipStretched(srcRect, clip, destRect, srcClipped, destClipped)) return;
+  // At its own size the filter takes each source pixel whole, so an untinted
+  // draw blends the source rows straight on: the same pixels for a fraction
+  // of the work.
+  if (!nearest && srcRect.mWidth == destRect.mWidth && srcRect.mHeight == destRect.mHeight && IsUntinted(color) &&
+      BlitSameSizeOver(source, destClipped, static_cast<int>(srcClipped.mX), static_cast<int>(srcClipped.mY)))
+    return;
   if (nearest)
     BlitStretchedFast(source, destClipped, srcClipped, color, drawMode);
   else
     BlitStretchedFiltered(source, destClipped, srcClipped, color, drawMode);
+}
+
+bool MemoryImage::BlitSameSizeOver(MemoryImage* src, const Rect& destRect, int srcX, int srcY) {
+  Rect visible = destRect.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (visible.mWidth <= 0 || visible.mHeight <= 0) return true;
+  srcX += visible.mX - destRect.mX;
+  srcY += visible.mY - destRect.mY;
+  if (srcX < 0 || srcY < 0 || srcX + visible.mWidth > src->mWidth || srcY + visible.mHeight > src->mHeight)
+    return false;
+  SourcePixels sp(src);
+  uint32_t* bits = GetBits();
+  if (sp.mPixels == nullptr || bits == nullptr) return true;
+  for (int r = 0; r < visible.mHeight; ++r)
+    OverDestAlphaRow(sp.Row(srcY + r) + srcX, bits + static_cast<size_t>(visible.mY + r) * mWidth + visible.mX,
+                     visible.mWidth);
+  PixelsChangedByDraw();
+  return true;
 }
 
 void MemoryImage::BlitStretchedFast(MemoryImage* src, const Rect& destRectIn, const RectD& srcRect,

@@ -659,6 +659,7 @@ TEST(StretchTest, FilteredMatchesTheModel) {
     int sw, sh;
     Rect dest, clip;
     Color color;
+    bool opaqueDest = false;
   } cases[] = {
       {5, 4, Rect(1, 2, 13, 9), Rect(0, 0, 20, 16), Color::White},   // enlarge
       {13, 9, Rect(2, 1, 5, 4), Rect(0, 0, 20, 16), Color::White},   // shrink
@@ -666,18 +667,24 @@ TEST(StretchTest, FilteredMatchesTheModel) {
       {6, 6, Rect(-3, -2, 17, 15), Rect(2, 1, 11, 9), Color::White},  // clipped: fractional source area
       {9, 5, Rect(12, 10, 15, 11), Rect(0, 0, 40, 40), Color::White},  // partly off the image
       {5, 4, Rect(1, 2, 13, 9), Rect(0, 0, 20, 16), tint},             // a tint multiplies the result
+      // At its own size: whole, clipped, partly off the image, tinted, onto an opaque image.
+      {8, 6, Rect(3, 2, 8, 6), Rect(0, 0, 20, 16), Color::White},
+      {8, 6, Rect(-2, -1, 8, 6), Rect(1, 1, 15, 12), Color::White},
+      {8, 6, Rect(15, 12, 8, 6), Rect(0, 0, 40, 40), Color::White},
+      {8, 6, Rect(3, 2, 8, 6), Rect(0, 0, 20, 16), tint},
+      {8, 6, Rect(3, 2, 8, 6), Rect(4, 3, 16, 13), Color::White, true},
   };
   for (const Case& c : cases) {
     MemoryImage src;
     Make(src, c.sw, c.sh, 61);
     MemoryImage dest;
-    Make(dest, 20, 16, 62);
+    Make(dest, 20, 16, 62, c.opaqueDest);
     RectD srcClipped;
     Rect destClipped;
     ASSERT_TRUE(MemoryImage::ClipStretched(Rect(0, 0, c.sw, c.sh), c.clip, c.dest, srcClipped, destClipped));
     std::vector<uint32_t> want =
         ModelFiltered(Pixels(dest), 20, 16, Pixels(src), c.sw, c.sh, destClipped, srcClipped, c.color);
     dest.BlitStretched(&src, c.dest, Rect(0, 0, c.sw, c.sh), c.clip, c.color, DRAWMODE_NORMAL, false);
-    EXPECT_EQ(Pixels(dest), want) << c.sw << "x" << c.sh << " to " << c.dest.mWidth << "x" << c.dest.mHeight;
+    EXPECT_EQ(Pixels(dest), want) << "at (" << c.dest.mX << ", " << c.dest.mY << ") " << c.sw << "x" << c.sh << " to " << c.dest.mWidth << "x" << c.dest.mHeight;
   }
 }
