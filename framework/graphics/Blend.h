@@ -18,6 +18,10 @@
 
 namespace Zuvi::Blend {
 
+// Whether the blitters that have a 256-bit form use it: set at start-up from
+// what the processor offers; tests clear it to reach the four-pixel forms.
+extern bool gWideVectors;
+
 inline uint32_t A8(uint32_t p) { return p >> 24; }
 inline uint32_t R8(uint32_t p) { return (p >> 16) & 0xFF; }
 inline uint32_t G8(uint32_t p) { return (p >> 8) & 0xFF; }

@@ -3,11 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "framework/graphics/Blend.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SourcePixels.h"
 
 namespace Zuvi {
+
+namespace Blend {
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+bool gWideVectors = __builtin_cpu_supports("avx2");
+#else
+bool gWideVectors = false;
+#endif
+}  // namespace Blend
 
 using namespace Blend;
 
@@ -198,7 +210,74 @@ void TintedCoverageRect(const uint8_t* m, int mPitch, uint32_t* d, int dPitch, i
 // Additive, untinted, along the source's alpha runs: transparent runs are
 // skipped, opaque runs add without per-pixel tests, the rest per pixel.
 // A saturating byte add is the saturation table's min(sum, 255).
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#define ZUVI_ADD_ROW_AVX2 1
+__attribute__((target("avx2"))) inline __m256i Load8(const uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+__attribute__((target("avx2"))) inline void Store8(uint32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// AddRow eight pixels at a time, for processors with 256-bit integer
+// vectors: the same byte arithmetic as Addend4 and OpaqueAddend4 in each
+// 128-bit half, so the pixels come out the same.
+__attribute__((target("avx2"))) void AddRowAvx2(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n,
+                                                bool srcHasAlpha) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i colorMask = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i one = _mm256_set1_epi8(1);
+  int i = 0;
+  while (i < n) {
+    const int end = i + std::min<int>(runs[i], n - i);
+    const uint32_t a = A8(s[i]);
+    if (a == 0) {
+      i = end;
+      continue;
+    }
+    if (a == 255) {
+      for (; i + 8 <= end; i += 8) {
+        __m256i sv = Load8(s + i);
+        __m256i add = srcHasAlpha ? _mm256_subs_epu8(sv, _mm256_min_epu8(sv, one)) : sv;
+        Store8(d + i, _mm256_adds_epu8(Load8(d + i), _mm256_and_si256(add, colorMask)));
+      }
+      for (; i + 4 <= end; i += 4)
+        Store4(d + i, _mm_adds_epu8(Load4(d + i), OpaqueAddend4(Load4(s + i), srcHasAlpha)));
+    } else {
+      // Groups may run on into the next run: the general addend fits every class.
+      for (; i < end && i + 8 <= n; i += 8) {
+        __m256i sv = Load8(s + i);
+        __m256i add;
+        if (srcHasAlpha) {
+          __m256i lo = _mm256_unpacklo_epi8(sv, zero);
+          __m256i hi = _mm256_unpackhi_epi8(sv, zero);
+          __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF);
+          __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF);
+          lo = _mm256_srli_epi16(_mm256_mullo_epi16(lo, alo), 8);
+          hi = _mm256_srli_epi16(_mm256_mullo_epi16(hi, ahi), 8);
+          add = _mm256_and_si256(_mm256_packus_epi16(lo, hi), colorMask);
+        } else {
+          __m256i transparent = _mm256_cmpeq_epi32(_mm256_and_si256(sv, alphaMask), zero);
+          add = _mm256_andnot_si256(transparent, _mm256_and_si256(sv, colorMask));
+        }
+        Store8(d + i, _mm256_adds_epu8(Load8(d + i), add));
+      }
+      for (; i < end && i + 4 <= n; i += 4)
+        Store4(d + i, _mm_adds_epu8(Load4(d + i), Addend4(Load4(s + i), srcHasAlpha)));
+    }
+    for (; i < end; ++i) d[i] = AddPixel(s[i], d[i], srcHasAlpha);
+  }
+}
+#endif
+
 void AddRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, bool srcHasAlpha) {
+#ifdef ZUVI_ADD_ROW_AVX2
+  if (gWideVectors) {
+    AddRowAvx2(s, runs, d, n, srcHasAlpha);
+    return;
+  }
+#endif
   ForEachVisibleRun(s, runs, n, [&](int i, int end, uint32_t a) {
 #ifdef __SSE2__
     if (a == 255) {

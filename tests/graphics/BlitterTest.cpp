@@ -1,5 +1,6 @@
 #include "BlitReference.h"
 
+#include "framework/graphics/Blend.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 
@@ -263,6 +264,39 @@ TEST(BlitAdditiveTest, MatchesTheModel) {
           << "form " << form << " tinted " << tinted;
     }
   }
+}
+
+// The untinted rows in eight-, four- and one-pixel groups, with the 256-bit
+// form on where the processor has it and off: every row length up to past
+// two wide groups, from even and odd source columns, long partial runs as in
+// a glow and short runs of every class.
+TEST(BlitAdditiveTest, EveryRowLengthAndStartOnEveryVectorWidthMatchesTheModel) {
+  const bool wide = Blend::gWideVectors;
+  for (bool useWide : {false, wide}) {
+    Blend::gWideVectors = useWide;
+    for (int maxRun : {3, 40}) {
+      for (bool srcAlpha : {true, false}) {
+        std::vector<uint32_t> spx = Ref::RunNoise(40 * 3, 31 + maxRun, maxRun);
+        if (!srcAlpha)
+          for (uint32_t& v : spx)
+            if (Ref::A(v) != 0) v |= 0xFF000000;
+        MemoryImage src;
+        src.SetBits(spx.data(), 40, 3);
+        for (int w = 0; w <= 19; ++w)
+          for (int x0 : {0, 1, 3}) {
+            MemoryImage dest;
+            Make(dest, 24, 5, 7 + w);
+            std::vector<uint32_t> before = Pixels(dest);
+            Rect sr(x0, 0, w, 3);
+            dest.Blit(&src, 2, 1, sr, Color::White, DRAWMODE_ADDITIVE);
+            auto blend = [&](uint32_t s, uint32_t d) { return AddModel(s, d, srcAlpha, Color::White, false); };
+            ASSERT_EQ(Pixels(dest), ModelCopy(before, 24, spx, 40, 2, 1, sr, blend))
+                << "wide " << useWide << " run " << maxRun << " alpha " << srcAlpha << " width " << w << " from " << x0;
+          }
+      }
+    }
+  }
+  Blend::gWideVectors = wide;
 }
 
 TEST(BlitAdditiveTest, SaturatesKeepsAlphaAndSkipsTransparentPixels) {
