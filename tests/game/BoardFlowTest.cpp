@@ -205,7 +205,7 @@ class CareerBoard : public StartedGameTest {
 };
 
 TEST_F(CareerBoard, FirstDayIsFedFromTheCareerTables) {
-  app->TitleFinished();
+  FinishTitle();
   ASSERT_EQ(app->career.levels.size(), 4u);
   const CareerLevel& town = app->career.levels[0];
   const SubLevelInfo& day1 = town.subLevels.at(0);
@@ -269,7 +269,7 @@ const char kTwoStarts[] = R"(<?xml version="1.0"?>
 
 TEST_F(CareerBoard, DebugFileIsIgnoredWithTheConfigurationContainer) {
   WriteDebugFile(kTwoStarts);
-  app->TitleFinished();
+  FinishTitle();
   EXPECT_EQ(app->board, nullptr);
   EXPECT_EQ(app->career.subLevel, 0);
 }
@@ -277,7 +277,7 @@ TEST_F(CareerBoard, DebugFileIsIgnoredWithTheConfigurationContainer) {
 TEST_F(CareerBoard, DebugFileStartsItsLastLevelFromPlainFiles) {
   WriteDebugFile(kTwoStarts);
   UsePlainConfiguration();
-  app->TitleFinished();
+  FinishTitle();
   ASSERT_EQ(app->career.levels.size(), 4u);
   ASSERT_NE(app->board, nullptr);
   EXPECT_EQ(app->career.level, 1);

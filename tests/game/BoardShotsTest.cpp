@@ -46,12 +46,7 @@ class BoardShots : public StartedGameTest {
         << "<?xml version=\"1.0\"?>\n<DebugLevel>\n  <Level level=\"" << level << "\" sublevel=\"" << subLevel
         << "\" tutorial=\"-1\"/>\n</DebugLevel>\n";
     if (app->configPack) UsePlainConfiguration();
-    // The title's screen leaves the tree, as its fade would have it.
-    if (Zuvi::Widget* title = app->loadingScreen; title && app->widgetManager->HasChild(title)) {
-      app->widgetManager->RemoveWidget(title);
-      app->DeleteWidgetLater(title);
-    }
-    app->TitleFinished();
+    FinishTitle();
     app->ProcessDeferredDeletions();
     EXPECT_TRUE(app->fatalErrors.empty());
     return app->board;

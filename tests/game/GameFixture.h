@@ -17,7 +17,9 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/DataPack.h"
 #include "framework/resources/ImageLib.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/resources/ResourceCatalogue.h"
+#include "game/shell/LoadingScreen.h"
 
 // Clears every image global of the resource catalogue for its lifetime: a
 // group freed by an earlier test leaves them naming released images, which
@@ -114,6 +116,16 @@ class StartedGameTest : public GameFolderTest {
   void TearDown() override {
     app.reset();
     GameFolderTest::TearDown();
+  }
+
+  // The end of the title as its fade brings it: the loading screen leaves the
+  // tree and is deleted later, then the application takes over.
+  void FinishTitle() {
+    if (Zuvi::Widget* title = app->loadingScreen; title && app->widgetManager->HasChild(title)) {
+      app->widgetManager->RemoveWidget(title);
+      app->DeleteWidgetLater(title);
+    }
+    app->TitleFinished();
   }
 
   // The configuration files as plain files of the working folder, as a game

@@ -18,7 +18,7 @@ class GreedyBalance : public StartedGameTest {
     StartedGameTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(StartApp(true));
     UsePlainConfiguration();
-    app->TitleFinished();
+    FinishTitle();
     ASSERT_EQ(app->career.levels.size(), 4u);
   }
   static std::string UpgradeFile(int level) {

@@ -116,6 +116,14 @@ class TestGameApp : public GameApp {
     activeTime = 0;
   }
 
+  // The application's own destructor may still ask the time (a board going
+  // with it does): it gets the last time, not this part, which is gone by then.
+  ~TestGameApp() override {
+    const uint32_t last = now;
+    SetTimeSource({[last] { return last; }, [](uint32_t) {}});
+    exitHook = nullptr;
+  }
+
   void SetActiveTime(uint32_t ms) { activeTime = ms; }
   void Advance(uint32_t ms) { activeTime += ms; }
 
