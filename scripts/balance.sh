@@ -6,5 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
+bash scripts/deps.sh
+[ -f "$BUILD_DIR/build.ninja" ] || bash scripts/build.sh
 cmake --build "$BUILD_DIR" -j3 --target balance_player
 "$BUILD_DIR/balance_player" "$@" 2>/dev/null
