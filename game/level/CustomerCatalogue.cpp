@@ -9,31 +9,12 @@
 #include "framework/resources/DataPack.h"
 #include "framework/resources/XMLParser.h"
 #include "game/level/GameRandom.h"
+#include "game/level/ItemAttributes.h"
 #include "game/level/LevelUtils.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/shell/GameApp.h"
 
 namespace {
-
-using AttributeMap = std::map<std::string, std::string>;
-
-// The attributes of the element's own start tag, as the framework's parser
-// reads them from the element printed back to text.
-AttributeMap OwnAttributes(const TiXmlElement& element) {
-  Zuvi::XMLParser parser;
-  parser.OpenText(Zuvi::XmlNodeToText(element));
-  Zuvi::XMLItem item;
-  while (parser.ReadNext(item))
-    if (item.type == Zuvi::XML_ITEM_START) return item.attributeMap;
-  return {};
-}
-
-// The value of a present, non-empty attribute; null otherwise (the field
-// keeps its default).
-const std::string* Present(const AttributeMap& attributes, const char* name) {
-  auto it = attributes.find(name);
-  return (it == attributes.end() || it->second.empty()) ? nullptr : &it->second;
-}
 
 void SetInt(const AttributeMap& attributes, const char* name, int& field) {
   if (const std::string* v = Present(attributes, name)) field = ParseInt(v->c_str());

@@ -19,6 +19,7 @@
 #include "game/level/CurrentBoard.h"
 #include "game/level/CustomerCatalogue.h"
 #include "game/level/Gnome.h"
+#include "game/level/ItemAttributes.h"
 #include "game/level/KitchenElement.h"
 #include "game/level/KitchenEnvironment.h"
 #include "game/level/LevelUtils.h"
@@ -29,31 +30,12 @@
 
 namespace {
 
-using AttributeMap = std::map<std::string, std::string>;
-
 void Log(const std::string& what, const std::string& text) {
   Platform::OutputDebugText("Customers " + what + ": " + text + "\n");
 }
 
 void PlaySound(int soundId) {
   if (Zuvi::gZuviApp) Zuvi::gZuviApp->PlayEffect(soundId);
-}
-
-// The attributes of the element's start tag, read by the framework's parser
-// from the element printed back to text.
-AttributeMap OwnAttributes(const TiXmlElement& element) {
-  Zuvi::XMLParser parser;
-  parser.OpenText(Zuvi::XmlNodeToText(element));
-  Zuvi::XMLItem item;
-  while (parser.ReadNext(item))
-    if (item.type == Zuvi::XML_ITEM_START) return item.attributeMap;
-  return {};
-}
-
-// A present, non-empty attribute, or null (the field keeps its default).
-const std::string* Present(const AttributeMap& attributes, const char* name) {
-  auto it = attributes.find(name);
-  return (it == attributes.end() || it->second.empty()) ? nullptr : &it->second;
 }
 
 // The puff a leaving customer vanishes in, centred on its sprite.
@@ -371,16 +353,16 @@ void CustomerManager::StepGnomes(float dt, CurrentBoard* board) {
   }
 }
 
+std::unique_ptr<Customer> CustomerManager::NewOfType(int typeId) {
+  if (!catalogue) return nullptr;
+  if (typeId == -1) return catalogue->CreateRandom();
+  if (catalogue->FindById(typeId)) return catalogue->CreateByGuid(typeId);
+  Log("arrival", "no customer type " + std::to_string(typeId));
+  return nullptr;
+}
+
 void CustomerManager::AddCustomer(const CakeCatalogue&, int typeId) {
-  if (!catalogue) return;
-  std::unique_ptr<Customer> c;
-  if (typeId == -1) {
-    c = catalogue->CreateRandom();
-  } else if (catalogue->FindById(typeId)) {
-    c = catalogue->CreateByGuid(typeId);
-  } else {
-    Log("arrival", "no customer type " + std::to_string(typeId));
-  }
+  std::unique_ptr<Customer> c = NewOfType(typeId);
   if (!c) return;
   const std::vector<ScheduleCustomer>& entries = catalogue->selectedEntries;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
@@ -392,15 +374,7 @@ void CustomerManager::AddCustomer(const CakeCatalogue&, int typeId) {
 }
 
 void CustomerManager::AddScheduledCustomer(const CakeCatalogue&, int typeId, const ScheduleCustomer& entry) {
-  if (!catalogue) return;
-  std::unique_ptr<Customer> c;
-  if (typeId == -1) {
-    c = catalogue->CreateRandom();
-  } else if (catalogue->FindById(typeId)) {
-    c = catalogue->CreateByGuid(typeId);
-  } else {
-    Log("arrival", "no customer type " + std::to_string(typeId));
-  }
+  std::unique_ptr<Customer> c = NewOfType(typeId);
   if (!c) return;
   c->scheduleEntry = std::make_unique<ScheduleCustomer>(entry);
   Admit(std::move(c));

@@ -103,5 +103,8 @@ class CustomerManager {
   void StepArrivals(float dt, const CakeCatalogue& cakes, CurrentBoard* board);
   void StepGnomes(float dt, CurrentBoard* board);
   // Gives the new customer its serial and the application, and lets it in.
+  // A new customer of the type (-1: drawn from the shares); none, logged,
+  // for a type the catalogue does not have.
+  std::unique_ptr<Customer> NewOfType(int typeId);
   void Admit(std::unique_ptr<Customer> c);
 };

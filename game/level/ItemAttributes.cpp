@@ -1,7 +1,10 @@
 #include "game/level/ItemAttributes.h"
 
+#include <tinyxml.h>
+
 #include <cstdlib>
 
+#include "framework/resources/DataPack.h"
 #include "framework/resources/XMLParser.h"
 #include "game/level/LevelUtils.h"
 
@@ -19,3 +22,17 @@ float FloatAttribute(const Zuvi::XMLItem& item, const char* name) {
 }
 
 bool BoolAttribute(const Zuvi::XMLItem& item, const char* name) { return IntAttribute(item, name) != 0; }
+
+AttributeMap OwnAttributes(const TiXmlElement& element) {
+  Zuvi::XMLParser parser;
+  parser.OpenText(Zuvi::XmlNodeToText(element));
+  Zuvi::XMLItem item;
+  while (parser.ReadNext(item))
+    if (item.type == Zuvi::XML_ITEM_START) return item.attributeMap;
+  return {};
+}
+
+const std::string* Present(const AttributeMap& attributes, const char* name) {
+  auto it = attributes.find(name);
+  return (it == attributes.end() || it->second.empty()) ? nullptr : &it->second;
+}

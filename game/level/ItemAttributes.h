@@ -2,11 +2,16 @@
 // attribute reads as an empty text, so 0 for a number.
 #pragma once
 
+#include <map>
 #include <string>
+
+class TiXmlElement;
 
 namespace Zuvi {
 struct XMLItem;
 }
+
+using AttributeMap = std::map<std::string, std::string>;
 
 std::string Attribute(const Zuvi::XMLItem& item, const char* name);
 bool HasAttribute(const Zuvi::XMLItem& item, const char* name);
@@ -16,3 +21,9 @@ int IntAttribute(const Zuvi::XMLItem& item, const char* name);
 float FloatAttribute(const Zuvi::XMLItem& item, const char* name);
 // A flag: a number that is not 0.
 bool BoolAttribute(const Zuvi::XMLItem& item, const char* name);
+// The attributes of the element's own start tag, as the framework's parser
+// reads them from the element printed back to text.
+AttributeMap OwnAttributes(const TiXmlElement& element);
+// The value of a present, non-empty attribute; null otherwise (the field
+// keeps its default).
+const std::string* Present(const AttributeMap& attributes, const char* name);
