@@ -20,6 +20,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/shell/LoadingScreen.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
 
 // Clears every image global of the resource catalogue for its lifetime: a
 // group freed by an earlier test leaves them naming released images, which
@@ -97,6 +99,24 @@ class GameFolderTest : public ::testing::Test {
     return v ? v : "";
   }
   std::string oldDir_, oldConfig_, oldData_;
+};
+
+// The scratch folder with its save folder made, and what the program logs
+// while a test runs collected in log.
+class SaveFolderTest : public GameFolderTest {
+ protected:
+  void SetUp() override {
+    GameFolderTest::SetUp();
+    std::filesystem::create_directories(root / "save");
+    Platform::SetDebugOutputHook([this](const std::string& text) { log += text; });
+  }
+  void TearDown() override {
+    Platform::SetFileFaultHook(nullptr);
+    Platform::SetDebugOutputHook(nullptr);
+    GameFolderTest::TearDown();
+  }
+
+  std::string log;
 };
 
 // The game's built containers in the scratch folder and a test application

@@ -19,18 +19,8 @@ namespace {
 
 const char kEntry[] = "saved/playerslots.xml";
 
-class PlayersFile : public GameFolderTest, public ::testing::WithParamInterface<bool> {
+class PlayersFile : public SaveFolderTest, public ::testing::WithParamInterface<bool> {
  protected:
-  void SetUp() override {
-    GameFolderTest::SetUp();
-    std::filesystem::create_directories(root / "save");
-    Platform::SetDebugOutputHook([this](const std::string& text) { log += text; });
-  }
-  void TearDown() override {
-    Platform::SetFileFaultHook(nullptr);
-    Platform::SetDebugOutputHook(nullptr);
-    GameFolderTest::TearDown();
-  }
 
   // An application as the game starts it, reading the same folders.
   std::unique_ptr<GameTest::TestGameApp> NewApp() {
@@ -65,7 +55,6 @@ class PlayersFile : public GameFolderTest, public ::testing::WithParamInterface<
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  std::string log;
 };
 
 TEST_P(PlayersFile, PlayersSlotsAndCurrentPlayerRoundTrip) {

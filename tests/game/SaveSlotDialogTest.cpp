@@ -43,18 +43,8 @@ class UnboundArt {
   std::vector<std::pair<void**, void*>> saved_;
 };
 
-class SaveSlotDialogTest : public GameFolderTest, public ::testing::WithParamInterface<bool> {
+class SaveSlotDialogTest : public SaveFolderTest, public ::testing::WithParamInterface<bool> {
  protected:
-  void SetUp() override {
-    GameFolderTest::SetUp();
-    std::filesystem::create_directories(root / "save");
-    Platform::SetDebugOutputHook([this](const std::string& text) { log += text; });
-  }
-  void TearDown() override {
-    Platform::SetFileFaultHook(nullptr);
-    Platform::SetDebugOutputHook(nullptr);
-    GameFolderTest::TearDown();
-  }
 
   bool Container() const { return GetParam(); }
 
@@ -135,7 +125,6 @@ class SaveSlotDialogTest : public GameFolderTest, public ::testing::WithParamInt
   }
 
   UnboundArt art;
-  std::string log;
   bool lastRead = false;
 };
 
