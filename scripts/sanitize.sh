@@ -37,5 +37,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# The software GL driver behind the windowed tests starts a rasterizer thread
+# per core and keeps them to the end of the process; with a dozen of them
+# alive, the leak checker's thread-stopping pass at exit now and then crashes
+# on a loaded machine.  One-threaded rasterizing draws the same pixels.
+export LP_NUM_THREADS=0
 xvfb-run -a -s "-screen 0 1024x768x24" \
   ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 600 "${labels[@]}" "$@"
