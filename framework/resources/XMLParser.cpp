@@ -86,8 +86,8 @@ char DecodedEntity(std::string_view name) {
 }
 
 // DecodeXmlEntities in place from the '&' at `at` on (none comes before
-// it): a reference never decodes longer than itself.
-void DecodeFrom(std::string& text, size_t at) {
+// it, and none after `last`): a reference never decodes longer than itself.
+void DecodeFrom(std::string& text, size_t at, size_t last) {
   char* s = text.data();
   const size_t size = text.size();
   size_t in = at, out = at;
@@ -104,6 +104,7 @@ void DecodeFrom(std::string& text, size_t at) {
     // Up to the next '&' nothing changes.
     in = semicolon + 1;
     size_t next = in;
+    if (in > last) next = size;
     while (next < size && s[next] != '&') ++next;
     MoveBytes(s + out, s + in, next - in);
     out += next - in;
@@ -114,7 +115,7 @@ void DecodeFrom(std::string& text, size_t at) {
 
 void DecodeInPlace(std::string& text) {
   const void* amp = text.empty() ? nullptr : std::memchr(text.data(), '&', text.size());
-  if (amp) DecodeFrom(text, static_cast<size_t>(static_cast<const char*>(amp) - text.data()));
+  if (amp) DecodeFrom(text, static_cast<size_t>(static_cast<const char*>(amp) - text.data()), text.size());
 }
 
 // The characters that end a stretch of plain characters in one state of the
@@ -660,7 +661,7 @@ class XMLParser::ItemReader {
       // would read back as it is (plain end tag characters, no reference,
       // no '/') has its end item made directly.
       const std::string& name = mItem.value;
-      bool plain = !name.empty() && mParser.mPushBack.empty() &&
+      bool plain = !name.empty() && mParser.mPushBack.empty() && mParser.mShortcuts &&
                    std::none_of(name.begin(), name.end(),
                                 [](char c) { return kEndTagStops.stop[static_cast<unsigned char>(c)] || c == '&' || c == '/'; });
       if (plain) {
@@ -773,7 +774,7 @@ void XMLParser::PlaceAttributes(XMLItem& item, std::string_view tagName, size_t 
     const PlainAttribute& a = mPlainAttributes[k];
     mPlainName.assign(a.name, a.nameSize);
     mPlainValue.assign(a.value, a.valueSize);
-    if (a.reference < a.valueSize) DecodeFrom(mPlainValue, a.reference);
+    if (a.reference < a.valueSize) DecodeFrom(mPlainValue, a.reference, a.lastReference);
     Attribute& entry = PutAttribute(map, mPlainName, mPlainValue);
     if (k < kMostShaped) written[k] = &entry;
   }
@@ -803,8 +804,9 @@ const uint8_t* XMLParser::ReadKnownAttributes(const AttributeShape& shape, const
   const uint8_t* const end = mEnd;
   if (mPlainAttributes.size() < shape.count) mPlainAttributes.resize(shape.count);
   for (size_t k = 0; k < shape.count; ++k) {
-    if (p == end || !IsXmlSpace(*p)) return nullptr;
+    const uint8_t* space = p;
     p = SkipSpace(p, end, lines);
+    if (p == space) return nullptr;
     // The name as the kept one has it (so with none of the characters that
     // end a name), then '=' and the opening quote.
     const std::string& name = shape.written[k]->first;
@@ -814,17 +816,21 @@ const uint8_t* XMLParser::ReadKnownAttributes(const AttributeShape& shape, const
       return nullptr;
     const uint8_t* value = p + nameSize + 2;
     const uint8_t* close = value;
-    size_t reference = kNoReference;
+    size_t reference = kNoReference, lastReference = 0;
     for (;;) {
       close = FindValueStop(close, end);
       if (close == end) return nullptr;
       if (*close == '"') break;
-      if (*close == '\n') ++lines;
-      else if (reference == kNoReference) reference = static_cast<size_t>(close - value);
+      if (*close == '\n') {
+        ++lines;
+      } else {
+        if (reference == kNoReference) reference = static_cast<size_t>(close - value);
+        lastReference = static_cast<size_t>(close - value);
+      }
       ++close;
     }
     mPlainAttributes[k] = {reinterpret_cast<const char*>(p), nameSize, reinterpret_cast<const char*>(value),
-                           static_cast<size_t>(close - value), reference};
+                           static_cast<size_t>(close - value), reference, lastReference};
     p = close + 1;
   }
   return p;
@@ -887,18 +893,22 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
     if (p == attribute || end - p < 2 || p[0] != '=' || p[1] != '"') return false;
     const uint8_t* value = p + 2;
     const uint8_t* close = value;
-    size_t reference = kNoReference;
+    size_t reference = kNoReference, lastReference = 0;
     for (;;) {
       close = FindValueStop(close, end);
       if (close == end) return false;
       if (*close == '"') break;
-      if (*close == '\n') ++lines;
-      else if (reference == kNoReference) reference = static_cast<size_t>(close - value);
+      if (*close == '\n') {
+        ++lines;
+      } else {
+        if (reference == kNoReference) reference = static_cast<size_t>(close - value);
+        lastReference = static_cast<size_t>(close - value);
+      }
       ++close;
     }
     if (count == mPlainAttributes.size()) mPlainAttributes.emplace_back();
     mPlainAttributes[count++] = {reinterpret_cast<const char*>(attribute), static_cast<size_t>(p - attribute),
-                                 reinterpret_cast<const char*>(value), static_cast<size_t>(close - value), reference};
+                                 reinterpret_cast<const char*>(value), static_cast<size_t>(close - value), reference, lastReference};
     p = close + 1;
   }
   // More names than the kept tag had.
@@ -920,7 +930,7 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
       const PlainAttribute& a = mPlainAttributes[k];
       std::string& value = shape->written[k]->second;
       SetBytes(value, a.value, a.valueSize);
-      if (a.reference < a.valueSize) DecodeFrom(value, a.reference);
+      if (a.reference < a.valueSize) DecodeFrom(value, a.reference, a.lastReference);
     }
     item.attributeMap.swap(shape->map);
     mLentShape = shape;
@@ -967,6 +977,7 @@ bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
   const uint8_t* start = p;
   bool singleSpaces = true;  // each run of white space is one ' '
   const uint8_t* reference = nullptr;  // the first '&'
+  const uint8_t* lastReference = nullptr;
   for (;;) {
     bool doubleSpace = false;
     p = FindTextStop(p, end, doubleSpace);
@@ -974,6 +985,7 @@ bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
     if (p == end) return false;
     if (*p == '&') {
       if (!reference) reference = p;
+      lastReference = p;
       ++p;
       continue;
     }
@@ -992,7 +1004,7 @@ bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
   std::string& text = item.value;
   if (singleSpaces) {
     SetBytes(text, start, static_cast<size_t>(kept - start));
-    if (reference && reference < kept) DecodeFrom(text, static_cast<size_t>(reference - start));
+    if (reference) DecodeFrom(text, static_cast<size_t>(reference - start), static_cast<size_t>(lastReference - start));
   } else {
     text.clear();
     for (const uint8_t* q = start; q < kept;) {
@@ -1026,11 +1038,11 @@ bool XMLParser::ReadNext(XMLItem& item) {
     mSectionPath.resize(mSelfClosedAt > 0 ? mSelfClosedAt - 1 : 0);
     return true;
   }
-  if (mPushBack.empty() && ReadPlainItem(item)) return true;
+  if (mPushBack.empty() && mShortcuts && ReadPlainItem(item)) return true;
   item.value.clear();
   ItemReader reader(*this, item);
   for (;;) {
-    if (mPushBack.empty()) reader.Skim(mNext, mEnd, lineNumber);
+    if (mPushBack.empty() && mShortcuts) reader.Skim(mNext, mEnd, lineNumber);
     int c = GetChar();
     if (c == EOF) {
       if (item.type == XML_ITEM_NONE) return false;

@@ -148,10 +148,17 @@ class XMLParser {
     size_t nameSize;
     const char* value;
     size_t valueSize;
-    size_t reference;  // where the first '&' of the value is, if any
+    size_t reference;      // where the first '&' of the value is, if any
+    size_t lastReference;  // and the last
   };
   std::vector<PlainAttribute> mPlainAttributes;
   std::string mPlainName, mPlainValue;
+
+ protected:
+  // Off, every item is read one character at a time by the rules alone:
+  // the shortcuts only reach the same items faster, and a check can read a
+  // document both ways.
+  bool mShortcuts = true;
 };
 
 }  // namespace Zuvi
