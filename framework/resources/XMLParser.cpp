@@ -283,6 +283,23 @@ std::string DecodeXmlEntities(const std::string& text) {
 
 XMLParser::XMLParser() = default;
 
+void XMLParser::PathBuffer::Grow(size_t size) {
+  size_t capacity = std::max<size_t>({size, 2 * mCapacity, 64});
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (mSize > 0) std::memcpy(grown.get(), mData.get(), mSize);
+  mData = std::move(grown);
+  mCapacity = capacity;
+}
+
+inline size_t XMLParser::PathBuffer::Push(const char* name, size_t size) {
+  if (mCapacity - mSize <= size) Grow(mSize + size + 1);
+  if (mSize > 0) mData[mSize++] = '/';
+  MoveBytes(mData.get() + mSize, name, size);
+  size_t start = mSize;
+  mSize += size;
+  return start;
+}
+
 XMLParser::~XMLParser() { CloseSources(); }
 
 void XMLParser::CloseSources() {
@@ -464,7 +481,7 @@ class XMLParser::ItemReader {
   // Starts the item afresh.
   void Reset() {
     mItem.type = XML_ITEM_NONE;
-    mItem.sectionPath = mParser.mSectionPath;
+    mItem.sectionPath.assign(mParser.mSectionPath.view());
     mItem.value.clear();
     mItem.instructionText.clear();
     if (!mItem.attributeMap.empty()) mParser.SpareAttributes(mItem.attributeMap);
@@ -671,26 +688,23 @@ class XMLParser::ItemReader {
         mParser.mPushBack.insert(mParser.mPushBack.end(), end.rbegin(), end.rend());
       }
     }
-    std::string& path = mParser.mSectionPath;
-    if (!path.empty()) path += '/';
-    mParser.mSelfClosedAt = path.size();
-    path += mItem.value;
+    mParser.mSelfClosedAt = mParser.mSectionPath.Push(mItem.value.data(), mItem.value.size());
     return Finish();
   }
 
   // '>' of an end tag: it must close the innermost open element.
   Step CloseEndTag() {
-    std::string& path = mParser.mSectionPath;
+    std::string_view path = mParser.mSectionPath.view();
     size_t slash = path.rfind('/');
     size_t start = slash == std::string::npos ? 0 : slash + 1;
     if (path.empty()) return Fail("Unexpected End");
     if (path.compare(start, std::string::npos, mItem.value) != 0) {
-      std::string open = path.substr(start);
+      std::string open(path.substr(start));
       mParser.mErrorText = "End '" + mItem.value + "' Doesn't Match Start '" + open + "'";
       mParser.HasFailed = true;
       return Step::Failed;
     }
-    path.resize(slash == std::string::npos ? 0 : slash);
+    mParser.mSectionPath.Cut(slash == std::string::npos ? 0 : slash);
     return Finish();
   }
 
@@ -940,9 +954,7 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
   }
   // The name holds no end tag mark, so its end item is made directly.
   mSelfClosed = selfClosing;
-  if (!mSectionPath.empty()) mSectionPath += '/';
-  mSelfClosedAt = mSectionPath.size();
-  mSectionPath.append(reinterpret_cast<const char*>(name), nameSize);
+  mSelfClosedAt = mSectionPath.Push(reinterpret_cast<const char*>(name), nameSize);
   mNext = p;
   lineNumber = lines;
   return true;
@@ -961,7 +973,7 @@ bool XMLParser::ReadPlainEndTag(const uint8_t* p, int32_t lines, XMLItem& item) 
   const char* slash = static_cast<const char*>(memrchr(path, '/', pathSize));
   const size_t start = slash ? static_cast<size_t>(slash - path) + 1 : 0;
   if (pathSize - start != nameSize || !SameBytes(path + start, name, nameSize)) return false;
-  mSectionPath.resize(slash ? start - 1 : 0);
+  mSectionPath.Cut(slash ? start - 1 : 0);
   item.type = XML_ITEM_END;
   SetBytes(item.value, name, nameSize);
   mNext = p + 1;
@@ -1035,7 +1047,7 @@ bool XMLParser::ReadNext(XMLItem& item) {
     mSelfClosed = false;
     item.type = XML_ITEM_END;
     SetBytes(item.value, mSectionPath.data() + mSelfClosedAt, mSectionPath.size() - mSelfClosedAt);
-    mSectionPath.resize(mSelfClosedAt > 0 ? mSelfClosedAt - 1 : 0);
+    mSectionPath.Cut(mSelfClosedAt > 0 ? mSelfClosedAt - 1 : 0);
     return true;
   }
   if (mPushBack.empty() && mShortcuts && ReadPlainItem(item)) return true;

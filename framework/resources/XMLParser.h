@@ -120,7 +120,24 @@ class XMLParser {
   // A self-closing tag whose end tag comes next, its name plain enough that
   // the end item is made without reading "</name>" back.
   bool mSelfClosed = false;
-  std::string mSectionPath;
+  // The section path, in a buffer of its own that only grows.
+  class PathBuffer {
+   public:
+    const char* data() const { return mData.get(); }
+    size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+    std::string_view view() const { return {mData.get(), mSize}; }
+    void clear() { mSize = 0; }
+    void Cut(size_t size) { mSize = size; }  // to no more than its size
+    // Appends '/' (unless empty) and the name; returns where the name starts.
+    inline size_t Push(const char* name, size_t size);
+
+   private:
+    void Grow(size_t size);
+    std::unique_ptr<char[]> mData;
+    size_t mSize = 0, mCapacity = 0;
+  };
+  PathBuffer mSectionPath;
   // Where the name of a self-closed tag starts in the section path.
   size_t mSelfClosedAt = 0;
   // Attribute entries of earlier items, kept for the next ones to reuse.
