@@ -152,8 +152,8 @@ struct SpaceKinds {
   uint8_t kind[256] = {};
   constexpr SpaceKinds() {
     for (int c = '\t'; c <= '\r'; ++c) kind[c] = 1;
-    kind[' '] = 1;
-    kind['\n'] = 2;
+    kind[static_cast<unsigned char>(' ')] = 1;
+    kind[static_cast<unsigned char>('\n')] = 2;
   }
 };
 constexpr SpaceKinds kSpaceKinds;
@@ -814,16 +814,16 @@ void XMLParser::PlaceAttributes(XMLItem& item, std::string_view tagName, size_t 
   mLentTo = &item;
 }
 
-const uint8_t* XMLParser::ReadKnownAttributes(const AttributeShape& shape, const uint8_t* p, int32_t& lines) {
+const uint8_t* XMLParser::ReadKnownAttributes(AttributeShape& shape, const uint8_t* p, int32_t& lines) {
   const uint8_t* const end = mEnd;
-  if (mPlainAttributes.size() < shape.count) mPlainAttributes.resize(shape.count);
   for (size_t k = 0; k < shape.count; ++k) {
     const uint8_t* space = p;
     p = SkipSpace(p, end, lines);
     if (p == space) return nullptr;
     // The name as the kept one has it (so with none of the characters that
     // end a name), then '=' and the opening quote.
-    const std::string& name = shape.written[k]->first;
+    Attribute& entry = *shape.written[k];
+    const std::string& name = entry.first;
     const size_t nameSize = name.size();
     if (static_cast<size_t>(end - p) < nameSize + 2 || !SameBytes(p, name.data(), nameSize) || p[nameSize] != '=' ||
         p[nameSize + 1] != '"')
@@ -843,8 +843,8 @@ const uint8_t* XMLParser::ReadKnownAttributes(const AttributeShape& shape, const
       }
       ++close;
     }
-    mPlainAttributes[k] = {reinterpret_cast<const char*>(p), nameSize, reinterpret_cast<const char*>(value),
-                           static_cast<size_t>(close - value), reference, lastReference};
+    SetBytes(entry.second, value, static_cast<size_t>(close - value));
+    if (reference != kNoReference) DecodeFrom(entry.second, reference, lastReference);
     p = close + 1;
   }
   return p;
@@ -872,6 +872,8 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
   size_t nameSize = static_cast<size_t>(p - name);
   if (nameSize == 0 || *name == '!' || (p < end && *p == '&')) return false;
   // Most tags have the names of an earlier tag of their name.
+  const uint8_t* const behindName = p;
+  const int32_t linesBehindName = lines;
   AttributeShape* shape = nullptr;
   size_t count = 0;
   for (AttributeShape& kept : mShapes) {
@@ -902,6 +904,14 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
     p = SkipSpace(p, end, lines);
     if (p == end) return false;
     if (*p == '>' || *p == '/') continue;
+    if (shape) {
+      // More names than the kept tag had: read as any other tag.
+      shape = nullptr;
+      count = 0;
+      p = behindName;
+      lines = linesBehindName;
+      continue;
+    }
     const uint8_t* attribute = p;
     p = FindStop(p, end, kPlainNameStops);
     if (p == attribute || end - p < 2 || p[0] != '=' || p[1] != '"') return false;
@@ -925,11 +935,15 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
                                  reinterpret_cast<const char*>(value), static_cast<size_t>(close - value), reference, lastReference};
     p = close + 1;
   }
-  // More names than the kept tag had.
-  if (shape && count != shape->count) shape = nullptr;
   // A last value ending in '/' right before '>' closes the tag.  (Its
   // decoded value ends in '/' exactly when the written one does.)
-  if (!selfClosing && count > 0) {
+  if (!selfClosing && shape) {
+    std::string& last = shape->written[count - 1]->second;
+    if (!last.empty() && last.back() == '/') {
+      last.erase(last.size() - 1);
+      selfClosing = true;
+    }
+  } else if (!selfClosing && count > 0) {
     PlainAttribute& last = mPlainAttributes[count - 1];
     if (last.valueSize > 0 && last.value[last.valueSize - 1] == '/') {
       --last.valueSize;
@@ -939,13 +953,7 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
   item.type = XML_ITEM_START;
   SetBytes(item.value, name, nameSize);
   if (shape) {
-    // The kept map takes the values and goes to the item.
-    for (size_t k = 0; k < count; ++k) {
-      const PlainAttribute& a = mPlainAttributes[k];
-      std::string& value = shape->written[k]->second;
-      SetBytes(value, a.value, a.valueSize);
-      if (a.reference < a.valueSize) DecodeFrom(value, a.reference, a.lastReference);
-    }
+    // The kept map, which has taken the values, goes to the item.
     item.attributeMap.swap(shape->map);
     mLentShape = shape;
     mLentTo = &item;

@@ -75,9 +75,9 @@ class XMLParser {
   bool ReadPlainEndTag(const uint8_t* p, int32_t lines, XMLItem& item);
   bool ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item);
   // Reads the attributes of a start tag named as a kept tag with the names
-  // of its tag in the same order, from p behind the tag name, into the
-  // first of mPlainAttributes.  Returns behind the last value, or null.
-  const uint8_t* ReadKnownAttributes(const AttributeShape& shape, const uint8_t* p, int32_t& lines);
+  // of its tag in the same order, from p behind the tag name, into the kept
+  // map's values.  Returns behind the last value, or null.
+  const uint8_t* ReadKnownAttributes(AttributeShape& shape, const uint8_t* p, int32_t& lines);
   // Takes back the map lent to the item by the last start item, or spares
   // the entries of whatever map the item holds; the item's map is then empty.
   void TakeBackAttributes(XMLItem& item);
