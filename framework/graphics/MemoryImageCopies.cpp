@@ -39,9 +39,168 @@ inline void ForEachVisibleRun(const uint32_t* s, const uint8_t* runs, int n, Bod
   }
 }
 
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+// The rows below have 256-bit forms, eight pixels at a time, for processors
+// with 256-bit integer vectors (Blend::gWideVectors).  Each keeps the byte
+// arithmetic of its four-pixel form in both 128-bit halves, so the pixels
+// come out the same.
+#define ZUVI_WIDE_ROWS 1
+#define ZUVI_WIDE __attribute__((target("avx2")))
+
+ZUVI_WIDE inline __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+ZUVI_WIDE inline void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+ZUVI_WIDE inline __m256i AlphaMask8() { return _mm256_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+// Per 16-bit lane of unpacked pixels: all bits but the low byte of blue.
+ZUVI_WIDE inline __m256i BlueLowCleared8() {
+  const short keep = -1, blue = static_cast<short>(0xFF00);
+  return _mm256_setr_epi16(blue, keep, keep, keep, blue, keep, keep, keep, blue, keep, keep, keep, blue, keep, keep,
+                           keep);
+}
+
+// Each pixel's alpha in the four 16-bit lanes it unpacks to: the pixels
+// the low unpack takes (High false) or the high one's.
+template <bool High>
+ZUVI_WIDE inline __m256i AlphaLanes8(__m256i s) {
+  const char f = High ? 11 : 3, g = High ? 15 : 7, z = -1;
+  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(f, z, f, z, f, z, f, z, g, z, g, z, g, z, g, z, f, z, f, z, f, z, f,
+                                                 z, g, z, g, z, g, z, g, z));
+}
+
+// True when all eight pixels are opaque.
+ZUVI_WIDE inline bool AllOpaque8(__m256i d) {
+  const __m256i alphaMask = AlphaMask8();
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), alphaMask)) == -1;
+}
+
+// OpaqueOver for four unpacked pixels of each half, a their alpha lanes.
+// Red and green are (s a + d (256 - a)) >> 8; blue adds the two products
+// shifted separately, which is the same sum with the low byte of one of
+// them cleared first.
+ZUVI_WIDE inline __m256i OpaqueOverUnpacked8(__m256i sx, __m256i dx, __m256i a) {
+  __m256i sa = _mm256_and_si256(_mm256_mullo_epi16(sx, a), BlueLowCleared8());
+  __m256i dia = _mm256_mullo_epi16(dx, _mm256_sub_epi16(_mm256_set1_epi16(256), a));
+  return _mm256_srli_epi16(_mm256_add_epi16(sa, dia), 8);
+}
+
+// Eight pixels of OpaqueOver.
+ZUVI_WIDE inline __m256i OpaqueOver8(__m256i s, __m256i d) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i low = OpaqueOverUnpacked8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), AlphaLanes8<false>(s));
+  __m256i high = OpaqueOverUnpacked8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), AlphaLanes8<true>(s));
+  return _mm256_or_si256(_mm256_packus_epi16(low, high), AlphaMask8());
+}
+
+// CopyOrOpaqueOver4 for eight pixels: opaque source pixels copied,
+// transparent ones leaving the destination, the others blended.
+ZUVI_WIDE inline __m256i CopyOrOpaqueOver8(__m256i s, __m256i d) {
+  const __m256i alphaMask = AlphaMask8();
+  __m256i alpha = _mm256_and_si256(s, alphaMask);
+  __m256i res = _mm256_blendv_epi8(OpaqueOver8(s, d), s, _mm256_cmpeq_epi32(alpha, alphaMask));
+  return _mm256_blendv_epi8(res, d, _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
+}
+
+// TintedOverOpaque4 for four unpacked pixels of each half: w = tint alpha
+// x a / 255 (x / 255 is x 0x8081 >> 23 for every 16-bit x), or the tint
+// alpha itself for opaque source pixels; then (d (256 - w) + m) >> 8 with
+// m = s w t >> 8, blue's m with its low byte cleared.
+template <bool High>
+ZUVI_WIDE inline __m256i TintedOverUnpacked8(__m256i s, __m256i dx, __m256i tintLanes, __m256i alphaTint,
+                                             bool sourceOpaque) {
+  __m256i sx = High ? _mm256_unpackhi_epi8(s, _mm256_setzero_si256()) : _mm256_unpacklo_epi8(s, _mm256_setzero_si256());
+  __m256i w = alphaTint;
+  if (!sourceOpaque)
+    w = _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_mullo_epi16(AlphaLanes8<High>(s), alphaTint), _mm256_set1_epi16(static_cast<short>(0x8081))),
+        7);
+  __m256i dw = _mm256_mullo_epi16(dx, _mm256_sub_epi16(_mm256_set1_epi16(256), w));
+  __m256i m = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_mullo_epi16(sx, w), tintLanes), BlueLowCleared8());
+  return _mm256_srli_epi16(_mm256_add_epi16(dw, m), 8);
+}
+
+// Eight pixels of TintedOver onto destination pixels whose alpha is 255.
+ZUVI_WIDE inline __m256i TintedOverOpaque8(__m256i s, __m256i d, __m256i tintLanes, __m256i alphaTint,
+                                           bool sourceOpaque) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i low = TintedOverUnpacked8<false>(s, _mm256_unpacklo_epi8(d, zero), tintLanes, alphaTint, sourceOpaque);
+  __m256i high = TintedOverUnpacked8<true>(s, _mm256_unpackhi_epi8(d, zero), tintLanes, alphaTint, sourceOpaque);
+  return _mm256_or_si256(_mm256_packus_epi16(low, high), AlphaMask8());
+}
+
+// CopyOrOverRunRow eight pixels at a time.
+ZUVI_WIDE void CopyOrOverRunRowWide(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n) {
+  int i = 0;
+  while (i < n) {
+    const int end = i + std::min<int>(runs[i], n - i);
+    const uint32_t a = A8(s[i]);
+    if (a == 0) {
+      i = end;
+      continue;
+    }
+    if (a == 255) {
+      for (; i + 8 <= end; i += 8) Store8(d + i, Load8(s + i));
+      CopyRun(d, s, i, end);
+      i = end;
+      continue;
+    }
+    // As in the four-pixel form: blend the run's own groups without
+    // choosing, and let the copy-or-blend kernel take a group that runs on.
+    for (; i + 8 <= end; i += 8) Store8(d + i, OpaqueOver8(Load8(s + i), Load8(d + i)));
+    for (; i < end && i + 8 <= n; i += 8) Store8(d + i, CopyOrOpaqueOver8(Load8(s + i), Load8(d + i)));
+    for (; i < end && i + 4 <= n; i += 4) Store4(d + i, CopyOrOpaqueOver4(Load4(s + i), Load4(d + i)));
+    for (; i < end; ++i) d[i] = OpaqueOver(s[i], d[i]);
+  }
+}
+
+// TintedOverRunRow eight pixels at a time.
+ZUVI_WIDE void TintedOverRunRowWide(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, const Color& t) {
+  const short tr = static_cast<short>(t.mRed << 8), tg = static_cast<short>(t.mGreen << 8),
+              tb = static_cast<short>(t.mBlue << 8);
+  const __m256i tintLanes = _mm256_setr_epi16(tb, tg, tr, 0, tb, tg, tr, 0, tb, tg, tr, 0, tb, tg, tr, 0);
+  const __m256i alphaTint = _mm256_set1_epi16(static_cast<short>(t.mAlpha));
+  const __m128i tintLanes4 = TintLanes(t);
+  const __m128i alphaTint4 = _mm_set1_epi16(static_cast<short>(t.mAlpha));
+  int i = 0;
+  while (i < n) {
+    const int end = i + std::min<int>(runs[i], n - i);
+    const uint32_t a = A8(s[i]);
+    if (a == 0) {
+      i = end;
+      continue;
+    }
+    // Partial runs may run on into the next run: the general kernel fits every class.
+    const bool opaqueRun = a == 255;
+    const int limit = opaqueRun ? end : n;
+    for (; i < end && i + 8 <= limit; i += 8) {
+      __m256i dv = Load8(d + i);
+      if (AllOpaque8(dv)) {
+        Store8(d + i, TintedOverOpaque8(Load8(s + i), dv, tintLanes, alphaTint, opaqueRun));
+      } else {
+        for (int k = i; k < i + 8; ++k) TintedOver(s[k], d[k], t, d[k]);
+      }
+    }
+    for (; i < end && i + 4 <= limit; i += 4) {
+      __m128i dv = Load4(d + i);
+      if (AllOpaque4(dv)) {
+        Store4(d + i, TintedOverOpaque4(Load4(s + i), dv, tintLanes4, alphaTint4, opaqueRun));
+      } else {
+        for (int k = i; k < i + 4; ++k) TintedOver(s[k], d[k], t, d[k]);
+      }
+    }
+    for (; i < end; ++i) TintedOver(s[i], d[i], t, d[i]);
+  }
+}
+#endif
+
 // The untinted blit onto an opaque destination along the source's alpha
 // runs: opaque runs are copied, the others blended.
 void CopyOrOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n) {
+#ifdef ZUVI_WIDE_ROWS
+  if (gWideVectors) {
+    CopyOrOverRunRowWide(s, runs, d, n);
+    return;
+  }
+#endif
   ForEachVisibleRun(s, runs, n, [&](int i, int end, uint32_t a) {
     if (a == 255) {
       CopyRun(d, s, i, end);
@@ -62,6 +221,12 @@ void CopyOrOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n
 // The tinted blit along the source's alpha runs: transparent runs are
 // skipped and opaque runs need no per-pixel weight.
 void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, const Color& t) {
+#ifdef ZUVI_WIDE_ROWS
+  if (gWideVectors) {
+    TintedOverRunRowWide(s, runs, d, n, t);
+    return;
+  }
+#endif
 #ifdef __SSE2__
   const __m128i tintLanes = TintLanes(t);
   const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
@@ -210,19 +375,12 @@ void TintedCoverageRect(const uint8_t* m, int mPitch, uint32_t* d, int dPitch, i
 // Additive, untinted, along the source's alpha runs: transparent runs are
 // skipped, opaque runs add without per-pixel tests, the rest per pixel.
 // A saturating byte add is the saturation table's min(sum, 255).
-#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
-#define ZUVI_ADD_ROW_AVX2 1
-__attribute__((target("avx2"))) inline __m256i Load8(const uint32_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-__attribute__((target("avx2"))) inline void Store8(uint32_t* p, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
+#ifdef ZUVI_WIDE_ROWS
 
 // AddRow eight pixels at a time, for processors with 256-bit integer
 // vectors: the same byte arithmetic as Addend4 and OpaqueAddend4 in each
 // 128-bit half, so the pixels come out the same.
-__attribute__((target("avx2"))) void AddRowAvx2(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n,
+ZUVI_WIDE void AddRowAvx2(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n,
                                                 bool srcHasAlpha) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i colorMask = _mm256_set1_epi32(0x00FFFFFF);
@@ -272,7 +430,7 @@ __attribute__((target("avx2"))) void AddRowAvx2(const uint32_t* s, const uint8_t
 #endif
 
 void AddRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, bool srcHasAlpha) {
-#ifdef ZUVI_ADD_ROW_AVX2
+#ifdef ZUVI_WIDE_ROWS
   if (gWideVectors) {
     AddRowAvx2(s, runs, d, n, srcHasAlpha);
     return;
