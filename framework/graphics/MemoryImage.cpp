@@ -8,13 +8,11 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "framework/graphics/Blend.h"
+
+#ifdef ZUVI_WIDE_VECTORS
+#include <immintrin.h>
+#endif
 
 namespace Zuvi {
 
@@ -72,12 +70,10 @@ void CountRuns(const uint8_t* cls, uint8_t* row, int width) {
 void CountRuns(const uint8_t* cls, uint8_t* row, int width) { CountRunsPlain(cls, row, width, width); }
 #endif
 
-#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#ifdef ZUVI_WIDE_VECTORS
 // The run table's passes over a row, 32 pixels at a time, for processors
 // with 256-bit integer vectors (Blend::gWideVectors); they store what the
 // forms above store.
-#define ZUVI_WIDE_RUN_TABLES 1
-#define ZUVI_WIDE __attribute__((target("avx2")))
 
 // CountRuns 32 pixels at a time: CountRuns16 in each half, the low half
 // then taking the high half's nearest end where it has none of its own.
@@ -121,7 +117,7 @@ void BuildRunTable(uint8_t* table, int width, int height, ClassRow classRow) {
   for (int y = 0; y < height; ++y) {
     classRow(y, classes.data());
     uint8_t* row = table + static_cast<size_t>(y) * width;
-#ifdef ZUVI_WIDE_RUN_TABLES
+#ifdef ZUVI_WIDE_VECTORS
     if (Blend::gWideVectors) {
       CountRunsWide(classes.data(), row, width);
       continue;
@@ -166,7 +162,7 @@ unsigned AlphaClasses(const uint32_t* px, int count, uint8_t* out) {
   return seen;
 }
 
-#ifdef ZUVI_WIDE_RUN_TABLES
+#ifdef ZUVI_WIDE_VECTORS
 // AlphaClasses 32 pixels at a time: the same byte arithmetic, the alphas
 // put back in order after packing, which works within 128-bit halves.
 ZUVI_WIDE unsigned AlphaClassesWide(const uint32_t* px, int count, uint8_t* out) {
@@ -378,7 +374,7 @@ uint8_t* MemoryImage::GetAlphaRunTable() {
     unsigned seen = 0;
     BuildRunTable(mRLAlphaData, mWidth, mHeight,
                   [&](int y, uint8_t* cls) {
-#ifdef ZUVI_WIDE_RUN_TABLES
+#ifdef ZUVI_WIDE_VECTORS
                     if (Blend::gWideVectors) {
                       seen |= AlphaClassesWide(px + static_cast<size_t>(y) * w, w, cls);
                       return;

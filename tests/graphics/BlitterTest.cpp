@@ -270,6 +270,37 @@ TEST(BlitNormalTest, TintedWeightIsExactForEveryPairOfAlphas) {
   Blend::gWideVectors = wide;
 }
 
+// Over a destination whose alpha counts, the source's share is a quotient
+// of alphas (the 256-bit form takes it in floating point): every source
+// alpha over every destination alpha, untinted and tinted (a tint alpha of
+// 255 leaves every weight there is), on every vector width.
+TEST(BlitNormalTest, DestinationAlphaWeightIsExactForEveryPairOfAlphas) {
+  const bool wide = Blend::gWideVectors;
+  std::vector<uint32_t> spx = Ref::Noise(256 * 256, 71), dpx = Ref::Noise(256 * 256, 72);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 256; ++x) {
+      spx[y * 256 + x] = (spx[y * 256 + x] & 0xFFFFFF) | x << 24;
+      dpx[y * 256 + x] = (dpx[y * 256 + x] & 0xFFFFFF) | y << 24;
+    }
+  MemoryImage src;
+  src.SetBits(spx.data(), 256, 256);
+  const Color colors[] = {Color::White, Color(200, 120, 255, 255), Color(90, 180, 255, 200)};
+  for (bool useWide : {false, wide}) {
+    Blend::gWideVectors = useWide;
+    for (const Color& color : colors) {
+      MemoryImage dest;
+      dest.SetBits(dpx.data(), 256, 256);
+      dest.Blit(&src, 0, 0, Rect(0, 0, 256, 256), color, DRAWMODE_NORMAL);
+      std::function<uint32_t(uint32_t, uint32_t)> blend = NormalUntinted;
+      if (color != Color::White) blend = [&](uint32_t s, uint32_t d) { return Ref::TintedOver(s, d, color); };
+      ASSERT_EQ(Pixels(dest), ModelCopy(dpx, 256, spx, 256, 0, 0, Rect(0, 0, 256, 256), blend))
+          << "wide " << useWide << " tint " << color.mRed << "," << color.mGreen << "," << color.mBlue << ","
+          << color.mAlpha;
+    }
+  }
+  Blend::gWideVectors = wide;
+}
+
 TEST(BlitNormalTest, OpaqueDestinationStaysOpaque) {
   MemoryImage src, dest;
   Make(src, 8, 8, 1);
