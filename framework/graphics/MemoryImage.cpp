@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -109,21 +110,32 @@ ZUVI_WIDE void CountRunsWide(const uint8_t* cls, uint8_t* row, int width) {
 #endif
 
 // Fills the table row by row: classRow(y, classes) writes the class of each
-// pixel of row y, then the row's runs are counted from them.
+// pixel of row y, then the row's runs are counted from them.  The classes
+// of a band of rows are written before any is counted: counting reads them
+// in loads that straddle the stores that wrote them, which the processor
+// serves quickly only once those stores have left its queue.
 template <typename ClassRow>
 void BuildRunTable(uint8_t* table, int width, int height, ClassRow classRow) {
   constexpr uint8_t kNoPixelsClass = 0xFF;
-  std::vector<uint8_t> classes(static_cast<size_t>(std::max(width, 0)) + 1, kNoPixelsClass);
-  for (int y = 0; y < height; ++y) {
-    classRow(y, classes.data());
-    uint8_t* row = table + static_cast<size_t>(y) * width;
+  constexpr size_t kBandBytes = 8192;
+  const size_t stride = static_cast<size_t>(std::max(width, 0)) + 1;
+  const int band = static_cast<int>(std::clamp<size_t>(kBandBytes / stride, 1, std::max(height, 1)));
+  std::unique_ptr<uint8_t[]> classes(new uint8_t[stride * band]);
+  for (int r = 0; r < band; ++r) classes[r * stride + stride - 1] = kNoPixelsClass;
+  for (int y0 = 0; y0 < height; y0 += band) {
+    const int rows = std::min(band, height - y0);
+    for (int r = 0; r < rows; ++r) classRow(y0 + r, classes.get() + r * stride);
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* cls = classes.get() + r * stride;
+      uint8_t* row = table + static_cast<size_t>(y0 + r) * width;
 #ifdef ZUVI_WIDE_VECTORS
-    if (Blend::gWideVectors) {
-      CountRunsWide(classes.data(), row, width);
-      continue;
-    }
+      if (Blend::gWideVectors) {
+        CountRunsWide(cls, row, width);
+        continue;
+      }
 #endif
-    CountRuns(classes.data(), row, width);
+      CountRuns(cls, row, width);
+    }
   }
 }
 

@@ -166,7 +166,7 @@ TEST(MemoryImageStorage, AlphaRunTable) {
 // alpha or colour) at widths around the 16- and 32-pixel steps, and one
 // whose pixels lie farther from the row's end than 16 bits count, against
 // the plain count from each row's end, with the 256-bit form on where the
-// processor has it and off.
+// processor has it and off; one picture tall enough for several bands.
 TEST(MemoryImageStorage, RunTablesMatchAPlainCountOnRandomRuns) {
   std::mt19937 rng(5);
   NativeDisplay d32 = Display32();
@@ -174,7 +174,7 @@ TEST(MemoryImageStorage, RunTablesMatchAPlainCountOnRandomRuns) {
   for (bool useWide : {false, wideVectors}) {
     for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 301, 600, 40000}) {
       Blend::gWideVectors = useWide;
-      const int height = width > 1000 ? 2 : 6;
+      const int height = width > 1000 ? 2 : width == 301 ? 60 : 6;  // 301 x 60: classified in bands
       std::vector<uint32_t> px(static_cast<size_t>(width) * height);
       for (size_t i = 0; i < px.size();) {
         uint32_t kind = rng() % 3;
