@@ -84,8 +84,10 @@ ZUVI_WIDE inline __m256i OpaqueOverUnpacked8(__m256i sx, __m256i dx, __m256i a) 
 // Eight pixels of OpaqueOver.
 ZUVI_WIDE inline __m256i OpaqueOver8(__m256i s, __m256i d) {
   const __m256i zero = _mm256_setzero_si256();
-  __m256i low = OpaqueOverUnpacked8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), ByteLanes8<false>(s));
-  __m256i high = OpaqueOverUnpacked8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), ByteLanes8<true>(s));
+  __m256i low =
+      OpaqueOverUnpacked8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), ByteLanes8<false>(s));
+  __m256i high =
+      OpaqueOverUnpacked8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), ByteLanes8<true>(s));
   return _mm256_or_si256(_mm256_packus_epi16(low, high), AlphaMask8());
 }
 
@@ -113,12 +115,13 @@ ZUVI_WIDE inline __m256i TintedOverWeighted8(__m256i sx, __m256i dx, __m256i w, 
 template <bool High>
 ZUVI_WIDE inline __m256i TintedOverUnpacked8(__m256i s, __m256i dx, __m256i tintLanes, __m256i alphaTint,
                                              bool sourceOpaque) {
-  __m256i sx = High ? _mm256_unpackhi_epi8(s, _mm256_setzero_si256()) : _mm256_unpacklo_epi8(s, _mm256_setzero_si256());
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i sx = High ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
   __m256i w = alphaTint;
-  if (!sourceOpaque)
-    w = _mm256_srli_epi16(
-        _mm256_mulhi_epu16(_mm256_mullo_epi16(ByteLanes8<High>(s), alphaTint), _mm256_set1_epi16(static_cast<short>(0x8081))),
-        7);
+  if (!sourceOpaque) {
+    __m256i x = _mm256_mullo_epi16(ByteLanes8<High>(s), alphaTint);
+    w = _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+  }
   return TintedOverWeighted8(sx, dx, w, tintLanes);
 }
 
@@ -456,12 +459,10 @@ void TintedCoverageRect(const uint8_t* m, int mPitch, uint32_t* d, int dPitch, i
 // skipped, opaque runs add without per-pixel tests, the rest per pixel.
 // A saturating byte add is the saturation table's min(sum, 255).
 #ifdef ZUVI_WIDE_VECTORS
-
 // AddRow eight pixels at a time, for processors with 256-bit integer
 // vectors: the same byte arithmetic as Addend4 and OpaqueAddend4 in each
 // 128-bit half, so the pixels come out the same.
-ZUVI_WIDE void AddRowAvx2(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n,
-                                                bool srcHasAlpha) {
+ZUVI_WIDE void AddRowAvx2(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, bool srcHasAlpha) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i colorMask = _mm256_set1_epi32(0x00FFFFFF);
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
