@@ -33,6 +33,14 @@ void MersenneRandom::Regenerate() {
   for (; i < kStateSize - 1; ++i)
     state_[i] = Twist(state_[i], state_[i + 1], state_[i + kMiddle - kStateSize]);
   state_[kStateSize - 1] = Twist(state_[kStateSize - 1], state_[0], state_[kMiddle - 1]);
+  for (int k = 0; k < kStateSize; ++k) {
+    uint32_t y = state_[k];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    tempered_[k] = y & 0x7FFFFFFFu;
+  }
   index_ = 0;
 }
 

@@ -20,21 +20,19 @@ class MersenneRandom {
   // A seed of 0 means the default seed.
   void Seed(uint32_t seed);
   // The next value in 0 .. 2^31 - 1.  Inline: drawing is the hot path of
-  // whatever draws many values.
+  // whatever draws many values, and each regeneration tempers its whole
+  // batch at once (on vectors), so a draw is one load.
   int Next() {
     if (index_ >= kStateSize) Regenerate();
-    uint32_t y = state_[index_++];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return int(y & 0x7FFFFFFFu);
+    return int(tempered_[index_++]);
   }
 
  private:
   void Regenerate();
 
   uint32_t state_[kStateSize];
+  // state_ tempered and cut to 31 bits: the values of this batch.
+  uint32_t tempered_[kStateSize];
   int index_;
 };
 
