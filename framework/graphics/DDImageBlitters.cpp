@@ -337,10 +337,10 @@ int VectorGroups(int k, int end, Rows rows) {
 }
 // The two widths of one row form, for VectorGroups: `from` names the first
 // pixel in the call.
-#define ZUVI_ROWS(...)                                                    \
-  [&](int from, auto wide) {                                              \
+#define ZUVI_ROWS(...)                                                           \
+  [&](int from, auto wide) {                                                     \
     if constexpr (decltype(wide)::value) return SurfaceBlend::Avx2::__VA_ARGS__; \
-    else return SurfaceBlend::Sse2::__VA_ARGS__;                          \
+    else return SurfaceBlend::Sse2::__VA_ARGS__;                                 \
   }
 #endif
 
@@ -465,6 +465,10 @@ void AddRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_
     }
   }
 }
+
+#ifdef ZUVI_SURFACE_VECTORS
+#undef ZUVI_ROWS
+#endif
 
 template <typename T, bool Mirrored>
 void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const uint8_t* runs, int x,
