@@ -361,11 +361,11 @@ void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint
       int length = std::min<int>(r[i] ? r[i] : 1, width - i);
       uint32_t a0 = n[i] >> 24;
       if (a0 == 255) {
-        if constexpr (sizeof(T) == 4) {
-          Blend::CopyRun(out, n, i, i + length);
-        } else {
-          for (int k = i; k < i + length; ++k) out[k] = static_cast<T>(n[k]);
-        }
+        int k = i;
+#ifdef ZUVI_SURFACE_VECTORS
+        k = VectorGroups<L>(k, i + length, ZUVI_ROWS(Copy<L>(out, n, from, i + length)));
+#endif
+        for (; k < i + length; ++k) out[k] = static_cast<T>(n[k]);
       } else if (a0 != 0) {
         int k = i;
 #ifdef ZUVI_SURFACE_VECTORS
