@@ -1,8 +1,9 @@
 // The surface blitters' vector rows: the opaque copy and the alpha
 // (premultiplied over), tinted and additive formulas of the x8-8-8, 5-6-5 and
-// 5-5-5 surfaces, many pixels at a time.  Each row form draws the whole groups of pixels [k, end) of a
-// run and returns where the caller's one-pixel loop goes on; every pixel it
-// writes is the one the one-pixel formula gives.
+// 5-5-5 surfaces, many pixels at a time.  Each row form draws the whole
+// groups of pixels [k, end) of a run and returns where the caller's
+// one-pixel loop goes on; every pixel it writes is the one the one-pixel
+// formula gives.
 //
 // The forms are written once, in SurfaceBlendRows.inc, over a small set of
 // vector operations, and compiled twice: with 128-bit SSE2 vectors (four
