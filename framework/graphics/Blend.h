@@ -16,10 +16,19 @@
 #include <emmintrin.h>
 #endif
 
+// Where the compiler builds 256-bit code beside the baseline, the blitters
+// and the run tables carry such a form, chosen at run time: ZUVI_WIDE marks
+// its functions.
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#define ZUVI_WIDE_VECTORS 1
+#define ZUVI_WIDE __attribute__((target("avx2")))
+#endif
+
 namespace Zuvi::Blend {
 
-// Whether the blitters that have a 256-bit form use it: set at start-up from
-// what the processor offers; tests clear it to reach the four-pixel forms.
+// Whether the blitters and run tables that have a 256-bit form use it: set
+// at start-up from what the processor offers; tests clear it to reach the
+// four-pixel forms.
 extern bool gWideVectors;
 
 inline uint32_t A8(uint32_t p) { return p >> 24; }
@@ -249,9 +258,8 @@ inline void CopyRun(uint32_t* d, const uint32_t* s, int from, int to) {
   for (; k < to; ++k) d[k] = s[k];
 }
 
-// Untinted source over a destination with alpha: OverDestAlpha for every
-// source pixel with alpha above 0.
-inline void OverDestAlphaRow(const uint32_t* s, uint32_t* d, int n) {
+// OverDestAlphaRow in groups of four pixels (where SSE2 is there) and one.
+inline void OverDestAlphaRow4(const uint32_t* s, uint32_t* d, int n) {
   int i = 0;
 #ifdef __SSE2__
   for (; i + 4 <= n; i += 4) {
@@ -268,6 +276,24 @@ inline void OverDestAlphaRow(const uint32_t* s, uint32_t* d, int n) {
 #endif
   for (; i < n; ++i)
     if (A8(s[i]) != 0) d[i] = OverDestAlpha(s[i], d[i]);
+}
+
+#ifdef ZUVI_WIDE_VECTORS
+// OverDestAlphaRow eight pixels at a time, the row's last ones as
+// OverDestAlphaRow4 takes them.
+void OverDestAlphaRowWide(const uint32_t* s, uint32_t* d, int n);
+#endif
+
+// Untinted source over a destination with alpha: OverDestAlpha for every
+// source pixel with alpha above 0.
+inline void OverDestAlphaRow(const uint32_t* s, uint32_t* d, int n) {
+#ifdef ZUVI_WIDE_VECTORS
+  if (gWideVectors) {
+    OverDestAlphaRowWide(s, d, n);
+    return;
+  }
+#endif
+  OverDestAlphaRow4(s, d, n);
 }
 
 }  // namespace Zuvi::Blend

@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#include "framework/graphics/Blend.h"
+
+#ifdef ZUVI_WIDE_VECTORS
+#include <immintrin.h>
 #endif
 
 namespace Zuvi {
@@ -19,70 +22,120 @@ namespace {
 // One row of a run table from the row's classes: each pixel gets the
 // distance to the end of its run of equal class, capped at 255.  cls holds
 // one class more than the row, a class no pixel has, so that every row's
-// last pixel ends a run.
-void CountRunsPlain(const uint8_t* cls, uint8_t* row, int width) {
-  int count = 0;
-  for (int x = width - 1; x >= 0; --x) {
+// last pixel ends a run.  Here pixels [0, end) one by one, carrying on from
+// the count at end (or from the row's end).
+void CountRunsPlain(const uint8_t* cls, uint8_t* row, int width, int end) {
+  int count = end < width ? row[end] : 0;
+  for (int x = end - 1; x >= 0; --x) {
     count = cls[x] == cls[x + 1] ? std::min(count + 1, 255) : 1;
     row[x] = static_cast<uint8_t>(count);
   }
 }
 
 #ifdef __SSE2__
-// The widest row the eight-pixel counting takes: its sums stay in 16 bits.
-constexpr int kWidestCountedRow = 32000;
+// Sixteen pixels from x0, without a branch a run: a pixel's run ends at the
+// first pixel k at or right of it whose class differs from its right
+// neighbour's.  With far(k) = 16 - k at such pixels of the group and 0
+// elsewhere, the maximum of far over the lanes from j rightwards, taken by
+// four byte shifts, is 16 - k for the nearest such k, and the count is
+// k + 1 - j.  Where no run ends in the rest of the group, the count goes on
+// from carry, the count of the pixel to the group's right in every lane,
+// saturated at 255.  Returns the counts it stored.
+inline __m128i CountRuns16(const uint8_t* cls, uint8_t* row, int x0, __m128i carry) {
+  const __m128i far = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+  __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cls + x0));
+  __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cls + x0 + 1));
+  __m128i m = _mm_andnot_si128(_mm_cmpeq_epi8(here, next), far);
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
+  __m128i none = _mm_cmpeq_epi8(m, _mm_setzero_si128());
+  __m128i within = _mm_sub_epi8(_mm_add_epi8(far, _mm_set1_epi8(1)), m);
+  __m128i count = _mm_or_si128(_mm_and_si128(none, _mm_adds_epu8(far, carry)), _mm_andnot_si128(none, within));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x0), count);
+  return count;
+}
 
-// The same eight pixels at a time, without a branch a run: a pixel's run
-// ends after the first pixel at or right of it whose class differs from its
-// right neighbour's.  With far(x) = kFar - (x + 1) at such pixels and 0
-// elsewhere, the maximum of far over the pixels from x rightwards is
-// kFar - the run's end, taken within eight pixels by three shifts and
-// carried from the eight to the right.
-void CountRunsSse2(const uint8_t* cls, uint8_t* row, int width) {
-  constexpr int kFar = 32767;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  __m128i carry = zero;
-  int x0 = width - 8;
-  for (; x0 >= 0; x0 -= 8) {
-    __m128i here = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cls + x0)), zero);
-    __m128i next = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cls + x0 + 1)), zero);
-    __m128i far = _mm_sub_epi16(_mm_set1_epi16(static_cast<short>(kFar - x0 - 1)), lanes);
-    __m128i m = _mm_andnot_si128(_mm_cmpeq_epi16(here, next), far);
-    m = _mm_max_epi16(m, _mm_srli_si128(m, 2));
-    m = _mm_max_epi16(m, _mm_srli_si128(m, 4));
-    m = _mm_max_epi16(m, _mm_srli_si128(m, 8));
-    m = _mm_max_epi16(m, carry);
-    // The run's end less the pixel's place, saturated to 255.
-    __m128i count = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(static_cast<short>(kFar - x0)), lanes), m);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x0), _mm_packus_epi16(count, count));
-    carry = _mm_shuffle_epi32(_mm_shufflelo_epi16(m, 0), 0);
+inline __m128i FirstByteEverywhere(__m128i v) {
+  return _mm_shuffle_epi32(_mm_shufflelo_epi16(_mm_unpacklo_epi8(v, v), 0), 0);
+}
+
+void CountRuns(const uint8_t* cls, uint8_t* row, int width) {
+  __m128i carry = _mm_setzero_si128();
+  int x0 = width - 16;
+  for (; x0 >= 0; x0 -= 16) carry = FirstByteEverywhere(CountRuns16(cls, row, x0, carry));
+  CountRunsPlain(cls, row, width, x0 + 16);
+}
+#else
+void CountRuns(const uint8_t* cls, uint8_t* row, int width) { CountRunsPlain(cls, row, width, width); }
+#endif
+
+#ifdef ZUVI_WIDE_VECTORS
+// The run table's passes over a row, 32 pixels at a time, for processors
+// with 256-bit integer vectors (Blend::gWideVectors); they store what the
+// forms above store.
+
+// CountRuns 32 pixels at a time: CountRuns16 in each half, the low half
+// then taking the high half's nearest end where it has none of its own.
+ZUVI_WIDE void CountRunsWide(const uint8_t* cls, uint8_t* row, int width) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i far = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                       13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+  const __m256i endPlusOne = _mm256_add_epi8(far, _mm256_set1_epi8(1));
+  __m256i carry = zero;
+  int x0 = width - 32;
+  for (; x0 >= 0; x0 -= 32) {
+    __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cls + x0));
+    __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cls + x0 + 1));
+    __m256i m = _mm256_andnot_si256(_mm256_cmpeq_epi8(here, next), far);
+    m = _mm256_max_epu8(m, _mm256_srli_si256(m, 1));
+    m = _mm256_max_epu8(m, _mm256_srli_si256(m, 2));
+    m = _mm256_max_epu8(m, _mm256_srli_si256(m, 4));
+    m = _mm256_max_epu8(m, _mm256_srli_si256(m, 8));
+    // The high half's first lane into every lane of the low half.
+    m = _mm256_max_epu8(m, _mm256_shuffle_epi8(_mm256_permute2x128_si256(m, m, 0x81), zero));
+    __m256i none = _mm256_cmpeq_epi8(m, zero);
+    __m256i count = _mm256_blendv_epi8(_mm256_sub_epi8(endPlusOne, m), _mm256_adds_epu8(far, carry), none);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x0), count);
+    carry = _mm256_broadcastb_epi8(_mm256_castsi256_si128(count));
   }
-  // The first width % 8 pixels one by one, carrying on from the same maximum.
-  int m = _mm_cvtsi128_si32(carry) & 0xFFFF;
-  for (int x = x0 + 7; x >= 0; --x) {
-    if (cls[x] != cls[x + 1]) m = std::max(m, kFar - (x + 1));
-    row[x] = static_cast<uint8_t>(std::min(kFar - m - x, 255));
+  x0 += 32;
+  if (x0 >= 16) {
+    CountRuns16(cls, row, x0 - 16, _mm256_castsi256_si128(carry));
+    x0 -= 16;
   }
+  CountRunsPlain(cls, row, width, x0);
 }
 #endif
 
 // Fills the table row by row: classRow(y, classes) writes the class of each
-// pixel of row y, then the row's runs are counted from them.
+// pixel of row y, then the row's runs are counted from them.  The classes
+// of a band of rows are written before any is counted: counting reads them
+// in loads that straddle the stores that wrote them, which the processor
+// serves quickly only once those stores have left its queue.
 template <typename ClassRow>
 void BuildRunTable(uint8_t* table, int width, int height, ClassRow classRow) {
   constexpr uint8_t kNoPixelsClass = 0xFF;
-  std::vector<uint8_t> classes(static_cast<size_t>(std::max(width, 0)) + 1, kNoPixelsClass);
-  for (int y = 0; y < height; ++y) {
-    classRow(y, classes.data());
-    uint8_t* row = table + static_cast<size_t>(y) * width;
-#ifdef __SSE2__
-    if (width <= kWidestCountedRow) {
-      CountRunsSse2(classes.data(), row, width);
-      continue;
-    }
+  constexpr size_t kBandBytes = 8192;
+  const size_t stride = static_cast<size_t>(std::max(width, 0)) + 1;
+  const int band = static_cast<int>(std::clamp<size_t>(kBandBytes / stride, 1, std::max(height, 1)));
+  std::unique_ptr<uint8_t[]> classes(new uint8_t[stride * band]);
+  for (int r = 0; r < band; ++r) classes[r * stride + stride - 1] = kNoPixelsClass;
+  for (int y0 = 0; y0 < height; y0 += band) {
+    const int rows = std::min(band, height - y0);
+    for (int r = 0; r < rows; ++r) classRow(y0 + r, classes.get() + r * stride);
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* cls = classes.get() + r * stride;
+      uint8_t* row = table + static_cast<size_t>(y0 + r) * width;
+#ifdef ZUVI_WIDE_VECTORS
+      if (Blend::gWideVectors) {
+        CountRunsWide(cls, row, width);
+        continue;
+      }
 #endif
-    CountRunsPlain(classes.data(), row, width);
+      CountRuns(cls, row, width);
+    }
   }
 }
 
@@ -120,6 +173,33 @@ unsigned AlphaClasses(const uint32_t* px, int count, uint8_t* out) {
   }
   return seen;
 }
+
+#ifdef ZUVI_WIDE_VECTORS
+// AlphaClasses 32 pixels at a time: the same byte arithmetic, the alphas
+// put back in order after packing, which works within 128-bit halves.
+ZUVI_WIDE unsigned AlphaClassesWide(const uint32_t* px, int count, uint8_t* out) {
+  const __m256i one = _mm256_set1_epi8(1), zero = _mm256_setzero_si256(), full = _mm256_set1_epi8(-1);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  __m256i transparent = zero, translucent = zero;
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    __m256i a[4];
+    for (int k = 0; k < 4; ++k)
+      a[k] = _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i + 8 * k)), 24);
+    __m256i alpha = _mm256_permutevar8x32_epi32(
+        _mm256_packus_epi16(_mm256_packs_epi32(a[0], a[1]), _mm256_packs_epi32(a[2], a[3])), order);
+    __m256i none = _mm256_cmpeq_epi8(alpha, zero);
+    __m256i c = _mm256_sub_epi8(_mm256_add_epi8(one, none), _mm256_cmpeq_epi8(alpha, full));
+    transparent = _mm256_or_si256(transparent, none);
+    translucent = _mm256_or_si256(translucent, _mm256_cmpeq_epi8(c, one));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), c);
+  }
+  unsigned seen = AlphaClasses(px + i, count - i, out + i);
+  if (_mm256_movemask_epi8(transparent)) seen |= kSawTransparent;
+  if (_mm256_movemask_epi8(translucent)) seen |= kSawTranslucent;
+  return seen;
+}
+#endif
 
 }  // namespace
 
@@ -305,7 +385,15 @@ uint8_t* MemoryImage::GetAlphaRunTable() {
     int w = mWidth;
     unsigned seen = 0;
     BuildRunTable(mRLAlphaData, mWidth, mHeight,
-                  [&](int y, uint8_t* cls) { seen |= AlphaClasses(px + static_cast<size_t>(y) * w, w, cls); });
+                  [&](int y, uint8_t* cls) {
+#ifdef ZUVI_WIDE_VECTORS
+                    if (Blend::gWideVectors) {
+                      seen |= AlphaClassesWide(px + static_cast<size_t>(y) * w, w, cls);
+                      return;
+                    }
+#endif
+                    seen |= AlphaClasses(px + static_cast<size_t>(y) * w, w, cls);
+                  });
     if (flagsFromTable) {
       mHasTrans = (seen & kSawTransparent) != 0;
       mHasAlpha = (seen & kSawTranslucent) != 0;

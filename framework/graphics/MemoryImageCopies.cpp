@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "framework/graphics/Blend.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SourcePixels.h"
 
+#ifdef ZUVI_WIDE_VECTORS
+#include <immintrin.h>
+#endif
+
 namespace Zuvi {
 
 namespace Blend {
-#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#ifdef ZUVI_WIDE_VECTORS
 bool gWideVectors = __builtin_cpu_supports("avx2");
 #else
 bool gWideVectors = false;
@@ -39,9 +39,251 @@ inline void ForEachVisibleRun(const uint32_t* s, const uint8_t* runs, int n, Bod
   }
 }
 
+#ifdef ZUVI_WIDE_VECTORS
+// The rows below have 256-bit forms, eight pixels at a time, for processors
+// with 256-bit integer vectors (Blend::gWideVectors).  Each keeps the byte
+// arithmetic of its four-pixel form in both 128-bit halves, so the pixels
+// come out the same.
+
+ZUVI_WIDE inline __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+ZUVI_WIDE inline void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+ZUVI_WIDE inline __m256i AlphaMask8() { return _mm256_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+// Per 16-bit lane of unpacked pixels: all bits but the low byte of blue.
+ZUVI_WIDE inline __m256i BlueLowCleared8() {
+  const short keep = -1, blue = static_cast<short>(0xFF00);
+  return _mm256_setr_epi16(blue, keep, keep, keep, blue, keep, keep, keep, blue, keep, keep, keep, blue, keep, keep,
+                           keep);
+}
+
+// Byte `Byte` of each pixel in the four 16-bit lanes the pixel unpacks to:
+// the pixels the low unpack takes (High false) or the high one's.
+template <bool High, int Byte = 3>
+ZUVI_WIDE inline __m256i ByteLanes8(__m256i v) {
+  const char f = (High ? 8 : 0) + Byte, g = f + 4, z = -1;
+  return _mm256_shuffle_epi8(v, _mm256_setr_epi8(f, z, f, z, f, z, f, z, g, z, g, z, g, z, g, z, f, z, f, z, f, z, f,
+                                                 z, g, z, g, z, g, z, g, z));
+}
+
+// True when all eight pixels are opaque.
+ZUVI_WIDE inline bool AllOpaque8(__m256i d) {
+  const __m256i alphaMask = AlphaMask8();
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), alphaMask)) == -1;
+}
+
+// OpaqueOver for four unpacked pixels of each half, a their alpha lanes.
+// Red and green are (s a + d (256 - a)) >> 8; blue adds the two products
+// shifted separately, which is the same sum with the low byte of one of
+// them cleared first.
+ZUVI_WIDE inline __m256i OpaqueOverUnpacked8(__m256i sx, __m256i dx, __m256i a) {
+  __m256i sa = _mm256_and_si256(_mm256_mullo_epi16(sx, a), BlueLowCleared8());
+  __m256i dia = _mm256_mullo_epi16(dx, _mm256_sub_epi16(_mm256_set1_epi16(256), a));
+  return _mm256_srli_epi16(_mm256_add_epi16(sa, dia), 8);
+}
+
+// Eight pixels of OpaqueOver.
+ZUVI_WIDE inline __m256i OpaqueOver8(__m256i s, __m256i d) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i low =
+      OpaqueOverUnpacked8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), ByteLanes8<false>(s));
+  __m256i high =
+      OpaqueOverUnpacked8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), ByteLanes8<true>(s));
+  return _mm256_or_si256(_mm256_packus_epi16(low, high), AlphaMask8());
+}
+
+// CopyOrOpaqueOver4 for eight pixels: opaque source pixels copied,
+// transparent ones leaving the destination, the others blended.
+ZUVI_WIDE inline __m256i CopyOrOpaqueOver8(__m256i s, __m256i d) {
+  const __m256i alphaMask = AlphaMask8();
+  __m256i alpha = _mm256_and_si256(s, alphaMask);
+  __m256i res = _mm256_blendv_epi8(OpaqueOver8(s, d), s, _mm256_cmpeq_epi32(alpha, alphaMask));
+  return _mm256_blendv_epi8(res, d, _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
+}
+
+// TintedOver's blend of four unpacked pixels of each half under their
+// weights w: (d (256 - w) + m) >> 8 with m = s w t >> 8, blue's m with its
+// low byte cleared.
+ZUVI_WIDE inline __m256i TintedOverWeighted8(__m256i sx, __m256i dx, __m256i w, __m256i tintLanes) {
+  __m256i dw = _mm256_mullo_epi16(dx, _mm256_sub_epi16(_mm256_set1_epi16(256), w));
+  __m256i m = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_mullo_epi16(sx, w), tintLanes), BlueLowCleared8());
+  return _mm256_srli_epi16(_mm256_add_epi16(dw, m), 8);
+}
+
+// TintedOverOpaque4 for four unpacked pixels of each half: the weight is
+// tint alpha x a / 255 (x / 255 is x 0x8081 >> 23 for every 16-bit x), or
+// the tint alpha itself for opaque source pixels.
+template <bool High>
+ZUVI_WIDE inline __m256i TintedOverUnpacked8(__m256i s, __m256i dx, __m256i tintLanes, __m256i alphaTint,
+                                             bool sourceOpaque) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i sx = High ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+  __m256i w = alphaTint;
+  if (!sourceOpaque) {
+    __m256i x = _mm256_mullo_epi16(ByteLanes8<High>(s), alphaTint);
+    w = _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+  }
+  return TintedOverWeighted8(sx, dx, w, tintLanes);
+}
+
+// Eight pixels of TintedOver onto destination pixels whose alpha is 255.
+ZUVI_WIDE inline __m256i TintedOverOpaque8(__m256i s, __m256i d, __m256i tintLanes, __m256i alphaTint,
+                                           bool sourceOpaque) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i low = TintedOverUnpacked8<false>(s, _mm256_unpacklo_epi8(d, zero), tintLanes, alphaTint, sourceOpaque);
+  __m256i high = TintedOverUnpacked8<true>(s, _mm256_unpackhi_epi8(d, zero), tintLanes, alphaTint, sourceOpaque);
+  return _mm256_or_si256(_mm256_packus_epi16(low, high), AlphaMask8());
+}
+
+// x / 255 in each 32-bit lane, for x below 65536.
+ZUVI_WIDE inline __m256i Div255x8(__m256i x) {
+  return _mm256_srli_epi32(_mm256_mulhi_epu16(x, _mm256_set1_epi32(0x8081)), 7);
+}
+
+// Per 32-bit lane, for weights a over destination alphas da: the
+// alpha the two make, outA = da + (255 - da) a / 255, and the source's
+// share of it, w = a 255 / outA.  The quotient in single precision
+// truncates to the integer one: both operands are exact, a quotient n / m
+// that is an integer stays one, and one short of an integer is short by at
+// least 1 / m = 1 / 255, far more than rounding moves it (under 255 x 2^-24).
+// outA is 0 only where a and da both are: there it divides as 1, for w = 0.
+ZUVI_WIDE inline void WeightOverDestAlpha8(__m256i a, __m256i da, __m256i& w, __m256i& outA) {
+  outA = _mm256_add_epi32(da, Div255x8(_mm256_mullo_epi16(_mm256_sub_epi32(_mm256_set1_epi32(255), da), a)));
+  __m256 num = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_slli_epi32(a, 8), a));
+  __m256 den = _mm256_cvtepi32_ps(_mm256_max_epi32(outA, _mm256_set1_epi32(1)));
+  w = _mm256_cvttps_epi32(_mm256_div_ps(num, den));
+}
+
+// The colour channels blended by blend2 over unpacked pixels under the
+// weights w (one a 32-bit lane), with outA as the alpha.  A weight of 0
+// leaves the destination as it was: outA is its alpha, and the blend keeps
+// its channels.
+template <typename Blend2>
+ZUVI_WIDE inline __m256i BlendUnderWeights8(__m256i s, __m256i d, __m256i w, __m256i outA, Blend2 blend2) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i low = blend2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), ByteLanes8<false, 0>(w));
+  __m256i high = blend2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), ByteLanes8<true, 0>(w));
+  return _mm256_or_si256(_mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0x00FFFFFF)),
+                         _mm256_slli_epi32(outA, 24));
+}
+
+// Eight pixels of OverDestAlpha; pixels of alpha 0 keep the destination.
+ZUVI_WIDE inline __m256i OverDestAlpha8(__m256i s, __m256i d) {
+  __m256i w, outA;
+  WeightOverDestAlpha8(_mm256_srli_epi32(s, 24), _mm256_srli_epi32(d, 24), w, outA);
+  return BlendUnderWeights8(s, d, w, outA, OpaqueOverUnpacked8);
+}
+
+// Eight pixels of TintedOver; where the effective alpha is 0 the
+// destination stays.  alphaTint holds the tint's alpha in each 32-bit lane.
+ZUVI_WIDE inline __m256i TintedOverDestAlpha8(__m256i s, __m256i d, __m256i tintLanes, __m256i alphaTint) {
+  __m256i e = Div255x8(_mm256_mullo_epi16(_mm256_srli_epi32(s, 24), alphaTint)), w, outA;
+  WeightOverDestAlpha8(e, _mm256_srli_epi32(d, 24), w, outA);
+  return BlendUnderWeights8(s, d, w, outA, [tintLanes](__m256i sx, __m256i dx, __m256i wx) ZUVI_WIDE {
+    return TintedOverWeighted8(sx, dx, wx, tintLanes);
+  });
+}
+
+// CopyOrOverRunRow eight pixels at a time.
+ZUVI_WIDE void CopyOrOverRunRowWide(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n) {
+  int i = 0;
+  while (i < n) {
+    const int end = i + std::min<int>(runs[i], n - i);
+    const uint32_t a = A8(s[i]);
+    if (a == 0) {
+      i = end;
+      continue;
+    }
+    if (a == 255) {
+      for (; i + 8 <= end; i += 8) Store8(d + i, Load8(s + i));
+      CopyRun(d, s, i, end);
+      i = end;
+      continue;
+    }
+    // As in the four-pixel form: blend the run's own groups without
+    // choosing, and let the copy-or-blend kernel take a group that runs on.
+    for (; i + 8 <= end; i += 8) Store8(d + i, OpaqueOver8(Load8(s + i), Load8(d + i)));
+    for (; i < end && i + 8 <= n; i += 8) Store8(d + i, CopyOrOpaqueOver8(Load8(s + i), Load8(d + i)));
+    for (; i < end && i + 4 <= n; i += 4) Store4(d + i, CopyOrOpaqueOver4(Load4(s + i), Load4(d + i)));
+    for (; i < end; ++i) d[i] = OpaqueOver(s[i], d[i]);
+  }
+}
+
+// A tint as the eight-pixel kernels take it.
+struct WideTint {
+  __m256i lanes, alpha, alpha32;
+};
+
+// The groups of eight of a run from pixel i, as long as they end by
+// `limit`, where some destination pixels are not opaque: each group by the
+// kernel its destination needs.  Kept out of line, so that the loop over
+// opaque destinations below keeps its constants in registers.
+template <bool SourceOpaque>
+ZUVI_WIDE __attribute__((noinline)) int TintedGroupsOverDestAlpha8(const uint32_t* s, uint32_t* d, int i, int end,
+                                                                   int limit, const WideTint& t) {
+  for (; i < end && i + 8 <= limit; i += 8) {
+    __m256i dv = Load8(d + i);
+    if (AllOpaque8(dv))
+      Store8(d + i, TintedOverOpaque8(Load8(s + i), dv, t.lanes, t.alpha, SourceOpaque));
+    else
+      Store8(d + i, TintedOverDestAlpha8(Load8(s + i), dv, t.lanes, t.alpha32));
+  }
+  return i;
+}
+
+// The groups of eight of a run from pixel i, as long as they end by
+// `limit`; returns where it stopped.
+template <bool SourceOpaque>
+ZUVI_WIDE inline int TintedGroups8(const uint32_t* s, uint32_t* d, int i, int end, int limit, const WideTint& t) {
+  for (; i < end && i + 8 <= limit; i += 8) {
+    __m256i dv = Load8(d + i);
+    if (!AllOpaque8(dv)) return TintedGroupsOverDestAlpha8<SourceOpaque>(s, d, i, end, limit, t);
+    Store8(d + i, TintedOverOpaque8(Load8(s + i), dv, t.lanes, t.alpha, SourceOpaque));
+  }
+  return i;
+}
+
+// TintedOverRunRow eight pixels at a time.
+ZUVI_WIDE void TintedOverRunRowWide(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, const Color& t) {
+  const short tr = static_cast<short>(t.mRed << 8), tg = static_cast<short>(t.mGreen << 8),
+              tb = static_cast<short>(t.mBlue << 8);
+  const WideTint tint = {_mm256_setr_epi16(tb, tg, tr, 0, tb, tg, tr, 0, tb, tg, tr, 0, tb, tg, tr, 0),
+                         _mm256_set1_epi16(static_cast<short>(t.mAlpha)), _mm256_set1_epi32(t.mAlpha)};
+  const __m128i tintLanes4 = TintLanes(t);
+  const __m128i alphaTint4 = _mm_set1_epi16(static_cast<short>(t.mAlpha));
+  int i = 0;
+  while (i < n) {
+    const int end = i + std::min<int>(runs[i], n - i);
+    const uint32_t a = A8(s[i]);
+    if (a == 0) {
+      i = end;
+      continue;
+    }
+    // Partial runs may run on into the next run: the general kernel fits every class.
+    const bool opaqueRun = a == 255;
+    const int limit = opaqueRun ? end : n;
+    i = opaqueRun ? TintedGroups8<true>(s, d, i, end, limit, tint) : TintedGroups8<false>(s, d, i, end, limit, tint);
+    for (; i < end && i + 4 <= limit; i += 4) {
+      __m128i dv = Load4(d + i);
+      if (AllOpaque4(dv)) {
+        Store4(d + i, TintedOverOpaque4(Load4(s + i), dv, tintLanes4, alphaTint4, opaqueRun));
+      } else {
+        for (int k = i; k < i + 4; ++k) TintedOver(s[k], d[k], t, d[k]);
+      }
+    }
+    for (; i < end; ++i) TintedOver(s[i], d[i], t, d[i]);
+  }
+}
+#endif
+
 // The untinted blit onto an opaque destination along the source's alpha
 // runs: opaque runs are copied, the others blended.
 void CopyOrOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n) {
+#ifdef ZUVI_WIDE_VECTORS
+  if (gWideVectors) {
+    CopyOrOverRunRowWide(s, runs, d, n);
+    return;
+  }
+#endif
   ForEachVisibleRun(s, runs, n, [&](int i, int end, uint32_t a) {
     if (a == 255) {
       CopyRun(d, s, i, end);
@@ -62,6 +304,12 @@ void CopyOrOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n
 // The tinted blit along the source's alpha runs: transparent runs are
 // skipped and opaque runs need no per-pixel weight.
 void TintedOverRunRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, const Color& t) {
+#ifdef ZUVI_WIDE_VECTORS
+  if (gWideVectors) {
+    TintedOverRunRowWide(s, runs, d, n, t);
+    return;
+  }
+#endif
 #ifdef __SSE2__
   const __m128i tintLanes = TintLanes(t);
   const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(t.mAlpha));
@@ -210,20 +458,11 @@ void TintedCoverageRect(const uint8_t* m, int mPitch, uint32_t* d, int dPitch, i
 // Additive, untinted, along the source's alpha runs: transparent runs are
 // skipped, opaque runs add without per-pixel tests, the rest per pixel.
 // A saturating byte add is the saturation table's min(sum, 255).
-#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
-#define ZUVI_ADD_ROW_AVX2 1
-__attribute__((target("avx2"))) inline __m256i Load8(const uint32_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-__attribute__((target("avx2"))) inline void Store8(uint32_t* p, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
-
+#ifdef ZUVI_WIDE_VECTORS
 // AddRow eight pixels at a time, for processors with 256-bit integer
 // vectors: the same byte arithmetic as Addend4 and OpaqueAddend4 in each
 // 128-bit half, so the pixels come out the same.
-__attribute__((target("avx2"))) void AddRowAvx2(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n,
-                                                bool srcHasAlpha) {
+ZUVI_WIDE void AddRowAvx2(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, bool srcHasAlpha) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i colorMask = _mm256_set1_epi32(0x00FFFFFF);
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -272,7 +511,7 @@ __attribute__((target("avx2"))) void AddRowAvx2(const uint32_t* s, const uint8_t
 #endif
 
 void AddRow(const uint32_t* s, const uint8_t* runs, uint32_t* d, int n, bool srcHasAlpha) {
-#ifdef ZUVI_ADD_ROW_AVX2
+#ifdef ZUVI_WIDE_VECTORS
   if (gWideVectors) {
     AddRowAvx2(s, runs, d, n, srcHasAlpha);
     return;
@@ -335,6 +574,24 @@ bool ClipCopy(const MemoryImage* dest, const MemoryImage* src, int& x, int& y, R
 }
 
 }  // namespace
+
+#ifdef ZUVI_WIDE_VECTORS
+namespace Blend {
+
+ZUVI_WIDE void OverDestAlphaRowWide(const uint32_t* s, uint32_t* d, int n) {
+  const __m256i alphaMask = AlphaMask8();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i sv = Load8(s + i);
+    if (_mm256_testz_si256(sv, alphaMask)) continue;
+    __m256i dv = Load8(d + i);
+    Store8(d + i, AllOpaque8(dv) ? OpaqueOver8(sv, dv) : OverDestAlpha8(sv, dv));
+  }
+  OverDestAlphaRow4(s + i, d + i, n - i);
+}
+
+}  // namespace Blend
+#endif
 
 void MemoryImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   MemoryImage* source = dynamic_cast<MemoryImage*>(src);

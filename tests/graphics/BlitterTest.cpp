@@ -206,6 +206,101 @@ TEST(BlitNormalTest, WhiteCoverageFollowsChangedPixels) {
   EXPECT_NE(src.GetWhiteCoverage(), nullptr);
 }
 
+// The normal rows in eight-, four- and one-pixel groups, with the 256-bit
+// form on where the processor has it and off: every row length up to past
+// two wide groups, from several source columns, long partial runs as in a
+// glow and short runs of every class; untinted and tinted, onto opaque
+// destinations and onto ones where a few pixels let the destination's alpha
+// count inside otherwise opaque groups.
+TEST(BlitNormalTest, EveryRowLengthAndStartOnEveryVectorWidthMatchesTheModel) {
+  const bool wide = Blend::gWideVectors;
+  const Color tints[] = {Color::White, Color(255, 200, 100, 200), Color(30, 90, 250)};
+  for (bool useWide : {false, wide}) {
+    Blend::gWideVectors = useWide;
+    for (int maxRun : {3, 40}) {
+      std::vector<uint32_t> spx = Ref::RunNoise(40 * 3, 51 + maxRun, maxRun);
+      MemoryImage src;
+      src.SetBits(spx.data(), 40, 3);
+      for (const Color& tint : tints)
+        for (bool opaqueDest : {true, false})
+          for (int w = 0; w <= 19; ++w)
+            for (int x0 : {0, 1, 3}) {
+              std::vector<uint32_t> dpx = Ref::Noise(24 * 5, 9 + w, true);
+              if (!opaqueDest)
+                for (size_t k = 3; k < dpx.size(); k += 7) dpx[k] = (dpx[k] & 0xFFFFFF) | (k % 3 ? 0x60u << 24 : 0);
+              MemoryImage dest;
+              dest.SetBits(dpx.data(), 24, 5);
+              Rect sr(x0, 0, w, 3);
+              dest.Blit(&src, 2, 1, sr, tint, DRAWMODE_NORMAL);
+              std::function<uint32_t(uint32_t, uint32_t)> blend = NormalOpaqueDest;
+              if (tint != Color::White)
+                blend = [&](uint32_t s, uint32_t d) { return Ref::TintedOver(s, d, tint); };
+              else if (!opaqueDest)
+                blend = NormalUntinted;
+              ASSERT_EQ(Pixels(dest), ModelCopy(dpx, 24, spx, 40, 2, 1, sr, blend))
+                  << "wide " << useWide << " run " << maxRun << " tint alpha " << tint.mAlpha << " opaque "
+                  << opaqueDest << " width " << w << " from " << x0;
+            }
+    }
+  }
+  Blend::gWideVectors = wide;
+}
+
+// The tinted weight, tint alpha x source alpha / 255, for every pair of
+// alphas on every vector width, onto an opaque destination.
+TEST(BlitNormalTest, TintedWeightIsExactForEveryPairOfAlphas) {
+  const bool wide = Blend::gWideVectors;
+  std::vector<uint32_t> spx = Ref::Noise(256, 61, true);
+  for (uint32_t a = 0; a < 256; ++a) spx[a] = (spx[a] & 0xFFFFFF) | a << 24;
+  MemoryImage src;
+  src.SetBits(spx.data(), 256, 1);  // one partial run between a transparent and an opaque pixel
+  const std::vector<uint32_t> dpx = Ref::Noise(256, 62, true);
+  for (bool useWide : {false, wide}) {
+    Blend::gWideVectors = useWide;
+    for (int tintAlpha = 0; tintAlpha < 256; ++tintAlpha) {
+      const Color tint(200, 120, 255, tintAlpha);
+      MemoryImage dest;
+      dest.SetBits(dpx.data(), 256, 1);
+      dest.Blit(&src, 0, 0, Rect(0, 0, 256, 1), tint, DRAWMODE_NORMAL);
+      auto blend = [&](uint32_t s, uint32_t d) { return Ref::TintedOver(s, d, tint); };
+      ASSERT_EQ(Pixels(dest), ModelCopy(dpx, 256, spx, 256, 0, 0, Rect(0, 0, 256, 1), blend))
+          << "wide " << useWide << " tint alpha " << tintAlpha;
+    }
+  }
+  Blend::gWideVectors = wide;
+}
+
+// Over a destination whose alpha counts, the source's share is a quotient
+// of alphas (the 256-bit form takes it in floating point): every source
+// alpha over every destination alpha, untinted and tinted (a tint alpha of
+// 255 leaves every weight there is), on every vector width.
+TEST(BlitNormalTest, DestinationAlphaWeightIsExactForEveryPairOfAlphas) {
+  const bool wide = Blend::gWideVectors;
+  std::vector<uint32_t> spx = Ref::Noise(256 * 256, 71), dpx = Ref::Noise(256 * 256, 72);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 256; ++x) {
+      spx[y * 256 + x] = (spx[y * 256 + x] & 0xFFFFFF) | x << 24;
+      dpx[y * 256 + x] = (dpx[y * 256 + x] & 0xFFFFFF) | y << 24;
+    }
+  MemoryImage src;
+  src.SetBits(spx.data(), 256, 256);
+  const Color colors[] = {Color::White, Color(200, 120, 255, 255), Color(90, 180, 255, 200)};
+  for (bool useWide : {false, wide}) {
+    Blend::gWideVectors = useWide;
+    for (const Color& color : colors) {
+      MemoryImage dest;
+      dest.SetBits(dpx.data(), 256, 256);
+      dest.Blit(&src, 0, 0, Rect(0, 0, 256, 256), color, DRAWMODE_NORMAL);
+      std::function<uint32_t(uint32_t, uint32_t)> blend = NormalUntinted;
+      if (color != Color::White) blend = [&](uint32_t s, uint32_t d) { return Ref::TintedOver(s, d, color); };
+      ASSERT_EQ(Pixels(dest), ModelCopy(dpx, 256, spx, 256, 0, 0, Rect(0, 0, 256, 256), blend))
+          << "wide " << useWide << " tint " << color.mRed << "," << color.mGreen << "," << color.mBlue << ","
+          << color.mAlpha;
+    }
+  }
+  Blend::gWideVectors = wide;
+}
+
 TEST(BlitNormalTest, OpaqueDestinationStaysOpaque) {
   MemoryImage src, dest;
   Make(src, 8, 8, 1);

@@ -1,5 +1,7 @@
 #include "framework/graphics/MemoryImage.h"
 
+#include "framework/graphics/Blend.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -45,17 +47,25 @@ TEST(MemoryImageStorage, TransparencyFlagsFollowThePixels) {
     EXPECT_EQ(img.mBits[4], MemoryImage::kGuardWord);
 
     // Stale flags come back right from the run table's pass over the bits,
-    // the pixels both within the sixteen-pixel steps and in the rows' tails.
-    std::vector<uint32_t> opaque(36, 0xFF000000u);
-    MemoryImage wide;
-    wide.SetBits(opaque.data(), 18, 2);
-    const size_t at[4] = {3, 17, 20, 35};
-    for (size_t k = 0; k < 4; ++k) wide.GetBits()[at[k]] = c.px[k];
-    wide.OnPixelsChanged();
-    wide.GetAlphaRunTable();
-    EXPECT_FALSE(wide.mBitsChanged);
-    EXPECT_EQ(wide.mHasTrans, c.trans);
-    EXPECT_EQ(wide.mHasAlpha, c.alpha);
+    // each pixel in turn within the 32- and 16-pixel steps and in a row's
+    // tail, with the 256-bit form on where the processor has it and off.
+    const bool wideVectors = Blend::gWideVectors;
+    for (bool useWide : {false, wideVectors}) {
+      Blend::gWideVectors = useWide;
+      for (size_t turn = 0; turn < 4; ++turn) {
+        std::vector<uint32_t> opaque(100, 0xFF000000u);
+        MemoryImage wide;
+        wide.SetBits(opaque.data(), 50, 2);
+        const size_t at[4] = {3, 40, 49, 70};
+        for (size_t k = 0; k < 4; ++k) wide.GetBits()[at[(k + turn) % 4]] = c.px[k];
+        wide.OnPixelsChanged();
+        wide.GetAlphaRunTable();
+        EXPECT_FALSE(wide.mBitsChanged);
+        EXPECT_EQ(wide.mHasTrans, c.trans) << "wide " << useWide << " turn " << turn;
+        EXPECT_EQ(wide.mHasAlpha, c.alpha) << "wide " << useWide << " turn " << turn;
+      }
+    }
+    Blend::gWideVectors = wideVectors;
   }
 
   MemoryImage forced;
@@ -153,45 +163,51 @@ TEST(MemoryImageStorage, AlphaRunTable) {
 }
 
 // Rows of random runs (1 to 300 pixels of one class, each pixel its own
-// alpha or colour) at widths around the eight-pixel steps, and one wider
-// than the eight-pixel counting takes, against the plain count from each
-// row's end.
+// alpha or colour) at widths around the 16- and 32-pixel steps, and one
+// whose pixels lie farther from the row's end than 16 bits count, against
+// the plain count from each row's end, with the 256-bit form on where the
+// processor has it and off; one picture tall enough for several bands.
 TEST(MemoryImageStorage, RunTablesMatchAPlainCountOnRandomRuns) {
   std::mt19937 rng(5);
   NativeDisplay d32 = Display32();
-  for (int width : {1, 7, 8, 9, 15, 16, 17, 33, 64, 301, 600, 40000}) {
-    const int height = width > 1000 ? 2 : 6;
-    std::vector<uint32_t> px(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < px.size();) {
-      uint32_t kind = rng() % 3;
-      for (size_t run = 1 + rng() % (rng() % 2 ? 300 : 20); run > 0 && i < px.size(); --run, ++i) {
-        uint32_t alpha = kind == 0 ? 0 : kind == 2 ? 255 : 1 + rng() % 254;
-        uint32_t rgb = rng() % 4 == 0 ? 0 : rng() & 0xFFFFFF;
-        px[i] = alpha << 24 | rgb;
-      }
-    }
-    auto plain = [&](const uint32_t* values, auto classOf) {
-      std::vector<uint8_t> table(px.size());
-      for (int y = 0; y < height; ++y)
-        for (int x = width - 1, count = 0; x >= 0; --x) {
-          size_t i = static_cast<size_t>(y) * width + x;
-          count = x + 1 < width && classOf(values[i]) == classOf(values[i + 1]) ? std::min(count + 1, 255) : 1;
-          table[i] = static_cast<uint8_t>(count);
+  const bool wideVectors = Blend::gWideVectors;
+  for (bool useWide : {false, wideVectors}) {
+    for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 301, 600, 40000}) {
+      Blend::gWideVectors = useWide;
+      const int height = width > 1000 ? 2 : width == 301 ? 60 : 6;  // 301 x 60: classified in bands
+      std::vector<uint32_t> px(static_cast<size_t>(width) * height);
+      for (size_t i = 0; i < px.size();) {
+        uint32_t kind = rng() % 3;
+        for (size_t run = 1 + rng() % (rng() % 2 ? 300 : 20); run > 0 && i < px.size(); --run, ++i) {
+          uint32_t alpha = kind == 0 ? 0 : kind == 2 ? 255 : 1 + rng() % 254;
+          uint32_t rgb = rng() % 4 == 0 ? 0 : rng() & 0xFFFFFF;
+          px[i] = alpha << 24 | rgb;
         }
-      return table;
-    };
-    MemoryImage img;
-    img.SetBits(px.data(), width, height);
-    const uint8_t* alpha = img.GetAlphaRunTable();
-    EXPECT_EQ(std::vector<uint8_t>(alpha, alpha + px.size()), plain(px.data(), [](uint32_t p) {
-                uint32_t a = p >> 24;
-                return a == 0 ? 0 : a == 255 ? 2 : 1;
-              })) << "width " << width;
-    const uint8_t* additive = img.GetAdditiveRunTable(&d32);
-    EXPECT_EQ(std::vector<uint8_t>(additive, additive + px.size()),
-              plain(img.GetNativeData(&d32), [](uint32_t n) { return (n & 0xFFFFFF) == 0; }))
-        << "width " << width;
+      }
+      auto plain = [&](const uint32_t* values, auto classOf) {
+        std::vector<uint8_t> table(px.size());
+        for (int y = 0; y < height; ++y)
+          for (int x = width - 1, count = 0; x >= 0; --x) {
+            size_t i = static_cast<size_t>(y) * width + x;
+            count = x + 1 < width && classOf(values[i]) == classOf(values[i + 1]) ? std::min(count + 1, 255) : 1;
+            table[i] = static_cast<uint8_t>(count);
+          }
+        return table;
+      };
+      MemoryImage img;
+      img.SetBits(px.data(), width, height);
+      const uint8_t* alpha = img.GetAlphaRunTable();
+      EXPECT_EQ(std::vector<uint8_t>(alpha, alpha + px.size()), plain(px.data(), [](uint32_t p) {
+                  uint32_t a = p >> 24;
+                  return a == 0 ? 0 : a == 255 ? 2 : 1;
+                })) << "width " << width << " wide " << useWide;
+      const uint8_t* additive = img.GetAdditiveRunTable(&d32);
+      EXPECT_EQ(std::vector<uint8_t>(additive, additive + px.size()),
+                plain(img.GetNativeData(&d32), [](uint32_t n) { return (n & 0xFFFFFF) == 0; }))
+          << "width " << width << " wide " << useWide;
+    }
   }
+  Blend::gWideVectors = wideVectors;
 }
 
 TEST(MemoryImageStorage, NativeDataFormats) {
