@@ -1,9 +1,10 @@
-// The surface blitters' alpha blit of a 128 x 128 sprite onto an 800 x 600
-// screen surface (x8-8-8 and 5-6-5) beside pixman's OVER of the same
-// premultiplied sprite into x8r8g8b8 and r5g6b5.  Our sprite draws from its
-// native data, premultiplied once in the surface's format, as every loaded
-// image does; the screen stays locked across the draws, as it is for a
-// whole widget draw pass.
+// The surface blitters drawing a 128 x 128 sprite onto an 800 x 600 screen
+// surface (x8-8-8 and 5-6-5) beside pixman doing the same into x8r8g8b8 and
+// r5g6b5: the alpha blit of the soft-edged sprite, and the alpha, additive
+// and tinted blits of a sprite whose every pixel is partly transparent.  Our
+// sprite draws from its native data, premultiplied once in the surface's
+// format, as every loaded image does; the screen stays locked across the
+// draws, as it is for a whole widget draw pass.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -31,7 +32,7 @@ struct Ours {
   DDImage* screen = nullptr;
   MemoryImage sprite;
 
-  explicit Ours(int depth) {
+  explicit Ours(int depth, std::vector<uint32_t> (*makeSprite)(int) = Bench::MakeSprite) {
     Platform::TestDisplayConditions().desktopDepth = depth;
     int32_t result = 0;
     display.mDD = Platform::DisplayDevice::Create(result);
@@ -54,7 +55,7 @@ struct Ours {
     screen->SetTransparencyFlags(false, false);
     screen->EnsureSurface();
     screen->LockSurface();
-    std::vector<uint32_t> sp = Bench::MakeSprite(kSprite);
+    std::vector<uint32_t> sp = makeSprite(kSprite);
     sprite.SetBits(sp.data(), kSprite, kSprite);
     sprite.GetNativeData(&display);
   }
@@ -69,8 +70,8 @@ struct Peer {
   std::vector<uint16_t> screen16;
   pixman_image_t* screen;
   pixman_image_t* sprite;
-  explicit Peer(int depth)
-      : screen32(Bench::MakeScreen(kScreenW, kScreenH)), spritePx(Bench::Premultiply(Bench::MakeSprite(kSprite))) {
+  explicit Peer(int depth, std::vector<uint32_t> (*makeSprite)(int) = Bench::MakeSprite)
+      : screen32(Bench::MakeScreen(kScreenW, kScreenH)), spritePx(Bench::Premultiply(makeSprite(kSprite))) {
     if (depth == 16) {
       screen16.resize(screen32.size());
       for (size_t i = 0; i < screen32.size(); ++i) {
@@ -103,16 +104,10 @@ void AlphaBlitPeer(benchmark::State& st) {
     pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
 }
 
-// Both screens after one draw each, as the channels of their own format
-// (8 bits, or 5, 6 and 5), within the rounding of that format: the 8-bit
-// screen 3 (premultiplied against straight pixels); the 5-6-5 one 2 steps,
-// one for our sprite premultiplied in 5-6-5 and one for the blend's result.
+// Both screens as the channels of their own format (8 bits, or 5, 6 and 5):
+// the count of pixels further apart than tolerance in a channel is 0.
 template <int Depth>
-bool AlphaBlitCheck(std::string& why) {
-  Ours o(Depth);
-  Peer p(Depth);
-  o.screen->Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL);
-  pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
+bool SameScreens(Ours& o, Peer& p, int tolerance, std::string& why) {
   const Platform::LockedSurface& locked = o.screen->mLockedSurfaceDesc;
   std::vector<uint32_t> ours, peer;
   auto channels = [](uint32_t v) {
@@ -130,12 +125,118 @@ bool AlphaBlitCheck(std::string& why) {
         peer.push_back(channels(p.screen32[i]));
       }
     }
-  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), Depth == 16 ? 2 : 3, why) == 0;
+  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), tolerance, why) == 0;
+}
+
+// Both screens after one draw each, within the rounding of their format:
+// the 8-bit screen 3 (premultiplied against straight pixels); the 5-6-5 one
+// 2 steps, one for our sprite premultiplied in 5-6-5 and one for the blend's
+// result.
+template <int Depth>
+bool AlphaBlitCheck(std::string& why) {
+  Ours o(Depth);
+  Peer p(Depth);
+  o.screen->Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL);
+  pixman_image_composite32(PIXMAN_OP_OVER, p.sprite, nullptr, p.screen, 0, 0, 0, 0, 300, 200, kSprite, kSprite);
+  return SameScreens<Depth>(o, p, Depth == 16 ? 2 : 3, why);
+}
+
+// --- a fully translucent sprite: alpha, additive and tinted -----------------------
+// No pixel can be copied or skipped.  The tinted peer multiplies the sprite
+// by the tint into a scratch picture (SRC through a component-alpha solid
+// mask), then lays that OVER the screen: the colour and the alpha scaled as
+// ours scales them.
+const Color kTint(255, 200, 100, 200);
+
+// The tint premultiplied, 16 bits a channel, as pixman's solid colours are.
+pixman_color_t PixTint() {
+  auto c = [](int v) { return static_cast<uint16_t>(v * kTint.mAlpha / 255 * 257); };
+  return pixman_color_t{c(kTint.mRed), c(kTint.mGreen), c(kTint.mBlue), static_cast<uint16_t>(kTint.mAlpha * 257)};
+}
+
+struct TintScratch {
+  std::vector<uint32_t> px = std::vector<uint32_t>(kSprite * kSprite);
+  pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, px.data(), kSprite * 4);
+  pixman_color_t color = PixTint();
+  pixman_image_t* mask = pixman_image_create_solid_fill(&color);
+  TintScratch() { pixman_image_set_component_alpha(mask, 1); }
+  ~TintScratch() {
+    pixman_image_unref(image);
+    pixman_image_unref(mask);
+  }
+};
+
+enum class Draw { kAlpha, kAdditive, kTinted };
+
+void DrawOurs(Ours& o, Draw draw) {
+  o.screen->Blit(&o.sprite, 300, 200, Rect(0, 0, kSprite, kSprite), draw == Draw::kTinted ? kTint : Color::White,
+                 draw == Draw::kAdditive ? DRAWMODE_ADDITIVE : DRAWMODE_NORMAL);
+}
+
+void DrawPeer(Peer& p, TintScratch& tint, Draw draw) {
+  pixman_image_t* source = p.sprite;
+  if (draw == Draw::kTinted) {
+    pixman_image_composite32(PIXMAN_OP_SRC, p.sprite, tint.mask, tint.image, 0, 0, 0, 0, 0, 0, kSprite, kSprite);
+    source = tint.image;
+  }
+  pixman_image_composite32(draw == Draw::kAdditive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, nullptr, p.screen, 0, 0,
+                           0, 0, 300, 200, kSprite, kSprite);
+}
+
+template <int Depth, Draw D>
+void TranslucentOurs(benchmark::State& st) {
+  Ours o(Depth, Bench::MakeTranslucentSprite);
+  for (auto _ : st) DrawOurs(o, D);
+}
+
+template <int Depth, Draw D>
+void TranslucentPeer(benchmark::State& st) {
+  Peer p(Depth, Bench::MakeTranslucentSprite);
+  TintScratch tint;
+  for (auto _ : st) DrawPeer(p, tint, D);
+}
+
+// How far the two may differ in a channel, and why.
+//  - 8-bit alpha and tinted: 3, as the memory image's lines: our sprite is
+//    premultiplied with (c (a + 1)) >> 8 and blended with 256 - a, pixman's
+//    with the rounded c a / 255 and 255 - a; tinted, ours scales the colour
+//    once by the tint times its alpha out of 255 where pixman scales it
+//    twice (the tint's colour, then the IN), each rounding on its own.
+//  - 8-bit additive: 1.  Both add and clip at 255 exactly; only the
+//    premultiplied channel may round one unit apart.
+//  - 5-6-5 alpha and tinted: 2 steps, as the soft sprite's.
+//  - 5-6-5 additive: 2 steps.  Ours adds the 5- or 6-bit premultiplied
+//    channel, truncated, to the screen's; pixman widens the screen's channel
+//    to 8 bits by repeating its top bits (up to 7 more below the step), adds
+//    the 8-bit channel and truncates the sum, so it may land a step higher,
+//    and our premultiplied value may round a unit either side of pixman's,
+//    which can cross one more step.
+template <int Depth, Draw D>
+bool TranslucentCheck(std::string& why) {
+  Ours o(Depth, Bench::MakeTranslucentSprite);
+  Peer p(Depth, Bench::MakeTranslucentSprite);
+  TintScratch tint;
+  DrawOurs(o, D);
+  DrawPeer(p, tint, D);
+  int tolerance = Depth == 16 ? 2 : (D == Draw::kAdditive ? 1 : 3);
+  return SameScreens<Depth>(o, p, tolerance, why);
 }
 
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
     {"surface_alpha_blit_128_on_800x600_x888", AlphaBlitOurs<32>, AlphaBlitPeer<32>, AlphaBlitCheck<32>},
     {"surface_alpha_blit_128_on_800x600_565", AlphaBlitOurs<16>, AlphaBlitPeer<16>, AlphaBlitCheck<16>},
+    {"surface_alpha_blit_128_translucent_x888", TranslucentOurs<32, Draw::kAlpha>, TranslucentPeer<32, Draw::kAlpha>,
+     TranslucentCheck<32, Draw::kAlpha>},
+    {"surface_alpha_blit_128_translucent_565", TranslucentOurs<16, Draw::kAlpha>, TranslucentPeer<16, Draw::kAlpha>,
+     TranslucentCheck<16, Draw::kAlpha>},
+    {"surface_additive_blit_128_translucent_x888", TranslucentOurs<32, Draw::kAdditive>,
+     TranslucentPeer<32, Draw::kAdditive>, TranslucentCheck<32, Draw::kAdditive>},
+    {"surface_additive_blit_128_translucent_565", TranslucentOurs<16, Draw::kAdditive>,
+     TranslucentPeer<16, Draw::kAdditive>, TranslucentCheck<16, Draw::kAdditive>},
+    {"surface_tinted_blit_128_translucent_x888", TranslucentOurs<32, Draw::kTinted>,
+     TranslucentPeer<32, Draw::kTinted>, TranslucentCheck<32, Draw::kTinted>},
+    {"surface_tinted_blit_128_translucent_565", TranslucentOurs<16, Draw::kTinted>,
+     TranslucentPeer<16, Draw::kTinted>, TranslucentCheck<16, Draw::kTinted>},
 });
 
 }  // namespace

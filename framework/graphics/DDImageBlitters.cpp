@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "framework/graphics/Blend.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageFormat.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/SurfaceBlend.h"
 
 namespace Zuvi {
 
@@ -285,23 +287,69 @@ void WalkRuns(const SurfaceFormat& f, const uint32_t* native, const uint8_t* ind
   (void)indices;
 }
 
-// Blends pixels [from, to) of a partly transparent run four at a time, each
-// exactly as Fade888: returns where the single-pixel loop goes on.
-inline int Blend888Group4([[maybe_unused]] uint32_t* out, [[maybe_unused]] const uint32_t* n, int from,
-                          [[maybe_unused]] int to) {
-  int k = from;
-#if defined(__SSE2__)
-  for (; k + 4 <= to; k += 4)
-    Blend::Store4(out + k, Blend::PremultipliedOver888x4(Blend::Load4(n + k), Blend::Load4(out + k)));
-#endif
+// The layouts of a locked surface the vector rows know, as the tag types of
+// SurfaceBlend; any other draws through the one-pixel loops alone.
+template <typename T, bool Is888>
+struct PlainLayout {
+  using Pixel = T;
+  static constexpr bool kIs888 = Is888;
+};
+
+template <class L>
+constexpr bool kHasRows = !std::is_same_v<L, PlainLayout<typename L::Pixel, L::kIs888>>;
+
+// Calls draw with the tag of the surface's layout: a vector layout when the
+// masks, the display's shifts and its channel widths are those of x8-8-8,
+// 5-6-5 or 5-5-5, otherwise PlainLayout<T, f.is888>.
+template <typename T, typename Draw>
+void WithLayout(const SurfaceFormat& f, Draw draw) {
+  auto is = [&](uint32_t r, uint32_t g, uint32_t b, int gs, int gb, int rb) {
+    const int rs = gs + gb;
+    return f.m[0] == r && f.m[1] == g && f.m[2] == b && f.s[0] == rs && f.s[1] == gs && f.s[2] == 0 &&
+           f.b[0] == rb && f.b[1] == gb && f.b[2] == rb;
+  };
+  if constexpr (SurfaceBlend::kSurfaceVectors) {
+    if constexpr (sizeof(T) == 4) {
+      if (f.bits == 32 && is(0xFF0000u, 0xFF00u, 0xFFu, 8, 8, 8)) return draw(SurfaceBlend::Layout888{});
+    } else {
+      if (is(0xF800u, 0x07E0u, 0x1Fu, 5, 6, 5)) return draw(SurfaceBlend::Layout565{});
+      if (is(0x7C00u, 0x03E0u, 0x1Fu, 5, 5, 5)) return draw(SurfaceBlend::Layout555{});
+    }
+  }
+  if (f.is888)
+    draw(PlainLayout<T, true>{});
+  else
+    draw(PlainLayout<T, false>{});
+}
+
+// The vector rows' share of pixels [k, end) of a run: the wide form where
+// the processor has it and the run holds a wide group, then the 128-bit
+// form.  Returns where the one-pixel loop goes on.
+#ifdef ZUVI_SURFACE_VECTORS
+template <class L, typename Rows>
+int VectorGroups(int k, int end, Rows rows) {
+  if constexpr (kHasRows<L>) {
+    constexpr int wideStep = L::kIs888 ? SurfaceBlend::V256::kPixels32 : 2 * SurfaceBlend::V256::kPixels32;
+    if (Blend::gWideVectors && end - k >= wideStep) k = rows(k, std::true_type{});
+    k = rows(k, std::false_type{});
+  }
   return k;
 }
+// The two widths of one row form, for VectorGroups: `from` names the first
+// pixel in the call.
+#define ZUVI_ROWS(...)                                                           \
+  [&](int from, auto wide) {                                                     \
+    if constexpr (decltype(wide)::value) return SurfaceBlend::Avx2::__VA_ARGS__; \
+    else return SurfaceBlend::Sse2::__VA_ARGS__;                                 \
+  }
+#endif
 
 // The untinted run walk of a source with one native value a pixel, written
 // left to right: opaque runs are copied whole, transparent ones skipped.
-template <typename T, bool Is888>
+template <class L>
 void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* runs, int srcWidth, int x,
                       int y, const Rect& srcRect) {
+  using T = typename L::Pixel;
   const int width = srcRect.mWidth;
   for (int j = 0; j < srcRect.mHeight; ++j) {
     T* out = f.Row<T>(y + j) + x;
@@ -313,18 +361,20 @@ void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint
       int length = std::min<int>(r[i] ? r[i] : 1, width - i);
       uint32_t a0 = n[i] >> 24;
       if (a0 == 255) {
-        if constexpr (sizeof(T) == 4) {
-          Blend::CopyRun(out, n, i, i + length);
-        } else {
-          for (int k = i; k < i + length; ++k) out[k] = static_cast<T>(n[k]);
-        }
+        int k = i;
+#ifdef ZUVI_SURFACE_VECTORS
+        k = VectorGroups<L>(k, i + length, ZUVI_ROWS(Copy<L>(out, n, from, i + length)));
+#endif
+        for (; k < i + length; ++k) out[k] = static_cast<T>(n[k]);
       } else if (a0 != 0) {
         int k = i;
-        if constexpr (Is888 && sizeof(T) == 4) k = Blend888Group4(out, n, i, i + length);
+#ifdef ZUVI_SURFACE_VECTORS
+        k = VectorGroups<L>(k, i + length, ZUVI_ROWS(Over<L>(out, n, from, i + length)));
+#endif
         for (; k < i + length; ++k) {
           uint32_t v = n[k];
           uint32_t inv = 256 - (v >> 24);
-          if constexpr (Is888)
+          if constexpr (L::kIs888)
             out[k] = static_cast<T>(v + Blend::Fade888(out[k], inv));
           else
             out[k] = static_cast<T>(v + f.FadeChannels(out[k], inv));
@@ -335,6 +385,91 @@ void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint
   }
 }
 
+// The tinted run walk of a source with one native value a pixel, written
+// left to right.  An opaque run under an opaque tint keeps nothing of the
+// destination.
+template <class L>
+void TintRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* runs, int srcWidth, int x,
+                     int y, const Rect& srcRect, const Color& color) {
+  using T = typename L::Pixel;
+  const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  const auto tint = Blend::ScaledTint<uint64_t>(color);
+  [[maybe_unused]] const int t[3] = {static_cast<int>(tint[0]), static_cast<int>(tint[1]), static_cast<int>(tint[2])};
+  const int width = srcRect.mWidth;
+  for (int j = 0; j < srcRect.mHeight; ++j) {
+    T* out = f.Row<T>(y + j) + x;
+    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+    const uint32_t* n = native + base;
+    const uint8_t* r = runs + base;
+    int i = 0;
+    while (i < width) {
+      const int end = i + std::min<int>(r[i] ? r[i] : 1, width - i);
+      const uint32_t a0 = n[i] >> 24;
+      if (a0 == 0) {
+        i = end;
+        continue;
+      }
+      const bool opaque = a0 == 255 && A == 255;
+      int k = i;
+#ifdef ZUVI_SURFACE_VECTORS
+      if (opaque)
+        k = VectorGroups<L>(k, end, ZUVI_ROWS(Tint<L, true>(out, n, from, end, t, static_cast<int>(A))));
+      else
+        k = VectorGroups<L>(k, end, ZUVI_ROWS(Tint<L, false>(out, n, from, end, t, static_cast<int>(A))));
+#endif
+      for (; k < end; ++k) {
+        uint32_t result = 0;
+        if (opaque) {
+          for (int c = 0; c < 3; ++c) result += static_cast<uint32_t>(((n[k] & f.m[c]) * tint[c]) >> 8) & f.m[c];
+        } else {
+          result = f.TintedOver(out[k], n[k], 256 - Blend::TintedAlpha(n[k] >> 24, A), tint);
+        }
+        out[k] = static_cast<T>(result);
+      }
+      i = end;
+    }
+  }
+}
+
+// The additive run walk of a source with one native value a pixel, written
+// left to right; runs without colour are skipped.
+template <class L>
+void AddRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* runs, int srcWidth, int x, int y,
+                    const Rect& srcRect, const Color& color) {
+  using T = typename L::Pixel;
+  const bool untinted = Blend::IsUntinted(color);
+  const auto tint = Blend::ScaledTint(color);
+  [[maybe_unused]] const int t[3] = {static_cast<int>(tint[0]), static_cast<int>(tint[1]), static_cast<int>(tint[2])};
+  const int width = srcRect.mWidth;
+  for (int j = 0; j < srcRect.mHeight; ++j) {
+    T* out = f.Row<T>(y + j) + x;
+    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+    const uint32_t* n = native + base;
+    const uint8_t* r = runs + base;
+    int i = 0;
+    while (i < width) {
+      const int end = i + std::min<int>(r[i] ? r[i] : 1, width - i);
+      if ((n[i] & 0x00FFFFFFu) == 0) {
+        i = end;
+        continue;
+      }
+      int k = i;
+#ifdef ZUVI_SURFACE_VECTORS
+      if (untinted)
+        k = VectorGroups<L>(k, end, ZUVI_ROWS(Add<L, false>(out, n, from, end, t)));
+      else
+        k = VectorGroups<L>(k, end, ZUVI_ROWS(Add<L, true>(out, n, from, end, t)));
+#endif
+      for (; k < end; ++k) out[k] = static_cast<T>(f.AddNative(out[k], n[k], tint, untinted));
+      i = end;
+    }
+  }
+}
+
+#ifdef ZUVI_SURFACE_VECTORS
+#undef ZUVI_ROWS
+#endif
+
 template <typename T, bool Mirrored>
 void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const uint8_t* runs, int x,
                     int y, const Rect& srcRect, const Color& color) {
@@ -342,11 +477,14 @@ void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* na
   auto at = [&](size_t p) { return indices ? native[indices[p]] : native[p]; };
   constexpr int step = Mirrored ? -1 : 1;
   bool untinted = Blend::IsUntinted(color);
-  if (untinted && !Mirrored && !indices) {
-    if (f.is888)
-      BlendRunsForward<T, true>(f, native, runs, src->mWidth, x, y, srcRect);
-    else
-      BlendRunsForward<T, false>(f, native, runs, src->mWidth, x, y, srcRect);
+  if (!Mirrored && !indices) {
+    WithLayout<T>(f, [&](auto layout) {
+      using L = decltype(layout);
+      if (untinted)
+        BlendRunsForward<L>(f, native, runs, src->mWidth, x, y, srcRect);
+      else
+        TintRunsForward<L>(f, native, runs, src->mWidth, x, y, srcRect, color);
+    });
     return;
   }
   if (untinted) {
@@ -392,6 +530,12 @@ template <typename T, bool Mirrored>
 void BlitAdditiveRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const uint8_t* runs, int x,
                       int y, const Rect& srcRect, const Color& color) {
   const uint8_t* indices = src->InPaletteForm() ? src->mColorIndices : nullptr;
+  if (!Mirrored && !indices) {
+    WithLayout<T>(f, [&](auto layout) {
+      AddRunsForward<decltype(layout)>(f, native, runs, src->mWidth, x, y, srcRect, color);
+    });
+    return;
+  }
   auto at = [&](size_t p) { return indices ? native[indices[p]] : native[p]; };
   constexpr int step = Mirrored ? -1 : 1;
   const bool untinted = Blend::IsUntinted(color);

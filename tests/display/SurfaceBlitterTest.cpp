@@ -120,3 +120,109 @@ TEST(SurfaceBlitters, LongBlendedRunsMatchThePerPixelRule) {
 
 }  // namespace
 }  // namespace Zuvi::Test
+
+#include <algorithm>
+
+#include "framework/graphics/Blend.h"
+#include "graphics/BlitReference.h"
+
+namespace Zuvi::Test {
+namespace {
+
+// The surface's value of channel c (0 red, 1 green, 2 blue) and its mask.
+struct Channels {
+  uint32_t m[3];
+  int s[3];
+  explicit Channels(const DDInterface& d)
+      : m{d.mRedMask, d.mGreenMask, d.mBlueMask}, s{d.mRedShift, d.mGreenShift, d.mBlueShift} {}
+  uint32_t Max(int c) const { return m[c] >> s[c]; }
+  uint32_t Of(uint32_t v, int c) const { return (v & m[c]) >> s[c]; }
+};
+
+// What one source pixel (its native value n) makes of surface value d, by
+// the blit's rule: alpha (premultiplied over), tinted over, or additive.
+uint32_t ModelPixel(const Channels& ch, int depth, uint32_t d, uint32_t n, int mode, const Color& tint) {
+  const uint32_t a = n >> 24, A = static_cast<uint32_t>(tint.mAlpha);
+  const uint32_t t[3] = {tint.mRed * A / 255, tint.mGreen * A / 255, tint.mBlue * A / 255};
+  const bool untinted = tint == Color::White;
+  uint32_t out = 0;
+  if (mode == DRAWMODE_ADDITIVE) {
+    if ((n & 0xFFFFFF) == 0) return d;
+    for (int c = 0; c < 3; ++c) {
+      uint32_t add = untinted ? ch.Of(n, c) : ch.Of(n, c) * t[c] >> 8;
+      out |= std::min(ch.Of(d, c) + add, ch.Max(c)) << ch.s[c];
+    }
+    return out;
+  }
+  if (a == 0) return d;
+  if (untinted) {
+    if (a == 255) return depth == 16 ? n & 0xFFFF : n;
+    out = n;
+    for (int c = 0; c < 3; ++c) out += (ch.Of(d, c) * (256 - a) >> 8) << ch.s[c];
+    return depth == 16 ? out & 0xFFFF : out;
+  }
+  // Tinted: an opaque pixel under an opaque tint keeps nothing of d.
+  const uint32_t w = a == 255 && A == 255 ? 0 : 256 - a * A / 255;
+  for (int c = 0; c < 3; ++c) out |= ((ch.Of(d, c) * w + ch.Of(n, c) * t[c]) >> 8 & ch.Max(c)) << ch.s[c];
+  return out;
+}
+
+// The alpha, tinted and additive blits of rows of every length up to past
+// two of the widest vector groups, from even and odd source columns to an
+// odd destination column, with the 256-bit rows on (where the processor has
+// them) and off: every surface pixel as the one-pixel rule makes it.  The
+// source mixes runs of transparent, opaque and translucent pixels; bright
+// pixels over a bright screen clip the additive sums.
+TEST(SurfaceBlitters, VectorRowsMatchTheOnePixelRuleAtEveryLength) {
+  struct Draw {
+    const char* what;
+    int mode;
+    Color tint;
+  };
+  const Draw draws[] = {
+      {"alpha", DRAWMODE_NORMAL, Color::White},
+      {"tinted, translucent tint", DRAWMODE_NORMAL, Color(255, 200, 100, 200)},
+      {"tinted, opaque tint", DRAWMODE_NORMAL, Color(90, 255, 170)},
+      {"additive", DRAWMODE_ADDITIVE, Color::White},
+      {"additive, tinted", DRAWMODE_ADDITIVE, Color(255, 128, 40, 230)},
+  };
+  constexpr int kSrcW = 40, kRows = 3, kDestW = 48, kDestX = 3;
+  // The first row's runs are long enough for the widest groups, the others'
+  // short.
+  std::vector<uint32_t> src = Ref::RunNoise(kSrcW * kRows, 17, 6);
+  std::vector<uint32_t> longRuns = Ref::RunNoise(kSrcW, 23, 40);
+  std::copy(longRuns.begin(), longRuns.end(), src.begin());
+  for (size_t i = 0; i < src.size(); i += 3) src[i] |= 0xE0F0E0;  // bright enough to clip
+  std::vector<uint32_t> screen = Ref::Noise(kDestW * kRows, 5, true);
+  for (size_t i = 0; i < screen.size(); i += 2) screen[i] |= 0xC0C0C0;
+  const bool wide = Blend::gWideVectors;
+  for (const PixelLayout& layout : kLayouts) {
+    DisplayFixture fx(layout);
+    const Channels ch(*fx.Display());
+    auto source = fx.MakeImage(kSrcW, kRows, src);
+    const uint32_t* native = source->GetNativeData(fx.Display());
+    for (bool useWide : {false, wide}) {
+      Blend::gWideVectors = useWide;
+      for (const Draw& draw : draws)
+        for (int width = 0; width <= 37; ++width)
+          for (int x0 : {0, 3}) {
+            auto dest = fx.MakeImage(kDestW, kRows, screen);
+            std::vector<uint32_t> want[kRows];
+            for (int y = 0; y < kRows; ++y) want[y] = SurfaceRow(*dest, y);
+            dest->Blit(source.get(), kDestX, 0, Rect(x0, 0, width, kRows), draw.tint, draw.mode);
+            for (int y = 0; y < kRows; ++y) {
+              for (int i = 0; i < width; ++i) {
+                uint32_t& d = want[y][kDestX + i];
+                d = ModelPixel(ch, layout.depth, d, native[y * kSrcW + x0 + i], draw.mode, draw.tint);
+              }
+              ASSERT_EQ(SurfaceRow(*dest, y), want[y]) << layout.name << " " << draw.what << " wide " << useWide
+                                                       << " width " << width << " from " << x0 << " row " << y;
+            }
+          }
+    }
+  }
+  Blend::gWideVectors = wide;
+}
+
+}  // namespace
+}  // namespace Zuvi::Test
