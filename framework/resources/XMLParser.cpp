@@ -17,6 +17,52 @@ namespace {
 // The C locale's white space, without a locale look-up per character.
 inline bool IsXmlSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// size bytes from one place to another, the two may overlap; the short ones
+// without a call.
+[[gnu::always_inline]] inline void MoveBytes(char* to, const void* source, size_t size) {
+  const char* from = static_cast<const char*>(source);
+  if (size > 16) {
+#if defined(__SSE2__)
+    if (size <= 32) {
+      __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size - 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), head);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + size - 16), tail);
+      return;
+    }
+#endif
+    std::memmove(to, from, size);
+  } else if (size >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8), std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(to, &head, 8), std::memcpy(to + size - 8, &tail, 8);
+  } else if (size >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4), std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(to, &head, 4), std::memcpy(to + size - 4, &tail, 4);
+  } else if (size > 0) {
+    char a = from[0], b = from[size / 2], c = from[size - 1];
+    to[0] = a, to[size / 2] = b, to[size - 1] = c;
+  }
+}
+
+// text = the size bytes at data (which lie outside text), in the text's own
+// room where it has room: a few characters more are pushed one by one, so
+// that only a text that grows more calls out.
+[[gnu::always_inline]] inline void SetBytes(std::string& text, const void* data, size_t size) {
+  const char* from = static_cast<const char*>(data);
+  size_t had = text.size();
+  if (size <= had) {
+    text.erase(size);
+    had = size;
+  } else if (size - had <= 4 && size <= text.capacity()) {
+    for (size_t k = had; k < size; ++k) text.push_back(from[k]);
+  } else {
+    text.append(from + had, size - had);
+  }
+  MoveBytes(text.data(), from, had);
+}
+
 // The entity name a reference stands for, '&' for an unknown one.
 char DecodedEntity(std::string_view name) {
   switch (name.size()) {
@@ -39,31 +85,37 @@ char DecodedEntity(std::string_view name) {
   return '&';
 }
 
-// DecodeXmlEntities in place: a reference never decodes longer than itself.
-void DecodeInPlace(std::string& text) {
-  size_t in = text.find('&');
-  if (in == std::string::npos) return;
+// DecodeXmlEntities in place from the '&' at `at` on (none comes before
+// it, and none after `last`): a reference never decodes longer than itself.
+void DecodeFrom(std::string& text, size_t at, size_t last) {
   char* s = text.data();
   const size_t size = text.size();
-  size_t out = in;
+  size_t in = at, out = at;
   while (in < size) {
     // At a '&': without a ';' behind it the rest stays as it is.
-    size_t semicolon = text.find(';', in + 1);
-    if (semicolon == std::string::npos) {
-      std::memmove(s + out, s + in, size - in);
+    size_t semicolon = in + 1;
+    while (semicolon < size && s[semicolon] != ';') ++semicolon;
+    if (semicolon == size) {
+      MoveBytes(s + out, s + in, size - in);
       out += size - in;
       break;
     }
     s[out++] = DecodedEntity(std::string_view(s + in + 1, semicolon - in - 1));
-    in = semicolon + 1;
     // Up to the next '&' nothing changes.
-    const void* amp = in < size ? std::memchr(s + in, '&', size - in) : nullptr;
-    size_t next = amp ? static_cast<size_t>(static_cast<const char*>(amp) - s) : size;
-    std::memmove(s + out, s + in, next - in);
+    in = semicolon + 1;
+    size_t next = in;
+    if (in > last) next = size;
+    while (next < size && s[next] != '&') ++next;
+    MoveBytes(s + out, s + in, next - in);
     out += next - in;
     in = next;
   }
-  text.resize(out);
+  text.erase(out);
+}
+
+void DecodeInPlace(std::string& text) {
+  const void* amp = text.empty() ? nullptr : std::memchr(text.data(), '&', text.size());
+  if (amp) DecodeFrom(text, static_cast<size_t>(static_cast<const char*>(amp) - text.data()), text.size());
 }
 
 // The characters that end a stretch of plain characters in one state of the
@@ -90,24 +142,49 @@ constexpr Stops kBetweenItems("", false, true);
 // The plain items' readers stop at references too.
 constexpr Stops kPlainNameStops("\"<>/?=&", true);
 constexpr Stops kPlainEndNameStops("\"<>&", true);
-constexpr Stops kPlainTextStops("\"<>&", true);
 constexpr Stops kPlainValueStops("\"\n&", false);
 
 constexpr size_t kSpareAttributesKept = 256;
+constexpr size_t kNoReference = ~size_t(0);
 
 // White space by kind: 2 for a line feed, 1 for the rest, 0 for no space.
 struct SpaceKinds {
   uint8_t kind[256] = {};
   constexpr SpaceKinds() {
     for (int c = '\t'; c <= '\r'; ++c) kind[c] = 1;
-    kind[' '] = 1;
-    kind['\n'] = 2;
+    kind[static_cast<unsigned char>(' ')] = 1;
+    kind[static_cast<unsigned char>('\n')] = 2;
   }
 };
 constexpr SpaceKinds kSpaceKinds;
 
-// Past the white space from p on, counting its line feeds.
+// Past the white space from p on, counting its line feeds: sixteen bytes at
+// a time where the machine can.
 inline const uint8_t* SkipSpace(const uint8_t* p, const uint8_t* end, int32_t& lines) {
+  if (p < end && kSpaceKinds.kind[*p] == 0) return p;
+  // Often one space only.
+  if (end - p >= 2 && kSpaceKinds.kind[p[1]] == 0) {
+    lines += kSpaceKinds.kind[*p] >> 1;
+    return p + 1;
+  }
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), lineFeed = _mm_set1_epi8('\n');
+  const __m128i tab = _mm_set1_epi8('\t'), controls = _mm_set1_epi8('\r' - '\t');
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Tab to carriage return: v - '\t' no more than 4, unsigned.
+    __m128i shifted = _mm_sub_epi8(v, tab);
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(shifted, controls), shifted);
+    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), control)));
+    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed)));
+    if (spaces != 0xFFFF) {
+      unsigned at = static_cast<unsigned>(__builtin_ctz(~spaces));
+      for (feeds &= (1u << at) - 1; feeds; feeds &= feeds - 1) ++lines;
+      return p + at;
+    }
+    for (; feeds; feeds &= feeds - 1) ++lines;
+  }
+#endif
   for (uint8_t kind; p < end && (kind = kSpaceKinds.kind[*p]) != 0; ++p) lines += kind >> 1;
   return p;
 }
@@ -128,6 +205,40 @@ inline const uint8_t* FindValueStop(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
+// The first '"', '<', '>', '&' or control character (a line feed, a tab ...)
+// of a text from p on, or end; doubleSpace is set when two spaces stand
+// together before it.  The byte before p is no space.
+constexpr Stops kTextRunStops("\"<>&", false);
+inline const uint8_t* FindTextStop(const uint8_t* p, const uint8_t* end, bool& doubleSpace) {
+  bool lastSpace = false;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), less = _mm_set1_epi8('<'), greater = _mm_set1_epi8('>');
+  const __m128i ampersand = _mm_set1_epi8('&'), space = _mm_set1_epi8(' '), lastControl = _mm_set1_epi8(0x1F);
+  unsigned carry = 0;  // the byte before the block is a space
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, less)),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, greater), _mm_cmpeq_epi8(v, ampersand)));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v));
+    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
+    unsigned before = stops ? (1u << __builtin_ctz(stops)) - 1 : 0xFFFF;
+    if (spaces & (spaces << 1 | carry) & before) doubleSpace = true;
+    if (stops) return p + __builtin_ctz(stops);
+    carry = spaces >> 15;
+  }
+  lastSpace = carry != 0;
+#endif
+  for (; p < end; ++p) {
+    uint8_t c = *p;
+    if (c < 0x20 || kTextRunStops.stop[c]) break;
+    bool isSpace = c == ' ';
+    if (isSpace && lastSpace) doubleSpace = true;
+    lastSpace = isSpace;
+  }
+  return p;
+}
+
 // The first byte from p on that is one of the stops, or end; four bytes a
 // step while there are four.
 inline const uint8_t* FindStop(const uint8_t* p, const uint8_t* end, const Stops& stops) {
@@ -141,9 +252,24 @@ inline const uint8_t* FindStop(const uint8_t* p, const uint8_t* end, const Stops
   return p;
 }
 
-inline bool SameBytes(const char* a, const char* b, size_t size) {
+inline bool SameBytes(const void* a, const void* b, size_t size) {
+  const char* x = static_cast<const char*>(a);
+  const char* y = static_cast<const char*>(b);
+  if (size >= 8) {
+    if (size > 16) return std::memcmp(x, y, size) == 0;
+    uint64_t x0, x1, y0, y1;
+    std::memcpy(&x0, x, 8), std::memcpy(&x1, x + size - 8, 8);
+    std::memcpy(&y0, y, 8), std::memcpy(&y1, y + size - 8, 8);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (size >= 4) {
+    uint32_t x0, x1, y0, y1;
+    std::memcpy(&x0, x, 4), std::memcpy(&x1, x + size - 4, 4);
+    std::memcpy(&y0, y, 4), std::memcpy(&y1, y + size - 4, 4);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
   for (size_t i = 0; i < size; ++i)
-    if (a[i] != b[i]) return false;
+    if (x[i] != y[i]) return false;
   return true;
 }
 
@@ -156,6 +282,23 @@ std::string DecodeXmlEntities(const std::string& text) {
 }
 
 XMLParser::XMLParser() = default;
+
+void XMLParser::PathBuffer::Grow(size_t size) {
+  size_t capacity = std::max<size_t>({size, 2 * mCapacity, 64});
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (mSize > 0) std::memcpy(grown.get(), mData.get(), mSize);
+  mData = std::move(grown);
+  mCapacity = capacity;
+}
+
+inline size_t XMLParser::PathBuffer::Push(const char* name, size_t size) {
+  if (mCapacity - mSize <= size) Grow(mSize + size + 1);
+  if (mSize > 0) mData[mSize++] = '/';
+  MoveBytes(mData.get() + mSize, name, size);
+  size_t start = mSize;
+  mSize += size;
+  return start;
+}
 
 XMLParser::~XMLParser() { CloseSources(); }
 
@@ -338,10 +481,10 @@ class XMLParser::ItemReader {
   // Starts the item afresh.
   void Reset() {
     mItem.type = XML_ITEM_NONE;
-    mItem.sectionPath = mParser.mSectionPath;
+    mItem.sectionPath.assign(mParser.mSectionPath.view());
     mItem.value.clear();
     mItem.instructionText.clear();
-    if (!mItem.attributeMap.empty()) mParser.KeepAttributeSet(mItem.attributeMap);
+    if (!mItem.attributeMap.empty()) mParser.SpareAttributes(mItem.attributeMap);
     mName.clear();
     mValue.clear();
     mLastStored = nullptr;
@@ -503,7 +646,7 @@ class XMLParser::ItemReader {
   void StoreAttribute() {
     DecodeInPlace(mName);
     DecodeInPlace(mValue);
-    mLastStored = &mParser.PutAttribute(mItem.attributeMap, mName, mValue);
+    mLastStored = &mParser.PutAttribute(mItem.attributeMap, mName, mValue).second;
     mAfterEquals = false;
     mQuoteClosed = false;
   }
@@ -535,7 +678,7 @@ class XMLParser::ItemReader {
       // would read back as it is (plain end tag characters, no reference,
       // no '/') has its end item made directly.
       const std::string& name = mItem.value;
-      bool plain = !name.empty() && mParser.mPushBack.empty() &&
+      bool plain = !name.empty() && mParser.mPushBack.empty() && mParser.mShortcuts &&
                    std::none_of(name.begin(), name.end(),
                                 [](char c) { return kEndTagStops.stop[static_cast<unsigned char>(c)] || c == '&' || c == '/'; });
       if (plain) {
@@ -545,25 +688,23 @@ class XMLParser::ItemReader {
         mParser.mPushBack.insert(mParser.mPushBack.end(), end.rbegin(), end.rend());
       }
     }
-    std::string& path = mParser.mSectionPath;
-    if (!path.empty()) path += '/';
-    path += mItem.value;
+    mParser.mSelfClosedAt = mParser.mSectionPath.Push(mItem.value.data(), mItem.value.size());
     return Finish();
   }
 
   // '>' of an end tag: it must close the innermost open element.
   Step CloseEndTag() {
-    std::string& path = mParser.mSectionPath;
+    std::string_view path = mParser.mSectionPath.view();
     size_t slash = path.rfind('/');
     size_t start = slash == std::string::npos ? 0 : slash + 1;
     if (path.empty()) return Fail("Unexpected End");
     if (path.compare(start, std::string::npos, mItem.value) != 0) {
-      std::string open = path.substr(start);
+      std::string open(path.substr(start));
       mParser.mErrorText = "End '" + mItem.value + "' Doesn't Match Start '" + open + "'";
       mParser.HasFailed = true;
       return Step::Failed;
     }
-    path.resize(slash == std::string::npos ? 0 : slash);
+    mParser.mSectionPath.Cut(slash == std::string::npos ? 0 : slash);
     return Finish();
   }
 
@@ -586,12 +727,12 @@ class XMLParser::ItemReader {
   bool mPendingSpace = false, mInQuotes = false, mQuoteClosed = false, mInAttributes = false, mAfterEquals = false;
 };
 
-std::string& XMLParser::PutAttribute(std::map<std::string, std::string>& attributes, std::string& name,
-                                     std::string& value) {
-  std::string* stored;
+XMLParser::Attribute& XMLParser::PutAttribute(AttributeMap& attributes, std::string& name, std::string& value) {
+  Attribute* stored;
   if (mSpareAttributes.empty()) {
-    stored = &attributes[name];
-    stored->swap(value);
+    auto placed = attributes.try_emplace(name);
+    stored = &*placed.first;
+    stored->second.swap(value);
   } else {
     // An entry of an earlier item takes the name and the value.
     auto entry = std::move(mSpareAttributes.back());
@@ -603,72 +744,110 @@ std::string& XMLParser::PutAttribute(std::map<std::string, std::string>& attribu
       placed.position->second.swap(placed.node.mapped());
       mSpareAttributes.push_back(std::move(placed.node));
     }
-    stored = &placed.position->second;
+    stored = &*placed.position;
   }
   name.clear();
   value.clear();
   return *stored;
 }
 
-void XMLParser::KeepAttributeSet(std::map<std::string, std::string>& attributes) {
-  // An empty slot takes the set; otherwise the slot filled longest ago gives
-  // its entries to the spare ones.
-  for (auto& slot : mAttributeSets)
-    if (slot.empty()) {
-      slot.swap(attributes);
-      return;
-    }
-  auto& dropped = mAttributeSets[mNextSetDropped];
-  mNextSetDropped = (mNextSetDropped + 1) % kAttributeSetsKept;
-  while (!dropped.empty() && mSpareAttributes.size() < kSpareAttributesKept)
-    mSpareAttributes.push_back(dropped.extract(dropped.begin()));
-  dropped.clear();
-  dropped.swap(attributes);
+void XMLParser::SpareAttributes(AttributeMap& attributes) {
+  while (!attributes.empty() && mSpareAttributes.size() < kSpareAttributesKept)
+    mSpareAttributes.push_back(attributes.extract(attributes.begin()));
+  attributes.clear();
 }
 
-void XMLParser::PlaceAttributes(XMLItem& item, size_t count) {
-  // A kept set with exactly these names (each once) takes the values.  The
-  // names come in the set's order as they came last time with as many
-  // names, usually.
-  if (count <= kMostMatched) {
-    uint8_t* hint = mOrderHints[count - 1];
-    std::string* values[kMostMatched];
-    for (auto& set : mAttributeSets) {
-      if (set.size() != count) continue;
-      uint32_t used = 0;
-      size_t n = 0;
-      for (auto& entry : set) {
-        const std::string& key = entry.first;
-        auto matches = [&](size_t k) {
-          const PlainAttribute& a = mPlainAttributes[k];
-          return !(used >> k & 1) && a.nameSize == key.size() && SameBytes(a.name, key.data(), a.nameSize);
-        };
-        size_t k = hint[n];
-        if (k >= count || !matches(k))
-          for (k = 0; k < count && !matches(k);) ++k;
-        if (k == count) break;
-        used |= uint32_t(1) << k;
-        hint[n] = static_cast<uint8_t>(k);
-        values[n++] = &entry.second;
+void XMLParser::TakeBackAttributes(XMLItem& item) {
+  AttributeMap& map = item.attributeMap;
+  if (AttributeShape* shape = mLentShape) {
+    mLentShape = nullptr;
+    // The map comes back only with the very entries it went with (the
+    // caller may have changed it); otherwise the shape is given up.
+    if (mLentTo == &item && map.size() == shape->count) {
+      Attribute* const* sorted = shape->sorted;
+      bool same = true;
+      for (Attribute& entry : map)
+        if (&entry != *sorted++) {
+          same = false;
+          break;
+        }
+      if (same) {
+        shape->map.swap(map);
+        return;
       }
-      if (n != count) continue;
-      for (n = 0; n < count; ++n) {
-        const PlainAttribute& a = mPlainAttributes[hint[n]];
-        values[n]->assign(a.value, a.valueSize);
-        if (a.references) DecodeInPlace(*values[n]);
-      }
-      // The item's map is empty: the slot is left empty.
-      item.attributeMap.swap(set);
-      return;
     }
+    shape->count = 0;
   }
+  if (!map.empty()) SpareAttributes(map);
+}
+
+void XMLParser::PlaceAttributes(XMLItem& item, std::string_view tagName, size_t count) {
+  AttributeMap& map = item.attributeMap;
+  Attribute* written[kMostShaped];
   for (size_t k = 0; k < count; ++k) {
     const PlainAttribute& a = mPlainAttributes[k];
     mPlainName.assign(a.name, a.nameSize);
     mPlainValue.assign(a.value, a.valueSize);
-    if (a.references) DecodeInPlace(mPlainValue);
-    PutAttribute(item.attributeMap, mPlainName, mPlainValue);
+    if (a.reference < a.valueSize) DecodeFrom(mPlainValue, a.reference, a.lastReference);
+    Attribute& entry = PutAttribute(map, mPlainName, mPlainValue);
+    if (k < kMostShaped) written[k] = &entry;
   }
+  // Each name once: the next tag of this name will likely have them again.
+  if (count > kMostShaped || map.size() != count) return;
+  AttributeShape* shape = nullptr;
+  for (AttributeShape& free : mShapes)
+    if (free.count == 0) {
+      shape = &free;
+      break;
+    }
+  if (!shape) {
+    shape = &mShapes[mNextShapeDropped];
+    mNextShapeDropped = (mNextShapeDropped + 1) % kShapesKept;
+    SpareAttributes(shape->map);
+  }
+  shape->tagName.assign(tagName);
+  shape->count = count;
+  std::copy(written, written + count, shape->written);
+  Attribute** sorted = shape->sorted;
+  for (Attribute& entry : map) *sorted++ = &entry;
+  mLentShape = shape;
+  mLentTo = &item;
+}
+
+const uint8_t* XMLParser::ReadKnownAttributes(AttributeShape& shape, const uint8_t* p, int32_t& lines) {
+  const uint8_t* const end = mEnd;
+  for (size_t k = 0; k < shape.count; ++k) {
+    const uint8_t* space = p;
+    p = SkipSpace(p, end, lines);
+    if (p == space) return nullptr;
+    // The name as the kept one has it (so with none of the characters that
+    // end a name), then '=' and the opening quote.
+    Attribute& entry = *shape.written[k];
+    const std::string& name = entry.first;
+    const size_t nameSize = name.size();
+    if (static_cast<size_t>(end - p) < nameSize + 2 || !SameBytes(p, name.data(), nameSize) || p[nameSize] != '=' ||
+        p[nameSize + 1] != '"')
+      return nullptr;
+    const uint8_t* value = p + nameSize + 2;
+    const uint8_t* close = value;
+    size_t reference = kNoReference, lastReference = 0;
+    for (;;) {
+      close = FindValueStop(close, end);
+      if (close == end) return nullptr;
+      if (*close == '"') break;
+      if (*close == '\n') {
+        ++lines;
+      } else {
+        if (reference == kNoReference) reference = static_cast<size_t>(close - value);
+        lastReference = static_cast<size_t>(close - value);
+      }
+      ++close;
+    }
+    SetBytes(entry.second, value, static_cast<size_t>(close - value));
+    if (reference != kNoReference) DecodeFrom(entry.second, reference, lastReference);
+    p = close + 1;
+  }
+  return p;
 }
 
 bool XMLParser::ReadPlainItem(XMLItem& item) {
@@ -692,7 +871,22 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
   // with '!' may open a comment.
   size_t nameSize = static_cast<size_t>(p - name);
   if (nameSize == 0 || *name == '!' || (p < end && *p == '&')) return false;
+  // Most tags have the names of an earlier tag of their name.
+  const uint8_t* const behindName = p;
+  const int32_t linesBehindName = lines;
+  AttributeShape* shape = nullptr;
   size_t count = 0;
+  for (AttributeShape& kept : mShapes) {
+    if (kept.count == 0 || kept.tagName.size() != nameSize || !SameBytes(kept.tagName.data(), name, nameSize)) continue;
+    int32_t keptLines = lines;
+    if (const uint8_t* behind = ReadKnownAttributes(kept, p, keptLines)) {
+      shape = &kept;
+      count = kept.count;
+      p = behind;
+      lines = keptLines;
+      break;
+    }
+  }
   bool selfClosing = false;
   for (;;) {
     if (p == end) return false;
@@ -710,28 +904,46 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
     p = SkipSpace(p, end, lines);
     if (p == end) return false;
     if (*p == '>' || *p == '/') continue;
+    if (shape) {
+      // More names than the kept tag had: read as any other tag.
+      shape = nullptr;
+      count = 0;
+      p = behindName;
+      lines = linesBehindName;
+      continue;
+    }
     const uint8_t* attribute = p;
     p = FindStop(p, end, kPlainNameStops);
     if (p == attribute || end - p < 2 || p[0] != '=' || p[1] != '"') return false;
     const uint8_t* value = p + 2;
     const uint8_t* close = value;
-    bool references = false;
+    size_t reference = kNoReference, lastReference = 0;
     for (;;) {
       close = FindValueStop(close, end);
       if (close == end) return false;
       if (*close == '"') break;
-      if (*close == '\n') ++lines;
-      else references = true;
+      if (*close == '\n') {
+        ++lines;
+      } else {
+        if (reference == kNoReference) reference = static_cast<size_t>(close - value);
+        lastReference = static_cast<size_t>(close - value);
+      }
       ++close;
     }
     if (count == mPlainAttributes.size()) mPlainAttributes.emplace_back();
     mPlainAttributes[count++] = {reinterpret_cast<const char*>(attribute), static_cast<size_t>(p - attribute),
-                                 reinterpret_cast<const char*>(value), static_cast<size_t>(close - value), references};
+                                 reinterpret_cast<const char*>(value), static_cast<size_t>(close - value), reference, lastReference};
     p = close + 1;
   }
   // A last value ending in '/' right before '>' closes the tag.  (Its
   // decoded value ends in '/' exactly when the written one does.)
-  if (!selfClosing && count > 0) {
+  if (!selfClosing && shape) {
+    std::string& last = shape->written[count - 1]->second;
+    if (!last.empty() && last.back() == '/') {
+      last.erase(last.size() - 1);
+      selfClosing = true;
+    }
+  } else if (!selfClosing && count > 0) {
     PlainAttribute& last = mPlainAttributes[count - 1];
     if (last.valueSize > 0 && last.value[last.valueSize - 1] == '/') {
       --last.valueSize;
@@ -739,12 +951,18 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
     }
   }
   item.type = XML_ITEM_START;
-  item.value.assign(reinterpret_cast<const char*>(name), nameSize);
-  if (count > 0) PlaceAttributes(item, count);
+  SetBytes(item.value, name, nameSize);
+  if (shape) {
+    // The kept map, which has taken the values, goes to the item.
+    item.attributeMap.swap(shape->map);
+    mLentShape = shape;
+    mLentTo = &item;
+  } else if (count > 0) {
+    PlaceAttributes(item, std::string_view(reinterpret_cast<const char*>(name), nameSize), count);
+  }
   // The name holds no end tag mark, so its end item is made directly.
   mSelfClosed = selfClosing;
-  if (!mSectionPath.empty()) mSectionPath += '/';
-  mSectionPath += item.value;
+  mSelfClosedAt = mSectionPath.Push(reinterpret_cast<const char*>(name), nameSize);
   mNext = p;
   lineNumber = lines;
   return true;
@@ -756,13 +974,16 @@ bool XMLParser::ReadPlainEndTag(const uint8_t* p, int32_t lines, XMLItem& item) 
   const uint8_t* name = p;
   p = FindStop(p, mEnd, kPlainEndNameStops);
   if (p == name || p == mEnd || *p != '>') return false;
-  std::string_view closed(reinterpret_cast<const char*>(name), static_cast<size_t>(p - name));
-  size_t slash = mSectionPath.rfind('/');
-  size_t start = slash == std::string::npos ? 0 : slash + 1;
-  if (mSectionPath.empty() || std::string_view(mSectionPath).substr(start) != closed) return false;
-  mSectionPath.resize(slash == std::string::npos ? 0 : slash);
+  const size_t nameSize = static_cast<size_t>(p - name);
+  const char* path = mSectionPath.data();
+  const size_t pathSize = mSectionPath.size();
+  if (pathSize == 0) return false;
+  const char* slash = static_cast<const char*>(memrchr(path, '/', pathSize));
+  const size_t start = slash ? static_cast<size_t>(slash - path) + 1 : 0;
+  if (pathSize - start != nameSize || !SameBytes(path + start, name, nameSize)) return false;
+  mSectionPath.Cut(slash ? start - 1 : 0);
   item.type = XML_ITEM_END;
-  item.value.assign(closed);
+  SetBytes(item.value, name, nameSize);
   mNext = p + 1;
   lineNumber = lines;
   return true;
@@ -774,36 +995,38 @@ bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
   const uint8_t* const end = mEnd;
   if (kTextStops.stop[*p]) return false;
   const uint8_t* start = p;
-  const uint8_t* kept = nullptr;  // behind the last character kept
-  bool singleSpaces = true;       // each run of white space is one ' '
-  bool references = false;
+  bool singleSpaces = true;  // each run of white space is one ' '
+  const uint8_t* reference = nullptr;  // the first '&'
+  const uint8_t* lastReference = nullptr;
   for (;;) {
-    p = FindStop(p, end, kPlainTextStops);
+    bool doubleSpace = false;
+    p = FindTextStop(p, end, doubleSpace);
+    if (doubleSpace) singleSpaces = false;
     if (p == end) return false;
     if (*p == '&') {
-      references = true;
+      if (!reference) reference = p;
+      lastReference = p;
       ++p;
       continue;
     }
-    if (*p == '<') {
-      kept = p;
-      break;
-    }
+    if (*p == '<') break;
     if (!IsXmlSpace(*p)) return false;
-    const uint8_t* run = p;
+    // A run of white space with more than spaces in it.
     p = SkipSpace(p, end, lines);
     if (p == end) return false;
-    if (*p == '<') {
-      kept = run;
-      break;
-    }
+    if (*p == '<') break;
     if (kTextStops.stop[*p]) return false;
-    if (p - run != 1 || *run != ' ') singleSpaces = false;
+    singleSpaces = false;
   }
+  // None at the end.
+  const uint8_t* kept = p;
+  while (IsXmlSpace(kept[-1])) --kept;
   std::string& text = item.value;
   if (singleSpaces) {
-    text.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(kept - start));
+    SetBytes(text, start, static_cast<size_t>(kept - start));
+    if (reference) DecodeFrom(text, static_cast<size_t>(reference - start), static_cast<size_t>(lastReference - start));
   } else {
+    text.clear();
     for (const uint8_t* q = start; q < kept;) {
       if (IsXmlSpace(*q)) {
         text += ' ';
@@ -812,8 +1035,8 @@ bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
         text += static_cast<char>(*q++);
       }
     }
+    if (reference) DecodeInPlace(text);
   }
-  if (references) DecodeInPlace(text);
   item.type = XML_ITEM_TEXT;
   mNext = p;
   lineNumber = lines;
@@ -822,24 +1045,24 @@ bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
 
 bool XMLParser::ReadNext(XMLItem& item) {
   item.type = XML_ITEM_NONE;
-  item.sectionPath = mSectionPath;
-  item.value.clear();
+  SetBytes(item.sectionPath, mSectionPath.data(), mSectionPath.size());
+  // The plain readers and the end of a self-closed tag set the value.
   item.instructionText.clear();
-  if (!item.attributeMap.empty()) KeepAttributeSet(item.attributeMap);
+  if (mLentShape || !item.attributeMap.empty()) TakeBackAttributes(item);
   if (mSelfClosed) {
     // The end item of a self-closing tag: its name, which holds no
-    // reference, is the last of the section path.
+    // reference and no '/', is the last of the section path.
     mSelfClosed = false;
-    size_t slash = mSectionPath.rfind('/');
     item.type = XML_ITEM_END;
-    item.value.assign(mSectionPath, slash == std::string::npos ? 0 : slash + 1);
-    mSectionPath.resize(slash == std::string::npos ? 0 : slash);
+    SetBytes(item.value, mSectionPath.data() + mSelfClosedAt, mSectionPath.size() - mSelfClosedAt);
+    mSectionPath.Cut(mSelfClosedAt > 0 ? mSelfClosedAt - 1 : 0);
     return true;
   }
-  if (mPushBack.empty() && ReadPlainItem(item)) return true;
+  if (mPushBack.empty() && mShortcuts && ReadPlainItem(item)) return true;
+  item.value.clear();
   ItemReader reader(*this, item);
   for (;;) {
-    if (mPushBack.empty()) reader.Skim(mNext, mEnd, lineNumber);
+    if (mPushBack.empty() && mShortcuts) reader.Skim(mNext, mEnd, lineNumber);
     int c = GetChar();
     if (c == EOF) {
       if (item.type == XML_ITEM_NONE) return false;

@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Zuvi {
@@ -60,6 +62,10 @@ class XMLParser {
 
  private:
   class ItemReader;
+  struct AttributeShape;
+
+  using Attribute = std::pair<const std::string, std::string>;
+  using AttributeMap = std::map<std::string, std::string>;
 
   // Reads the next item straight from the bytes where it is plain: a start
   // tag whose attributes are all name="value", an end tag, or a text without
@@ -68,14 +74,22 @@ class XMLParser {
   bool ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item);
   bool ReadPlainEndTag(const uint8_t* p, int32_t lines, XMLItem& item);
   bool ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item);
-  // Keeps an item's attribute map for a later start item with the same names.
-  void KeepAttributeSet(std::map<std::string, std::string>& attributes);
-  // Fills the item's attributes from the first count of mPlainAttributes.
-  void PlaceAttributes(XMLItem& item, size_t count);
+  // Reads the attributes of a start tag named as a kept tag with the names
+  // of its tag in the same order, from p behind the tag name, into the kept
+  // map's values.  Returns behind the last value, or null.
+  const uint8_t* ReadKnownAttributes(AttributeShape& shape, const uint8_t* p, int32_t& lines);
+  // Takes back the map lent to the item by the last start item, or spares
+  // the entries of whatever map the item holds; the item's map is then empty.
+  void TakeBackAttributes(XMLItem& item);
+  // Fills the item's attributes from the first count of mPlainAttributes
+  // and keeps their names for the next tag of the same name.
+  void PlaceAttributes(XMLItem& item, std::string_view tagName, size_t count);
   // Puts name and value in the map (emptying both), reusing a spare entry;
-  // where the name is there already, the later value wins.  Returns the value
-  // as stored.
-  std::string& PutAttribute(std::map<std::string, std::string>& attributes, std::string& name, std::string& value);
+  // where the name is there already, the later value wins.  Returns the
+  // entry as stored.
+  Attribute& PutAttribute(AttributeMap& attributes, std::string& name, std::string& value);
+  // Moves a map's entries to the spare ones, as many as are kept.
+  void SpareAttributes(AttributeMap& attributes);
 
   int GetChar();
   // Points the reading at size bytes from data.
@@ -106,28 +120,62 @@ class XMLParser {
   // A self-closing tag whose end tag comes next, its name plain enough that
   // the end item is made without reading "</name>" back.
   bool mSelfClosed = false;
-  std::string mSectionPath;
+  // The section path, in a buffer of its own that only grows.
+  class PathBuffer {
+   public:
+    const char* data() const { return mData.get(); }
+    size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+    std::string_view view() const { return {mData.get(), mSize}; }
+    void clear() { mSize = 0; }
+    void Cut(size_t size) { mSize = size; }  // to no more than its size
+    // Appends '/' (unless empty) and the name; returns where the name starts.
+    inline size_t Push(const char* name, size_t size);
+
+   private:
+    void Grow(size_t size);
+    std::unique_ptr<char[]> mData;
+    size_t mSize = 0, mCapacity = 0;
+  };
+  PathBuffer mSectionPath;
+  // Where the name of a self-closed tag starts in the section path.
+  size_t mSelfClosedAt = 0;
   // Attribute entries of earlier items, kept for the next ones to reuse.
-  std::vector<std::map<std::string, std::string>::node_type> mSpareAttributes;
-  // Attribute maps of earlier items, kept whole: a start tag with the same
-  // names takes one over and only its values change.
-  static constexpr size_t kAttributeSetsKept = 8;
-  std::map<std::string, std::string> mAttributeSets[kAttributeSetsKept];
-  size_t mNextSetDropped = 0;
+  std::vector<AttributeMap::node_type> mSpareAttributes;
+  // The attribute maps of recent start tags, kept with the tag's name and
+  // the order its attribute names came in: the next tag of that name with
+  // the same names in the same order takes the map over and only its
+  // values change.  While the item holds a shape's map, the shape is lent.
+  static constexpr size_t kMostShaped = 16;
+  struct AttributeShape {
+    AttributeMap map;
+    std::string tagName;
+    size_t count = 0;  // 0: the slot is free
+    Attribute* written[kMostShaped];  // the entries in the order of the tag
+    Attribute* sorted[kMostShaped];   // and in the map's order
+  };
+  static constexpr size_t kShapesKept = 8;
+  AttributeShape mShapes[kShapesKept];
+  size_t mNextShapeDropped = 0;
+  AttributeShape* mLentShape = nullptr;
+  const XMLItem* mLentTo = nullptr;
   // Names and values of the plain start tag being read, as written.
   struct PlainAttribute {
     const char* name;
     size_t nameSize;
     const char* value;
     size_t valueSize;
-    bool references;  // the value holds a '&'
+    size_t reference;      // where the first '&' of the value is, if any
+    size_t lastReference;  // and the last
   };
   std::vector<PlainAttribute> mPlainAttributes;
-  // Kept sets are matched for up to this many names, in the order the
-  // names of the last such match had.
-  static constexpr size_t kMostMatched = 32;
-  uint8_t mOrderHints[kMostMatched][kMostMatched] = {};
   std::string mPlainName, mPlainValue;
+
+ protected:
+  // Off, every item is read one character at a time by the rules alone:
+  // the shortcuts only reach the same items faster, and a check can read a
+  // document both ways.
+  bool mShortcuts = true;
 };
 
 }  // namespace Zuvi

@@ -1,5 +1,9 @@
 #include "framework/resources/XMLParser.h"
 
+#include <functional>
+#include <map>
+#include <random>
+
 #include "TestFolder.h"
 
 using Zuvi::XMLItem;
@@ -39,6 +43,37 @@ Parsed ParseText(const std::string& text) {
 }
 
 using Items = std::vector<std::string>;
+
+// The parser with its shortcuts off: the rules one character at a time.
+class CharacterParser : public XMLParser {
+ public:
+  CharacterParser() { mShortcuts = false; }
+};
+
+// Every field of every item, with the line after it, then how the reading
+// ended.
+Items Trace(XMLParser& parser) {
+  Items out;
+  XMLItem item;
+  while (parser.ReadNext(item))
+    out.push_back(Describe(item) + "|[" + item.instructionText + "]@" + std::to_string(parser.lineNumber));
+  out.push_back("end@" + std::to_string(parser.lineNumber) + (parser.HasFailed ? " " + parser.GetErrorText() : ""));
+  return out;
+}
+
+// The document read with the shortcuts and without, as a text and as a
+// buffer, must give the same items, errors and lines.
+void ExpectSameBothWays(const std::string& text) {
+  XMLParser fast;
+  CharacterParser slow;
+  fast.OpenText(text);
+  slow.OpenText(text);
+  Items expected = Trace(slow);
+  ASSERT_EQ(Trace(fast), expected) << text;
+  XMLParser buffer;
+  ASSERT_TRUE(buffer.OpenBuffer(text.data(), int(text.size()), "b.xml"));
+  ASSERT_EQ(Trace(buffer), expected) << text;
+}
 
 }  // namespace
 
@@ -121,6 +156,175 @@ TEST(XMLParser, AttributesNeverCarryOverBetweenItems) {
   }
   EXPECT_FALSE(parser.HasFailed) << parser.GetErrorText();
   EXPECT_EQ(items, expected);
+}
+
+// A start item's map is the parser's again once the next item is read, but
+// only as the parser left it: whatever the caller did to it, or kept of it,
+// the items stay right and what the caller kept stays as it was.
+TEST(XMLParser, MapsTheCallerChangedOrKept) {
+  using Map = std::map<std::string, std::string>;
+  const std::string tag = "<i a=\"1\" b=\"2\"/>";
+  const std::string expected = "start|r|i|a=1|b=2";
+  struct Case {
+    const char* what;
+    std::function<void(XMLItem&, Map&)> change;
+    Map kept;
+  };
+  const Case cases[] = {
+      {"erase and insert", [](XMLItem& item, Map&) { item.attributeMap.erase("a"), item.attributeMap["c"] = "3"; }, {}},
+      {"rename an entry", [](XMLItem& item, Map&) {
+         auto entry = item.attributeMap.extract("a");
+         entry.key() = "c";
+         item.attributeMap.insert(std::move(entry));
+       }, {}},
+      {"rename in place", [](XMLItem& item, Map&) {
+         auto entry = item.attributeMap.extract("a");
+         entry.key() = "aa";
+         item.attributeMap.insert(std::move(entry));
+       }, {}},
+      {"add", [](XMLItem& item, Map&) { item.attributeMap["c"] = "3"; }, {}},
+      {"clear", [](XMLItem& item, Map&) { item.attributeMap.clear(); }, {}},
+      {"take the map", [](XMLItem& item, Map& kept) { kept.swap(item.attributeMap); }, {{"a", "1"}, {"b", "2"}}},
+      {"copy the map", [](XMLItem& item, Map& kept) { kept = item.attributeMap; }, {{"a", "1"}, {"b", "2"}}},
+      {"take an entry", [](XMLItem& item, Map& kept) {
+         kept.insert(item.attributeMap.extract("a"));
+         item.attributeMap["c"] = "3";
+       }, {{"a", "1"}}},
+      {"change the values", [](XMLItem& item, Map&) { item.attributeMap["a"] = "x", item.attributeMap["b"].clear(); }, {}},
+  };
+  for (const Case& c : cases) {
+    XMLParser parser;
+    parser.OpenText("<r>" + tag + tag + tag + "<i c=\"3\" a=\"4\"/>" + tag + "</r>");
+    XMLItem item;
+    Map kept;
+    Items items;
+    while (parser.ReadNext(item)) {
+      items.push_back(Describe(item));
+      if (items.size() == 4) c.change(item, kept);
+    }
+    EXPECT_EQ(items, (Items{"start||r", expected, "end|r/i|i", expected, "end|r/i|i", expected, "end|r/i|i",
+                            "start|r|i|a=4|c=3", "end|r/i|i", expected, "end|r/i|i", "end|r|r"}))
+        << c.what;
+    EXPECT_EQ(kept, c.kept) << c.what;
+  }
+  // Two items in turn: each keeps the map it was handed.
+  XMLParser parser;
+  parser.OpenText("<r>" + tag + tag + tag + "</r>");
+  XMLItem first, second;
+  ASSERT_TRUE(parser.ReadNext(first) && parser.ReadNext(first));
+  ASSERT_EQ(Describe(first), expected);
+  while (parser.ReadNext(second)) {
+  }
+  EXPECT_FALSE(parser.HasFailed);
+  EXPECT_EQ(Describe(first), expected);
+}
+
+TEST(XMLParser, ShortcutsReadAsTheRules) {
+  const char* documents[] = {
+      "<a x=\"1\" y=\"2\"><b/>hi  there</a>",
+      "<r>\n  <i a=\"1\" b=\"2\"/>\n  <i a=\"3\" b=\"4\"/>\n  <i b=\"5\" a=\"6\"/>\n  <i a=\"7\"/>\n</r>\n",
+      // Names, spacing and values the shortcuts must leave alone or read alike.
+      "<r><i a=\"1\"b=\"2\"/><i a=\"1\"\n\tb=\"2\"/><i a = \"1\"/><i a=1/><i a=\"x/\"/><i a=\"x/\" /></r>",
+      "<r><i a=\"1\" a=\"2\"/><i a=\"1\" a=\"2\"/><i a=\"&amp;&lt;\" b=\"&x\"/><i a=\"&amp;&lt;\" b=\"&x\"/></r>",
+      "<r><i a=\"line\none\"/><i a=\"line\r\ntwo\"/><i a=\"\"/><i a=\"\" /></r>",
+      "<r><a&amp;b/><a/b/><a/ ><a x=\"1\"/ ><a\tx=\"1\"/><a x=\"1\"\n/></r>",
+      "<r><i a=\"1\" b=\"2\" c=\"3\"/><i a=\"1\" b=\"2\"/><i a=\"1\" b=\"2\" c=\"3\" d=\"4\"/></r>",
+      // Texts: runs of white space, references, quotes, ends.
+      "<t>  a  b\tc\nd \n e  </t><t>&amp; x &lt;&gt; &nbsp;&cr;&#1; &amp</t><t>a&b;c</t>",
+      "<t>say \"<b>\" ok</t><t>a > b</t>",
+      "<t>a\x01b</t>",
+      "<t>tail",
+      "<t>tail  ",
+      "<t></t>\n  text after",
+      "<t></t>\n  \n",
+      // Instructions, comments, odd tags, errors.
+      "<?xml version=\"1.0\"?>\n<!-- c <x> -->\n<!--x--><r/>",
+      "<r><!-- a -- b --></r><?pi x?>",
+      "</a>",
+      "<a></b>",
+      "<a><b></a>",
+      "<a <b>",
+      "<a x=\"1\" <b>",
+      "<a x=\"1",
+      "<a x=\"1\"",
+      "<a\x01/>",
+      "<a x=\"\x01\"/>",
+      "<\xe9l\xe8ve nom=\"\xe9\"/>",
+      "<a></a/>",
+      "< a/>",
+      "<a>< /a>",
+      "<>",
+      "<a>\n</a>\r\n<b/>",
+  };
+  for (const char* d : documents) ExpectSameBothWays(d);
+}
+
+// Documents made from tokens at random, well formed or not: shapes of
+// attributes that come back, grow, shrink and reorder, references,
+// white space of every kind and stray markup.
+TEST(XMLParser, ShortcutsReadRandomDocumentsAsTheRules) {
+  std::mt19937 random(12345);
+  auto pick = [&](std::initializer_list<const char*> choices) {
+    return std::string(choices.begin()[random() % choices.size()]);
+  };
+  auto space = [&] { return pick({" ", " ", " ", "  ", "\n", "\n    ", "\t", "\r\n", ""}); };
+  auto value = [&] {
+    return pick({"1", "", "x/", "a b", "&amp;", "p&lt;q", "&x", "&#9;", "line\nline", "=", "a>b", "<", "?", "/", "&amp;/",
+                 "longer value with words"});
+  };
+  auto name = [&] { return pick({"a", "b", "id", "path", "x&amp;", "n", "cols"}); };
+  auto text = [&] {
+    return pick({"t", "two  words", " lead", "trail ", "a\tb", "x &amp; y", "&lt;&gt;", "q\"", "\"q\"", "a>b", "&", "\x01",
+                 "\xe9t\xe9", ""});
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string doc = random() % 4 == 0 ? "<?xml version=\"1.0\"?>" + space() : "";
+    std::vector<std::string> open;
+    int steps = 1 + int(random() % 40);
+    for (int step = 0; step < steps; ++step) {
+      switch (random() % 10) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+          std::string tag = pick({"i", "i", "j", "Image", "a"});
+          doc += "<" + tag;
+          int count = int(random() % 5);
+          for (int k = 0; k < count; ++k)
+            doc += (random() % 8 == 0 ? space() : " ") + name() + (random() % 10 == 0 ? " = " : "=") +
+                   (random() % 12 == 0 ? value() : "\"" + value() + "\"");
+          int close = int(random() % 4);
+          doc += close == 0 ? "/>" : close == 1 ? space() + "/>" : ">";
+          if (close > 1) open.push_back(tag);
+          break;
+        }
+        case 4:
+        case 5:
+          if (!open.empty()) {
+            doc += "</" + open.back() + (random() % 10 == 0 ? " " : "") + ">";
+            open.pop_back();
+          }
+          break;
+        case 6:
+        case 7:
+          doc += text();
+          break;
+        case 8:
+          doc += space();
+          break;
+        default:
+          doc += pick({"<!-- c -->", "<!--c-->", "<?p x?>", "<", ">", "\"", "/", "&amp;", "</x>"});
+          break;
+      }
+    }
+    while (!open.empty() && random() % 8 != 0) {
+      doc += space() + "</" + open.back() + ">";
+      open.pop_back();
+    }
+    doc += space();
+    ExpectSameBothWays(doc);
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST(XMLParser, ErrorTexts) {
