@@ -62,6 +62,8 @@ class MemoryImage : public Image {
   MemoryImage& operator=(const MemoryImage&) = delete;
   ~MemoryImage() override;
 
+  MemoryImage* AsMemoryImage() override { return this; }
+
   // --- storage --------------------------------------------------------------
   virtual uint32_t* GetNativeData(const NativeDisplay* display);
   virtual uint8_t* GetAlphaRunTable();

@@ -684,7 +684,7 @@ ZUVI_WIDE void OverDestAlphaRowWide(const uint32_t* s, uint32_t* d, int n) {
 #endif
 
 void MemoryImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-  MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+  MemoryImage* source = src ? src->AsMemoryImage() : nullptr;
   if (source == nullptr) return;
   if (drawMode == DRAWMODE_NORMAL)
     BlitNormal(source, x, y, srcRect, color);
