@@ -390,8 +390,25 @@ const CoverageWeights& WeightsFor(const Color& t) {
 // hold d << 8 and w << 8: d w is mulhi(d << 8, w << 8), and 255 w t >> 8 is
 // mulhi(w << 8, 255 t).  The coverage buffer keeps eight spare bytes past
 // its last row, so a row's last group reads its coverage whole and masks off
-// what lies beyond the row; the destination is read and written under the
-// same lane mask.
+// what lies beyond the row; the destination is read under a lane mask and
+// written back only as far as the row goes.
+// The first n (1 to 7) pixels of v stored at d: in pieces of four, two and
+// one, which costs far less than a masked store on some processors.
+ZUVI_WIDE inline void StoreFirst(uint32_t* d, __m256i v, int n) {
+  __m128i part = _mm256_castsi256_si128(v);
+  if (n & 4) {
+    Store4(d, part);
+    part = _mm256_extracti128_si256(v, 1);
+    d += 4;
+  }
+  if (n & 2) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), part);
+    part = _mm_srli_si128(part, 8);
+    d += 2;
+  }
+  if (n & 1) *d = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
+}
+
 template <bool OpaqueDest>
 ZUVI_WIDE void TintedCoverageRectWide(const uint8_t* m, int mPitch, uint32_t* d, int dPitch, int w, int h,
                                       const Color& t) {
@@ -458,7 +475,7 @@ ZUVI_WIDE void TintedCoverageRectWide(const uint8_t* m, int mPitch, uint32_t* d,
       int* dt = reinterpret_cast<int*>(d + full);
       __m256i dv = _mm256_maskload_epi32(dt, tailLanes);
       if (OpaqueDest || AllOpaque8(_mm256_or_si256(dv, pastRowAlpha)))
-        _mm256_maskstore_epi32(dt, tailLanes, eight(coverage, dv));
+        StoreFirst(d + full, eight(coverage, dv), left);
       else
         oneByOne(m, d, full, w);
     }
