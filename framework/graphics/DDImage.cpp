@@ -362,14 +362,14 @@ void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& c
   if (On3DScreen()) {
     // The render target is not a surface the CPU can blit into, so even an
     // opaque, untinted surface picture is drawn from its textures.
-    if (MemoryImage* source = dynamic_cast<MemoryImage*>(src))
+    if (MemoryImage* source = src ? src->AsMemoryImage() : nullptr)
       Renderer()->Blit(source, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode, false);
     return;
   }
   bool isCursorArea =
       mDDInterface && (this == mDDInterface->mOldCursorAreaImage || this == mDDInterface->mNewCursorAreaImage);
   if (mHasAlpha || mHasTrans || (DisplayIs3D() && !isCursorArea)) {
-    MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+    MemoryImage* source = src ? src->AsMemoryImage() : nullptr;
     if (!source) return;
     if (drawMode == DRAWMODE_NORMAL)
       BlitNormal(source, x, y, srcRect, color);
@@ -387,7 +387,7 @@ void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& c
 void DDImage::BlitAtFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                           int drawMode) {
   if (On3DScreen()) {
-    MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+    MemoryImage* source = src ? src->AsMemoryImage() : nullptr;
     if (!source) return;
     RectD dest(x, y, srcRect.mWidth, srcRect.mHeight);
     RectD shown = dest.Intersection(RectD(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
@@ -405,7 +405,7 @@ void DDImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, con
   if (mHardwareOnly) return;
   UpdateTransparencyFlags();
   if (On3DScreen()) {
-    if (MemoryImage* source = dynamic_cast<MemoryImage*>(src))
+    if (MemoryImage* source = src ? src->AsMemoryImage() : nullptr)
       Renderer()->BlitRotated(source, x, y, clip, color, drawMode, angle, centerX, centerY, srcRect);
     return;
   }
@@ -413,7 +413,7 @@ void DDImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, con
     MemoryImage::BlitRotated(src, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
     return;
   }
-  MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+  MemoryImage* source = src ? src->AsMemoryImage() : nullptr;
   if (!source) return;
   RotateOnSurface(source, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
 }
@@ -421,7 +421,7 @@ void DDImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, con
 void DDImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   UpdateTransparencyFlags();
   if (On3DScreen()) {
-    if (MemoryImage* source = dynamic_cast<MemoryImage*>(src))
+    if (MemoryImage* source = src ? src->AsMemoryImage() : nullptr)
       Renderer()->BlitMirrored(source, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode, false);
     return;
   }

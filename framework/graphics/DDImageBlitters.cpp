@@ -583,7 +583,7 @@ void DDImage::BlitRunsAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
 }
 
 void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
-  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  MemoryImage* src = image ? image->AsMemoryImage() : nullptr;
   if (!src) return;
   src->UpdateTransparencyFlags();
   DDImage* ddSrc = dynamic_cast<DDImage*>(src);
@@ -629,13 +629,13 @@ void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, con
 
 void DDImage::BlitOnSurfaceAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
   if (mHardwareOnly) return;
-  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  MemoryImage* src = image ? image->AsMemoryImage() : nullptr;
   if (!src) return;
   BlitRunsAdditive<false>(src, x, y, srcRect, color);
 }
 
 void DDImage::BlitMirroredOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
-  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  MemoryImage* src = image ? image->AsMemoryImage() : nullptr;
   if (!src) return;
   src->UpdateTransparencyFlags();
   BlitRunsNormal<true>(src, x, y, srcRect, color);
@@ -643,7 +643,7 @@ void DDImage::BlitMirroredOnSurface(Image* image, int x, int y, const Rect& srcR
 
 void DDImage::BlitMirroredOnSurfaceAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
   if (mHardwareOnly) return;
-  MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+  MemoryImage* src = image ? image->AsMemoryImage() : nullptr;
   if (!src) return;
   src->UpdateTransparencyFlags();
   BlitRunsAdditive<true>(src, x, y, srcRect, color);

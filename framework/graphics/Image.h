@@ -18,6 +18,8 @@
 
 namespace Zuvi {
 
+class MemoryImage;
+
 // One horizontal run of FillSpans.
 struct Span {
   int mY = 0;
@@ -45,6 +47,10 @@ class Image {
 
   // Takes the other's rows, columns and a copy of its animation description.
   void CopyAttributes(const Image* other);
+
+  // This picture as a memory image, or null when it is none: the cast a
+  // blit makes of its source on every draw, without walking the class tree.
+  virtual MemoryImage* AsMemoryImage() { return nullptr; }
 
   virtual bool FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
                            int tx, int ty);

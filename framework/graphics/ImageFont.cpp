@@ -34,6 +34,17 @@ RenderCommand* gRenderTail[ImageFont::kNumBuckets];
 // walked and emptied again.
 int gUsedLow = 0, gUsedHigh = ImageFont::kNumBuckets - 1;
 
+// What a draw works out once a layer rather than once a character: the
+// layer's scale and the colour its commands draw in.
+struct LayerDraw {
+  const ActiveFontLayer* mActive;
+  const FontLayer* mLayer;
+  double mScale;
+  int mColor[4];
+};
+// Reused by every draw, under the bitmap-font lock.
+std::vector<LayerDraw> gLayerDraws;
+
 // Scaled layer images larger than this are not built: a descriptor asking
 // for a point size far above its layers' would otherwise exhaust memory.
 constexpr double kMaxScaledSide = 16384.0;
@@ -258,16 +269,28 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
   bool wasTinting = g->GetTintImages();
   g->SetTintImages(true);
 
+  gLayerDraws.clear();
+  for (const ActiveFontLayer& active : mActiveLayerList) {
+    const FontLayer* layer = active.mBaseFontLayer;
+    gLayerDraws.push_back({&active, layer, LayerScale(layer),
+                           {ColorComponent(layer->mColorMult.mRed, color.mRed, layer->mColorAdd.mRed),
+                            ColorComponent(layer->mColorMult.mGreen, color.mGreen, layer->mColorAdd.mGreen),
+                            ColorComponent(layer->mColorMult.mBlue, color.mBlue, layer->mColorAdd.mBlue),
+                            ColorComponent(layer->mColorMult.mAlpha, color.mAlpha, layer->mColorAdd.mAlpha)}});
+  }
+
   int pen = x;
   bool poolFull = false;
+  const uint8_t* charMap = mFontData->mCharMap;
   for (size_t i = 0; i < text.size(); ++i) {
-    uint8_t c = mFontData->mCharMap[static_cast<uint8_t>(text[i])];
-    uint8_t n = i + 1 < text.size() ? mFontData->mCharMap[static_cast<uint8_t>(text[i + 1])] : 0;
+    uint8_t c = charMap[static_cast<uint8_t>(text[i])];
+    uint8_t n = i + 1 < text.size() ? charMap[static_cast<uint8_t>(text[i + 1])] : 0;
     int nextPen = pen;
-    for (ActiveFontLayer& active : mActiveLayerList) {
-      const FontLayer* layer = active.mBaseFontLayer;
+    for (const LayerDraw& draw : gLayerDraws) {
+      const ActiveFontLayer& active = *draw.mActive;
+      const FontLayer* layer = draw.mLayer;
       const FontCharData& data = layer->mCharData[c];
-      double k = LayerScale(layer);
+      const double k = draw.mScale;
       int drawX, drawY, advance, kern;
       if (k != 1.0) {
         drawX = Saturate(Scaled(k, static_cast<double>(layer->mOffsetX) + data.mOffsetX) + pen);
@@ -292,10 +315,7 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
         cmd.mDest[1] = drawY;
         cmd.mSrc = active.mScaledCharImageRects[c];
         cmd.mMode = layer->mDrawMode;
-        cmd.mColor[0] = ColorComponent(layer->mColorMult.mRed, color.mRed, layer->mColorAdd.mRed);
-        cmd.mColor[1] = ColorComponent(layer->mColorMult.mGreen, color.mGreen, layer->mColorAdd.mGreen);
-        cmd.mColor[2] = ColorComponent(layer->mColorMult.mBlue, color.mBlue, layer->mColorAdd.mBlue);
-        cmd.mColor[3] = ColorComponent(layer->mColorMult.mAlpha, color.mAlpha, layer->mColorAdd.mAlpha);
+        for (int ch = 0; ch < 4; ++ch) cmd.mColor[ch] = draw.mColor[ch];
         cmd.mNext = nullptr;
         gUsedLow = std::min(gUsedLow, bucket);
         gUsedHigh = std::max(gUsedHigh, bucket);

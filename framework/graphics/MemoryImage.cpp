@@ -413,7 +413,10 @@ const uint8_t* MemoryImage::GetWhiteCoverage() {
   if (!palette && px == nullptr) return nullptr;
   // A colour shows unless its alpha is 0; every colour that shows is white.
   auto white = [](uint32_t p) { return p < 0x01000000u || (p & 0xFFFFFFu) == 0xFFFFFFu; };
-  auto* coverage = new uint8_t[count];
+  // Eight spare zero bytes past the last row: a blit reads a row's last
+  // group of coverage whole.
+  auto* coverage = new uint8_t[count + 8];
+  std::fill(coverage + count, coverage + count + 8, uint8_t{0});
   bool allWhite = true;
   if (palette) {
     bool whiteEntry[256];

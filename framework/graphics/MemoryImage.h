@@ -62,14 +62,16 @@ class MemoryImage : public Image {
   MemoryImage& operator=(const MemoryImage&) = delete;
   ~MemoryImage() override;
 
+  MemoryImage* AsMemoryImage() override { return this; }
+
   // --- storage --------------------------------------------------------------
   virtual uint32_t* GetNativeData(const NativeDisplay* display);
   virtual uint8_t* GetAlphaRunTable();
   virtual uint8_t* GetAdditiveRunTable(const NativeDisplay* display);
   // The alpha of every pixel, a byte each, row by row, when every pixel that
   // shows (alpha above 0) is white, as the glyph strips of image fonts are;
-  // null for any other picture.  Kept with the run tables until the pixels
-  // change.
+  // null for any other picture.  Eight zero bytes follow the last row.
+  // Kept with the run tables until the pixels change.
   const uint8_t* GetWhiteCoverage();
   virtual void DropBits();
   virtual void FreeSoftwareCaches();

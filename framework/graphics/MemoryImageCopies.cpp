@@ -382,6 +382,107 @@ const CoverageWeights& WeightsFor(const Color& t) {
 }
 #endif
 
+#ifdef ZUVI_WIDE_VECTORS
+// TintedCoverageRect eight pixels at a time.  Over an opaque destination
+// the weight is the effective alpha w itself, and with the source white
+// each channel is (d (256 - w) + (255 w t >> 8)) >> 8, blue's two terms with
+// their low bytes cleared (see TintedOverOpaque4).  In 16-bit lanes that
+// hold d << 8 and w << 8: d w is mulhi(d << 8, w << 8), and 255 w t >> 8 is
+// mulhi(w << 8, 255 t).  The coverage buffer keeps eight spare bytes past
+// its last row, so a row's last group reads its coverage whole and masks off
+// what lies beyond the row; the destination is read under a lane mask and
+// written back only as far as the row goes.
+// The first n (1 to 7) pixels of v stored at d: in pieces of four, two and
+// one, which costs far less than a masked store on some processors.
+ZUVI_WIDE inline void StoreFirst(uint32_t* d, __m256i v, int n) {
+  __m128i part = _mm256_castsi256_si128(v);
+  if (n & 4) {
+    Store4(d, part);
+    part = _mm256_extracti128_si256(v, 1);
+    d += 4;
+  }
+  if (n & 2) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), part);
+    part = _mm_srli_si128(part, 8);
+    d += 2;
+  }
+  if (n & 1) *d = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
+}
+
+template <bool OpaqueDest>
+ZUVI_WIDE void TintedCoverageRectWide(const uint8_t* m, int mPitch, uint32_t* d, int dPitch, int w, int h,
+                                      const Color& t) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaMask = AlphaMask8();
+  const __m256i blueLowCleared = BlueLowCleared8();
+  const short tr = static_cast<short>(255 * t.mRed), tg = static_cast<short>(255 * t.mGreen),
+              tb = static_cast<short>(255 * t.mBlue);
+  const __m256i tint255 = _mm256_setr_epi16(tb, tg, tr, 0, tb, tg, tr, 0, tb, tg, tr, 0, tb, tg, tr, 0);
+  const uint32_t tintAlpha = static_cast<uint32_t>(t.mAlpha);
+  const __m128i alphaTint = _mm_set1_epi16(static_cast<short>(tintAlpha));
+  // Coverage byte k of each 128-bit half's pixels into the high byte of the
+  // four lanes its unpacked pixel takes: the low unpack's pixels, the high's.
+  const char z = -1;
+  const __m256i spreadLow = _mm256_setr_epi8(z, 0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z, 4, z, 4, z, 4, z, 4,
+                                             z, 5, z, 5, z, 5, z, 5);
+  const __m256i spreadHigh = _mm256_setr_epi8(z, 2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z, 6, z, 6, z, 6, z,
+                                              6, z, 7, z, 7, z, 7, z, 7);
+  // Eight coverage bytes (the first in the low byte) over eight opaque
+  // pixels.
+  auto eight = [&](uint64_t coverage, __m256i dv) ZUVI_WIDE {
+    __m128i c = _mm_cvtsi64_si128(static_cast<long long>(coverage));
+    if (tintAlpha != 255) {  // w = coverage x tint alpha / 255, exact as x 0x8081 >> 23
+      __m128i x = _mm_mullo_epi16(_mm_cvtepu8_epi16(c), alphaTint);
+      c = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+      c = _mm_packus_epi16(c, c);
+    }
+    const __m256i wb = _mm256_broadcastq_epi64(c);
+    auto half = [&](__m256i dx, __m256i wx) ZUVI_WIDE {
+      __m256i kept = _mm256_and_si256(_mm256_sub_epi16(dx, _mm256_mulhi_epu16(dx, wx)), blueLowCleared);
+      __m256i term = _mm256_and_si256(_mm256_mulhi_epu16(wx, tint255), blueLowCleared);
+      return _mm256_srli_epi16(_mm256_add_epi16(kept, term), 8);
+    };
+    __m256i low = half(_mm256_unpacklo_epi8(zero, dv), _mm256_shuffle_epi8(wb, spreadLow));
+    __m256i high = half(_mm256_unpackhi_epi8(zero, dv), _mm256_shuffle_epi8(wb, spreadHigh));
+    return _mm256_or_si256(_mm256_packus_epi16(low, high), alphaMask);
+  };
+  // Pixels of a group the destination's alpha counts for go one by one.
+  auto oneByOne = [&](const uint8_t* mr, uint32_t* dr, int from, int to) {
+    for (int k = from; k < to; ++k)
+      if (mr[k] != 0) TintedOver(uint32_t(mr[k]) << 24 | 0xFFFFFFu, dr[k], t, dr[k]);
+  };
+  const int full = w & ~7, left = w - full;
+  const __m256i tailLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const uint64_t tailBytes = left == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * left);
+  // Lanes past the row count as opaque in the destination test.
+  const __m256i pastRowAlpha = _mm256_andnot_si256(tailLanes, alphaMask);
+  for (int row = 0; row < h; ++row, m += mPitch, d += dPitch) {
+    for (int i = 0; i < full; i += 8) {
+      uint64_t coverage;
+      std::memcpy(&coverage, m + i, 8);
+      if (coverage == 0) continue;
+      __m256i dv = Load8(d + i);
+      if (OpaqueDest || AllOpaque8(dv))
+        Store8(d + i, eight(coverage, dv));
+      else
+        oneByOne(m, d, i, i + 8);
+    }
+    if (left > 0) {
+      uint64_t coverage;
+      std::memcpy(&coverage, m + full, 8);
+      coverage &= tailBytes;
+      if (coverage == 0) continue;
+      int* dt = reinterpret_cast<int*>(d + full);
+      __m256i dv = _mm256_maskload_epi32(dt, tailLanes);
+      if (OpaqueDest || AllOpaque8(_mm256_or_si256(dv, pastRowAlpha)))
+        StoreFirst(d + full, eight(coverage, dv), left);
+      else
+        oneByOne(m, d, full, w);
+    }
+  }
+}
+#endif
+
 // The tinted blit of a white source given by its coverage bytes (its
 // alpha), h rows of w pixels: pixel for pixel what TintedOver gives for the
 // source (coverage << 24 | 0xFFFFFF).  Four at a time over an opaque
@@ -390,6 +491,12 @@ const CoverageWeights& WeightsFor(const Color& t) {
 // is known to be opaque, so its pixels need no test.
 template <bool OpaqueDest>
 void TintedCoverageRect(const uint8_t* m, int mPitch, uint32_t* d, int dPitch, int w, int h, const Color& t) {
+#ifdef ZUVI_WIDE_VECTORS
+  if (gWideVectors) {
+    TintedCoverageRectWide<OpaqueDest>(m, mPitch, d, dPitch, w, h, t);
+    return;
+  }
+#endif
 #ifdef __SSE2__
   const __m128i* weights = reinterpret_cast<const __m128i*>(WeightsFor(t).lanes);
   const __m128i zero = _mm_setzero_si128();
@@ -594,7 +701,7 @@ ZUVI_WIDE void OverDestAlphaRowWide(const uint32_t* s, uint32_t* d, int n) {
 #endif
 
 void MemoryImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-  MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+  MemoryImage* source = src ? src->AsMemoryImage() : nullptr;
   if (source == nullptr) return;
   if (drawMode == DRAWMODE_NORMAL)
     BlitNormal(source, x, y, srcRect, color);

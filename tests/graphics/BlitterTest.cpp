@@ -180,6 +180,42 @@ TEST(BlitNormalTest, WhiteCoverageSourcesMatchTheModel) {
       }
 }
 
+// Glyph-sized coverage rows on every vector width: every width from 1 to
+// past two groups of eight, from the strip's first column and ending on its
+// last (the last row ends the coverage bytes), drawn against the right and
+// bottom edges of the destination, so that a group reaching past the row
+// would show in the next row or past the picture.
+TEST(BlitNormalTest, WhiteCoverageRowsOfEveryWidthMatchTheModel) {
+  const bool wide = Blend::gWideVectors;
+  const Color tints[] = {Color(255, 220, 120), Color(0, 0, 0, 127), Color(90, 180, 255, 1)};
+  const int sw = 21, sh = 3, dw = 24, dh = 5;
+  std::vector<uint32_t> spx = Ref::RunNoise(sw * sh, 61, 4);
+  for (uint32_t& v : spx) v |= 0xFFFFFF;
+  MemoryImage src;
+  src.SetBits(spx.data(), sw, sh);
+  ASSERT_NE(src.GetWhiteCoverage(), nullptr);
+  for (bool useWide : {false, wide}) {
+    Blend::gWideVectors = useWide;
+    for (const Color& tint : tints)
+      for (bool opaqueDest : {true, false})
+        for (int w = 1; w <= 20; ++w)
+          for (int x0 : {0, sw - w}) {
+            std::vector<uint32_t> dpx = Ref::Noise(dw * dh, 70 + w, true);
+            if (!opaqueDest)
+              for (size_t k = 2; k < dpx.size(); k += 5) dpx[k] = (dpx[k] & 0xFFFFFF) | (k % 3 ? 0x60u << 24 : 0);
+            MemoryImage dest;
+            dest.SetBits(dpx.data(), dw, dh);
+            Rect sr(x0, 0, w, sh);
+            dest.Blit(&src, dw - w, dh - sh, sr, tint, DRAWMODE_NORMAL);
+            auto blend = [&](uint32_t s, uint32_t d) { return Ref::TintedOver(s, d, tint); };
+            ASSERT_EQ(Pixels(dest), ModelCopy(dpx, dw, spx, sw, dw - w, dh - sh, sr, blend))
+                << "wide " << useWide << " tint alpha " << tint.mAlpha << " opaque " << opaqueDest << " width " << w
+                << " from " << x0;
+          }
+  }
+  Blend::gWideVectors = wide;
+}
+
 TEST(BlitNormalTest, WhiteCoverageFollowsChangedPixels) {
   const Color tint(255, 220, 120);
   std::vector<uint32_t> spx = Ref::RunNoise(16 * 3, 43, 6);
