@@ -344,50 +344,52 @@ int VectorGroups(int k, int end, Rows rows) {
   }
 #endif
 
-// The untinted run walk of a source with one native value a pixel, written
-// left to right: opaque runs are copied whole, transparent ones skipped.
+// The forward run walk of a source with one native value a pixel: visit gets
+// the destination row and the source row, both from the rectangle's left
+// edge, and the run [i, end) in them.
+template <class L, typename Visit>
+void RunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* runs, int srcWidth, int x, int y,
+                 const Rect& srcRect, Visit visit) {
+  using T = typename L::Pixel;
+  WalkRuns<T, false>(f, native, nullptr, runs, srcWidth, x, y, srcRect,
+                     [&](T* row, uint32_t, size_t p, int i, int length, int) {
+                       visit(row + x, native + (p - static_cast<size_t>(i)), i, i + length);
+                     });
+}
+
+// The untinted run walk, left to right: opaque runs are copied whole,
+// transparent ones skipped.
 template <class L>
 void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* runs, int srcWidth, int x,
                       int y, const Rect& srcRect) {
   using T = typename L::Pixel;
-  const int width = srcRect.mWidth;
-  for (int j = 0; j < srcRect.mHeight; ++j) {
-    T* out = f.Row<T>(y + j) + x;
-    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
-    const uint32_t* n = native + base;
-    const uint8_t* r = runs + base;
-    int i = 0;
-    while (i < width) {
-      int length = std::min<int>(r[i] ? r[i] : 1, width - i);
-      uint32_t a0 = n[i] >> 24;
-      if (a0 == 255) {
-        int k = i;
+  RunsForward<L>(f, native, runs, srcWidth, x, y, srcRect, [&](T* out, const uint32_t* n, int i, int end) {
+    const uint32_t a0 = n[i] >> 24;
+    if (a0 == 0) return;
+    int k = i;
+    if (a0 == 255) {
 #ifdef ZUVI_SURFACE_VECTORS
-        k = VectorGroups<L>(k, i + length, ZUVI_ROWS(Copy<L>(out, n, from, i + length)));
+      k = VectorGroups<L>(k, end, ZUVI_ROWS(Copy<L>(out, n, from, end)));
 #endif
-        for (; k < i + length; ++k) out[k] = static_cast<T>(n[k]);
-      } else if (a0 != 0) {
-        int k = i;
-#ifdef ZUVI_SURFACE_VECTORS
-        k = VectorGroups<L>(k, i + length, ZUVI_ROWS(Over<L>(out, n, from, i + length)));
-#endif
-        for (; k < i + length; ++k) {
-          uint32_t v = n[k];
-          uint32_t inv = 256 - (v >> 24);
-          if constexpr (L::kIs888)
-            out[k] = static_cast<T>(v + Blend::Fade888(out[k], inv));
-          else
-            out[k] = static_cast<T>(v + f.FadeChannels(out[k], inv));
-        }
-      }
-      i += length;
+      for (; k < end; ++k) out[k] = static_cast<T>(n[k]);
+      return;
     }
-  }
+#ifdef ZUVI_SURFACE_VECTORS
+    k = VectorGroups<L>(k, end, ZUVI_ROWS(Over<L>(out, n, from, end)));
+#endif
+    for (; k < end; ++k) {
+      uint32_t v = n[k];
+      uint32_t inv = 256 - (v >> 24);
+      if constexpr (L::kIs888)
+        out[k] = static_cast<T>(v + Blend::Fade888(out[k], inv));
+      else
+        out[k] = static_cast<T>(v + f.FadeChannels(out[k], inv));
+    }
+  });
 }
 
-// The tinted run walk of a source with one native value a pixel, written
-// left to right.  An opaque run under an opaque tint keeps nothing of the
-// destination.
+// The tinted run walk, left to right.  An opaque run under an opaque tint
+// keeps nothing of the destination.
 template <class L>
 void TintRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* runs, int srcWidth, int x,
                      int y, const Rect& srcRect, const Color& color) {
@@ -395,44 +397,30 @@ void TintRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   const auto tint = Blend::ScaledTint<uint64_t>(color);
   [[maybe_unused]] const int t[3] = {static_cast<int>(tint[0]), static_cast<int>(tint[1]), static_cast<int>(tint[2])};
-  const int width = srcRect.mWidth;
-  for (int j = 0; j < srcRect.mHeight; ++j) {
-    T* out = f.Row<T>(y + j) + x;
-    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
-    const uint32_t* n = native + base;
-    const uint8_t* r = runs + base;
-    int i = 0;
-    while (i < width) {
-      const int end = i + std::min<int>(r[i] ? r[i] : 1, width - i);
-      const uint32_t a0 = n[i] >> 24;
-      if (a0 == 0) {
-        i = end;
-        continue;
-      }
-      const bool opaque = a0 == 255 && A == 255;
-      int k = i;
+  RunsForward<L>(f, native, runs, srcWidth, x, y, srcRect, [&](T* out, const uint32_t* n, int i, int end) {
+    const uint32_t a0 = n[i] >> 24;
+    if (a0 == 0) return;
+    const bool opaque = a0 == 255 && A == 255;
+    int k = i;
 #ifdef ZUVI_SURFACE_VECTORS
-      if (opaque)
-        k = VectorGroups<L>(k, end, ZUVI_ROWS(Tint<L, true>(out, n, from, end, t, static_cast<int>(A))));
-      else
-        k = VectorGroups<L>(k, end, ZUVI_ROWS(Tint<L, false>(out, n, from, end, t, static_cast<int>(A))));
+    if (opaque)
+      k = VectorGroups<L>(k, end, ZUVI_ROWS(Tint<L, true>(out, n, from, end, t, static_cast<int>(A))));
+    else
+      k = VectorGroups<L>(k, end, ZUVI_ROWS(Tint<L, false>(out, n, from, end, t, static_cast<int>(A))));
 #endif
-      for (; k < end; ++k) {
-        uint32_t result = 0;
-        if (opaque) {
-          for (int c = 0; c < 3; ++c) result += static_cast<uint32_t>(((n[k] & f.m[c]) * tint[c]) >> 8) & f.m[c];
-        } else {
-          result = f.TintedOver(out[k], n[k], 256 - Blend::TintedAlpha(n[k] >> 24, A), tint);
-        }
-        out[k] = static_cast<T>(result);
+    for (; k < end; ++k) {
+      uint32_t result = 0;
+      if (opaque) {
+        for (int c = 0; c < 3; ++c) result += static_cast<uint32_t>(((n[k] & f.m[c]) * tint[c]) >> 8) & f.m[c];
+      } else {
+        result = f.TintedOver(out[k], n[k], 256 - Blend::TintedAlpha(n[k] >> 24, A), tint);
       }
-      i = end;
+      out[k] = static_cast<T>(result);
     }
-  }
+  });
 }
 
-// The additive run walk of a source with one native value a pixel, written
-// left to right; runs without colour are skipped.
+// The additive run walk, left to right; runs without colour are skipped.
 template <class L>
 void AddRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* runs, int srcWidth, int x, int y,
                     const Rect& srcRect, const Color& color) {
@@ -440,30 +428,17 @@ void AddRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_
   const bool untinted = Blend::IsUntinted(color);
   const auto tint = Blend::ScaledTint(color);
   [[maybe_unused]] const int t[3] = {static_cast<int>(tint[0]), static_cast<int>(tint[1]), static_cast<int>(tint[2])};
-  const int width = srcRect.mWidth;
-  for (int j = 0; j < srcRect.mHeight; ++j) {
-    T* out = f.Row<T>(y + j) + x;
-    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
-    const uint32_t* n = native + base;
-    const uint8_t* r = runs + base;
-    int i = 0;
-    while (i < width) {
-      const int end = i + std::min<int>(r[i] ? r[i] : 1, width - i);
-      if ((n[i] & 0x00FFFFFFu) == 0) {
-        i = end;
-        continue;
-      }
-      int k = i;
+  RunsForward<L>(f, native, runs, srcWidth, x, y, srcRect, [&](T* out, const uint32_t* n, int i, int end) {
+    if ((n[i] & 0x00FFFFFFu) == 0) return;
+    int k = i;
 #ifdef ZUVI_SURFACE_VECTORS
-      if (untinted)
-        k = VectorGroups<L>(k, end, ZUVI_ROWS(Add<L, false>(out, n, from, end, t)));
-      else
-        k = VectorGroups<L>(k, end, ZUVI_ROWS(Add<L, true>(out, n, from, end, t)));
+    if (untinted)
+      k = VectorGroups<L>(k, end, ZUVI_ROWS(Add<L, false>(out, n, from, end, t)));
+    else
+      k = VectorGroups<L>(k, end, ZUVI_ROWS(Add<L, true>(out, n, from, end, t)));
 #endif
-      for (; k < end; ++k) out[k] = static_cast<T>(f.AddNative(out[k], n[k], tint, untinted));
-      i = end;
-    }
-  }
+    for (; k < end; ++k) out[k] = static_cast<T>(f.AddNative(out[k], n[k], tint, untinted));
+  });
 }
 
 #ifdef ZUVI_SURFACE_VECTORS
