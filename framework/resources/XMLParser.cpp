@@ -205,6 +205,27 @@ inline const uint8_t* FindValueStop(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
+// A quoted value from value on: the closing '"', or nullptr when the
+// document ends first.  Counts its line feeds into lines and gives the
+// offsets of its first and last '&' (reference stays kNoReference without
+// one), so decoding can start and stop there.
+inline const uint8_t* ScanValue(const uint8_t* value, const uint8_t* end, int32_t& lines, size_t& reference,
+                                size_t& lastReference) {
+  reference = kNoReference;
+  lastReference = 0;
+  for (const uint8_t* close = value;; ++close) {
+    close = FindValueStop(close, end);
+    if (close == end) return nullptr;
+    if (*close == '"') return close;
+    if (*close == '\n') {
+      ++lines;
+    } else {
+      if (reference == kNoReference) reference = static_cast<size_t>(close - value);
+      lastReference = static_cast<size_t>(close - value);
+    }
+  }
+}
+
 // The first '"', '<', '>', '&' or control character (a line feed, a tab ...)
 // of a text from p on, or end; doubleSpace is set when two spaces stand
 // together before it.  The byte before p is no space.
@@ -829,20 +850,9 @@ const uint8_t* XMLParser::ReadKnownAttributes(AttributeShape& shape, const uint8
         p[nameSize + 1] != '"')
       return nullptr;
     const uint8_t* value = p + nameSize + 2;
-    const uint8_t* close = value;
-    size_t reference = kNoReference, lastReference = 0;
-    for (;;) {
-      close = FindValueStop(close, end);
-      if (close == end) return nullptr;
-      if (*close == '"') break;
-      if (*close == '\n') {
-        ++lines;
-      } else {
-        if (reference == kNoReference) reference = static_cast<size_t>(close - value);
-        lastReference = static_cast<size_t>(close - value);
-      }
-      ++close;
-    }
+    size_t reference, lastReference;
+    const uint8_t* close = ScanValue(value, end, lines, reference, lastReference);
+    if (!close) return nullptr;
     SetBytes(entry.second, value, static_cast<size_t>(close - value));
     if (reference != kNoReference) DecodeFrom(entry.second, reference, lastReference);
     p = close + 1;
@@ -916,20 +926,9 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
     p = FindStop(p, end, kPlainNameStops);
     if (p == attribute || end - p < 2 || p[0] != '=' || p[1] != '"') return false;
     const uint8_t* value = p + 2;
-    const uint8_t* close = value;
-    size_t reference = kNoReference, lastReference = 0;
-    for (;;) {
-      close = FindValueStop(close, end);
-      if (close == end) return false;
-      if (*close == '"') break;
-      if (*close == '\n') {
-        ++lines;
-      } else {
-        if (reference == kNoReference) reference = static_cast<size_t>(close - value);
-        lastReference = static_cast<size_t>(close - value);
-      }
-      ++close;
-    }
+    size_t reference, lastReference;
+    const uint8_t* close = ScanValue(value, end, lines, reference, lastReference);
+    if (!close) return false;
     if (count == mPlainAttributes.size()) mPlainAttributes.emplace_back();
     mPlainAttributes[count++] = {reinterpret_cast<const char*>(attribute), static_cast<size_t>(p - attribute),
                                  reinterpret_cast<const char*>(value), static_cast<size_t>(close - value), reference, lastReference};
