@@ -34,9 +34,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
-#include "game/level/Customer.h"
-#include "game/level/KitchenElement.h"
-#include "game/level/LevelBoard.h"
+#include "game/customers/Customer.h"
+#include "game/kitchen/KitchenElement.h"
+#include "game/board/LevelBoard.h"
 #include "tests/support/GameTestKit.h"
 
 using namespace Zuvi;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "game/level/ResultsPanel.h"
+#include "game/board/ResultsPanel.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 

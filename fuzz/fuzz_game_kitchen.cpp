@@ -12,9 +12,9 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/level/CakeCatalogue.h"
-#include "game/level/CakeList.h"
-#include "game/level/KitchenEnvironment.h"
+#include "game/cakes/CakeCatalogue.h"
+#include "game/cakes/CakeList.h"
+#include "game/kitchen/KitchenEnvironment.h"
 #include "game/shell/GameApp.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "framework/resources/DataPack.h"
-#include "game/level/CareerData.h"
-#include "game/level/SaveSlot.h"
+#include "game/career/CareerData.h"
+#include "game/career/SaveSlot.h"
 #include "game/shell/GameApp.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"

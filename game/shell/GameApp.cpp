@@ -10,7 +10,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/level/LevelBoard.h"
+#include "game/board/LevelBoard.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/shell/LoadingScreen.h"
 #include "platform/FileSystem.h"

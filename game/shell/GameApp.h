@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/app/ZuviAppBase.h"
-#include "game/level/CareerData.h"
+#include "game/career/CareerData.h"
 
 namespace Zuvi {
 class DataPack;

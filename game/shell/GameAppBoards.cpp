@@ -5,9 +5,9 @@
 
 #include "framework/resources/XMLParser.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/level/Avatar.h"
-#include "game/level/ItemAttributes.h"
-#include "game/level/LevelBoard.h"
+#include "game/kitchen/Avatar.h"
+#include "game/common/ItemAttributes.h"
+#include "game/board/LevelBoard.h"
 #include "game/shell/GameApp.h"
 #include "platform/DebugOutput.h"
 #include "platform/WindowMessages.h"

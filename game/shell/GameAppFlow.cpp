@@ -1,7 +1,7 @@
 // GameApp's hand-backs: what happens when a screen's closing fade has ended.
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/level/LevelBoard.h"
+#include "game/board/LevelBoard.h"
 #include "game/shell/GameApp.h"
 
 void GameApp::TitleFinished() {

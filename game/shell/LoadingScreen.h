@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/widgets/Widget.h"
-#include "game/level/ScreenFadeOut.h"
+#include "game/common/ScreenFadeOut.h"
 
 class GameApp;
 

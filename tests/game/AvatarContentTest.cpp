@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GameCakesFixture.h"
-#include "game/level/Avatar.h"
+#include "game/kitchen/Avatar.h"
 
 namespace {
 

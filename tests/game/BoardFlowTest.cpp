@@ -13,9 +13,9 @@
 #include "GameFixture.h"
 #include "GameTestKit.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/level/Avatar.h"
-#include "game/level/KitchenElement.h"
-#include "game/level/LevelBoard.h"
+#include "game/kitchen/Avatar.h"
+#include "game/kitchen/KitchenElement.h"
+#include "game/board/LevelBoard.h"
 #include "platform/MessageBox.h"
 
 namespace {

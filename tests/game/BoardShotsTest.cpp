@@ -17,12 +17,12 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/level/Avatar.h"
-#include "game/level/Customer.h"
-#include "game/level/KitchenElement.h"
-#include "game/level/LevelBoard.h"
-#include "game/level/ResultsPanel.h"
-#include "game/level/OptionsDialog.h"
+#include "game/kitchen/Avatar.h"
+#include "game/customers/Customer.h"
+#include "game/kitchen/KitchenElement.h"
+#include "game/board/LevelBoard.h"
+#include "game/board/ResultsPanel.h"
+#include "game/dialogs/OptionsDialog.h"
 #include "game/shell/LoadingScreen.h"
 
 namespace {

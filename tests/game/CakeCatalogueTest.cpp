@@ -7,7 +7,7 @@
 #include "GameFixture.h"
 #include "GameTestKit.h"
 #include "framework/resources/DataPack.h"
-#include "game/level/CakeCatalogue.h"
+#include "game/cakes/CakeCatalogue.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "platform/FileSystem.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "GameTestKit.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeCatalogue.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeCatalogue.h"
 
 namespace {
 

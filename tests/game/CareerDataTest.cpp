@@ -8,7 +8,7 @@
 #include "GameFixture.h"
 #include "GameTestKit.h"
 #include "framework/resources/DataPack.h"
-#include "game/level/CareerData.h"
+#include "game/career/CareerData.h"
 
 namespace {
 

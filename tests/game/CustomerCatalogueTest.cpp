@@ -8,8 +8,8 @@
 #include "GameTestKit.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/DataPack.h"
-#include "game/level/CustomerCatalogue.h"
-#include "game/level/GameRandom.h"
+#include "game/customers/CustomerCatalogue.h"
+#include "game/common/GameRandom.h"
 #include "game/resources/ResourceCatalogue.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "GameFixture.h"
 #include "GameTestKit.h"
-#include "game/level/CustomerCatalogue.h"
-#include "game/level/CustomerManager.h"
+#include "game/customers/CustomerCatalogue.h"
+#include "game/customers/CustomerManager.h"
 #include "platform/DebugOutput.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "GameCakesFixture.h"
-#include "game/level/CustomerCatalogue.h"
+#include "game/customers/CustomerCatalogue.h"
 #include "game/resources/ResourceCatalogue.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "GameTestKit.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeCatalogue.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeCatalogue.h"
 
 class GameCakesTest : public StartedGameTest {
  protected:

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestKit.h"
-#include "game/level/GameTimer.h"
+#include "game/common/GameTimer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "GameTestKit.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
-#include "game/level/LevelBoard.h"
+#include "game/board/LevelBoard.h"
 #include "game/resources/ResourceCatalogue.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GameTestKit.h"
-#include "game/level/GameRandom.h"
-#include "game/level/LevelUtils.h"
+#include "game/common/GameRandom.h"
+#include "game/common/LevelUtils.h"
 
 namespace {
 

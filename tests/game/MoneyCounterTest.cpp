@@ -3,8 +3,8 @@
 
 #include "GameFixture.h"
 #include "GameTestKit.h"
-#include "game/level/Cake.h"
-#include "game/level/MoneyCounter.h"
+#include "game/cakes/Cake.h"
+#include "game/play/MoneyCounter.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {

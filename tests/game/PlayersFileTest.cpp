@@ -10,8 +10,8 @@
 #include "GameFixture.h"
 #include "GameTestKit.h"
 #include "framework/resources/DataPack.h"
-#include "game/level/CareerData.h"
-#include "game/level/SaveSlot.h"
+#include "game/career/CareerData.h"
+#include "game/career/SaveSlot.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 

@@ -9,9 +9,9 @@
 #include "GameTestKit.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/level/LevelBoard.h"
-#include "game/level/ResultsPanel.h"
-#include "game/level/SaveSlotDialog.h"
+#include "game/board/LevelBoard.h"
+#include "game/board/ResultsPanel.h"
+#include "game/dialogs/SaveSlotDialog.h"
 #include "game/resources/ResourceIds.h"
 #include "platform/DebugOutput.h"
 

@@ -13,9 +13,9 @@
 #include "framework/resources/DataPack.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/level/CareerData.h"
-#include "game/level/LevelBoard.h"
-#include "game/level/SaveSlotDialog.h"
+#include "game/career/CareerData.h"
+#include "game/board/LevelBoard.h"
+#include "game/dialogs/SaveSlotDialog.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 

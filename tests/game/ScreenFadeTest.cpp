@@ -10,8 +10,8 @@
 #include "GameTestKit.h"
 #include "framework/resources/DataPack.h"
 #include "framework/widgets/ButtonWidget.h"
-#include "game/level/ScreenFadeIn.h"
-#include "game/level/ScreenFadeOut.h"
+#include "game/common/ScreenFadeIn.h"
+#include "game/common/ScreenFadeOut.h"
 
 namespace {
 

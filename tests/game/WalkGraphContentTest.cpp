@@ -9,7 +9,7 @@
 
 #include "GameFixture.h"
 #include "GameTestKit.h"
-#include "game/level/WalkGraph.h"
+#include "game/kitchen/WalkGraph.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "CountedLayer.h"
 #include "FakeBoard.h"
 #include "GameTestKit.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeCatalogue.h"
-#include "game/level/CakeOven.h"
-#include "game/level/CookieOven.h"
-#include "game/level/Decoration.h"
-#include "game/level/Froster.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeCatalogue.h"
+#include "game/kitchen/CakeOven.h"
+#include "game/kitchen/CookieOven.h"
+#include "game/kitchen/Decoration.h"
+#include "game/kitchen/Froster.h"
 
 namespace {
 

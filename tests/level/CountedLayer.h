@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/level/Cake.h"
-#include "game/level/CakeLayer.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeLayer.h"
 
 struct CountedLayer : CakeLayer {
   CountedLayer(int* deletions, CakeLayerKind kind, int price) : CakeLayer(kind), deletions(deletions) {

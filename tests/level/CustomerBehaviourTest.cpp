@@ -11,12 +11,12 @@
 #include "FakeBoard.h"
 #include "GameTestKit.h"
 #include "KitchenTestKit.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeCatalogue.h"
-#include "game/level/Customer.h"
-#include "game/level/GameRandom.h"
-#include "game/level/HeartsRow.h"
-#include "game/level/KitchenEnvironment.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeCatalogue.h"
+#include "game/customers/Customer.h"
+#include "game/common/GameRandom.h"
+#include "game/customers/HeartsRow.h"
+#include "game/kitchen/KitchenEnvironment.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "GameTestKit.h"
 #include "KitchenTestKit.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/level/Cake.h"
-#include "game/level/Customer.h"
+#include "game/cakes/Cake.h"
+#include "game/customers/Customer.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include "FakeBoard.h"
 #include "GameTestKit.h"
 #include "KitchenTestKit.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeCatalogue.h"
-#include "game/level/Customer.h"
-#include "game/level/CustomerManager.h"
-#include "game/level/Decoration.h"
-#include "game/level/GameRandom.h"
-#include "game/level/KitchenEnvironment.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeCatalogue.h"
+#include "game/customers/Customer.h"
+#include "game/customers/CustomerManager.h"
+#include "game/kitchen/Decoration.h"
+#include "game/common/GameRandom.h"
+#include "game/kitchen/KitchenEnvironment.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "FakeBoard.h"
 #include "GameTestKit.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeList.h"
-#include "game/level/CurrentBoard.h"
-#include "game/level/Gnome.h"
-#include "game/level/KitchenElement.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeList.h"
+#include "game/play/CurrentBoard.h"
+#include "game/kitchen/Gnome.h"
+#include "game/kitchen/KitchenElement.h"
 
 namespace {
 

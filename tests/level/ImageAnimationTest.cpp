@@ -8,7 +8,7 @@
 #include "GameTestKit.h"
 #include "KitchenTestKit.h"
 #include "framework/resources/XMLParser.h"
-#include "game/level/ImageAnimation.h"
+#include "game/kitchen/ImageAnimation.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "platform/DebugOutput.h"
 

@@ -11,13 +11,13 @@
 #include "CountedLayer.h"
 #include "GameTestKit.h"
 #include "framework/resources/XMLParser.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeList.h"
-#include "game/level/CakeOven.h"
-#include "game/level/CookieOven.h"
-#include "game/level/Decoration.h"
-#include "game/level/Froster.h"
-#include "game/level/KitchenElement.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeList.h"
+#include "game/kitchen/CakeOven.h"
+#include "game/kitchen/CookieOven.h"
+#include "game/kitchen/Decoration.h"
+#include "game/kitchen/Froster.h"
+#include "game/kitchen/KitchenElement.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "FakeBoard.h"
 #include "GameTestKit.h"
 #include "KitchenTestKit.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeList.h"
-#include "game/level/Gnome.h"
-#include "game/level/KitchenEnvironment.h"
-#include "game/level/TVSet.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeList.h"
+#include "game/kitchen/Gnome.h"
+#include "game/kitchen/KitchenEnvironment.h"
+#include "game/kitchen/TVSet.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {

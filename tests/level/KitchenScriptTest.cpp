@@ -12,10 +12,10 @@
 #include "FakeBoard.h"
 #include "GameTestKit.h"
 #include "KitchenTestKit.h"
-#include "game/level/Cake.h"
-#include "game/level/CakeOven.h"
-#include "game/level/KitchenEnvironment.h"
-#include "game/level/Trash.h"
+#include "game/cakes/Cake.h"
+#include "game/kitchen/CakeOven.h"
+#include "game/kitchen/KitchenEnvironment.h"
+#include "game/kitchen/Trash.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "GameTestKit.h"
 #include "framework/resources/XMLParser.h"
-#include "game/level/CakeCatalogue.h"
+#include "game/cakes/CakeCatalogue.h"
 #include "game/resources/ResourceIds.h"
 #include "platform/DebugOutput.h"
 

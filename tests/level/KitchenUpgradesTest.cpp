@@ -12,8 +12,8 @@
 
 #include "GameTestKit.h"
 #include "KitchenTestKit.h"
-#include "game/level/Avatar.h"
-#include "game/level/KitchenEnvironment.h"
+#include "game/kitchen/Avatar.h"
+#include "game/kitchen/KitchenEnvironment.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BoardTestKit.h"
-#include "game/level/DisplayCase.h"
+#include "game/kitchen/DisplayCase.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "BoardTestKit.h"
 #include "framework/widgets/Dialog.h"
-#include "game/level/CurrentBoard.h"
-#include "game/level/ResultsPanel.h"
+#include "game/play/CurrentBoard.h"
+#include "game/board/ResultsPanel.h"
 
 namespace {
 

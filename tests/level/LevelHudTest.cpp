@@ -7,9 +7,9 @@
 
 #include "BoundResources.h"
 #include "GameTestKit.h"
-#include "game/level/GameTimer.h"
-#include "game/level/GoalBanner.h"
-#include "game/level/LevelBoard.h"
+#include "game/common/GameTimer.h"
+#include "game/board/GoalBanner.h"
+#include "game/board/LevelBoard.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "GameTestKit.h"
 #include "framework/resources/DataPack.h"
-#include "game/level/WalkGraph.h"
+#include "game/kitchen/WalkGraph.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 

@@ -2,7 +2,7 @@
 // the middle frames, end frames, and strips or times too short for that.
 #include <gtest/gtest.h>
 
-#include "game/level/WorkAnimationTable.h"
+#include "game/kitchen/WorkAnimationTable.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/level/CakeList.h"
-#include "game/level/CurrentBoard.h"
-#include "game/level/MoneyCounter.h"
+#include "game/cakes/CakeList.h"
+#include "game/play/CurrentBoard.h"
+#include "game/play/MoneyCounter.h"
 
 namespace GameTest {
 

@@ -1,0 +1,196 @@
+// The players file: every player's name and saved slots, and the current
+// player.  With the data containers in use it is the one entry of the save
+// container "players.sav" in the per-machine data folder, else the plain
+// file "saved/playerslots.xml".  Names and slot labels are Windows-1252 in
+// the game and UTF-8 in the file.
+//
+// A file that is there but cannot be read or parsed is never written over:
+// it is moved aside under a fresh name and the game goes on as on a first
+// run.
+#include <tinyxml.h>
+
+#include <cstdlib>
+
+#include "framework/resources/DataPack.h"
+#include "game/career/CareerData.h"
+#include "game/shell/GameApp.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
+#include "platform/TextEncoding.h"
+
+namespace {
+
+const char kPlayersContainer[] = "players.sav";
+
+std::string ParentFolder(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Moves the file to the first free "<path>.damaged-N"; false when it could
+// not be moved.
+bool MoveAside(const std::string& path) {
+  for (int n = 1; n <= 1000; ++n) {
+    std::string aside = path + ".damaged-" + std::to_string(n);
+    if (Platform::FileExists(aside) || Platform::FolderExists(aside)) continue;
+    if (!Platform::RenameFile(path, aside)) break;
+    Platform::OutputDebugText("The players file " + path + " cannot be read; it is kept as " + aside +
+                              " and a new one is started.\n");
+    return true;
+  }
+  Platform::OutputDebugText("The players file " + path +
+                            " cannot be read and cannot be moved aside; it is left untouched and not written.\n");
+  return false;
+}
+
+// The player element's Slot elements, each as its XML text.
+std::vector<std::string> SlotTexts(const TiXmlElement& player) {
+  std::vector<std::string> texts;
+  for (const TiXmlElement* slot = player.FirstChildElement("Slot"); slot; slot = slot->NextSiblingElement("Slot"))
+    texts.push_back(Zuvi::XmlNodeToText(*slot));
+  return texts;
+}
+
+}  // namespace
+
+std::string CareerData::SaveFolder() const { return app ? app->appFolder : std::string(); }
+
+bool CareerData::UsesContainers() const { return app && app->useDataPacks; }
+
+std::string CareerData::PlayersFilePath(const std::string& entryName) const {
+  if (!UsesContainers()) return entryName;
+  std::string folder = SaveFolder();
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder + kPlayersContainer;
+}
+
+bool CareerData::LoadDefaultPlayers() { return LoadPlayers("saved/playerslots.xml"); }
+
+bool CareerData::SavePlayers(const std::string& entryName) {
+  const std::string path = PlayersFilePath(entryName);
+  if (playersFileKept_) {
+    Platform::OutputDebugText("The players file " + path + " is not written: it could not be read.\n");
+    return false;
+  }
+  TiXmlDocument document;
+  document.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Players></Players>");
+  WritePlayersElement(document);
+  return WritePlayersDocument(entryName, document);
+}
+
+bool CareerData::WritePlayersDocument(const std::string& entryName, const TiXmlDocument& document) {
+  const std::string path = PlayersFilePath(entryName);
+  // A file that went bad since it was read is kept for whoever can mend it.
+  TiXmlDocument current;
+  bool present = false;
+  if (!ReadPlayersFile(entryName, current, present) && present && !MoveAside(path)) return false;
+  const std::string text = Zuvi::XmlDocumentToText(document);
+  if (!UsesContainers()) {
+    const std::string folder = ParentFolder(path);
+    if (!folder.empty()) Platform::MakeFolders(folder);
+    return Platform::WriteFileAtomic(path, text);
+  }
+  TiXmlDocument index;
+  index.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root></root>");
+  TiXmlElement file("file");
+  file.SetAttribute("name", entryName);
+  // The container reader takes the entry's length from the index, so the
+  // real size is written (a reader that does not need it ignores it).
+  file.SetAttribute("real_size", std::to_string(text.size()));
+  file.SetAttribute("size", std::to_string(Zuvi::PackedSize(text)));
+  file.SetAttribute("position", "0");
+  file.SetAttribute("path", "");
+  index.RootElement()->InsertEndChild(file);
+  Zuvi::DataPack pack;
+  return pack.Write(Zuvi::XmlDocumentToText(index), {text}, path);
+}
+
+void CareerData::WritePlayersElement(TiXmlDocument& document) const {
+  TiXmlElement* root = document.RootElement();
+  if (!root) return;
+  root->SetAttribute("current", Platform::Cp1252ToUtf8(currentPlayerName));
+  for (const auto& player : players) {
+    if (player->name.empty()) continue;
+    TiXmlElement element("Player");
+    element.SetAttribute("name", Platform::Cp1252ToUtf8(player->name));
+    for (const std::string& slotText : player->storedSlots) {
+      TiXmlDocument slot;
+      slot.Parse(slotText.c_str());
+      if (!slot.Error() && slot.RootElement()) element.InsertEndChild(*slot.RootElement());
+    }
+    root->InsertEndChild(element);
+  }
+}
+
+bool CareerData::ReadPlayersFile(const std::string& entryName, TiXmlDocument& document, bool& present) {
+  const std::string path = PlayersFilePath(entryName);
+  present = Platform::FileExists(path);
+  if (!present) return false;
+  std::string text;
+  if (UsesContainers()) {
+    Zuvi::DataPack pack;
+    if (!pack.Open(path)) return false;
+    static char kMissing[] = "error";
+    char* data = kMissing;
+    int size = 5;
+    pack.ReadEntry(data, size, entryName);
+    if (data == kMissing) return false;
+    text.assign(data, static_cast<size_t>(size));
+    std::free(data);
+  } else if (!Platform::ReadWholeFile(path, text)) {
+    return false;
+  }
+  document.Clear();
+  document.Parse(text.c_str());
+  return !document.Error() && document.FirstChildElement("Players");
+}
+
+bool CareerData::ReadPlayers(const std::string& entryName, TiXmlDocument& document) {
+  bool present = false;
+  return ReadPlayersFile(entryName, document, present);
+}
+
+bool CareerData::ReadPlayersDocument(const std::string& entryName, TiXmlDocument& document) {
+  bool present = false;
+  if (ReadPlayersFile(entryName, document, present)) return true;
+  if (present && !MoveAside(PlayersFilePath(entryName))) {
+    playersFileKept_ = true;
+    return false;
+  }
+  // A first run: the file is made from what is in memory and read again.
+  if (!SavePlayers(entryName)) return false;
+  return ReadPlayersFile(entryName, document, present);
+}
+
+bool CareerData::LoadPlayers(const std::string& entryName) {
+  players.clear();
+  currentPlayerName.clear();
+  TiXmlDocument document;
+  if (!ReadPlayersDocument(entryName, document)) return false;
+  const char* current = document.RootElement()->Attribute("current");
+  currentPlayerName = Platform::Utf8ToCp1252(current ? current : "");
+  if (currentPlayerName.empty()) noCurrentPlayer = true;
+  const TiXmlElement* root = document.FirstChildElement("Players");
+  for (const TiXmlElement* element = root->FirstChildElement("Player"); element;
+       element = element->NextSiblingElement("Player")) {
+    const char* name = element->Attribute("name");
+    auto player = std::make_unique<PlayerProfile>(Platform::Utf8ToCp1252(name ? name : ""));
+    player->storedSlots = SlotTexts(*element);
+    players.push_back(std::move(player));
+  }
+  level = CurrentPlayer().level;
+  return true;
+}
+
+bool CareerData::ReloadPlayerSlots(const std::string& entryName) {
+  TiXmlDocument document;
+  if (!ReadPlayersDocument(entryName, document)) return false;
+  PlayerProfile& player = CurrentPlayer();
+  const TiXmlElement* root = document.FirstChildElement("Players");
+  for (const TiXmlElement* element = root->FirstChildElement("Player"); element;
+       element = element->NextSiblingElement("Player")) {
+    const char* name = element->Attribute("name");
+    if (Platform::Utf8ToCp1252(name ? name : "") == player.name) player.storedSlots = SlotTexts(*element);
+  }
+  return true;
+}
