@@ -3,7 +3,8 @@
 # the platform boundary: outside platform/, tests/, bench/ and fuzz/ no file
 # includes SDL, POSIX system headers (unistd.h, sys/*, dlfcn.h, pthread.h),
 # nettle, FreeType, fontconfig or libcurl; inside platform/ only
-# platform/sdl/ includes SDL.
+# platform/sdl/ includes SDL; and the game reaches the platform only through
+# the framework: no file of game/ but its entry point includes platform/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,13 @@ inside=$(printf '%s\0' "${files[@]}" | grep -zE '^\./platform/' | grep -zvE '^\.
 if [ -n "$inside" ]; then
   echo "SDL headers in platform/ outside platform/sdl/:"
   echo "$inside"
+  found=1
+fi
+gameside=$(printf '%s\0' "${files[@]}" | grep -zE '^\./game/' | grep -zvE '^\./game/shell/Main\.cpp$' |
+  xargs -0 -r grep -HnE "${include}platform/" || true)
+if [ -n "$gameside" ]; then
+  echo "Platform headers in the game (use the framework's operations instead):"
+  echo "$gameside"
   found=1
 fi
 if [ "$found" -eq 0 ]; then echo "Platform boundary: no forbidden include"; fi

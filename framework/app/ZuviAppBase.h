@@ -109,6 +109,9 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   virtual void PreWindowHook();
   virtual void PrepareForSystemPopup();
   virtual void RecoverFromSystemPopup();
+  // type: the button set and icon (Platform's MB_ values); MESSAGE_BOX_OK is
+  // a plain box with one OK button.
+  static constexpr int MESSAGE_BOX_OK = Platform::MB_OK;
   virtual int ShowMessageBox(const std::string& text, const std::string& caption, int type);
   virtual void ShowFatalError(const std::string& text);
   virtual void LogToScrErrorFile(const std::string& text);

@@ -11,12 +11,13 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/kitchen/Avatar.h"
-#include "game/cakes/CakeCatalogue.h"
-#include "game/dialogs/OptionsDialog.h"
 #include "game/board/ResultsPanel.h"
+#include "game/cakes/CakeCatalogue.h"
+#include "game/career/CareerData.h"
+#include "game/common/GameHost.h"
+#include "game/dialogs/OptionsDialog.h"
+#include "game/kitchen/Avatar.h"
 #include "game/resources/ResourceIds.h"
-#include "game/shell/GameApp.h"
 
 LevelBoard* LevelBoard::current = nullptr;
 
@@ -40,7 +41,7 @@ void Detach(Zuvi::ButtonWidget* button) {
 
 }  // namespace
 
-LevelBoard::LevelBoard(GameApp* application)
+LevelBoard::LevelBoard(GameHost* application)
     : app(application), money(std::make_unique<MoneyCounter>()) {
   levelClock.needleStopped = true;
   avatar = std::make_unique<Avatar>();
@@ -173,7 +174,7 @@ void LevelBoard::Update() {
   }
   if (avatar->errand.walkState == AVATAR_IDLE && clickQueue.empty()) kitchen.ClearSelections();
 
-  const bool career = app && app->career.mode == 0;
+  const bool career = app && app->Career().mode == 0;
   const bool goalReached = money->total >= money->goal;
   // The end of the level: the banner first when the goal is reached, then,
   // with the shop empty, the accounting.
@@ -300,7 +301,7 @@ void LevelBoard::BeginExit(int startAlpha) {
   if (continueButton) continueButton->SetVisible(false);
   if (saveButton) saveButton->SetVisible(false);
   if (money->total < money->goal && app) {
-    PlayerProfile& player = app->career.CurrentPlayer();
+    PlayerProfile& player = app->Career().CurrentPlayer();
     player.points -= money->total;
     player.cash -= money->total;
   }

@@ -16,23 +16,23 @@
 
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
-#include "game/kitchen/AvatarErrand.h"
-#include "game/cakes/CakeList.h"
-#include "game/play/CurrentBoard.h"
-#include "game/customers/CustomerManager.h"
-#include "game/common/GameTimer.h"
 #include "game/board/GoalBanner.h"
-#include "game/kitchen/KitchenEnvironment.h"
 #include "game/board/LevelResults.h"
-#include "game/play/MoneyCounter.h"
-#include "game/dialogs/PausedBoard.h"
+#include "game/cakes/CakeList.h"
+#include "game/common/GameTimer.h"
 #include "game/common/ScreenFadeIn.h"
 #include "game/common/ScreenFadeOut.h"
+#include "game/customers/CustomerManager.h"
+#include "game/dialogs/PausedBoard.h"
+#include "game/kitchen/AvatarErrand.h"
+#include "game/kitchen/KitchenEnvironment.h"
+#include "game/play/CurrentBoard.h"
+#include "game/play/MoneyCounter.h"
 
 class Avatar;
 class CakeCatalogue;
 class Customer;
-class GameApp;
+class GameHost;
 class KitchenElement;
 class ResultsPanel;
 
@@ -47,7 +47,7 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
   // Builds the board empty and paused until play starts: the needle stands
   // still, the money counter starts at 0, the goal banner lasts 2 seconds;
   // the board becomes LevelBoard::current.
-  explicit LevelBoard(GameApp* app);
+  explicit LevelBoard(GameHost* app);
   // Clears LevelBoard::current (and the current board) when it names this
   // board.
   ~LevelBoard() override;
@@ -70,7 +70,7 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
   void StartPlay();
   // Starts leaving: the panel goes, a missed goal's money is taken back from
   // the player, the closing fade starts from the alpha.
-  void BeginExit(int startAlpha);
+  void BeginExit(int startAlpha) override;
   // The kitchen's layer callback: the heroine in layer 1 below y 420, else in 0.
   static void DrawAvatarLayer(int layer, Zuvi::Graphics* g);
   // The options dialog as dialog 9; the clock paused, the sound muted.
@@ -119,7 +119,7 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
   // The latest board constructed; cleared by its destructor.
   static LevelBoard* current;
 
-  GameApp* app = nullptr;
+  GameHost* app = nullptr;
   std::vector<Zuvi::ButtonWidget*> fadeWidgets;
   std::vector<std::pair<float, float>> clickQueue;
   GameTimer levelClock;

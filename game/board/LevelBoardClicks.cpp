@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "framework/app/ZuviAppBase.h"
-#include "game/kitchen/Avatar.h"
+#include "game/board/LevelBoard.h"
 #include "game/cakes/Cake.h"
 #include "game/cakes/CakeCatalogue.h"
+#include "game/common/GameHost.h"
+#include "game/kitchen/Avatar.h"
 #include "game/kitchen/CakeOven.h"
 #include "game/kitchen/CookieOven.h"
-#include "game/board/LevelBoard.h"
 #include "game/resources/ResourceIds.h"
-#include "game/shell/GameApp.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "framework/widgets/ButtonWidget.h"
-#include "game/cakes/Cake.h"
 #include "game/board/LevelBoard.h"
 #include "game/board/ResultsPanel.h"
+#include "game/cakes/Cake.h"
+#include "game/career/CareerData.h"
+#include "game/common/GameHost.h"
 #include "game/resources/ResourceIds.h"
-#include "game/shell/GameApp.h"
 
 void LevelBoard::FinishLevel() {
   // Every cake still in the kitchen costs twice its price.
@@ -21,7 +22,7 @@ void LevelBoard::FinishLevel() {
   results.totalMoney += money->total;
   results.levelMoney = money->total;
 
-  CareerData* career = app ? &app->career : nullptr;
+  CareerData* career = app ? &app->Career() : nullptr;
   PlayerProfile* player = career ? &career->CurrentPlayer() : nullptr;
   if (player) {
     player->points += results.levelMoney;

@@ -6,8 +6,9 @@
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
+#include "game/career/CareerData.h"
+#include "game/common/GameHost.h"
 #include "game/resources/ResourceIds.h"
-#include "game/shell/GameApp.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr double kStarSpread = 0.349, kStarHalfSpread = 0.1745;
 
 }  // namespace
 
-int LevelBoard::CurrentLives() const { return app ? app->career.CurrentPlayer().lives : 0; }
+int LevelBoard::CurrentLives() const { return app ? app->Career().CurrentPlayer().lives : 0; }
 
 void LevelBoard::DrawHud(Zuvi::Graphics* g) {
   if (IMAGE_HUD) g->DrawImage(IMAGE_HUD, 0, 600 - IMAGE_HUD->GetHeight());

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/app/GameServices.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
@@ -9,13 +10,13 @@
 #include "framework/resources/XMLParser.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/common/ItemAttributes.h"
 #include "game/board/LevelBoard.h"
+#include "game/career/CareerData.h"
+#include "game/common/GameHost.h"
+#include "game/common/ItemAttributes.h"
 #include "game/dialogs/SaveSlotDialog.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/resources/ResourceIds.h"
-#include "game/shell/GameApp.h"
-#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -36,10 +37,10 @@ int ScreenIndex(const std::string& tag) {
 // and hands every start tag to the callback; false when it cannot be read.
 // A parse error ends the reading with a logged message.
 template <typename OnStart>
-bool ReadStartTags(GameApp* app, const std::string& fileName, OnStart onStart) {
+bool ReadStartTags(GameHost* app, const std::string& fileName, OnStart onStart) {
   std::string text;
-  if (fileName.empty() || !GameApp::ReadDataFile(app, fileName, text)) {
-    Platform::OutputDebugText("The end-screen file '" + fileName + "' cannot be read\n");
+  if (fileName.empty() || !ReadGameDataFile(app, fileName, text)) {
+    Zuvi::DebugLog("The end-screen file '" + fileName + "' cannot be read");
     return false;
   }
   Zuvi::XMLParser parser;
@@ -48,12 +49,12 @@ bool ReadStartTags(GameApp* app, const std::string& fileName, OnStart onStart) {
   while (parser.ReadNext(item))
     if (item.type == Zuvi::XML_ITEM_START) onStart(item);
   if (!parser.GetErrorText().empty())
-    Platform::OutputDebugText("The end-screen file '" + fileName + "' is damaged: " + parser.GetErrorText() + "\n");
+    Zuvi::DebugLog("The end-screen file '" + fileName + "' is damaged: " + parser.GetErrorText());
   return true;
 }
 
 // One button of the board: made when missing, and given its look and place.
-void PlaceButton(std::unique_ptr<Zuvi::ButtonWidget>& button, int id, LevelBoard* board, GameApp* app,
+void PlaceButton(std::unique_ptr<Zuvi::ButtonWidget>& button, int id, LevelBoard* board, GameHost* app,
                  const std::string& label, float x, float y) {
   const bool made = !button;
   if (made) button = std::make_unique<Zuvi::ButtonWidget>(id, board);
@@ -85,7 +86,7 @@ ResultsPanel::ResultsPanel() {
 ResultsPanel::~ResultsPanel() = default;
 
 std::string ResultsPanel::FindLevelFile(const std::string& listFileName) const {
-  if (app && app->career.mode != 0) return listFileName;
+  if (app && app->Career().mode != 0) return listFileName;
   std::string found;
   ReadStartTags(app, listFileName, [&](const Zuvi::XMLItem& item) {
     if (item.value == "Level" && item.sectionPath == "Levels" && IntAttribute(item, "id") == level)

@@ -10,7 +10,7 @@
 #include "game/board/LevelResults.h"
 #include "game/common/ScreenFadeOut.h"
 
-class GameApp;
+class GameHost;
 class LevelBoard;
 
 namespace Zuvi {
@@ -58,7 +58,7 @@ class ResultsPanel {
   LevelResults* results = nullptr;               // the board's
   LevelBoard* board = nullptr;                   // the board that shows the panel
   ScreenFadeOut backdrop;
-  GameApp* app = nullptr;
+  GameHost* app = nullptr;
   int state = 0;  // 0 while the backdrop darkens, 1 while shown
   float saveX = 0.0f, saveY = 0.0f;
   float continueX = 0.0f, continueY = 0.0f;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "framework/resources/XMLParser.h"
-#include "game/resources/ResourceCatalogue.h"
+#include "game/common/GameHost.h"
 #include "game/common/ItemAttributes.h"
-#include "game/shell/GameApp.h"
+#include "game/resources/ResourceCatalogue.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool CakeCatalogue::Load(const std::string& fileName) {
   loadError.clear();
   std::string text;
   Zuvi::XMLParser parser;
-  if (!GameApp::ReadDataFile(owner, fileName, text)) {
+  if (!ReadGameDataFile(owner, fileName, text)) {
     loadError = "Cannot read " + fileName;
     return false;
   }

@@ -15,7 +15,7 @@
 
 #include "game/cakes/CakeLayer.h"
 
-class GameApp;
+class GameHost;
 
 namespace Zuvi {
 class Image;
@@ -66,7 +66,7 @@ class CakeCatalogue {
   void OfferDecoration(int32_t decorationId);
   void ClearOffers();
 
-  GameApp* owner = nullptr;
+  GameHost* owner = nullptr;
   std::vector<CakeType> cakeTypes;
   std::vector<int32_t> offeredCakeTypes;
   std::vector<int32_t> offeredFrosts;

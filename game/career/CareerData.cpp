@@ -1,9 +1,8 @@
-#include "game/career/CareerData.h"
-
 
 #include "framework/resources/XMLParser.h"
+#include "game/career/CareerData.h"
+#include "game/common/GameHost.h"
 #include "game/common/ItemAttributes.h"
-#include "game/shell/GameApp.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ namespace {
 // the plain file) until its end or a parse error; false when the file
 // cannot be read.
 template <typename OnStart>
-bool ReadStartTags(GameApp* app, const std::string& fileName, OnStart onStart) {
+bool ReadStartTags(GameHost* app, const std::string& fileName, OnStart onStart) {
   std::string text;
   if (!app || !app->ReadDataFile(fileName, text)) return false;
   Zuvi::XMLParser parser;

@@ -1,7 +1,7 @@
 // The game's record of the career: the players with their profiles, the
 // current player, the cake and customer catalogues, the career levels read
-// from the level files and the current position (level and sub-level).  GameApp
-// holds the one instance.  The level files and the career's moves are in
+// from the level files and the current position (level and sub-level).  The game's
+// application holds the one instance.  The level files and the career's moves are in
 // CareerData.cpp, the players file in CareerDataPlayers.cpp.
 #pragma once
 
@@ -11,10 +11,10 @@
 
 #include "game/cakes/CakeCatalogue.h"
 #include "game/career/CareerLevel.h"
-#include "game/customers/CustomerCatalogue.h"
 #include "game/career/PlayerProfile.h"
+#include "game/customers/CustomerCatalogue.h"
 
-class GameApp;
+class GameHost;
 class TiXmlDocument;
 
 class CareerData {
@@ -30,7 +30,7 @@ class CareerData {
   CustomerCatalogue customers;
   std::vector<CareerLevel> levels;
   bool noCurrentPlayer = false;
-  GameApp* app = nullptr;
+  GameHost* app = nullptr;
   int level = 0;     // 0..3
   int subLevel = 0;  // 1..12; 0: the career has not been started
   int mode = 0;      // 0: career

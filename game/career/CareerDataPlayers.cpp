@@ -11,12 +11,10 @@
 
 #include <cstdlib>
 
+#include "framework/app/GameServices.h"
 #include "framework/resources/DataPack.h"
 #include "game/career/CareerData.h"
-#include "game/shell/GameApp.h"
-#include "platform/DebugOutput.h"
-#include "platform/FileSystem.h"
-#include "platform/TextEncoding.h"
+#include "game/common/GameHost.h"
 
 namespace {
 
@@ -32,14 +30,14 @@ std::string ParentFolder(const std::string& path) {
 bool MoveAside(const std::string& path) {
   for (int n = 1; n <= 1000; ++n) {
     std::string aside = path + ".damaged-" + std::to_string(n);
-    if (Platform::FileExists(aside) || Platform::FolderExists(aside)) continue;
-    if (!Platform::RenameFile(path, aside)) break;
-    Platform::OutputDebugText("The players file " + path + " cannot be read; it is kept as " + aside +
-                              " and a new one is started.\n");
+    if (Zuvi::FileExists(aside) || Zuvi::FolderExists(aside)) continue;
+    if (!Zuvi::RenameFile(path, aside)) break;
+    Zuvi::DebugLog("The players file " + path + " cannot be read; it is kept as " + aside +
+                              " and a new one is started.");
     return true;
   }
-  Platform::OutputDebugText("The players file " + path +
-                            " cannot be read and cannot be moved aside; it is left untouched and not written.\n");
+  Zuvi::DebugLog("The players file " + path +
+                   " cannot be read and cannot be moved aside; it is left untouched and not written.");
   return false;
 }
 
@@ -53,9 +51,9 @@ std::vector<std::string> SlotTexts(const TiXmlElement& player) {
 
 }  // namespace
 
-std::string CareerData::SaveFolder() const { return app ? app->appFolder : std::string(); }
+std::string CareerData::SaveFolder() const { return app ? app->SaveFolder() : std::string(); }
 
-bool CareerData::UsesContainers() const { return app && app->useDataPacks; }
+bool CareerData::UsesContainers() const { return app && app->UsesContainers(); }
 
 std::string CareerData::PlayersFilePath(const std::string& entryName) const {
   if (!UsesContainers()) return entryName;
@@ -69,7 +67,7 @@ bool CareerData::LoadDefaultPlayers() { return LoadPlayers("saved/playerslots.xm
 bool CareerData::SavePlayers(const std::string& entryName) {
   const std::string path = PlayersFilePath(entryName);
   if (playersFileKept_) {
-    Platform::OutputDebugText("The players file " + path + " is not written: it could not be read.\n");
+    Zuvi::DebugLog("The players file " + path + " is not written: it could not be read.");
     return false;
   }
   TiXmlDocument document;
@@ -87,8 +85,8 @@ bool CareerData::WritePlayersDocument(const std::string& entryName, const TiXmlD
   const std::string text = Zuvi::XmlDocumentToText(document);
   if (!UsesContainers()) {
     const std::string folder = ParentFolder(path);
-    if (!folder.empty()) Platform::MakeFolders(folder);
-    return Platform::WriteFileAtomic(path, text);
+    if (!folder.empty()) Zuvi::MakeFolders(folder);
+    return Zuvi::WriteFileAtomic(path, text);
   }
   TiXmlDocument index;
   index.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root></root>");
@@ -108,11 +106,11 @@ bool CareerData::WritePlayersDocument(const std::string& entryName, const TiXmlD
 void CareerData::WritePlayersElement(TiXmlDocument& document) const {
   TiXmlElement* root = document.RootElement();
   if (!root) return;
-  root->SetAttribute("current", Platform::Cp1252ToUtf8(currentPlayerName));
+  root->SetAttribute("current", Zuvi::Cp1252ToUtf8(currentPlayerName));
   for (const auto& player : players) {
     if (player->name.empty()) continue;
     TiXmlElement element("Player");
-    element.SetAttribute("name", Platform::Cp1252ToUtf8(player->name));
+    element.SetAttribute("name", Zuvi::Cp1252ToUtf8(player->name));
     for (const std::string& slotText : player->storedSlots) {
       TiXmlDocument slot;
       slot.Parse(slotText.c_str());
@@ -124,7 +122,7 @@ void CareerData::WritePlayersElement(TiXmlDocument& document) const {
 
 bool CareerData::ReadPlayersFile(const std::string& entryName, TiXmlDocument& document, bool& present) {
   const std::string path = PlayersFilePath(entryName);
-  present = Platform::FileExists(path);
+  present = Zuvi::FileExists(path);
   if (!present) return false;
   std::string text;
   if (UsesContainers()) {
@@ -137,7 +135,7 @@ bool CareerData::ReadPlayersFile(const std::string& entryName, TiXmlDocument& do
     if (data == kMissing) return false;
     text.assign(data, static_cast<size_t>(size));
     std::free(data);
-  } else if (!Platform::ReadWholeFile(path, text)) {
+  } else if (!Zuvi::ReadWholeFile(path, text)) {
     return false;
   }
   document.Clear();
@@ -168,13 +166,13 @@ bool CareerData::LoadPlayers(const std::string& entryName) {
   TiXmlDocument document;
   if (!ReadPlayersDocument(entryName, document)) return false;
   const char* current = document.RootElement()->Attribute("current");
-  currentPlayerName = Platform::Utf8ToCp1252(current ? current : "");
+  currentPlayerName = Zuvi::Utf8ToCp1252(current ? current : "");
   if (currentPlayerName.empty()) noCurrentPlayer = true;
   const TiXmlElement* root = document.FirstChildElement("Players");
   for (const TiXmlElement* element = root->FirstChildElement("Player"); element;
        element = element->NextSiblingElement("Player")) {
     const char* name = element->Attribute("name");
-    auto player = std::make_unique<PlayerProfile>(Platform::Utf8ToCp1252(name ? name : ""));
+    auto player = std::make_unique<PlayerProfile>(Zuvi::Utf8ToCp1252(name ? name : ""));
     player->storedSlots = SlotTexts(*element);
     players.push_back(std::move(player));
   }
@@ -190,7 +188,7 @@ bool CareerData::ReloadPlayerSlots(const std::string& entryName) {
   for (const TiXmlElement* element = root->FirstChildElement("Player"); element;
        element = element->NextSiblingElement("Player")) {
     const char* name = element->Attribute("name");
-    if (Platform::Utf8ToCp1252(name ? name : "") == player.name) player.storedSlots = SlotTexts(*element);
+    if (Zuvi::Utf8ToCp1252(name ? name : "") == player.name) player.storedSlots = SlotTexts(*element);
   }
   return true;
 }

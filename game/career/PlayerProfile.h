@@ -7,13 +7,7 @@
 #include <string>
 #include <vector>
 
-// One bought kitchen upgrade.
-struct UpgradeEntry {
-  std::string guid;
-  int32_t step = 0;
-
-  bool operator==(const UpgradeEntry&) const = default;
-};
+#include "game/kitchen/UpgradeEntry.h"
 
 // Per-sub-level results, indexed by level 0..3 and sub-level - 1.
 enum SubLevelResult { RESULT_LOCKED = -1, RESULT_OPEN = 0, RESULT_PASSED = 1 };

@@ -3,9 +3,9 @@
 #include <tinyxml.h>
 
 
+#include "framework/app/GameServices.h"
 #include "framework/resources/DataPack.h"
 #include "game/common/LevelUtils.h"
-#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool SaveSlot::Read(const TiXmlElement& element, const std::string& owner, SaveS
   if (id < 0 || id > 9) return false;
   SaveSlot read;
   read.id = id;
-  read.label = Platform::Utf8ToCp1252(TextAttribute(element, "name"));
+  read.label = Zuvi::Utf8ToCp1252(TextAttribute(element, "name"));
   read.owner = owner;
   read.careerLevel = IntAttribute(element, "career_level");
   read.lives = IntAttribute(element, "lives");
@@ -72,7 +72,7 @@ void SaveSlot::RebuildResults() {
 std::string SaveSlot::ToXml() const {
   TiXmlElement element("Slot");
   element.SetAttribute("id", id);
-  element.SetAttribute("name", Platform::Cp1252ToUtf8(label));
+  element.SetAttribute("name", Zuvi::Cp1252ToUtf8(label));
   element.SetAttribute("cash", cash);
   element.SetAttribute("lives", lives);
   element.SetAttribute("career_level", careerLevel);

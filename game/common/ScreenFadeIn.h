@@ -1,42 +1,27 @@
-// The opening fade of a screen: lightens the screen from black, fades the
-// screen's buttons in with it and blocks mouse presses while it runs.  With
-// an owner and a music name, its first frame starts the screen's music (song
-// 1) from the music container, or from a plain file when the game runs
-// without containers.  It advances only while it is drawn.
+// The opening fade of a screen: lightens the screen from black (alpha 254 to
+// 0 over 0.7 s, linearly).  With an owner and a music name, its first frame
+// starts the screen's music (song 1) from the music container, or from a
+// plain file when the game runs without containers.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "game/common/GameTimer.h"
+#include "game/common/ScreenFade.h"
 
-namespace Zuvi {
-class ButtonWidget;
-class Graphics;
-}  // namespace Zuvi
-
-class GameApp;
-
-class ScreenFadeIn {
+class ScreenFadeIn : public ScreenFade {
  public:
-  ScreenFadeIn() = default;
+  ScreenFadeIn() : ScreenFade(0.7f, 254, 0) {}
 
-  void SetMusic(GameApp* app, const std::string& name) {
+  void SetMusic(GameHost* app, const std::string& name) {
     owner = app;
     musicName = name;
   }
+  // Advances the fade by one step and draws it over the screen; the buttons
+  // fade with the overlay.
   void Draw(Zuvi::Graphics* g, const std::vector<Zuvi::ButtonWidget*>* buttons);
-  bool IsDone() const { return progress > duration; }
 
-  GameApp* owner = nullptr;
-  GameTimer timer;
-  float duration = 0.7f;
-  float progress = 0.0f;
-  bool started = false;
   std::string musicName;
-  int startAlpha = 254;
-  int endAlpha = 0;
-  bool skipLongStep = true;
 
  private:
   void StartMusic();

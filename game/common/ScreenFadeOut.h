@@ -1,37 +1,20 @@
-// The closing fade of a screen: darkens the whole 800x600 screen to black,
-// fades the screen's buttons with it, blocks mouse presses while it runs and,
-// with an owner, fades the music out and unloads it at the end.  It advances
-// only while it is drawn: a screen draws it last and tests IsDone in its
-// update.  A fade is used once.
+// The closing fade of a screen: darkens the whole screen to black (alpha 0 to
+// 254 by 80 % of its second, then held) and, with an owner, fades the music
+// out and unloads it at the end.  A screen draws it last and tests IsDone in
+// its update.
 #pragma once
 
 #include <vector>
 
-#include "game/common/GameTimer.h"
+#include "game/common/ScreenFade.h"
 
-namespace Zuvi {
-class ButtonWidget;
-class Graphics;
-}  // namespace Zuvi
-
-class GameApp;
-
-class ScreenFadeOut {
+class ScreenFadeOut : public ScreenFade {
  public:
-  ScreenFadeOut() = default;
+  ScreenFadeOut() : ScreenFade(1.0f, 0, 254) {}
 
   // Advances the fade by one step and draws it over the screen; the buttons
   // fade with the overlay.
   void Draw(Zuvi::Graphics* g, const std::vector<Zuvi::ButtonWidget*>* buttons);
-  bool IsDone() const { return progress > duration; }
 
-  GameApp* owner = nullptr;
-  GameTimer timer;
-  float duration = 1.0f;
-  float progress = 0.0f;
-  bool started = false;
-  int startAlpha = 0;
-  int endAlpha = 254;
   bool fadesMusic = true;
-  bool skipLongStep = true;
 };

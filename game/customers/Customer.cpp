@@ -7,31 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/GameServices.h"
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/Image.h"
 #include "game/cakes/CakeCatalogue.h"
-#include "game/play/CurrentBoard.h"
-#include "game/customers/CustomerManager.h"
 #include "game/common/GameRandom.h"
+#include "game/common/GameSounds.h"
+#include "game/common/LevelUtils.h"
+#include "game/customers/CustomerManager.h"
 #include "game/kitchen/KitchenElement.h"
 #include "game/kitchen/KitchenEnvironment.h"
-#include "game/common/LevelUtils.h"
+#include "game/play/CurrentBoard.h"
 #include "game/resources/ResourceIds.h"
-#include "platform/DebugOutput.h"
 
 namespace {
-
-void PlaySound(int soundId) {
-  if (soundId != -1 && Zuvi::gZuviApp) Zuvi::gZuviApp->PlayEffect(soundId);
-}
 
 // The customer's message: hearts for the customers who like to hear it.
 void SendMessage(const std::string& guid) {
   if (CurrentBoard* board = CurrentBoard::Get())
     board->AwardHearts(static_cast<int>(ExtraHeartKind::CustomerMessage), guid);
 }
-
-void Log(const std::string& text) { Platform::OutputDebugText("Customer: " + text + "\n"); }
 
 // A percentage of a schedule's pair list as a whole number; values no file
 // means are held to a range that cannot overflow the sums.
@@ -129,7 +124,7 @@ void Customer::ReceiveCookie() {
   remainingPatience += static_cast<float>(cookieHearts * patience);
   if (patience != 0) remainingPatience = std::min(remainingPatience, static_cast<float>((maxHearts + 1) * patience));
   SetState(CUSTOMER_EATING);
-  PlaySound(SOUND_CUSTOMER_EAT);
+  PlaySoundEffect(SOUND_CUSTOMER_EAT);
 }
 
 void Customer::SetState(CustomerState newState) {
@@ -195,9 +190,9 @@ void Customer::Update(float dt) {
   }
   if (served) state = CUSTOMER_HAPPY;
 
-  if (previous > heartCount && heartCount == 1) PlaySound(angrySound);
+  if (previous > heartCount && heartCount == 1) PlaySoundEffect(angrySound);
   if ((previous < heartCount || playHappy) && happySound != -1) {
-    PlaySound(happySound);
+    PlaySoundEffect(happySound);
     playHappy = false;
   }
 
@@ -247,7 +242,7 @@ void Customer::BuildOrder(const CakeCatalogue& cakes) {
       if (!candidate || !FitsDisplayOrder(*candidate) || WantedByAnother(*candidate, this)) continue;
       Cake copy;
       if (!candidate->CopyFrom(copy, cakes) || !SameOrder(copy, *candidate)) {
-        Log(name + ": a displayed cake of " + std::to_string(candidate->layers.size()) +
+        Zuvi::DebugLog("Customer", name + ": a displayed cake of " + std::to_string(candidate->layers.size()) +
             " layers cannot be ordered from the offered parts");
         continue;
       }
@@ -264,7 +259,7 @@ void Customer::BuildOrder(const CakeCatalogue& cakes) {
     auto forcedAt = [&](size_t i, size_t limit, const char* what) {
       if (i < forcedOrder.size() && forcedOrder[i] >= 0 && static_cast<size_t>(forcedOrder[i]) < limit)
         return forcedOrder[i];
-      Log(name + ": the forced order has no " + what + " at position " + std::to_string(i));
+      Zuvi::DebugLog("Customer", name + ": the forced order has no " + what + " at position " + std::to_string(i));
       return -1;
     };
     const std::vector<int32_t>& types = cakes.offeredCakeTypes;
@@ -282,7 +277,7 @@ void Customer::BuildOrder(const CakeCatalogue& cakes) {
       const int position = forced ? forcedAt(2 * t, types.size(), "cake type")
                                   : PickWeightedPart(entry.cake, static_cast<int>(types.size()) - 1, 0, cakes);
       if (position < 0 || static_cast<size_t>(position) >= types.size()) {
-        if (!forced) Log(name + ": no cake type offered for tier " + std::to_string(t));
+        if (!forced) Zuvi::DebugLog("Customer", name + ": no cake type offered for tier " + std::to_string(t));
         continue;
       }
       const int32_t type = types[position];
@@ -294,7 +289,7 @@ void Customer::BuildOrder(const CakeCatalogue& cakes) {
       const int index = forced ? forcedAt(2 * t + 1, static_cast<size_t>(std::max(frosts, 0)), "frosting")
                                : PickWeightedPart(entry.frost, frosts, 2, cakes);
       if (index < 0) {
-        if (!forced) Log(name + ": no frosting offered for cake type " + std::to_string(type));
+        if (!forced) Zuvi::DebugLog("Customer", name + ": no frosting offered for cake type " + std::to_string(type));
         continue;
       }
       auto frost = OrderLayer(cakes.PartImage(type, kLayerFrost, index), kLayerFrost, type, small, 3.0f);

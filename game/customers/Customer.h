@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "game/cakes/Cake.h"
-#include "game/kitchen/CharacterImage.h"
 #include "game/customers/HeartsRow.h"
 #include "game/customers/OrderBubble.h"
 #include "game/customers/ScheduleLevel.h"
+#include "game/kitchen/CharacterImage.h"
 
 class CakeCatalogue;
-class GameApp;
+class GameHost;
 
 namespace Zuvi {
 class Color;
@@ -160,7 +160,7 @@ class Customer {
   bool hovered = false;
   std::unique_ptr<ScheduleCustomer> scheduleEntry;
   std::vector<Cake*> displayCandidates;  // only while the order is built
-  GameApp* app = nullptr;
+  GameHost* app = nullptr;
   float hopElapsed = 0.0f;
   int blinkAlpha = 255;
   float blinkTime = 0.0f;

@@ -8,11 +8,11 @@
 #include "framework/graphics/Image.h"
 #include "framework/resources/DataPack.h"
 #include "framework/resources/XMLParser.h"
+#include "game/common/GameHost.h"
 #include "game/common/GameRandom.h"
 #include "game/common/ItemAttributes.h"
 #include "game/common/LevelUtils.h"
 #include "game/resources/ResourceCatalogue.h"
-#include "game/shell/GameApp.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/customers/Customer.h"
 #include "game/kitchen/Gnome.h"
 
-class GameApp;
+class GameHost;
 class TiXmlElement;
 
 class CustomerCatalogue {
@@ -22,7 +22,7 @@ class CustomerCatalogue {
     int cumulative = 0;
   };
 
-  GameApp* app = nullptr;
+  GameHost* app = nullptr;
   std::vector<std::unique_ptr<Customer>> types;  // a type's id is its position
   std::vector<Share> percentages;
   // The order rules of the schedule level being played.

@@ -11,8 +11,8 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/customers/Customer.h"
 #include "game/common/LevelUtils.h"
+#include "game/customers/Customer.h"
 
 namespace {
 

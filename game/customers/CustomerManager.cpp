@@ -11,32 +11,25 @@
 #include <cstdlib>
 #include <map>
 
+#include "framework/app/GameServices.h"
 #include "framework/app/MersenneRandom.h"
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/DataPack.h"
 #include "framework/resources/XMLParser.h"
-#include "game/play/CurrentBoard.h"
+#include "game/common/GameHost.h"
+#include "game/common/GameSounds.h"
+#include "game/common/ItemAttributes.h"
+#include "game/common/LevelUtils.h"
 #include "game/customers/CustomerCatalogue.h"
 #include "game/kitchen/Gnome.h"
-#include "game/common/ItemAttributes.h"
 #include "game/kitchen/KitchenElement.h"
 #include "game/kitchen/KitchenEnvironment.h"
-#include "game/common/LevelUtils.h"
+#include "game/play/CurrentBoard.h"
 #include "game/play/MoneyCounter.h"
 #include "game/resources/ResourceIds.h"
-#include "game/shell/GameApp.h"
-#include "platform/DebugOutput.h"
 
 namespace {
-
-void Log(const std::string& what, const std::string& text) {
-  Platform::OutputDebugText("Customers " + what + ": " + text + "\n");
-}
-
-void PlaySound(int soundId) {
-  if (Zuvi::gZuviApp) Zuvi::gZuviApp->PlayEffect(soundId);
-}
 
 // The puff a leaving customer vanishes in, centred on its sprite.
 void StartPuff(Customer& c, Zuvi::Image* image) {
@@ -62,27 +55,27 @@ CustomerManager::CustomerManager() = default;
 CustomerManager::~CustomerManager() = default;
 
 bool CustomerManager::ReadFile(const std::string& fileName, std::string& text) const {
-  GameApp* source = app ? app : dynamic_cast<GameApp*>(Zuvi::gZuviApp);
-  return GameApp::ReadDataFile(source, fileName, text);
+  GameHost* source = app ? app : dynamic_cast<GameHost*>(Zuvi::gZuviApp);
+  return ReadGameDataFile(source, fileName, text);
 }
 
 bool CustomerManager::LoadPath(const std::string& fileName) {
   pathPoints.clear();
   std::string text;
   if (!ReadFile(fileName, text)) {
-    Log("path " + fileName, "cannot be read");
+    Zuvi::DebugLog("Customers path " + fileName, "cannot be read");
     return true;
   }
   // The walk-graph file carries the queue beside the graph's own elements.
   TiXmlDocument document;
   document.Parse(text.c_str());
   if (document.Error()) {
-    Log("path " + fileName, std::string(document.ErrorDesc()) + " (line " + std::to_string(document.ErrorRow()) + ")");
+    Zuvi::DebugLog("Customers path " + fileName, std::string(document.ErrorDesc()) + " (line " + std::to_string(document.ErrorRow()) + ")");
     return true;
   }
   const TiXmlElement* path = document.FirstChildElement("CustomerPath");
   if (!path) {
-    Log("path " + fileName, "no CustomerPath");
+    Zuvi::DebugLog("Customers path " + fileName, "no CustomerPath");
     return true;
   }
   for (const TiXmlElement* p = path->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
@@ -90,7 +83,7 @@ bool CustomerManager::LoadPath(const std::string& fileName) {
     if (p->QueryIntAttribute("x", &point.x) != TIXML_SUCCESS || p->QueryIntAttribute("y", &point.y) != TIXML_SUCCESS ||
         p->QueryIntAttribute("x_money", &point.xMoney) != TIXML_SUCCESS ||
         p->QueryIntAttribute("y_money", &point.yMoney) != TIXML_SUCCESS) {
-      Log("path " + fileName, "Point " + std::to_string(pathPoints.size()) + " lacks x, y, x_money or y_money, skipped");
+      Zuvi::DebugLog("Customers path " + fileName, "Point " + std::to_string(pathPoints.size()) + " lacks x, y, x_money or y_money, skipped");
       continue;
     }
     pathPoints.push_back(point);
@@ -101,19 +94,19 @@ bool CustomerManager::LoadPath(const std::string& fileName) {
 bool CustomerManager::LoadSchedule(const std::string& fileName) {
   std::string text;
   if (!ReadFile(fileName, text)) {
-    Log("schedule " + fileName, "cannot be read");
+    Zuvi::DebugLog("Customers schedule " + fileName, "cannot be read");
     return true;
   }
   TiXmlDocument document;
   document.Parse(text.c_str());
   if (document.Error()) {
-    Log("schedule " + fileName,
+    Zuvi::DebugLog("Customers schedule " + fileName,
         std::string(document.ErrorDesc()) + " (line " + std::to_string(document.ErrorRow()) + ")");
     return true;
   }
   const TiXmlElement* root = document.FirstChildElement("Levels");
   if (!root) {
-    Log("schedule " + fileName, "no Levels");
+    Zuvi::DebugLog("Customers schedule " + fileName, "no Levels");
     return true;
   }
   for (const TiXmlElement* e = root->FirstChildElement("Level"); e; e = e->NextSiblingElement("Level")) {
@@ -125,7 +118,7 @@ bool CustomerManager::LoadSchedule(const std::string& fileName) {
         e->QueryDoubleAttribute("min_time_toarrive", &minTime) != TIXML_SUCCESS ||
         e->QueryDoubleAttribute("max_time_toarrive", &maxTime) != TIXML_SUCCESS ||
         e->QueryIntAttribute("max_on_level", &level.maxOnLevel) != TIXML_SUCCESS)
-      Log("schedule " + fileName, "Level " + std::to_string(levels.size()) +
+      Zuvi::DebugLog("Customers schedule " + fileName, "Level " + std::to_string(levels.size()) +
                                       " lacks id, time, min_time_toarrive, max_time_toarrive or max_on_level");
     level.minTime = static_cast<float>(minTime);
     level.maxTime = static_cast<float>(maxTime);
@@ -206,7 +199,7 @@ void CustomerManager::SelectSchedule(int levelId) {
   }
   if (found && SelectedLevel()) return;
   // Nothing to play: no shares, no order rules, no arrivals.
-  Log("schedule", found ? "level id " + std::to_string(levelId) + " is not at its position " +
+  Zuvi::DebugLog("Customers schedule", found ? "level id " + std::to_string(levelId) + " is not at its position " +
                               std::to_string(levelId) + " among " + std::to_string(levels.size()) + " levels"
                         : "no schedule level has id " + std::to_string(levelId));
   levelIndex = -1;
@@ -252,11 +245,11 @@ std::pair<float, float> CustomerManager::Update(float dt, const CakeCatalogue& c
     }
     if (c.serveCountdown <= 0.0f && !c.leavingActive) {
       StartPuff(c, IMAGE_CUST_PUFF_HAPPY);
-      PlaySound(SOUND_CUSTOMER_HAPPYLEAVING);
+      PlaySoundEffect(SOUND_CUSTOMER_HAPPYLEAVING);
     }
     // A customer of patience 0 never runs out of it.
     if (!c.served && c.patience != 0 && static_cast<float>(c.patience) > c.remainingPatience && !c.leavingActive) {
-      PlaySound(SOUND_CUSTOMER_LOST);
+      PlaySoundEffect(SOUND_CUSTOMER_LOST);
       lost += 1.0f;
       const int cost = c.order ? 25 * static_cast<int>(c.order->layers.size()) : 50;
       lostMoney += static_cast<float>(cost);
@@ -296,14 +289,14 @@ void CustomerManager::StepArrivals(float dt, const CakeCatalogue& cakes, Current
     const int typeId = level->timedArrivals.back().first;
     level->timedArrivals.pop_back();
     if (level->entries.empty()) {
-      Log("schedule", "a timed arrival of type " + std::to_string(typeId) + " has no entry left, skipped");
+      Zuvi::DebugLog("Customers schedule", "a timed arrival of type " + std::to_string(typeId) + " has no entry left, skipped");
     } else {
       ScheduleCustomer entry = std::move(level->entries.back());
       level->entries.pop_back();
       // The catalogue's order rules are those of the entries still to come.
       if (catalogue) catalogue->selectedEntries = level->entries;
       if (!catalogue || !catalogue->FindById(typeId))
-        Log("schedule", "a timed arrival names no customer type " + std::to_string(typeId) + ", skipped");
+        Zuvi::DebugLog("Customers schedule", "a timed arrival names no customer type " + std::to_string(typeId) + ", skipped");
       else
         AddScheduledCustomer(cakes, typeId, entry);
     }
@@ -357,7 +350,7 @@ std::unique_ptr<Customer> CustomerManager::NewOfType(int typeId) {
   if (!catalogue) return nullptr;
   if (typeId == -1) return catalogue->CreateRandom();
   if (catalogue->FindById(typeId)) return catalogue->CreateByGuid(typeId);
-  Log("arrival", "no customer type " + std::to_string(typeId));
+  Zuvi::DebugLog("Customers arrival", "no customer type " + std::to_string(typeId));
   return nullptr;
 }
 
@@ -384,7 +377,7 @@ void CustomerManager::Admit(std::unique_ptr<Customer> c) {
   c->app = app;
   c->serial = ++lastSerial;
   customers.push_back(std::move(c));
-  PlaySound(SOUND_CUSTOMER_ARRIVES);
+  PlaySoundEffect(SOUND_CUSTOMER_ARRIVES);
 }
 
 void CustomerManager::AwardHearts(ExtraHeartKind kind, const std::string& name) {
@@ -399,7 +392,7 @@ void CustomerManager::AwardHearts(ExtraHeartKind kind, const std::string& name) 
       if (c.patience != 0) c.remainingPatience = std::min(c.remainingPatience, (c.maxHearts + 1) * perHeart - 0.01f);
       if (x.hearts > 0) {
         c.SetState(CUSTOMER_HAPPY);
-        PlaySound(SOUND_CUSTOMER_HAPPY);
+        PlaySoundEffect(SOUND_CUSTOMER_HAPPY);
         c.playHappy = true;
       }
       if (kind == ExtraHeartKind::CustomerMessage) c.heartsRow.FlyHearts(x.hearts);

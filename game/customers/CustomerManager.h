@@ -15,7 +15,7 @@
 class CakeCatalogue;
 class CurrentBoard;
 class CustomerCatalogue;
-class GameApp;
+class GameHost;
 class MoneyCounter;
 
 namespace Zuvi {
@@ -81,7 +81,7 @@ class CustomerManager {
   float nextArrival = 0.0f;
   bool arrivalsOn = false;
   int levelIndex = 0;
-  GameApp* app = nullptr;  // not owned
+  GameHost* app = nullptr;  // not owned
   bool gnomesOn = false;
   int pendingGnomes[9] = {};  // by kitchen element kind (1..8)
   float gnomeTimer = 0.0f;

@@ -2,8 +2,9 @@
 // whose payment was clicked, and who a click with the carried item is for.
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/Image.h"
-#include "game/customers/CustomerManager.h"
+#include "game/common/GameSounds.h"
 #include "game/common/LevelUtils.h"
+#include "game/customers/CustomerManager.h"
 #include "game/resources/ResourceIds.h"
 
 Customer* CustomerManager::HoverAt(float px, float py) {
@@ -39,7 +40,7 @@ Customer* CustomerManager::CustomerTakingItemAt(Cake* item, float px, float py) 
     if (!c.order || c.menuTime > 0 || !c.HitTest(px, py)) continue;
     if (!item) return nullptr;
     if (SameOrder(*item, *c.order)) return &c;
-    if (Zuvi::gZuviApp) Zuvi::gZuviApp->PlayEffect(SOUND_WRONG_CAKE);
+    PlaySoundEffect(SOUND_WRONG_CAKE);
     c.bubble.blinkTimer = 1.5f;
   }
   return nullptr;

@@ -7,6 +7,7 @@
 
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/Image.h"
+#include "game/common/GameSounds.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {
@@ -41,7 +42,7 @@ void HeartsRow::StartLast(int count, HeartAnimationKind kind) {
 void HeartsRow::SetShown(int n) {
   if (n < shown) {
     StartLast(shown - n, HEART_OUT);
-    if (Zuvi::gZuviApp && SOUND_POP >= 0) Zuvi::gZuviApp->PlayEffect(SOUND_POP);
+    PlaySoundEffect(SOUND_POP);
   } else {
     for (int i = shown; i < n; ++i) {
       entries.emplace_back();

@@ -9,6 +9,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/cakes/Cake.h"
+#include "game/common/GameSounds.h"
 #include "game/resources/ResourceIds.h"
 
 OrderBubble::OrderBubble() : circle(IMAGE_CIRCLE), circleHighlight(IMAGE_CIRCLE_HL), boxTop(IMAGE_BOX_TOP), boxBottom(IMAGE_BOX_BOTTOM) {
@@ -40,7 +41,7 @@ void OrderBubble::Draw(Zuvi::Graphics* g) {
   const int rh = cake->ScaledBounds().mHeight;
   if (wrapping && wrapFrame > 4 && wrapFrame < 16 && boxBottom) g->DrawImage(boxBottom, left + 33, top + 15);
   if (wrapFrame > 4 && !wrapSoundPlayed) {
-    if (Zuvi::gZuviApp) Zuvi::gZuviApp->PlayEffect(SOUND_WRAP);
+    PlaySoundEffect(SOUND_WRAP);
     wrapSoundPlayed = true;
   }
   if (h != 0 && rh != 0) {

@@ -2,11 +2,11 @@
 
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/resources/ResourceCatalogue.h"
 #include "game/dialogs/PlayersMenu.h"
+#include "game/resources/ResourceCatalogue.h"
 
 ConfirmDialog::ConfirmDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, const std::string&,
-                             const std::string& text, GameApp* owner)
+                             const std::string& text, GameHost* owner)
     : GameDialog(dialogImage, buttonImage, 1, text, "Ok", owner),
       noButton(std::make_unique<Zuvi::DialogButton>(buttonImage, NO_BUTTON_ID, this)),
       buttonImage_(buttonImage) {
@@ -46,7 +46,7 @@ void ConfirmDialog::ButtonClicked(int id) {
   if (id == NO_BUTTON_ID) {
     CloseAndFocusBoard();
   } else if (id == Zuvi::DIALOG_ID_YES) {
-    GameApp* app = owner;
+    GameHost* app = owner;
     PlayersMenu* target = confirmTarget;
     const int value = confirmValue;
     CloseSelf();

@@ -19,7 +19,7 @@ class ConfirmDialog : public GameDialog {
 
   // The caption is not shown.
   ConfirmDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, const std::string& caption,
-                const std::string& text, GameApp* owner);
+                const std::string& text, GameHost* owner);
   ~ConfirmDialog() override;
 
   void OnAttached(Zuvi::WidgetManager* manager) override;

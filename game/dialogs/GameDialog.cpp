@@ -4,17 +4,16 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/board/LevelBoard.h"
+#include "game/common/GameHost.h"
 #include "game/dialogs/PausedBoard.h"
 #include "game/resources/ResourceCatalogue.h"
-#include "game/shell/GameApp.h"
 
 const Zuvi::Color GameDialog::kButtonLabel(249, 239, 102);
 const Zuvi::Color GameDialog::kButtonLabelOver(255, 252, 255);
 const Zuvi::Color GameDialog::kDialogRed(195, 32, 38);
 
 GameDialog::GameDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, int id, const std::string& text,
-                       const std::string& footer, GameApp* owner)
+                       const std::string& footer, GameHost* owner)
     : Zuvi::Dialog(dialogImage, buttonImage, id, true, " ", text, footer, Zuvi::BUTTON_MODE_FOOTER_LABEL),
       owner(owner) {
   SetHeaderFont(FONT_DEFAULT);
@@ -27,15 +26,11 @@ GameDialog::GameDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, int i
   mSpaceAfterHeader = 30;
 }
 
-void GameDialog::FocusBoard(GameApp* app) {
+void GameDialog::FocusBoard(GameHost* app) {
   if (app) app->FocusBoard();
 }
 
-// The board may be typed as a widget or as the level board: the cast finds
-// its paused-board side either way.
-PausedBoard* GameDialog::PausedBoardOf(GameApp* app) {
-  return app && app->board ? dynamic_cast<PausedBoard*>(app->board) : nullptr;
-}
+PausedBoard* GameDialog::PausedBoardOf(GameHost* app) { return app ? app->BoardInPlay() : nullptr; }
 
 void GameDialog::StyleGameButton(Zuvi::ButtonWidget* button, Zuvi::Image* overImage) {
   button->mOverImage = overImage;
@@ -52,7 +47,7 @@ void GameDialog::CloseSelf() {
 }
 
 void GameDialog::CloseAndFocusBoard() {
-  GameApp* app = owner;
+  GameHost* app = owner;
   CloseSelf();
   FocusBoard(app);
 }

@@ -14,7 +14,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/widgets/Dialog.h"
 
-class GameApp;
+class GameHost;
 class PausedBoard;
 
 namespace Zuvi {
@@ -34,20 +34,20 @@ class GameDialog : public Zuvi::Dialog {
   // button labelled with the footer; insets 23, 20, 23, 20, 30 pixels below
   // the header, every text in FONT_DEFAULT.
   GameDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, int id, const std::string& text,
-             const std::string& footer, GameApp* owner);
+             const std::string& footer, GameHost* owner);
 
   // Gives the keyboard focus back to the application's current board (to
   // none when that board has left the widget tree).
-  static void FocusBoard(GameApp* app);
+  static void FocusBoard(GameHost* app);
   // The application's current board as the options dialog pauses it, or none.
-  static PausedBoard* PausedBoardOf(GameApp* app);
+  static PausedBoard* PausedBoardOf(GameHost* app);
   // The over image and the game button colours.
   static void StyleGameButton(Zuvi::ButtonWidget* button, Zuvi::Image* overImage);
   // An image's size, 0 for a missing one.
   static int WidthOf(Zuvi::Image* image);
   static int HeightOf(Zuvi::Image* image);
 
-  GameApp* owner;
+  GameHost* owner;
 
  protected:
   // Closes this dialog (see above), then FocusBoard on the owner.  The

@@ -6,7 +6,7 @@
 #include "game/resources/ResourceCatalogue.h"
 
 MessageDialog::MessageDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, const std::string&,
-                             const std::string& text, GameApp* owner)
+                             const std::string& text, GameHost* owner)
     : GameDialog(dialogImage, buttonImage, 1, text, "Ok", owner), buttonImage_(buttonImage) {
   SetColor(0, Zuvi::Color::White);
   SetColor(1, Zuvi::Color::White);

@@ -10,7 +10,7 @@ class MessageDialog : public GameDialog {
  public:
   // The caption is not shown.
   MessageDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, const std::string& caption,
-                const std::string& text, GameApp* owner);
+                const std::string& text, GameHost* owner);
   ~MessageDialog() override;
 
   void Draw(Zuvi::Graphics* g) override;

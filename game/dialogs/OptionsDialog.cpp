@@ -6,12 +6,12 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/Slider.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/common/GameHost.h"
+#include "game/common/GameSounds.h"
 #include "game/dialogs/PausedBoard.h"
 #include "game/resources/ResourceCatalogue.h"
-#include "game/shell/GameApp.h"
-#include "game/common/HoverSound.h"
 
-OptionsDialog::OptionsDialog(const std::string&, const std::string& text, GameApp* owner)
+OptionsDialog::OptionsDialog(const std::string&, const std::string& text, GameHost* owner)
     : GameDialog(IMAGE_DIALOG_BOX, IMAGE_BUTTON_MMENU_NORMAL, OPTIONS_DIALOG_ID, text, "Resume", owner),
       musicSlider(std::make_unique<Zuvi::Slider>(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, MUSIC_SLIDER_ID, this)),
       soundSlider(std::make_unique<Zuvi::Slider>(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, SOUND_SLIDER_ID, this)),
@@ -83,7 +83,7 @@ void OptionsDialog::ButtonClicked(int id) {
   Dialog::ButtonClicked(id);
   if (id != BACK_BUTTON_ID && id != Zuvi::DIALOG_ID_YES) return;
   // What is still needed once this dialog is closed.
-  GameApp* app = owner;
+  GameHost* app = owner;
   PausedBoard* board = PausedBoardOf(app);
   if (id == BACK_BUTTON_ID) {
     if (app && app->soundManager) app->soundManager->StopAllInstances();
@@ -115,7 +115,7 @@ void OptionsDialog::SliderValueChanged(int id, double value) {
 
 void OptionsDialog::CheckboxToggled(int id, bool checked) {
   if (id != FULL_SCREEN_BOX_ID || !owner) return;
-  GameApp* app = owner;
+  GameHost* app = owner;
   if (app->windowedUnavailable && !checked) {
     // The re-check comes back here checked and replaces this dialog, which
     // must not be used after it.  The message is shown after the new options

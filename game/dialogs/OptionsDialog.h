@@ -29,7 +29,7 @@ class OptionsDialog : public GameDialog, public Zuvi::SliderListener, public Zuv
   };
 
   // The caption is not shown; the sliders start at the owner's volumes.
-  OptionsDialog(const std::string& caption, const std::string& text, GameApp* owner);
+  OptionsDialog(const std::string& caption, const std::string& text, GameHost* owner);
   ~OptionsDialog() override;
 
   void OnAttached(Zuvi::WidgetManager* manager) override;

@@ -1,5 +1,7 @@
-// What the options dialog does to the board it pauses.  The level board
-// implements it; the dialog finds it as the application's current board.
+// What the game's dialogs do to the board in play: the options dialog pauses
+// it and resumes or leaves it, the save-slot dialog leaves it after storing
+// from the results panel.  The level board implements it; the dialogs find it
+// through the application (GameHost::BoardInPlay).
 #pragma once
 
 class PausedBoard {
@@ -14,4 +16,6 @@ class PausedBoard {
   // allowed again, the quit is requested and the board leaves through its
   // closing fade from alpha 150.
   virtual void QuitFromPause() = 0;
+  // Leaves the board through its closing fade, started at this alpha.
+  virtual void BeginExit(int startAlpha) = 0;
 };

@@ -4,11 +4,11 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/resources/ResourceCatalogue.h"
 #include "game/dialogs/PlayersMenu.h"
+#include "game/resources/ResourceCatalogue.h"
 
 PlayerNameDialog::PlayerNameDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, const std::string&,
-                                   const std::string& text, GameApp* owner)
+                                   const std::string& text, GameHost* owner)
     : GameDialog(dialogImage, buttonImage, 1, text, "Ok", owner),
       nameEdit(std::make_unique<Zuvi::EditWidget>(NAME_EDIT_ID, this)),
       buttonImage_(buttonImage) {
@@ -69,7 +69,7 @@ void PlayerNameDialog::EditTextEntered(int, const std::string&) { TryAccept(); }
 void PlayerNameDialog::TryAccept() {
   const std::string name = nameEdit->mString;
   if (name.empty() || name == "..." || name == "." || name == "..") return;
-  GameApp* app = owner;
+  GameHost* app = owner;
   PlayersMenu* target = menu;
   CloseSelf();
   if (target) target->AddNamedPlayer(name);

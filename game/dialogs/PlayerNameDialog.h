@@ -21,7 +21,7 @@ class PlayerNameDialog : public GameDialog, public Zuvi::EditListener {
 
   // The caption is not shown.
   PlayerNameDialog(Zuvi::Image* dialogImage, Zuvi::Image* buttonImage, const std::string& caption,
-                   const std::string& text, GameApp* owner);
+                   const std::string& text, GameHost* owner);
   ~PlayerNameDialog() override;
 
   void OnAttached(Zuvi::WidgetManager* manager) override;

@@ -4,14 +4,14 @@
 
 #include <cstdio>
 
+#include "framework/app/GameServices.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/board/LevelBoard.h"
+#include "game/career/CareerData.h"
+#include "game/common/GameHost.h"
+#include "game/dialogs/PausedBoard.h"
 #include "game/resources/ResourceIds.h"
-#include "game/shell/GameApp.h"
-#include "platform/DebugOutput.h"
-#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const char kEmptyLabel[] = " --- ";
 
 }  // namespace
 
-SaveSlotDialog::SaveSlotDialog(const std::string&, const std::string&, GameApp* app)
+SaveSlotDialog::SaveSlotDialog(const std::string&, const std::string&, GameHost* app)
     : GameDialog(IMAGE_DIALOG_BOX, IMAGE_BUTTON_MMENU_NORMAL, 0, "", "Return", app) {
   mDialogHeader.clear();
   mContentBottom = 40;
@@ -76,7 +76,7 @@ bool SaveSlotDialog::LoadSlots(const std::string& entryName) {
   slots.clear();
   for (Zuvi::DialogButton* button : slotButtons) button->mLabel = kEmptyLabel;
   if (!owner) return false;
-  CareerData& career = owner->career;
+  CareerData& career = owner->Career();
   const std::string current = career.CurrentPlayer().name;
 
   TiXmlDocument document;
@@ -86,7 +86,7 @@ bool SaveSlotDialog::LoadSlots(const std::string& entryName) {
     for (const TiXmlElement* player = root->FirstChildElement("Player"); player;
          player = player->NextSiblingElement("Player")) {
       const char* name = player->Attribute("name");
-      const std::string ownerName = Platform::Utf8ToCp1252(name ? name : "");
+      const std::string ownerName = Zuvi::Utf8ToCp1252(name ? name : "");
       for (const TiXmlElement* element = player->FirstChildElement("Slot"); element;
            element = element->NextSiblingElement("Slot")) {
         SaveSlot slot;
@@ -96,8 +96,8 @@ bool SaveSlotDialog::LoadSlots(const std::string& entryName) {
   } else {
     // The slots the profiles hold from the last good reading stand in, so
     // that storing does not write the file with the new slot alone.
-    Platform::OutputDebugText("The players file " + entryName +
-                              " cannot be read; the save slots known from its last reading are shown.\n");
+    Zuvi::DebugLog("The players file " + entryName +
+                   " cannot be read; the save slots known from its last reading are shown.");
     for (const auto& player : career.players)
       for (const std::string& text : player->storedSlots) {
         TiXmlDocument slotDocument;
@@ -115,14 +115,14 @@ bool SaveSlotDialog::LoadSlots(const std::string& entryName) {
 
 SaveSlot* SaveSlotDialog::FindSlot(int id) {
   if (!owner) return nullptr;
-  const std::string& current = owner->career.CurrentPlayer().name;
+  const std::string& current = owner->Career().CurrentPlayer().name;
   for (SaveSlot& slot : slots)
     if (slot.owner == current && slot.id == id) return &slot;
   return nullptr;
 }
 
 void SaveSlotDialog::OnSlotClicked(int id) {
-  GameApp* app = owner;
+  GameHost* app = owner;
   PlaySelectSound();
   Zuvi::Dialog::ButtonClicked(id);
   if (id == kReturnId) {
@@ -134,7 +134,7 @@ void SaveSlotDialog::OnSlotClicked(int id) {
     StoreIntoSlot(id);
     CloseAndFocusBoard();
     // Storing also leaves the results panel and the board.
-    if (auto* board = dynamic_cast<LevelBoard*>(app->board)) board->BeginExit(125);
+    if (PausedBoard* board = app->BoardInPlay()) board->BeginExit(125);
     return;
   }
   const SaveSlot* slot = FindSlot(id);
@@ -147,7 +147,7 @@ void SaveSlotDialog::OnSlotClicked(int id) {
 }
 
 void SaveSlotDialog::LoadChosenSlot(const SaveSlot& slot) {
-  CareerData& career = owner->career;
+  CareerData& career = owner->Career();
   PlayerProfile& player = career.CurrentPlayer();
   for (int level = 0; level < kCareerLevels; ++level)
     for (int sub = 0; sub < kSubLevelsPerLevel; ++sub) player.results[level][sub] = slot.results[level][sub];
@@ -170,7 +170,7 @@ void SaveSlotDialog::LoadChosenSlot(const SaveSlot& slot) {
 
 std::string SaveSlotDialog::StoreLabel() const {
   if (!owner) return std::string();
-  CareerData& career = owner->career;
+  CareerData& career = owner->Career();
   const int level = career.level;
   const int subLevel = career.subLevel;
   // The sub-level the stored career plays next (number 1..12 of its level).
@@ -200,7 +200,7 @@ std::string SaveSlotDialog::StoreLabel() const {
 }
 
 void SaveSlotDialog::StoreIntoSlot(int id) {
-  const PlayerProfile& player = owner->career.CurrentPlayer();
+  const PlayerProfile& player = owner->Career().CurrentPlayer();
   SaveSlot stored = SaveSlot::Store(player, id, StoreLabel());
   if (SaveSlot* existing = FindSlot(id))
     *existing = std::move(stored);
@@ -212,11 +212,11 @@ void SaveSlotDialog::StoreIntoSlot(int id) {
 void SaveSlotDialog::WritePlayers(TiXmlDocument& document) const {
   TiXmlElement* root = document.RootElement();
   if (!root) return;
-  root->SetAttribute("current", owner ? Platform::Cp1252ToUtf8(owner->career.CurrentPlayer().name) : std::string());
+  root->SetAttribute("current", owner ? Zuvi::Cp1252ToUtf8(owner->Career().CurrentPlayer().name) : std::string());
   if (!owner) return;
-  for (const auto& player : owner->career.players) {
+  for (const auto& player : owner->Career().players) {
     TiXmlElement element("Player");
-    element.SetAttribute("name", Platform::Cp1252ToUtf8(player->name));
+    element.SetAttribute("name", Zuvi::Cp1252ToUtf8(player->name));
     for (const SaveSlot& slot : slots) {
       if (slot.owner != player->name) continue;
       TiXmlDocument slotDocument;
@@ -232,14 +232,14 @@ bool SaveSlotDialog::SavePlayers(const std::string& entryName) {
   TiXmlDocument document;
   document.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Players></Players>");
   WritePlayers(document);
-  CareerData& career = owner->career;
+  CareerData& career = owner->Career();
   if (career.WritePlayersDocument(entryName, document)) {
     career.ReloadPlayerSlots(entryName);
     return true;
   }
   // Not written: the current player keeps the slots in memory, so that the
   // next write of the players file carries them.
-  Platform::OutputDebugText("The players file " + entryName + " could not be written; the save is kept for now.\n");
+  Zuvi::DebugLog("The players file " + entryName + " could not be written; the save is kept for now.");
   PlayerProfile& player = career.CurrentPlayer();
   player.storedSlots.clear();
   for (const SaveSlot& slot : slots)

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/dialogs/GameDialog.h"
 #include "game/career/SaveSlot.h"
+#include "game/dialogs/GameDialog.h"
 
-class GameApp;
+class GameHost;
 class TiXmlDocument;
 
 namespace Zuvi {
@@ -26,7 +26,7 @@ class SaveSlotDialog : public GameDialog {
   static constexpr int kReturnId = 1000;
 
   // Both texts are accepted and not shown.
-  SaveSlotDialog(const std::string& caption, const std::string& text, GameApp* owner);
+  SaveSlotDialog(const std::string& caption, const std::string& text, GameHost* owner);
   ~SaveSlotDialog() override;
 
   void OnAttached(Zuvi::WidgetManager* manager) override;

@@ -2,24 +2,19 @@
 
 #include <cmath>
 
+#include "framework/app/GameServices.h"
 #include "framework/app/MersenneRandom.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
 #include "game/cakes/Cake.h"
+#include "game/common/GameHost.h"
 #include "game/common/ItemAttributes.h"
 #include "game/common/LevelUtils.h"
 #include "game/resources/ResourceCatalogue.h"
-#include "game/shell/GameApp.h"
-#include "platform/DebugOutput.h"
-#include "platform/FileSystem.h"
 
 namespace {
-
-void Log(const std::string& fileName, const std::string& text) {
-  Platform::OutputDebugText("Avatar " + fileName + ": " + text + "\n");
-}
 
 // The strip's cel grid: count rows of one column when vertical, else one row
 // of count columns.  A count below 1 leaves the image's grid as it is.
@@ -67,8 +62,8 @@ SegmentPlace Classify(float x, float y, const FloatPoint& p1, const FloatPoint& 
 
 bool Avatar::Load(const std::string& avatarFile, const std::string& walkGraphFile) {
   std::string text;
-  if (!GameApp::ReadDataFile(app, avatarFile, text)) {
-    Log(avatarFile, "not found");
+  if (!ReadGameDataFile(app, avatarFile, text)) {
+    Zuvi::DebugLog("Avatar " + avatarFile, "not found");
     return false;
   }
 
@@ -96,7 +91,7 @@ bool Avatar::Load(const std::string& avatarFile, const std::string& walkGraphFil
       const int id = IntAttribute(item, "id"), level = IntAttribute(item, "idupg");
       if (level == 0) continue;
       if (id < 0 || id >= kOverlayAnimations || level < 0 || level >= kOverlayLevels) {
-        Log(avatarFile, "Upgrade id " + std::to_string(id) + " step " + std::to_string(level) +
+        Zuvi::DebugLog("Avatar " + avatarFile, "Upgrade id " + std::to_string(id) + " step " + std::to_string(level) +
                             " fits no overlay, skipped");
         continue;
       }
@@ -104,7 +99,7 @@ bool Avatar::Load(const std::string& avatarFile, const std::string& walkGraphFil
     }
   }
   if (parser.HasFailed) {
-    Log(avatarFile, parser.GetErrorText() + " (line " + std::to_string(parser.lineNumber) + ")");
+    Zuvi::DebugLog("Avatar " + avatarFile, parser.GetErrorText() + " (line " + std::to_string(parser.lineNumber) + ")");
     return false;
   }
 
@@ -115,12 +110,12 @@ bool Avatar::Load(const std::string& avatarFile, const std::string& walkGraphFil
     for (AvatarAnimation& overlay : row) overlay = AvatarAnimation();
   for (const auto& [at, overlay] : readOverlays) overlays[at.first][at.second] = overlay;
   if (animations.size() < kAnimationsPerSet)
-    Log(avatarFile, "only " + std::to_string(animations.size()) + " animations; the missing ones draw nothing");
+    Zuvi::DebugLog("Avatar " + avatarFile, "only " + std::to_string(animations.size()) + " animations; the missing ones draw nothing");
 
   ChooseFacing(0.0f, 0.0f, 0.0f, 0.0f);
   walkGraph.app = app;
   if (!walkGraph.Load(walkGraphFile) || walkGraph.points.empty()) {
-    Log(avatarFile, "walk graph " + walkGraphFile + " cannot be loaded or has no node");
+    Zuvi::DebugLog("Avatar " + avatarFile, "walk graph " + walkGraphFile + " cannot be loaded or has no node");
     return false;
   }
   x = walkGraph.points[0].x;

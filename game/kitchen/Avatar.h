@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "game/kitchen/AvatarErrand.h"
 #include "game/common/FloatPoint.h"
+#include "game/kitchen/AvatarErrand.h"
 #include "game/kitchen/WalkGraph.h"
 
-class GameApp;
+class GameHost;
 
 namespace Zuvi {
 class Graphics;
@@ -117,7 +117,7 @@ class Avatar {
   Zuvi::Image* upgradeIcon = nullptr;
   float busyDelay = 0.0f;  // seconds; while not 0 she neither walks nor turns
   float x = 0.0f, y = 0.0f;
-  GameApp* app = nullptr;
+  GameHost* app = nullptr;
   WalkGraph walkGraph;
   float animScale = 1.0f;
   AvatarErrand errand;

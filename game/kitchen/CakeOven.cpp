@@ -7,8 +7,8 @@
 #include "game/cakes/Cake.h"
 #include "game/cakes/CakeCatalogue.h"
 #include "game/cakes/CakeList.h"
-#include "game/play/CurrentBoard.h"
 #include "game/common/ItemAttributes.h"
+#include "game/play/CurrentBoard.h"
 #include "game/play/MoneyCounter.h"
 #include "game/resources/ResourceCatalogue.h"
 

@@ -4,9 +4,9 @@
 #include "framework/graphics/Image.h"
 #include "game/cakes/Cake.h"
 #include "game/cakes/CakeList.h"
-#include "game/play/CurrentBoard.h"
-#include "game/kitchen/KitchenElement.h"
 #include "game/common/LevelUtils.h"
+#include "game/kitchen/KitchenElement.h"
+#include "game/play/CurrentBoard.h"
 
 namespace {
 

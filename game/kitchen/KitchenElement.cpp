@@ -9,9 +9,10 @@
 #include "framework/resources/XMLParser.h"
 #include "game/cakes/Cake.h"
 #include "game/cakes/CakeCatalogue.h"
-#include "game/kitchen/Gnome.h"
+#include "game/common/GameSounds.h"
 #include "game/common/ItemAttributes.h"
 #include "game/common/LevelUtils.h"
+#include "game/kitchen/Gnome.h"
 #include "game/resources/ResourceCatalogue.h"
 
 namespace {
@@ -226,12 +227,11 @@ std::unique_ptr<CakeLayer> KitchenElement::MakeLayer(const CakePart& part, CakeL
 }
 
 void KitchenElement::PlaySound(int soundId) {
-  if (Zuvi::gZuviApp) Zuvi::gZuviApp->PlayEffect(soundId);
+  PlaySoundEffect(soundId);
 }
 
 Zuvi::SoundInstance* KitchenElement::NewSound(int soundId) {
-  if (!Zuvi::gZuviApp || !Zuvi::gZuviApp->soundManager) return nullptr;
-  return Zuvi::gZuviApp->soundManager->CreateInstance(static_cast<unsigned>(soundId));
+  return MakeSoundInstance(soundId);
 }
 
 void KitchenElement::StopSound(Zuvi::SoundInstance*& sound) {

@@ -3,27 +3,26 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/app/GameServices.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
 #include "game/cakes/Cake.h"
 #include "game/cakes/CakeCatalogue.h"
+#include "game/common/GameHost.h"
+#include "game/common/ItemAttributes.h"
+#include "game/common/LevelUtils.h"
 #include "game/kitchen/CakeOven.h"
 #include "game/kitchen/CookieOven.h"
-#include "game/play/CurrentBoard.h"
 #include "game/kitchen/Decoration.h"
 #include "game/kitchen/DisplayCase.h"
 #include "game/kitchen/Froster.h"
 #include "game/kitchen/Gnome.h"
-#include "game/common/ItemAttributes.h"
-#include "game/common/LevelUtils.h"
 #include "game/kitchen/Shelf.h"
 #include "game/kitchen/TVSet.h"
 #include "game/kitchen/Trash.h"
+#include "game/play/CurrentBoard.h"
 #include "game/resources/ResourceCatalogue.h"
-#include "game/shell/GameApp.h"
-#include "platform/DebugOutput.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ void AppendSlotCakes(const KitchenElement& e, std::vector<Cake*>& cakes) {
 KitchenEnvironment::~KitchenEnvironment() { Clear(); }
 
 bool KitchenEnvironment::ReadFile(const std::string& path, std::string& text) const {
-  return GameApp::ReadDataFile(application, path, text);
+  return ReadGameDataFile(application, path, text);
 }
 
 void KitchenEnvironment::Offer(KitchenElementKind kind, int id) {
@@ -87,8 +86,8 @@ void KitchenEnvironment::Offer(KitchenElementKind kind, int id) {
       return;
   }
   if (!known)
-    Platform::OutputDebugText("Kitchen: button id " + std::to_string(id) + " names no " + what +
-                              " of the cake catalogue; not offered\n");
+    Zuvi::DebugLog("Kitchen: button id " + std::to_string(id) + " names no " + what +
+                   " of the cake catalogue; not offered");
 }
 
 void KitchenEnvironment::AddElement(KitchenElement* element) {
@@ -162,8 +161,8 @@ bool KitchenEnvironment::Load(const std::string& path, bool registerParts) {
     }
   }
   if (parser.HasFailed)
-    Platform::OutputDebugText("Kitchen: " + path + ": " + parser.GetErrorText() + " on line " +
-                              std::to_string(parser.lineNumber) + "; the rest is not read\n");
+    Zuvi::DebugLog("Kitchen: " + path + ": " + parser.GetErrorText() + " on line " +
+                   std::to_string(parser.lineNumber) + "; the rest is not read");
   return true;
 }
 

@@ -37,13 +37,13 @@
 
 #include "game/kitchen/ImageAnimation.h"
 #include "game/kitchen/KitchenElement.h"
-#include "game/career/PlayerProfile.h"
+#include "game/kitchen/UpgradeEntry.h"
 
 class Avatar;
 class Cake;
 class CakeCatalogue;
 class CakeList;
-class GameApp;
+class GameHost;
 class Gnome;
 class TiXmlDocument;
 
@@ -130,7 +130,7 @@ class KitchenEnvironment {
   // cake types of the cake ovens that stay.
   void DropUnboughtElements();
 
-  GameApp* application = nullptr;
+  GameHost* application = nullptr;
   CakeCatalogue* catalogue = nullptr;
   int offsetX = 0;
   int offsetY = 0;

@@ -15,19 +15,19 @@
 
 #include <tinyxml.h>
 
+#include "framework/app/GameServices.h"
 #include "framework/resources/XMLParser.h"
-#include "game/kitchen/Avatar.h"
 #include "game/cakes/CakeCatalogue.h"
+#include "game/common/GameHost.h"
+#include "game/common/LevelUtils.h"
+#include "game/kitchen/Avatar.h"
 #include "game/kitchen/CakeOven.h"
 #include "game/kitchen/CookieOven.h"
 #include "game/kitchen/Decoration.h"
 #include "game/kitchen/DisplayCase.h"
 #include "game/kitchen/Froster.h"
 #include "game/kitchen/KitchenEnvironment.h"
-#include "game/common/LevelUtils.h"
 #include "game/kitchen/TVSet.h"
-#include "game/shell/GameApp.h"
-#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -78,15 +78,12 @@ bool ReadOver(KitchenElement& target, const std::string& kind, const Zuvi::XMLIt
   return true;
 }
 
-void Log(const std::string& text) { Platform::OutputDebugText("Upgrades: " + text + "\n"); }
-
 }  // namespace
 
 std::string KitchenEnvironment::UpgradesFileName() const {
-  if (!application) return "error";
-  const CareerData& career = application->career;
-  if (career.level < 0 || static_cast<size_t>(career.level) >= career.levels.size()) return "error";
-  return career.levels[static_cast<size_t>(career.level)].upgradesFile;
+  std::string fileName;
+  if (!application || !application->CurrentUpgradesFile(fileName)) return "error";
+  return fileName;
 }
 
 bool KitchenEnvironment::ApplyUpgrades(const std::vector<UpgradeEntry>& entries, bool registerParts) {
@@ -96,7 +93,7 @@ bool KitchenEnvironment::ApplyUpgrades(const std::vector<UpgradeEntry>& entries,
   if (ReadFile(fileName, text)) {
     document.Parse(text.c_str());
     if (document.Error()) {
-      Log(fileName + ": " + document.ErrorDesc() + "; nothing applied");
+      Zuvi::DebugLog("Upgrades", fileName + ": " + document.ErrorDesc() + "; nothing applied");
       document.Clear();
     }
   }
@@ -127,15 +124,15 @@ void KitchenEnvironment::ApplyLevelAddEnv(UpgradeEntry entry, bool registerParts
       if (heroine)
         heroine->ReadUpgrade(StartTag(*definition));
       else
-        Log("\"" + entry.guid + "\" upgrades the heroine, and the kitchen has none; skipped");
+        Zuvi::DebugLog("Upgrades", "\"" + entry.guid + "\" upgrades the heroine, and the kitchen has none; skipped");
       continue;
     }
     if (!target) {
-      Log("no kitchen element has the guid \"" + entry.guid + "\"; its " + kind + " definition is skipped");
+      Zuvi::DebugLog("Upgrades", "no kitchen element has the guid \"" + entry.guid + "\"; its " + kind + " definition is skipped");
       continue;
     }
     if (!ReadOver(*target, kind, StartTag(*definition))) {
-      Log("\"" + entry.guid + "\" is no " + kind + "; the definition is skipped");
+      Zuvi::DebugLog("Upgrades", "\"" + entry.guid + "\" is no " + kind + "; the definition is skipped");
       continue;
     }
     for (const TiXmlElement* child = definition->FirstChildElement(); child; child = child->NextSiblingElement()) {

@@ -3,18 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/app/GameServices.h"
 #include "framework/resources/XMLParser.h"
+#include "game/common/GameHost.h"
 #include "game/common/ItemAttributes.h"
 #include "game/common/LevelUtils.h"
-#include "game/shell/GameApp.h"
-#include "platform/DebugOutput.h"
-#include "platform/FileSystem.h"
 
 namespace {
-
-void Log(const std::string& fileName, const std::string& text) {
-  Platform::OutputDebugText("Walk graph " + fileName + ": " + text + "\n");
-}
 
 // The node numbers of a connection's `data`: the pieces between commas;
 // empty pieces name no node.
@@ -44,13 +39,13 @@ struct RawConnection {
 }  // namespace
 
 bool WalkGraph::Load(const std::string& name) {
-  const std::string fileName = name.empty() && app ? app->career.CurrentSubLevel().pathsFile : name;
+  const std::string fileName = name.empty() && app ? app->CurrentWalkGraphFile() : name;
   if (fileName.empty()) {
-    Log("(current sub-level)", "no career in play names a file");
+    Zuvi::DebugLog("Walk graph (current sub-level)", "no career in play names a file");
     return false;
   }
   std::string text;
-  if (!GameApp::ReadDataFile(app, fileName, text)) return false;
+  if (!ReadGameDataFile(app, fileName, text)) return false;
 
   Zuvi::XMLParser parser;
   parser.OpenText(text);
@@ -73,11 +68,11 @@ bool WalkGraph::Load(const std::string& name) {
     }
   }
   if (parser.HasFailed) {
-    Log(fileName, parser.GetErrorText() + " (line " + std::to_string(parser.lineNumber) + ")");
+    Zuvi::DebugLog("Walk graph " + fileName, parser.GetErrorText() + " (line " + std::to_string(parser.lineNumber) + ")");
     return false;
   }
   if (count < 0 || count > kMaxNodes) {
-    Log(fileName, "count " + std::to_string(count) + " is outside 0.." + std::to_string(kMaxNodes));
+    Zuvi::DebugLog("Walk graph " + fileName, "count " + std::to_string(count) + " is outside 0.." + std::to_string(kMaxNodes));
     return false;
   }
   if (!sawNodes) count = 0;
@@ -91,18 +86,18 @@ bool WalkGraph::Load(const std::string& name) {
     if (valid(p.id))
       points[static_cast<size_t>(p.id)] = p.at;
     else
-      Log(fileName, "Point id " + std::to_string(p.id) + " is no node, skipped");
+      Zuvi::DebugLog("Walk graph " + fileName, "Point id " + std::to_string(p.id) + " is no node, skipped");
   }
   for (const RawConnection& c : rawConnections) {
     if (!valid(c.id)) {
-      Log(fileName, "Connection id " + std::to_string(c.id) + " is no node, skipped");
+      Zuvi::DebugLog("Walk graph " + fileName, "Connection id " + std::to_string(c.id) + " is no node, skipped");
       continue;
     }
     for (int target : c.targets) {
       if (valid(target))
         connections[static_cast<size_t>(c.id)].push_back(target);
       else
-        Log(fileName, "Connection " + std::to_string(c.id) + " names no node " + std::to_string(target) + ", skipped");
+        Zuvi::DebugLog("Walk graph " + fileName, "Connection " + std::to_string(c.id) + " names no node " + std::to_string(target) + ", skipped");
     }
   }
   BuildEdgeTable();

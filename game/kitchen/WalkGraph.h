@@ -18,7 +18,7 @@
 
 #include "game/common/FloatPoint.h"
 
-class GameApp;
+class GameHost;
 
 class WalkGraph {
  public:
@@ -52,7 +52,7 @@ class WalkGraph {
   float Edge(int i, int j) const { return edges_[static_cast<size_t>(i) * points.size() + j]; }
   int NodeCount() const { return static_cast<int>(points.size()); }
 
-  GameApp* app = nullptr;  // set by the heroine before she loads the graph
+  GameHost* app = nullptr;  // set by the heroine before she loads the graph
   std::vector<FloatPoint> points;
   std::vector<std::vector<int>> connections;
 

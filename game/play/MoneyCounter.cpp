@@ -8,6 +8,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "game/cakes/Cake.h"
+#include "game/common/GameSounds.h"
 #include "game/resources/ResourceIds.h"
 
 float MoneyPopup::DrawnX() const {
@@ -31,7 +32,7 @@ void MoneyCounter::AddPopup(int amount, int x, int y) {
 void MoneyCounter::AddMoney(int amount, int x, int y) {
   total += amount;
   AddPopup(amount, x, y);
-  if (Zuvi::gZuviApp) Zuvi::gZuviApp->PlayEffect(SOUND_CASH);
+  PlaySoundEffect(SOUND_CASH);
 }
 
 void MoneyCounter::SubtractCakePrice(const Cake& cake, int x, int y) {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
+#include "framework/app/GameServices.h"
 #include "framework/resources/ResourceManager.h"
-#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ ResourceId GetResourceIdByName(const char* name) {
 Zuvi::Image* ImageByName(const std::string& name) {
   ResourceId id = GetResourceIdByName(name.c_str());
   if (!InRange(id) || gResourceTable[id].kind != ResourceKind::Image) {
-    if (!name.empty()) Platform::OutputDebugText("No image named '" + name + "' in the resource catalogue\n");
+    if (!name.empty()) Zuvi::DebugLog("No image named '" + name + "' in the resource catalogue");
     return nullptr;
   }
   return static_cast<Zuvi::Image*>(GetResourceById(id));
@@ -56,7 +56,7 @@ Zuvi::Image* ImageByName(const std::string& name) {
 int SoundByName(const std::string& name) {
   ResourceId id = GetResourceIdByName(name.c_str());
   if (!InRange(id) || gResourceTable[id].kind != ResourceKind::Sound) {
-    if (!name.empty()) Platform::OutputDebugText("No sound named '" + name + "' in the resource catalogue\n");
+    if (!name.empty()) Zuvi::DebugLog("No sound named '" + name + "' in the resource catalogue");
     return -1;
   }
   return *static_cast<int*>(gResourceTable[id].global);

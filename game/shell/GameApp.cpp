@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "framework/app/GameServices.h"
 #include "framework/audio/MusicInterface.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/resources/DataPack.h"
@@ -13,10 +14,6 @@
 #include "game/board/LevelBoard.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/shell/LoadingScreen.h"
-#include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
-#include "platform/UserFolders.h"
 
 #ifndef BAKEWHIRL_USE_DATA_PACKS
 #define BAKEWHIRL_USE_DATA_PACKS 1
@@ -44,7 +41,7 @@ void SetFontScale(Zuvi::Font* font, double scale) {
 
 bool MakeDirectories(const std::string& path) {
   if (path.size() >= 260) return false;
-  return Platform::MakeFolders(path);
+  return Zuvi::MakeFolders(path);
 }
 
 GameApp::GameApp() {
@@ -87,7 +84,7 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::FirstRunSetup() {
-  std::string folder = Platform::UserFolder(Platform::UserFolderKind::Data);
+  std::string folder = Zuvi::UserDataFolder();
   if (folder.empty()) folder = programFolder;
   if (folder.empty()) return false;
   char last = folder.back();
@@ -102,7 +99,7 @@ bool GameApp::FirstRunSetup() {
 }
 
 void GameApp::StopForMissingData() {
-  Platform::ShowMessageBox("Fatal Error", "Cannot find data files");
+  ShowMessageBox("Cannot find data files", "Fatal Error", MESSAGE_BOX_OK);
   shutdownRequested = true;
 }
 
@@ -112,7 +109,7 @@ void GameApp::FailResources() {
 }
 
 void GameApp::Init() {
-  if (!Platform::FileExists(Platform::SettingsFilePath(registryKey)))
+  if (!Zuvi::SettingsExist(registryKey))
     FirstRunSetup();
   else
     ReadSettingText("AppFolder", appFolder);
@@ -245,9 +242,11 @@ bool GameApp::ReadDataFile(const std::string& path, std::string& text) {
     std::free(data);
     return true;
   }
-  return Platform::ReadWholeFile(path, text);
+  return Zuvi::ReadWholeFile(path, text);
 }
 
-bool GameApp::ReadDataFile(GameApp* app, const std::string& path, std::string& text) {
-  return app ? app->ReadDataFile(path, text) : Platform::ReadWholeFile(path, text);
+bool GameApp::CurrentUpgradesFile(std::string& fileName) {
+  if (career.level < 0 || static_cast<size_t>(career.level) >= career.levels.size()) return false;
+  fileName = career.levels[static_cast<size_t>(career.level)].upgradesFile;
+  return true;
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/ZuviAppBase.h"
 #include "game/career/CareerData.h"
+#include "game/common/GameHost.h"
 
 namespace Zuvi {
 class DataPack;
@@ -21,7 +21,7 @@ class DataPack;
 class LevelBoard;
 class LoadingScreen;
 
-class GameApp : public Zuvi::ZuviAppBase {
+class GameApp : public GameHost {
  public:
   GameApp();
   ~GameApp() override;
@@ -45,14 +45,14 @@ class GameApp : public Zuvi::ZuviAppBase {
 
   // --- hand-backs ------------------------------------------------------------------
   // The loading screen's fade-out has ended.
-  void TitleFinished();
+  void TitleFinished() override;
   // The level board's closing fade has ended on a career sub-level: the
   // money total against the goal marks the results, takes a life or moves
   // the career on, and the board goes to deferred deletion.
-  void OnLevelEnd();
+  void OnLevelEnd() override;
   // The level board's closing fade has ended after "Back to Main Menu": the
   // board leaves the widget tree and stays in board until the next one.
-  void OnBoardQuit();
+  void OnBoardQuit() override;
 
   // --- boards ------------------------------------------------------------------------
   // A new level board for the current sub-level, fed from the career
@@ -63,19 +63,18 @@ class GameApp : public Zuvi::ZuviAppBase {
   // false when it starts nothing.
   bool StartDebugLevel(const std::string& fileName);
   // Gives the keyboard focus to the board (to none when it has left the tree).
-  void FocusBoard();
+  void FocusBoard() override;
+  PausedBoard* BoardInPlay() override;
 
-  // --- data files --------------------------------------------------------------------
-  // A game data file: the configuration container's entry when there is one,
-  // else the plain file of that path ('\' or '/', any letter case); false
-  // when neither exists.
-  bool ReadDataFile(const std::string& path, std::string& text);
-  // The same for readers that may run without the application (tests): with
-  // none, only the plain file.
-  static bool ReadDataFile(GameApp* app, const std::string& path, std::string& text);
-  // Takes a malloc'ed song block read from the music container: it is kept
-  // until the music is unloaded at the end of the run.
-  void KeepMusicBlock(char* block) { musicBlocks_.push_back(block); }
+  // --- what the rooms ask of the application ------------------------------------------
+  bool ReadDataFile(const std::string& path, std::string& text) override;
+  Zuvi::DataPack* MusicPack() override { return musicPack; }
+  void KeepMusicBlock(char* block) override { musicBlocks_.push_back(block); }
+  std::string SaveFolder() const override { return appFolder; }
+  bool UsesContainers() const override { return useDataPacks; }
+  CareerData& Career() override { return career; }
+  std::string CurrentWalkGraphFile() override { return career.CurrentSubLevel().pathsFile; }
+  bool CurrentUpgradesFile(std::string& fileName) override;
 
   std::string programFolder;  // with a trailing separator
   std::string appFolder;

@@ -3,14 +3,13 @@
 // bookkeeping when a board has ended.
 #include <string>
 
+#include "framework/app/GameServices.h"
 #include "framework/resources/XMLParser.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/kitchen/Avatar.h"
-#include "game/common/ItemAttributes.h"
 #include "game/board/LevelBoard.h"
+#include "game/common/ItemAttributes.h"
+#include "game/kitchen/Avatar.h"
 #include "game/shell/GameApp.h"
-#include "platform/DebugOutput.h"
-#include "platform/WindowMessages.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ bool GameApp::StartDebugLevel(const std::string& fileName) {
   if (configPack) return false;
   Zuvi::XMLParser parser;
   if (!parser.OpenFile(fileName)) {
-    Platform::OutputDebugText("Debug level: " + parser.GetErrorText() + "\n");
+    Zuvi::DebugLog("Debug level: " + parser.GetErrorText());
     return false;
   }
   int subLevel = -1, level = -1, tutorial = -1;
@@ -86,12 +85,12 @@ bool GameApp::StartDebugLevel(const std::string& fileName) {
     tutorial = IntAttribute(item, "tutorial");
   }
   if (!parser.GetErrorText().empty())
-    Platform::OutputDebugText("Debug level " + fileName + ": " + parser.GetErrorText() + " (line " +
-                              std::to_string(parser.lineNumber) + ")\n");
+    Zuvi::DebugLog("Debug level " + fileName + ": " + parser.GetErrorText() + " (line " +
+                   std::to_string(parser.lineNumber) + ")");
 
   if (tutorial != -1) {
-    Platform::OutputDebugText("Debug level " + fileName + ": tutorial " + std::to_string(tutorial) +
-                              " asked for; no tutorial board can be started\n");
+    Zuvi::DebugLog("Debug level " + fileName + ": tutorial " + std::to_string(tutorial) +
+                   " asked for; no tutorial board can be started");
     return false;
   }
   if (subLevel == -1 || level == -1) return false;
@@ -101,7 +100,7 @@ bool GameApp::StartDebugLevel(const std::string& fileName) {
   if (!inTables) {
     ShowMessageBox("The debug level file " + fileName + " names level " + std::to_string(level) + " sub-level " +
                        std::to_string(subLevel) + ", which the career does not have.",
-                   "Debug Level", Platform::MB_OK);
+                   "Debug Level", MESSAGE_BOX_OK);
     return false;
   }
 
@@ -144,3 +143,5 @@ void GameApp::OnLevelEnd() {
 void GameApp::OnBoardQuit() {
   if (board) widgetManager->RemoveWidget(board);
 }
+
+PausedBoard* GameApp::BoardInPlay() { return board; }

@@ -1,19 +1,19 @@
-#include "game/common/FadeSteps.h"
+#include "game/common/ScreenFade.h"
 
-#include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "game/common/GameHost.h"
 
-namespace FadeSteps {
-
-void Begin(GameTimer& timer, bool& started) {
+bool ScreenFade::Start() {
+  if (started) return false;
   timer.Restart();
   started = true;
   if (Zuvi::gZuviApp) Zuvi::gZuviApp->mouseBlocked = true;
+  return true;
 }
 
-void Advance(GameTimer& timer, bool& skipLongStep, float& progress) {
+bool ScreenFade::Step() {
   float step = timer.Step();
   if (skipLongStep && step > 0.1f) {
     // The first long step is the pause in which the screen was built.
@@ -22,15 +22,28 @@ void Advance(GameTimer& timer, bool& skipLongStep, float& progress) {
   } else {
     progress += step;
   }
-}
-
-void End(GameTimer& timer) {
+  if (!IsDone()) return false;
   timer.paused = true;
   timer.startTick = 0;
   if (Zuvi::gZuviApp) Zuvi::gZuviApp->mouseBlocked = false;
+  return true;
 }
 
-void DrawOverlay(Zuvi::Graphics* g, int alpha, int colorAlpha, const std::vector<Zuvi::ButtonWidget*>* buttons) {
+void ScreenFade::DrawOverlay(Zuvi::Graphics* g, const std::vector<Zuvi::ButtonWidget*>* buttons, Curve curve) {
+  int alpha = endAlpha;
+  int colorAlpha;
+  if (curve == Curve::In) {
+    if (progress < duration)
+      alpha = static_cast<int>(static_cast<float>(startAlpha) -
+                               static_cast<float>(startAlpha - endAlpha) / duration * progress);
+    colorAlpha = startAlpha - alpha - endAlpha;
+  } else {
+    if (progress <= 0.8f * duration)
+      alpha = static_cast<int>(static_cast<float>(endAlpha - startAlpha) * progress / (0.8f * duration) +
+                               static_cast<float>(startAlpha));
+    colorAlpha = endAlpha - alpha;
+  }
+
   g->SetTintImages(true);
   g->SetColor(Zuvi::Color(0, 0, 0, alpha));
   g->FillRect(0, 0, 800, 600);
@@ -46,4 +59,4 @@ void DrawOverlay(Zuvi::Graphics* g, int alpha, int colorAlpha, const std::vector
   }
 }
 
-}  // namespace FadeSteps
+Zuvi::MusicInterface* ScreenFade::Music() const { return owner ? owner->musicInterface : nullptr; }

@@ -1,0 +1,67 @@
+// What the game's rooms ask of the application that runs them.  The kitchen,
+// the customers, the cakes, the career, the board, the dialogs and the
+// screens hold a GameHost, never the game's application class itself:
+// GameApp (game/shell) implements it, and the rooms below the shell stay free
+// of it.
+//
+// A GameHost is the framework's application object (dialogs, sound effects,
+// cursor, display mode, volumes and music come from there) plus the game's
+// own answers: its data files, the career, the board in play and the
+// hand-backs through which a screen or board returns control when its closing
+// fade is done.
+#pragma once
+
+#include <string>
+
+#include "framework/app/ZuviAppBase.h"
+
+namespace Zuvi {
+class DataPack;
+}  // namespace Zuvi
+
+class CareerData;
+class PausedBoard;
+
+class GameHost : public Zuvi::ZuviAppBase {
+ public:
+  // --- data files ------------------------------------------------------------------
+  // A game data file: the configuration container's entry when there is one,
+  // else the plain file of that path ('\' or '/', any letter case); false
+  // when neither exists.
+  virtual bool ReadDataFile(const std::string& path, std::string& text) = 0;
+  // The music container, or none when the game runs from plain files.
+  virtual Zuvi::DataPack* MusicPack() = 0;
+  // Takes a malloc'ed song block read from the music container: it is kept
+  // until the music is unloaded at the end of the run.
+  virtual void KeepMusicBlock(char* block) = 0;
+  // The per-machine data folder, with a trailing separator (empty before the
+  // first run has made it).
+  virtual std::string SaveFolder() const = 0;
+  // Whether saves go into encrypted containers (else plain files).
+  virtual bool UsesContainers() const = 0;
+
+  // --- the career -------------------------------------------------------------------
+  virtual CareerData& Career() = 0;
+  // The current sub-level's walk-graph file (its level's paths file).
+  virtual std::string CurrentWalkGraphFile() = 0;
+  // The current career level's upgrades file; false when no level is current.
+  virtual bool CurrentUpgradesFile(std::string& fileName) = 0;
+
+  // --- the board in play ------------------------------------------------------------
+  // Gives the keyboard focus to the board (to none when it has left the tree).
+  virtual void FocusBoard() = 0;
+  // The board as the game's dialogs pause and leave it; none between boards.
+  virtual PausedBoard* BoardInPlay() = 0;
+
+  // --- hand-backs -------------------------------------------------------------------
+  // The loading screen's fade-out has ended.
+  virtual void TitleFinished() = 0;
+  // The level board's closing fade has ended on a career sub-level.
+  virtual void OnLevelEnd() = 0;
+  // The level board's closing fade has ended after "Back to Main Menu".
+  virtual void OnBoardQuit() = 0;
+};
+
+// A game data file read through the host, or, with none (readers used
+// without the application, as in tests), only the plain file.
+bool ReadGameDataFile(GameHost* host, const std::string& path, std::string& text);
