@@ -3,9 +3,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Rect.h"
-#include "framework/widgets/WidgetManager.h"
+#include "game/common/GameHost.h"
 #include "game/resources/ResourceIds.h"
-#include "game/shell/GameApp.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ void DrawAt(Zuvi::Graphics* g, Zuvi::Image* image, int x, int y) {
 
 }  // namespace
 
-LoadingScreen::LoadingScreen(GameApp* owner) : app(owner) {}
+LoadingScreen::LoadingScreen(GameHost* owner) : GameScreen(owner, Deletion::ItSelf) { opensWithFade = false; }
 
 LoadingScreen::~LoadingScreen() = default;
 
@@ -23,18 +22,9 @@ void LoadingScreen::OnAttached(Zuvi::WidgetManager* manager) { Widget::OnAttache
 
 void LoadingScreen::OnDetached(Zuvi::WidgetManager* manager) { Widget::OnDetached(manager); }
 
-void LoadingScreen::Update() {
-  Widget::Update();
-  if (!handedOver_ && fadeOut.IsDone()) {
-    // Once only: the screen leaves the tree and gets no further updates.
-    handedOver_ = true;
-    if (mWidgetManager) mWidgetManager->RemoveWidget(this);
-    app->DeleteWidgetLater(this);
-    app->TitleFinished();
-    return;
-  }
-  Invalidate();
-}
+void LoadingScreen::Update() { GameScreen::Update(); }
+
+void LoadingScreen::HandBack() { app->TitleFinished(); }
 
 void LoadingScreen::Draw(Zuvi::Graphics* g) {
   g->SetColor(Zuvi::Color::Black);
@@ -58,5 +48,5 @@ void LoadingScreen::Draw(Zuvi::Graphics* g) {
   if (Zuvi::Image* mark = IMAGE_LOADER_VELMORA) g->DrawImage(mark, 750 - mark->GetWidth(), 550 - mark->GetHeight());
   if (Zuvi::Image* badge = IMAGE_LOADER_OTHER) g->DrawImage(badge, 50, 550 - badge->GetHeight());
 
-  if (finished) fadeOut.Draw(g, nullptr);
+  DrawFades(g);
 }

@@ -2,28 +2,27 @@
 // progress bar while the loading thread loads the "Game" resources; the door
 // fades away as the bar fills.  Once GameApp marks it finished it fades to
 // black, then takes itself out of the widget tree, schedules its own
-// deletion and hands over to GameApp::TitleFinished.
+// deletion and hands over to GameApp::TitleFinished.  It opens without a
+// fade, and its closing fade leaves the music alone.
 #pragma once
 
-#include "framework/widgets/Widget.h"
-#include "game/common/ScreenFadeOut.h"
+#include "game/screens/GameScreen.h"
 
-class GameApp;
+class GameHost;
 
-class LoadingScreen : public Zuvi::Widget {
+class LoadingScreen : public GameScreen {
  public:
-  explicit LoadingScreen(GameApp* app);
+  explicit LoadingScreen(GameHost* app);
   ~LoadingScreen() override;
 
   void OnAttached(Zuvi::WidgetManager* manager) override;
   void OnDetached(Zuvi::WidgetManager* manager) override;
   void Update() override;
   void Draw(Zuvi::Graphics* g) override;
+  bool IsClosing() const override { return finished; }
 
-  GameApp* app;
-  ScreenFadeOut fadeOut;  // no owner: the music is not touched
   bool finished = false;
 
- private:
-  bool handedOver_ = false;
+ protected:
+  void HandBack() override;
 };
