@@ -16,26 +16,22 @@ mapfile -d '' files < <(find . \( -path ./.git -o -path './build*' \) -prune -o 
   \( -name '*.c' -o -name '*.cc' -o -name '*.cpp' -o -name '*.cxx' -o -name '*.h' -o -name '*.hpp' \) -print0)
 
 found=0
-outside=$(printf '%s\0' "${files[@]}" | grep -zvE '^\./(platform|tests|bench|fuzz)/' |
-  xargs -0 -r grep -HnE "$system" || true)
-if [ -n "$outside" ]; then
-  echo "Platform headers outside platform/ (add a platform operation instead):"
-  echo "$outside"
-  found=1
-fi
-inside=$(printf '%s\0' "${files[@]}" | grep -zE '^\./platform/' | grep -zvE '^\./platform/sdl/' |
-  xargs -0 -r grep -HnE "$media" || true)
-if [ -n "$inside" ]; then
-  echo "SDL headers in platform/ outside platform/sdl/:"
-  echo "$inside"
-  found=1
-fi
-gameside=$(printf '%s\0' "${files[@]}" | grep -zE '^\./game/' | grep -zvE '^\./game/shell/Main\.cpp$' |
-  xargs -0 -r grep -HnE "${include}platform/" || true)
-if [ -n "$gameside" ]; then
-  echo "Platform headers in the game (use the framework's operations instead):"
-  echo "$gameside"
-  found=1
-fi
+# check TITLE PATTERN KEEP [DROP]: files whose paths match KEEP (and not
+# DROP) must not include PATTERN.
+check() {
+  local title=$1 pattern=$2 keep=$3 drop=${4:-'^$'} hits
+  hits=$(printf '%s\0' "${files[@]}" | grep -zE "$keep" | grep -zvE "$drop" |
+    xargs -0 -r grep -HnE "$pattern" || true)
+  if [ -n "$hits" ]; then
+    echo "$title"
+    echo "$hits"
+    found=1
+  fi
+}
+check "Platform headers outside platform/ (add a platform operation instead):" "$system" \
+  '.' '^\./(platform|tests|bench|fuzz)/'
+check "SDL headers in platform/ outside platform/sdl/:" "$media" '^\./platform/' '^\./platform/sdl/'
+check "Platform headers in the game (use the framework's operations instead):" "${include}platform/" \
+  '^\./game/' '^\./game/shell/Main\.cpp$'
 if [ "$found" -eq 0 ]; then echo "Platform boundary: no forbidden include"; fi
 exit "$found"
