@@ -2,64 +2,21 @@
 """Writes the SVG source of every picture drawn here, beside the PNG that
 scripts/make-content.sh renders from it (content/images/<area>/<name>.svg).
 
-One palette, one outline colour and one light for all of them; see
-content/README.md for the look.  Run: python3 content/art.py
+One palette (images/palette.py), one outline colour and one light for all
+of them, drawn with the kit in images/drawkit.py; see content/README.md for
+the look.  Run: python3 content/art.py
 """
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.join(HERE, "images")
-
-OUTLINE = "#5A3825"
-PALETTE = {
-    "sponge": ("#F6D7A7", "#E7B982"),
-    "frost": ("#FFC6D9", "#F49CBB"),
-    "choc": ("#8B5A3C", "#6B4029"),
-    "cream": ("#FFF4DC", "#F3E2B8"),
-    "mint": ("#C8F0DA", "#9BDDB9"),
-    "blue": ("#C9CCF6", "#9FA4E8"),
-    "lemon": ("#FFF2A8", "#F6DC6A"),
-    "wood": ("#D9A066", "#B97A45"),
-    "metal": ("#DCE6EE", "#A9B8C4"),
-    "plate": ("#FFFFFF", "#DCE6EE"),
-    "berry": ("#F07A82", "#E8474C"),
-    "leaf": ("#8FD07E", "#6DBE5B"),
-    "sky": ("#BFE3F2", "#EAF4F7"),
-    "glow": ("#FFF6C8", "#F9E08A"),
-}
-BERRY = "#E8474C"
-LEAF = "#6DBE5B"
-TILES = "#EAF4F7"
-
-
-def gradients(*names):
-    """Top-to-bottom gradients, light to deep, one per palette name."""
-    out = []
-    for n in names:
-        a, b = PALETTE[n]
-        out.append(
-            f'<linearGradient id="{n}" x1="0" y1="0" x2="0" y2="1">'
-            f'<stop offset="0" stop-color="{a}"/><stop offset="1" stop-color="{b}"/></linearGradient>')
-    return "".join(out)
-
-
-def svg(width, height, defs, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}">\n<defs>{defs}</defs>\n{body}\n</svg>\n')
-
-
-def stroke(width):
-    return (f'stroke="{OUTLINE}" stroke-width="{width}" stroke-linejoin="round" '
-            f'stroke-linecap="round"')
-
-
-def highlight(shapes):
-    return f'<g fill="#FFFFFF" opacity="0.55">{shapes}</g>'
-
-
-def shade(colour, shapes):
-    return f'<g fill="{colour}" opacity="0.35">{shapes}</g>'
+sys.dont_write_bytecode = True   # leave no caches beside the sources
+sys.path.insert(0, IMAGES)
+import drawkit as K  # noqa: E402
+import palette as P  # noqa: E402
+from drawkit import gradients, highlight, shade, stroke, svg  # noqa: E402
 
 
 def cake(x, y, s):
@@ -79,12 +36,12 @@ def cake(x, y, s):
         '<path d="M44 58 q5 12 10 3 q6 12 12 3 q6 12 12 3 q6 12 12 3 q6 12 12 3 q5 10 14 -12" '
         'fill="url(#frost)"/>'
         '<path d="M80 34 c-10 0 -13 10 -8 18 c3 5 6 7 8 8 c2 -1 5 -3 8 -8 c5 -8 2 -18 -8 -18 z" '
-        f'fill="{BERRY}"/>'
-        f'<path d="M72 35 l8 -6 l8 6 l-8 3 z" fill="{LEAF}"/>'
+        f'fill="{P.BERRY}"/>'
+        f'<path d="M72 35 l8 -6 l8 6 l-8 3 z" fill="{P.LEAF}"/>'
         '</g>'
         + highlight('<ellipse cx="58" cy="93" rx="14" ry="3"/><ellipse cx="66" cy="56" rx="9" ry="2.2"/>'
                     '<ellipse cx="76" cy="40" rx="2.5" ry="4"/>')
-        + shade("#C9923F", '<rect x="30" y="110" width="4" height="14" rx="2"/>'
+        + shade(P.SPONGE_SHADE, '<rect x="30" y="110" width="4" height="14" rx="2"/>'
                            '<rect x="48" y="70" width="3" height="12" rx="1.5"/>')
         + '</g>')
 
@@ -95,9 +52,9 @@ def cupcake(x, y, s, frosting="frost"):
         f'<g transform="translate({x} {y}) scale({s})"><g {stroke(1.5 / s)}>'
         '<path d="M9 20 L13 37 H27 L31 20 Z" fill="url(#wood)"/>'
         f'<path d="M7 21 C5 13 12 8 16 9 C17 3 27 3 28 10 C34 10 36 17 33 21 Z" fill="url(#{frosting})"/>'
-        f'<circle cx="21" cy="6" r="3.5" fill="{BERRY}"/>'
+        f'<circle cx="21" cy="6" r="3.5" fill="{P.BERRY}"/>'
         '</g>'
-        + shade("#8B5A3C", '<path d="M17 22 L18 35 H20 L19.5 22 Z"/><path d="M24 22 L23.5 35 H25.5 L27 22 Z"/>')
+        + shade(P.CHOCOLATE[0], '<path d="M17 22 L18 35 H20 L19.5 22 Z"/><path d="M24 22 L23.5 35 H25.5 L27 22 Z"/>')
         + highlight('<ellipse cx="14" cy="13" rx="3.5" ry="2"/>')
         + '</g>')
 
@@ -120,19 +77,19 @@ def title_background():
     defs = gradients("sky", "cream", "wood", "frost", "sponge", "plate", "glow", "metal", "choc", "mint",
                      "lemon", "blue")
     defs += ('<linearGradient id="glass" x1="0" y1="0" x2="1" y2="1">'
-             '<stop offset="0" stop-color="#E4F3FA"/><stop offset="1" stop-color="#B9D6E6"/></linearGradient>')
+             f'<stop offset="0" stop-color="{P.GLASS[0]}"/><stop offset="1" stop-color="{P.GLASS[1]}"/></linearGradient>')
     defs += ('<pattern id="stripes" width="56" height="80" patternUnits="userSpaceOnUse">'
-             '<rect width="28" height="80" fill="#FFC6D9"/><rect x="28" width="28" height="80" fill="#FFF4DC"/>'
+             f'<rect width="28" height="80" fill="{P.FROSTING[0]}"/><rect x="28" width="28" height="80" fill="{P.CREAM[0]}"/>'
              '</pattern>')
     b = []
     # Sky and a far street line.
     b.append(f'<rect width="{W}" height="{H}" fill="url(#sky)"/>')
     b.append(highlight('<ellipse cx="120" cy="22" rx="60" ry="12"/><ellipse cx="690" cy="16" rx="80" ry="10"/>'))
     # Pavement: tiles with soft joints.
-    b.append(f'<rect x="0" y="462" width="{W}" height="138" fill="{TILES}"/>')
+    b.append(f'<rect x="0" y="462" width="{W}" height="138" fill="{P.TILES}"/>')
     joints = "".join(f'<path d="M{x} 462 L{x - 40 + (x - 400) // 6} 600"/>' for x in range(0, 801, 80))
     joints += "".join(f'<path d="M0 {y} H800"/>' for y in (490, 528, 572))
-    b.append(f'<g stroke="#C9DCE4" stroke-width="2" fill="none">{joints}</g>')
+    b.append(f'<g stroke="{P.GROUT}" stroke-width="2" fill="none">{joints}</g>')
     # The shop front.
     b.append(f'<g {stroke(2.5)}>')
     b.append('<rect x="14" y="58" width="772" height="408" rx="6" fill="url(#cream)"/>')
@@ -143,7 +100,7 @@ def title_background():
     bricks = "".join(f'<rect x="{x}" y="{y}" width="34" height="12" rx="4"/>'
                      for x, y in ((300, 140), (520, 150), (40, 300), (560, 420), (270, 440 - 40),
                                   (610, 110), (30, 190), (740, 260), (480, 420)))
-    b.append(shade("#C9923F", bricks))
+    b.append(shade(P.SPONGE_SHADE, bricks))
     # Doorway: the warm shop inside, seen where the door fades away.
     b.append(f'<g transform="translate({DOOR_X} {DOOR_Y})">')
     b.append(f'<path d="{door_shape(DOOR_W, DOOR_H)}" fill="url(#glow)"/>')
@@ -157,7 +114,7 @@ def title_background():
     b.append(f'<g {stroke(2)}><rect x="0" y="250" width="{DOOR_W}" height="80" fill="url(#wood)"/>'
              f'<rect x="-2" y="244" width="{DOOR_W + 4}" height="12" rx="3" fill="url(#choc)"/></g>')
     b.append(cake(27, 154, 0.6))
-    b.append(shade("#B97A45", '<rect x="10" y="270" width="130" height="6"/>'))
+    b.append(shade(P.WOOD[1], '<rect x="10" y="270" width="130" height="6"/>'))
     b.append('</g>')
     # Door frame around the doorway.
     fx, fy = DOOR_X - 10, DOOR_Y - 10
@@ -171,7 +128,7 @@ def title_background():
     # The awning: strawberry and vanilla stripes with a scalloped edge.
     awning = f'M2 30 H798 V92 ' + "".join("q-14.25 26 -28.5 0 " for _ in range(28)) + 'Z'
     b.append(f'<path d="{awning}" fill="url(#stripes)" {stroke(2.5)}/>')
-    b.append(shade("#C9788F", '<rect x="4" y="78" width="792" height="12"/>'))
+    b.append(shade(P.FROSTING_SHADE, '<rect x="4" y="78" width="792" height="12"/>'))
     b.append(f'<rect x="0" y="22" width="800" height="14" rx="5" fill="url(#choc)" {stroke(2.5)}/>')
     b.append(highlight('<rect x="20" y="25" width="300" height="3" rx="1.5"/>'))
     # The sign board hanging under the awning, where the logo and the bar go.
@@ -184,8 +141,8 @@ def title_background():
                        '<ellipse cx="243" cy="222" rx="2.5" ry="9"/>'))
     # Trough the loader bar fills.
     b.append(f'<rect x="{BAR_X - 4}" y="{BAR_Y - 4}" width="{BAR_W + 8}" height="{BAR_H + 8}" rx="16" '
-             f'fill="#E9D3B0" {stroke(2)}/>')
-    b.append(shade("#8B5A3C", f'<rect x="{BAR_X}" y="{BAR_Y}" width="{BAR_W}" height="6" rx="3"/>'))
+             f'fill="{P.SPONGE[0]}" {stroke(2)}/>')
+    b.append(shade(P.CHOCOLATE[0], f'<rect x="{BAR_X}" y="{BAR_Y}" width="{BAR_W}" height="6" rx="3"/>'))
     # The shop window on the right, cakes on show.
     b.append(f'<rect x="628" y="150" width="140" height="236" rx="10" fill="url(#wood)" {stroke(2.5)}/>')
     b.append(f'<rect x="640" y="162" width="116" height="212" rx="6" fill="url(#glass)" {stroke(2)}/>')
@@ -198,12 +155,12 @@ def title_background():
                        '<path d="M690 168 l8 0 l-12 40 l-8 0 z" opacity="0.6"/>'))
     # A flower box under the shop window and a pot by the door.
     b.append(f'<g {stroke(2)}>')
-    for cx, col in ((646, "#FFC6D9"), (672, "#FFF2A8"), (698, "#FFC6D9"), (724, "#C9CCF6"), (750, "#FFF2A8")):
+    for cx, col in ((646, P.FROSTING[0]), (672, P.LEMON[0]), (698, P.FROSTING[0]), (724, P.BLUEBERRY[0]), (750, P.LEMON[0])):
         b.append(f'<circle cx="{cx}" cy="400" r="9" fill="{col}"/>')
     b.append('<rect x="632" y="404" width="132" height="28" rx="6" fill="url(#mint)"/>')
-    b.append(f'<path d="M32 404 q-8 -30 8 -40 q4 20 -2 40 z" fill="{LEAF}"/>'
-             f'<path d="M44 404 q4 -34 22 -38 q-6 22 -14 38 z" fill="{LEAF}"/>'
-             f'<circle cx="40" cy="362" r="8" fill="#FFC6D9"/><circle cx="66" cy="366" r="7" fill="#FFF2A8"/>')
+    b.append(f'<path d="M32 404 q-8 -30 8 -40 q4 20 -2 40 z" fill="{P.LEAF}"/>'
+             f'<path d="M44 404 q4 -34 22 -38 q-6 22 -14 38 z" fill="{P.LEAF}"/>'
+             f'<circle cx="40" cy="362" r="8" fill="{P.FROSTING[0]}"/><circle cx="66" cy="366" r="7" fill="{P.LEMON[0]}"/>')
     b.append('<path d="M24 404 H70 L64 436 H30 Z" fill="url(#frost)"/>')
     b.append('</g>')
     b.append(highlight('<rect x="640" y="408" width="50" height="4" rx="2"/>'
@@ -218,7 +175,7 @@ def title_door():
     W, H = DOOR_W, DOOR_H
     defs = gradients("wood", "lemon", "frost", "metal", "sponge")
     defs += ('<linearGradient id="glass" x1="0" y1="0" x2="1" y2="1">'
-             '<stop offset="0" stop-color="#E4F3FA"/><stop offset="1" stop-color="#B9D6E6"/></linearGradient>')
+             f'<stop offset="0" stop-color="{P.GLASS[0]}"/><stop offset="1" stop-color="{P.GLASS[1]}"/></linearGradient>')
     c = W / 2
     b = []
     b.append(f'<path d="{door_shape(W - 2, H - 1)}" transform="translate(1 0.5)" fill="url(#wood)" {stroke(2.5)}/>')
@@ -230,7 +187,7 @@ def title_door():
     # Two lower panels.
     for y in (150, 236):
         b.append(f'<rect x="18" y="{y}" width="{W - 36}" height="70" rx="10" fill="url(#wood)" {stroke(2)}/>')
-        b.append(shade("#8B5A3C", f'<rect x="24" y="{y + 52}" width="{W - 48}" height="12" rx="6"/>'))
+        b.append(shade(P.CHOCOLATE[0], f'<rect x="24" y="{y + 52}" width="{W - 48}" height="12" rx="6"/>'))
         b.append(highlight(f'<rect x="26" y="{y + 6}" width="36" height="4" rx="2"/>'))
     # Knob and a hanging plaque with a cupcake.
     b.append(f'<g {stroke(2)}><circle cx="{W - 20}" cy="190" r="7" fill="url(#lemon)"/>'
@@ -247,21 +204,21 @@ def title_door():
 def title_logo():
     W, H = 330, 124
     defs = ('<linearGradient id="letters" x1="0" y1="0" x2="0" y2="1">'
-            '<stop offset="0" stop-color="#FFD3E2"/><stop offset="0.55" stop-color="#F49CBB"/>'
-            '<stop offset="1" stop-color="#E8779E"/></linearGradient>')
+            f'<stop offset="0" stop-color="{K.lighter(P.FROSTING[0], 0.25)}"/><stop offset="0.55" stop-color="{P.FROSTING[1]}"/>'
+            f'<stop offset="1" stop-color="{K.mix(P.FROSTING[1], P.RIBBON[1], 0.5)}"/></linearGradient>')
     font = 'font-family="Comfortaa" font-weight="bold" font-size="60" text-anchor="middle"'
     whirl = "M36 98 C100 122 250 122 304 90 C318 82 314 68 298 72 C286 76 290 90 304 88"
     b = []
     # A cream whirl under the word.
-    b.append(f'<path d="{whirl}" fill="none" stroke="{OUTLINE}" stroke-width="12" stroke-linecap="round"/>')
-    b.append(f'<path d="{whirl}" fill="none" stroke="#FFF4DC" stroke-width="7" stroke-linecap="round"/>')
-    b.append(f'<text x="165" y="76" {font} fill="{OUTLINE}" stroke="{OUTLINE}" stroke-width="10" '
+    b.append(f'<path d="{whirl}" fill="none" stroke="{P.OUTLINE}" stroke-width="12" stroke-linecap="round"/>')
+    b.append(f'<path d="{whirl}" fill="none" stroke="{P.CREAM[0]}" stroke-width="7" stroke-linecap="round"/>')
+    b.append(f'<text x="165" y="76" {font} fill="{P.OUTLINE}" stroke="{P.OUTLINE}" stroke-width="10" '
              f'stroke-linejoin="round">Bakewhirl</text>')
-    b.append(f'<text x="165" y="76" {font} fill="url(#letters)" stroke="#FFFFFF" stroke-width="1.2" '
+    b.append(f'<text x="165" y="76" {font} fill="url(#letters)" stroke="{P.WHITE}" stroke-width="1.2" '
              f'stroke-opacity="0.55">Bakewhirl</text>')
     # A strawberry at the whirl's start.
     b.append(f'<g {stroke(2)}><path d="M26 86 c-9 0 -12 9 -7 16 c3 5 5 6 7 7 c2 -1 4 -2 7 -7 '
-             f'c5 -7 2 -16 -7 -16 z" fill="{BERRY}"/><path d="M19 87 l7 -5 l7 5 l-7 3 z" fill="{LEAF}"/></g>')
+             f'c5 -7 2 -16 -7 -16 z" fill="{P.BERRY}"/><path d="M19 87 l7 -5 l7 5 l-7 3 z" fill="{P.LEAF}"/></g>')
     b.append(highlight('<ellipse cx="22" cy="93" rx="2" ry="3.5"/><ellipse cx="110" cy="111" rx="26" ry="1.8"/>'))
     return svg(W, H, defs, "\n".join(b))
 
@@ -269,13 +226,13 @@ def title_logo():
 def title_bar():
     W, H = BAR_W, BAR_H
     defs = ('<linearGradient id="fill" x1="0" y1="0" x2="0" y2="1">'
-            '<stop offset="0" stop-color="#FF9FB8"/><stop offset="1" stop-color="#E8607C"/></linearGradient>'
+            f'<stop offset="0" stop-color="{P.RIBBON[0]}"/><stop offset="1" stop-color="{P.RIBBON[1]}"/></linearGradient>'
             '<pattern id="candy" width="24" height="24" patternUnits="userSpaceOnUse" '
-            'patternTransform="skewX(-30)"><rect width="10" height="24" fill="#FFFFFF" opacity="0.3"/></pattern>')
+            f'patternTransform="skewX(-30)"><rect width="10" height="24" fill="{P.WHITE}" opacity="0.3"/></pattern>')
     b = [f'<rect x="1" y="1" width="{W - 2}" height="{H - 2}" rx="{(H - 2) / 2}" fill="url(#fill)" {stroke(1.5)}/>',
          f'<rect x="2" y="2" width="{W - 4}" height="{H - 4}" rx="{(H - 4) / 2}" fill="url(#candy)"/>',
          highlight(f'<rect x="10" y="4" width="{W - 20}" height="5" rx="2.5"/>'),
-         shade("#B83A57", f'<rect x="8" y="{H - 7}" width="{W - 16}" height="3" rx="1.5"/>')]
+         shade(P.RIBBON_SHADE, f'<rect x="8" y="{H - 7}" width="{W - 16}" height="3" rx="1.5"/>')]
     return svg(W, H, defs, "\n".join(b))
 
 
@@ -292,16 +249,16 @@ def title_studio():
     b = []
     b.append(f'<rect x="1.5" y="1.5" width="{W - 3}" height="{H - 3}" rx="14" fill="url(#cream)" {stroke(1.5)}/>')
     b.append(f'<path d="{outer}" fill="url(#frost)" opacity="0.6"/>')
-    b.append(f'<path d="{wires}" fill="none" stroke="{OUTLINE}" stroke-width="3.5" stroke-linejoin="round"/>')
-    b.append(f'<path d="{wires}" fill="none" stroke="#DCE6EE" stroke-width="1.6" stroke-linejoin="round"/>')
+    b.append(f'<path d="{wires}" fill="none" stroke="{P.OUTLINE}" stroke-width="3.5" stroke-linejoin="round"/>')
+    b.append(f'<path d="{wires}" fill="none" stroke="{P.METAL[0]}" stroke-width="1.6" stroke-linejoin="round"/>')
     b.append(f'<g {stroke(1.5)}><rect x="29" y="46" width="10" height="6" rx="2" fill="url(#metal)"/>'
              '<rect x="30" y="51" width="8" height="15" rx="4" fill="url(#wood)"/></g>')
     b.append(highlight('<ellipse cx="19" cy="16" rx="2.5" ry="4" transform="rotate(-30 19 16)"/>'
                        '<rect x="31.5" y="53" width="2" height="9" rx="1"/>'))
     b.append(f'<text x="116" y="37" font-family="Comfortaa" font-weight="bold" font-size="15" '
-             f'text-anchor="middle" fill="{OUTLINE}">{STUDIO_NAME}</text>')
+             f'text-anchor="middle" fill="{P.OUTLINE}">{STUDIO_NAME}</text>')
     b.append(f'<text x="116" y="55" font-family="DejaVu Sans" font-weight="bold" font-size="10" '
-             f'letter-spacing="3" text-anchor="middle" fill="#B97A45">STUDIO</text>')
+             f'letter-spacing="3" text-anchor="middle" fill="{P.WOOD[1]}">STUDIO</text>')
     return svg(W, H, defs, "\n".join(b))
 
 
@@ -324,7 +281,7 @@ def title_badge():
              '</g>')
     b.append(cupcake(33, 24, 0.95))
     b.append(f'<text x="52" y="72" font-family="Comfortaa" font-weight="bold" font-size="10" '
-             f'text-anchor="middle" fill="{OUTLINE}">FRESH</text>')
+             f'text-anchor="middle" fill="{P.OUTLINE}">FRESH</text>')
     b.append(highlight('<ellipse cx="34" cy="26" rx="6" ry="3"/>'))
     return svg(W, H, defs, "\n".join(b))
 
@@ -363,7 +320,7 @@ def glove(finger_len, pressed=False):
          '</g>',
          highlight(f'<rect x="30.5" y="{top + 2}" width="2" height="{max(3, fl - 4)}" rx="1"/>')]
     if pressed:
-        b.append(f'<g stroke="{BERRY}" stroke-width="2" stroke-linecap="round">'
+        b.append(f'<g stroke="{P.BERRY}" stroke-width="2" stroke-linecap="round">'
                  '<path d="M24 30 L20 27"/><path d="M32 26 V21"/><path d="M40 30 L44 27"/></g>')
     b.append('</g>')
     return "\n".join(b)
@@ -395,8 +352,8 @@ def cursor_dragging():
 def cursor_text():
     """An I-beam: chocolate with a cream rim so it shows on dark and light."""
     beam = "M27 19 H37 M32 19 V45 M27 45 H37"
-    b = [f'<path d="{beam}" fill="none" stroke="#FFF4DC" stroke-width="5" stroke-linecap="round"/>',
-         f'<path d="{beam}" fill="none" stroke="{OUTLINE}" stroke-width="2" stroke-linecap="round"/>']
+    b = [f'<path d="{beam}" fill="none" stroke="{P.CREAM[0]}" stroke-width="5" stroke-linecap="round"/>',
+         f'<path d="{beam}" fill="none" stroke="{P.OUTLINE}" stroke-width="2" stroke-linecap="round"/>']
     return svg(64, 64, "", "\n".join(b))
 
 
@@ -406,15 +363,15 @@ def dialog_box():
     """72x72: a cream panel in a strawberry frosting rim.  Every third is
     24 px, wider than the dialog's 24 px content inset needs."""
     W = H = 72
-    b = [f'<rect x="1.25" y="1.25" width="{W - 2.5}" height="{H - 2.5}" rx="20" fill="#F7AFC8" {stroke(2.5)}/>',
-         f'<rect x="9" y="9" width="{W - 18}" height="{H - 18}" rx="12" fill="#FFF4DC" {stroke(1.5)}/>',
+    b = [f'<rect x="1.25" y="1.25" width="{W - 2.5}" height="{H - 2.5}" rx="20" fill="{K.lighter(P.FROSTING[1], 0.2)}" {stroke(2.5)}/>',
+         f'<rect x="9" y="9" width="{W - 18}" height="{H - 18}" rx="12" fill="{P.CREAM[0]}" {stroke(1.5)}/>',
          # Light along the top and left of the rim, shade at the bottom and right.
-         f'<path d="M4 24 V20 Q4 4 20 4 H24" fill="none" stroke="#FFFFFF" stroke-opacity="0.55" '
+         f'<path d="M4 24 V20 Q4 4 20 4 H24" fill="none" stroke="{P.WHITE}" stroke-opacity="0.55" '
          f'stroke-width="2.5" stroke-linecap="round"/>',
-         f'<path d="M24 4 H48" stroke="#FFFFFF" stroke-opacity="0.55" stroke-width="2.5"/>',
-         f'<path d="M4 24 V48" stroke="#FFFFFF" stroke-opacity="0.55" stroke-width="2.5"/>',
-         f'<path d="M0 {H - 5} H{W}" stroke="#C9788F" stroke-opacity="0.35" stroke-width="3"/>',
-         f'<path d="M{W - 5} 0 V{H}" stroke="#C9788F" stroke-opacity="0.35" stroke-width="3"/>']
+         f'<path d="M24 4 H48" stroke="{P.WHITE}" stroke-opacity="0.55" stroke-width="2.5"/>',
+         f'<path d="M4 24 V48" stroke="{P.WHITE}" stroke-opacity="0.55" stroke-width="2.5"/>',
+         f'<path d="M0 {H - 5} H{W}" stroke="{P.FROSTING_SHADE}" stroke-opacity="0.35" stroke-width="3"/>',
+         f'<path d="M{W - 5} 0 V{H}" stroke="{P.FROSTING_SHADE}" stroke-opacity="0.35" stroke-width="3"/>']
     # The shade lines must not cross the corners' outline: clip to the rim.
     body = (f'<clipPath id="rim"><rect x="2.5" y="2.5" width="{W - 5}" height="{H - 5}" rx="19"/></clipPath>'
             f'{b[0]}<g clip-path="url(#rim)">{"".join(b[2:])}</g>{b[1]}')
@@ -426,11 +383,11 @@ def dialog_button():
     the button is as high as the image."""
     W, H = 60, 36
     defs = ('<linearGradient id="pill" x1="0" y1="0" x2="0" y2="1">'
-            '<stop offset="0" stop-color="#F6929B"/><stop offset="1" stop-color="#D9434F"/></linearGradient>')
+            f'<stop offset="0" stop-color="{P.BUTTON[0]}"/><stop offset="1" stop-color="{P.BUTTON[1]}"/></linearGradient>')
     b = [f'<rect x="1" y="1" width="{W - 2}" height="{H - 2}" rx="16" fill="url(#pill)" {stroke(1.5)}/>',
-         f'<path d="M10 7 H{W - 10}" stroke="#FFFFFF" stroke-opacity="0.55" stroke-width="4" '
+         f'<path d="M10 7 H{W - 10}" stroke="{P.WHITE}" stroke-opacity="0.55" stroke-width="4" '
          f'stroke-linecap="round"/>',
-         f'<path d="M10 {H - 6} H{W - 10}" stroke="#A8303B" stroke-opacity="0.35" stroke-width="3" '
+         f'<path d="M10 {H - 6} H{W - 10}" stroke="{P.BUTTON_SHADE}" stroke-opacity="0.35" stroke-width="3" '
          f'stroke-linecap="round"/>']
     return svg(W, H, defs, "\n".join(b))
 
@@ -448,7 +405,7 @@ def clock_face():
     b = []
     # Hanger ring at the top (partly off the screen's top edge).
     b.append(f'<g {stroke(2)}><circle cx="{cx}" cy="12" r="8" fill="none" stroke-width="6"/>'
-             f'<circle cx="{cx}" cy="12" r="8" fill="none" stroke="#C4D2DC" stroke-width="2.5"/></g>')
+             f'<circle cx="{cx}" cy="12" r="8" fill="none" stroke="{P.STEEL}" stroke-width="2.5"/></g>')
     # Little feet.
     b.append(f'<g {stroke(2)}><rect x="{cx - 40}" y="{cy + 44}" width="16" height="12" rx="5" '
              f'transform="rotate(20 {cx - 32} {cy + 50})" fill="url(#metal)"/>'
@@ -466,14 +423,14 @@ def clock_face():
         x1, y1 = cx + r1 * math.sin(a), cy - r1 * math.cos(a)
         x2, y2 = cx + 42 * math.sin(a), cy - 42 * math.cos(a)
         ticks.append(f'<path d="M{x1:.2f} {y1:.2f} L{x2:.2f} {y2:.2f}"/>')
-    b.append(f'<g stroke="{OUTLINE}" stroke-width="2.5" stroke-linecap="round">{"".join(ticks)}</g>')
+    b.append(f'<g stroke="{P.OUTLINE}" stroke-width="2.5" stroke-linecap="round">{"".join(ticks)}</g>')
     b.append(f'<path d="M{cx} {cy - 31} C{cx - 9} {cy - 37} {cx - 6} {cy - 45} {cx} {cy - 40} '
-             f'C{cx + 6} {cy - 45} {cx + 9} {cy - 37} {cx} {cy - 31} Z" fill="{BERRY}" {stroke(1)}/>')
+             f'C{cx + 6} {cy - 45} {cx + 9} {cy - 37} {cx} {cy - 31} Z" fill="{P.BERRY}" {stroke(1)}/>')
     b.append(highlight(f'<path d="M{cx - 44} {cy - 8} A46 46 0 0 1 {cx - 8} {cy - 46} L{cx - 6} {cy - 42} '
                        f'A42 42 0 0 0 {cx - 40} {cy - 6} Z"/>'
                        f'<ellipse cx="{cx - 28}" cy="{cy - 30}" rx="8" ry="3" transform="rotate(-45 {cx - 28} '
                        f'{cy - 30})"/>'))
-    b.append(shade("#6FA88A", f'<path d="M{cx + 50} {cy + 10} A52 52 0 0 1 {cx + 10} {cy + 50} '
+    b.append(shade(P.MINT_SHADE, f'<path d="M{cx + 50} {cy + 10} A52 52 0 0 1 {cx + 10} {cy + 50} '
                               f'L{cx + 8} {cy + 45} A46 46 0 0 0 {cx + 45} {cy + 8} Z"/>'))
     return svg(CLOCK_W, CLOCK_H, defs, "\n".join(b))
 
@@ -481,9 +438,9 @@ def clock_face():
 def clock_needle():
     """Points up; it turns about (5, 35), its hub."""
     W, H = 10, 50
-    b = [f'<path d="M5 2 L8.2 33 L1.8 33 Z" fill="{BERRY}" {stroke(1)}/>',
-         f'<path d="M5 37 L5 46" stroke="{OUTLINE}" stroke-width="2.5" stroke-linecap="round"/>',
-         f'<circle cx="5" cy="35" r="4" fill="#FFF2A8" {stroke(1)}/>',
+    b = [f'<path d="M5 2 L8.2 33 L1.8 33 Z" fill="{P.BERRY}" {stroke(1)}/>',
+         f'<path d="M5 37 L5 46" stroke="{P.OUTLINE}" stroke-width="2.5" stroke-linecap="round"/>',
+         f'<circle cx="5" cy="35" r="4" fill="{P.LEMON[0]}" {stroke(1)}/>',
          highlight('<path d="M4.4 8 L4 28 L3.2 28 Z"/>')]
     return svg(W, H, "", "\n".join(b))
 

@@ -1,48 +1,18 @@
 #!/usr/bin/env python3
-"""Renders the sound effects drawn here as 16-bit 44.1 kHz WAV files; the
-caller (scripts/make-content.sh) levels them with sox and encodes them with
-oggenc.  Every effect is made of rendered notes, nothing recorded.
+"""Renders the sound effects drawn here (the chime when loading is done and
+the developer's reparse chime) from notes, nothing recorded, and sends them
+through the sound kit (content/soundkit.py) into content/images/sounds/.
 
-    python3 content/sounds.py <out folder>
-writes <out folder>/<name>.wav for every effect below.
+    python3 content/sounds.py
 """
-import math
 import os
-import struct
 import sys
-import wave
 
-RATE = 44100
+sys.dont_write_bytecode = True   # leave no caches beside the sources
+from soundkit import RATE, bell, make_effects, note_hz  # noqa: E402
 
-
-def note_hz(name):
-    """'C6', 'G#5' ... -> frequency, A4 = 440 Hz."""
-    steps = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
-    n = steps[name[0]]
-    rest = name[1:]
-    if rest.startswith("#"):
-        n += 1
-        rest = rest[1:]
-    octave = int(rest)
-    return 440.0 * 2 ** ((n + 12 * (octave - 4)) / 12)
-
-
-def bell(samples, start, freq, length, level):
-    """A small bell: a few inharmonic partials, each with its own decay, and
-    a 4 ms attack so that nothing clicks."""
-    partials = ((1.0, 1.0, 3.2), (2.0, 0.45, 5.0), (2.76, 0.25, 7.5), (5.4, 0.08, 12.0))
-    first = int(start * RATE)
-    count = int(length * RATE)
-    attack = int(0.004 * RATE)
-    for i in range(count):
-        t = i / RATE
-        v = 0.0
-        for ratio, amp, decay in partials:
-            v += amp * math.exp(-decay * t) * math.sin(2 * math.pi * freq * ratio * t)
-        if i < attack:
-            v *= i / attack
-        if first + i < len(samples):
-            samples[first + i] += level * v
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOUNDS = os.path.join(HERE, "images", "sounds")
 
 
 def cake_ready():
@@ -64,26 +34,17 @@ def reparse():
     return samples
 
 
-EFFECTS = {
-    "cakeready": cake_ready,
-    "reparse": reparse,
-}
-
-
-def write_wav(path, samples):
-    peak = max(1e-9, max(abs(s) for s in samples))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(32767 * 0.9 * s / peak)) for s in samples))
+# id, file name, maker.  The reparse chime has no id: the framework loads it
+# by name, so it has no row in the table (and none is written here).
+EFFECTS = (
+    ("SOUND_CAKEREADY", "cakeready", cake_ready),
+    (None, "reparse", reparse),
+)
 
 
 def main():
-    out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
-    for name, make in EFFECTS.items():
-        write_wav(os.path.join(out, name + ".wav"), make())
+    os.makedirs(SOUNDS, exist_ok=True)
+    make_effects(EFFECTS, SOUNDS)
 
 
 if __name__ == "__main__":

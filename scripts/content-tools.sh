@@ -7,11 +7,12 @@ set -euo pipefail
 PACKAGES=(
   python3            # generators of SVG, the manifest and the pending list
   librsvg2-bin       # rsvg-convert: SVG -> PNG at the size drawn
+  fontconfig         # fc-list: are the faces the pictures name installed?
   sox                # sound effects from rendered notes and noise
-  vorbis-tools       # oggenc: WAV -> Ogg Vorbis
+  vorbis-tools       # oggenc and oggdec: WAV <-> Ogg Vorbis
   abcmidi            # abc2midi: the songs' ABC scores -> MIDI
   fluidsynth         # MIDI -> WAV
-  fluid-soundfont-gm # the General MIDI instruments fluidsynth plays
+  fluid-soundfont-gm # the General MIDI instruments fluidsynth plays (MIT licence)
   fonts-comfortaa    # the display face
   fonts-dejavu-core  # the text face
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates every generated content file from its source: pictures from
 # their SVG (content/art.py writes the SVG), the cakes and their catalogue
-# (content/images/cakes/make_cakes.py), sound effects from content/sounds.py
-# and content/images/sounds/make_cash.sh, songs from their ABC scores, image
+# (content/images/cakes/make_cakes.py), sound effects through the sound kit
+# (content/soundkit.py), songs from their ABC scores, image
 # fonts through the project's makefont, and the manifest and pending list
 # from content/resources.tsv, the customer types, day schedules and level texts
 # (content/config/make_customers.py); then checks the game's XML.  The results are
@@ -20,16 +20,24 @@ images="$content/images"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-for tool in python3 rsvg-convert sox oggenc abc2midi fluidsynth; do
+for tool in python3 rsvg-convert sox oggenc oggdec abc2midi fluidsynth fc-list; do
   command -v "$tool" > /dev/null || { echo "make-content: $tool is missing; run scripts/content-tools.sh" >&2; exit 1; }
 done
 
-# An effect: levelled to a -3 dBFS peak, 5 ms fades at both ends, Ogg Vorbis
-# (a fixed stream serial, so that the same source gives the same bytes).
-encode_effect() {  # <wav> <ogg>
-  sox -R "$1" -r 44100 "$work/levelled.wav" gain -n -3 fade t 0.005 -0 0.005
-  oggenc -Q -q 4 -s 1 -o "$2" "$work/levelled.wav"
+# rsvg-convert quietly draws a missing font in another face, so every face
+# the SVG sources and the generators that write them name must be installed.
+fonts_named() {
+  grep -rhoE --include='*.svg' --include='*.py' 'font-family="[^"]+"' "$content" \
+    | sed -E 's/^font-family="([^"]+)"$/\1/' | tr ',' '\n' | sed -E "s/^[[:space:]'\"]+|[[:space:]'\"]+\$//g" \
+    | sort -u
 }
+while IFS= read -r face; do
+  [ -n "$face" ] || continue
+  if ! fc-list ":family=$face" family | grep -q .; then
+    echo "make-content: the font \"$face\" named in the SVG sources is not installed; run scripts/content-tools.sh" >&2
+    exit 1
+  fi
+done < <(fonts_named)
 
 echo "pictures"
 python3 "$content/art.py"
@@ -63,16 +71,13 @@ png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 6,
        + chunk(b"IDAT", zlib.compress(b"\x00\x00\x00\x00\x00", 9)) + chunk(b"IEND", b""))
 open(sys.argv[1], "wb").write(png)
 EOF
-sox -R -n -r 44100 -c 1 -b 16 "$work/silence.wav" trim 0 0.05
-oggenc -Q -q 4 -s 1 -o "$images/pending/pending.ogg" "$work/silence.wav"
+python3 "$content/soundkit.py" silence "$images/pending/pending.ogg" 0.05
 
 echo "sound effects"
-mkdir -p "$images/sounds" "$work/effects"
-python3 "$content/sounds.py" "$work/effects"
-for wav in "$work"/effects/*.wav; do
-  encode_effect "$wav" "$images/sounds/$(basename "${wav%.wav}").ogg"
-done
-
+# Every effect is faded, levelled to one loudness and encoded by the sound
+# kit (content/soundkit.py).
+mkdir -p "$images/sounds"
+python3 "$content/sounds.py"
 bash "$images/sounds/make_cash.sh" > /dev/null
 python3 "$images/sounds/make_customer_sounds.py"
 python3 "$images/sounds/make_kitchen_sounds.py"
@@ -106,6 +111,9 @@ EOF
 { cat /usr/share/doc/fonts-comfortaa/copyright; echo; zcat /usr/share/doc/fonts-comfortaa/OFL.txt.gz; } \
   > "$fonts/LICENSE-Comfortaa.txt"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$fonts/LICENSE-DejaVu.txt"
+# The songs are played by Debian's General MIDI soundfont: its copyright
+# file carries the credit and the licence.
+cp /usr/share/doc/fluid-soundfont-gm/copyright "$fonts/LICENSE-FluidR3_GM.txt"
 
 echo "manifest"
 python3 "$content/make_manifest.py"

@@ -1,38 +1,46 @@
-"""Small drawing kit shared by the picture generators (kitchen, heroine,
-themes, customers, HUD).
+"""The drawing kit every picture generator shares: the house look built as
+SVG text (dark chocolate outline with round joins, top-to-bottom gradients,
+white highlights at 55 %, shade at 35 %), shades worked out from the
+palette's colours (content/images/palette.py), strips of cells, rendering by
+rsvg-convert at the exact pixel size drawn, resource rows and contact sheets.
 
-Pictures are built as SVG text with the house look (dark chocolate outline,
-round joins, top-to-bottom gradients, white highlights at 55 %), rendered by
-rsvg-convert at the exact pixel size drawn.  Strips are drawn cell by cell
-into one SVG, each cell translated into place.
+Two ways of drawing use it: generators that build an Svg and render it here
+(kitchen, heroine, themes, customers, HUD, cakes), and generators that write
+SVG sources beside their pictures for scripts/make-content.sh to render
+(content/art.py, gameui/make_gameui.py) with svg(), gradients() and friends.
 """
 import argparse
 import base64
+import math
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-OUT = "#5A3825"
-HL = 'fill="#FFFFFF" opacity="0.55"'
+import palette as P
 
-# palette pairs (light, deep)
-SPONGE = ("#F6D7A7", "#E7B982")
-PINK = ("#FFC6D9", "#F49CBB")
-CHOC = ("#8B5A3C", "#6B4029")
-CREAM = ("#FFF4DC", "#F3E2B8")
-MINT = ("#C8F0DA", "#9BDDB9")
-BLUE = ("#C9CCF6", "#9FA4E8")
-LEMON = ("#FFF2A8", "#F6DC6A")
-WOOD = ("#D9A066", "#B97A45")
-METAL = ("#DCE6EE", "#A9B8C4")
-WHITE = ("#FFFFFF", "#E6EDF2")
-GOLD = ("#FFE78A", "#F2B93B")
-HEART = ("#FF8A9A", "#E8474C")
-TILE = "#EAF4F7"
-BERRY = "#E8474C"
-LEAF = "#6DBE5B"
+HL = 'fill="%s" opacity="0.55"' % P.WHITE
+# A mask keeps what it paints white and cuts what it paints black: these are
+# mask values, not colours of the palette.
+MASK_KEEP, MASK_CUT = "white", "black"
+
+# Gradients by id for the SVG-writing generators: gradients("frost") defines
+# url(#frost).
+GRADIENTS = {
+    "sponge": P.SPONGE,
+    "frost": P.FROSTING,
+    "choc": P.CHOCOLATE,
+    "cream": P.CREAM,
+    "mint": P.MINT,
+    "blue": P.BLUEBERRY,
+    "lemon": P.LEMON,
+    "wood": P.WOOD,
+    "metal": P.METAL,
+    "plate": P.PLATE,
+    "sky": P.SKY,
+    "glow": P.GLOW,
+}
 
 
 def fmt(v):
@@ -41,7 +49,7 @@ def fmt(v):
 
 def st(width):
     return ('stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"'
-            % (OUT, fmt(width)))
+            % (P.OUTLINE, fmt(width)))
 
 
 def pts(points):
@@ -91,6 +99,19 @@ class Svg:
         self._cache[key] = ref
         return ref
 
+    def shade_mask(self, x0, x1):
+        """A mask for shade that deepens towards the right: none at x0, 35 %
+        from x1 on."""
+        mid = self.uid("m")
+        self.defs.append(
+            '<linearGradient id="%sg" gradientUnits="userSpaceOnUse" x1="%s" y1="0" x2="%s" y2="0">'
+            '<stop offset="0" stop-color="%s" stop-opacity="0"/>'
+            '<stop offset="1" stop-color="%s" stop-opacity="0.35"/></linearGradient>'
+            '<mask id="%s" maskUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d">'
+            '<rect width="%d" height="%d" fill="url(#%sg)"/></mask>'
+            % (mid, fmt(x0), fmt(x1), MASK_KEEP, MASK_KEEP, mid, self.w, self.h, self.w, self.h, mid))
+        return "url(#%s)" % mid
+
     def clip(self, inner):
         cid = self.uid("c")
         self.defs.append('<clipPath id="%s">%s</clipPath>' % (cid, inner))
@@ -115,7 +136,6 @@ def heart(x, y, s, fill, sw):
 
 def star(x, y, r, fill, sw, inner=0.5, rot=0.0):
     """A five-pointed star with slightly rounded points."""
-    import math
     p = []
     for i in range(10):
         a = math.radians(rot) - math.pi / 2 + i * math.pi / 5
@@ -132,14 +152,65 @@ def clipped(svg, w, h, body):
     return '<g clip-path="url(#%s)">%s</g>' % (cid, body)
 
 
+def _rgb(colour):
+    return [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+
+
+def _hex(channels):
+    return "#" + "".join("%02X" % max(0, min(255, int(c))) for c in channels)
+
+
 def mid(pair):
     """The colour halfway between a pair's light and deep tone."""
-    a, b = pair
-    return "#" + "".join("%02X" % ((int(a[i:i + 2], 16) + int(b[i:i + 2], 16)) // 2) for i in (1, 3, 5))
+    a, b = pair[:2]
+    return _hex((x + y) // 2 for x, y in zip(_rgb(a), _rgb(b)))
 
 
 def darker(colour, f=0.7):
-    return "#" + "".join("%02X" % int(int(colour[i:i + 2], 16) * f) for i in (1, 3, 5))
+    """The colour with every channel scaled by f."""
+    return _hex(c * f for c in _rgb(colour))
+
+
+def lighter(colour, t):
+    """The colour taken the fraction t of the way to white."""
+    return mix(colour, P.WHITE, t)
+
+
+def mix(a, b, t):
+    """The colour the fraction t of the way from a to b."""
+    return _hex(x + (y - x) * t for x, y in zip(_rgb(a), _rgb(b)))
+
+
+# ---------------------------------------------------------------- SVG sources
+def svg(width, height, defs, body):
+    """An SVG document's text."""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="0 0 {width} {height}">\n<defs>{defs}</defs>\n{body}\n</svg>\n')
+
+
+def gradients(*names):
+    """Top-to-bottom gradients, light to deep, with the ids of GRADIENTS."""
+    out = []
+    for n in names:
+        a, b = GRADIENTS[n]
+        out.append(
+            f'<linearGradient id="{n}" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{a}"/><stop offset="1" stop-color="{b}"/></linearGradient>')
+    return "".join(out)
+
+
+def stroke(width):
+    """The outline's attributes (unlike st(), the width as given)."""
+    return (f'stroke="{P.OUTLINE}" stroke-width="{width}" stroke-linejoin="round" '
+            f'stroke-linecap="round"')
+
+
+def highlight(shapes):
+    return f'<g fill="{P.WHITE}" opacity="0.55">{shapes}</g>'
+
+
+def shade(colour, shapes):
+    return f'<g fill="{colour}" opacity="0.35">{shapes}</g>'
 
 
 def cell(dx, dy, w, h, body):
@@ -151,11 +222,16 @@ def cell(dx, dy, w, h, body):
 
 def render(svg, png_path, svg_dir):
     """Writes the SVG beside the others and renders it at its own size."""
+    return render_text(svg.text(), svg.w, svg.h, png_path, svg_dir)
+
+
+def render_text(text, w, h, png_path, svg_dir):
+    """Writes an SVG document's text into svg_dir and renders it at w x h."""
     name = os.path.splitext(os.path.basename(png_path))[0]
     src = os.path.join(svg_dir, name + ".svg")
     with open(src, "w", encoding="ascii") as f:
-        f.write(svg.text())
-    subprocess.run(["rsvg-convert", "-w", str(svg.w), "-h", str(svg.h), src, "-o", png_path], check=True)
+        f.write(text)
+    subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), src, "-o", png_path], check=True)
     return png_path
 
 
@@ -195,7 +271,7 @@ class Rows:
                 f.write("%s\t%s\t%s\t%d\t%d\t%s\n" % r)
 
 
-def contact_sheet(items, out_png, svg_dir, cols=6, cell=(200, 200), bg=TILE, max_w=None):
+def contact_sheet(items, out_png, svg_dir, cols=6, cell=(200, 200), bg=P.TILES, max_w=None):
     """A grid of pictures with their names; tall or wide strips are scaled to fit a cell."""
     cw, ch = cell
     rows = (len(items) + cols - 1) // cols
@@ -206,12 +282,12 @@ def contact_sheet(items, out_png, svg_dir, cols=6, cell=(200, 200), bg=TILE, max
         s = min(1.0, (cw - 8) / w, (ch - 8) / h)
         x = (i % cols) * cw + (cw - w * s) / 2
         y = (i // cols) * (ch + 14) + (ch - h * s) / 2
-        body.append('<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="#C0CCD4"/>'
-                    % ((i % cols) * cw + 1, (i // cols) * (ch + 14) + 1, cw - 2, ch - 2))
+        body.append('<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="%s"/>'
+                    % ((i % cols) * cw + 1, (i // cols) * (ch + 14) + 1, cw - 2, ch - 2, P.GROUT))
         body.append('<image x="%s" y="%s" width="%s" height="%s" href="%s"/>'
                     % (fmt(x), fmt(y), fmt(w * s), fmt(h * s), png_href(path)))
-        body.append('<text x="%d" y="%d" font-family="DejaVu Sans" font-size="10" fill="#333">%s %dx%d</text>'
-                    % ((i % cols) * cw + 4, (i // cols) * (ch + 14) + ch + 10, label[:26], w, h))
+        body.append('<text x="%d" y="%d" font-family="DejaVu Sans" font-size="10" fill="%s">%s %dx%d</text>'
+                    % ((i % cols) * cw + 4, (i // cols) * (ch + 14) + ch + 10, P.OUTLINE, label[:26], w, h))
     src = os.path.join(svg_dir, "sheet_%s.svg" % os.path.basename(out_png)[:-4])
     with open(src, "w") as f:
         f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>' % (W, H, "".join(body)))

@@ -85,7 +85,9 @@ def render(score, work):
     run("abc2midi", twice, "-o", os.path.join(work, "song.mid"))
     run("fluidsynth", "-ni", "-g", "0.6", "-r", str(RATE), "-F", os.path.join(work, "song.wav"),
         SOUNDFONT, os.path.join(work, "song.mid"))
-    run("sox", os.path.join(work, "song.wav"), "-b", "16", os.path.join(work, "loop.wav"),
+    # No dither: the synthesizer's 16-bit output only has its gain changed,
+    # and the same score must give the same bytes every run.
+    run("sox", "-D", os.path.join(work, "song.wav"), "-b", "16", os.path.join(work, "loop.wav"),
         "trim", f"{samples}s", f"{samples}s", "gain", "-n", "-3")
     run("oggenc", "-Q", "-q", "3", "-s", "1", "-o", name + ".ogg", os.path.join(work, "loop.wav"))
     got, joint, usual, peak = joint_report(name + ".ogg")

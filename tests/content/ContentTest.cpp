@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -265,11 +266,8 @@ TEST_F(PackedContent, EveryResourceIsAPackedFileOfItsKind) {
       ASSERT_TRUE(ogg) << "no packed .ogg";
       std::vector<int16_t> pcm = DecodeOgg(*ogg);
       ASSERT_FALSE(pcm.empty()) << "does not decode as 44.1 kHz Ogg Vorbis";
-      // Peaks at -3 dBFS (with room for the encoder's ripple), and faded
-      // in and out so that it never clicks.
-      int peak = 0;
-      for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
-      EXPECT_LE(peak, 24600);
+      // Faded in and out so that it never clicks (the levels are checked
+      // for every effect below).
       for (size_t i = 0; i < 10 && i < pcm.size(); ++i) {
         EXPECT_LE(std::abs(int(pcm[i])), 1000) << "sample " << i;
         EXPECT_LE(std::abs(int(pcm[pcm.size() - 1 - i])), 1000) << "sample " << i << " from the end";
@@ -291,6 +289,53 @@ TEST_F(PackedContent, EveryResourceIsAPackedFileOfItsKind) {
       }
     }
   }
+}
+
+// Levels in dB relative to full scale, as sox's "stats" reports them.
+double PeakDb(const std::vector<int16_t>& pcm) {
+  int peak = 0;
+  for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+  return 20 * std::log10(std::max(peak, 1) / 32768.0);
+}
+
+double RmsDb(const std::vector<int16_t>& pcm) {
+  double sum = 0;
+  for (int16_t v : pcm) sum += double(v) * v;
+  return 10 * std::log10(std::max(sum / std::max<size_t>(pcm.size(), 1), 1.0) / (32768.0 * 32768.0));
+}
+
+TEST_F(PackedContent, EveryEffectHasTheOneLoudnessAndRoomAboveItsPeaks) {
+  // The measures themselves: a square wave at half scale is -6 dBFS both
+  // ways, a quiet click on silence has a high peak and a low RMS.
+  std::vector<int16_t> square(1000);
+  for (size_t i = 0; i < square.size(); ++i) square[i] = i % 2 ? 16384 : -16384;
+  EXPECT_NEAR(PeakDb(square), -6.02, 0.01);
+  EXPECT_NEAR(RmsDb(square), -6.02, 0.01);
+  std::vector<int16_t> click(10000);
+  click[5000] = 32767;
+  EXPECT_NEAR(PeakDb(click), 0.0, 0.01);
+  EXPECT_NEAR(RmsDb(click), -40.0, 0.01);
+
+  // The loudness content/soundkit.py brings every effect to.
+  const double kTargetRmsDb = -20.0;
+  size_t effects = 0;
+  for (const Zuvi::DataPackEntry& e : images->Entries()) {
+    const std::string& name = e.fullName;
+    if (name.rfind("sounds/", 0) != 0 || fs::path(name).extension() != ".ogg") continue;
+    SCOPED_TRACE(name);
+    ++effects;
+    std::optional<std::string> ogg = ReadEntry(*images, name);
+    ASSERT_TRUE(ogg);
+    std::vector<int16_t> pcm = DecodeOgg(*ogg);
+    ASSERT_FALSE(pcm.empty()) << "does not decode as 44.1 kHz Ogg Vorbis";
+    EXPECT_LE(PeakDb(pcm), -1.0);
+    EXPECT_NEAR(RmsDb(pcm), kTargetRmsDb, 2.0);
+  }
+  // Every effect of the table lives in sounds/; none found would pass on nothing.
+  EXPECT_GE(effects, size_t(std::count_if(manifest.begin(), manifest.end(), [](const Resource& r) {
+              return r.kind == "Sound" && r.path.rfind("sounds\\", 0) == 0;
+            })));
+  EXPECT_GT(effects, 0u);
 }
 
 TEST_F(PackedContent, PendingIdsAreExactlyThoseOnTheInterimFiles) {

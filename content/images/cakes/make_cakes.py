@@ -31,6 +31,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import drawkit as K  # noqa: E402
+import palette as P  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
 CAKES_XML = os.path.join(CONTENT, "config", "MainConfig", "cakes.xml")
@@ -39,23 +44,23 @@ ROWS_TSV = os.path.join(HERE, "resources-rows.tsv")
 # content/images/ (the image container's root), with '/'.
 CONTAINER_DIR = "cakes/"
 
-OUT = "#5A3825"          # outline, dark chocolate
+OUT = P.OUTLINE
 SW = 3.0                 # outline width at scale 1.0 (1.5 px on screen)
 SQUASH = 0.55            # how flat a top face looks from the shop's view
-WHITE_HL = 'fill="#FFFFFF" opacity="0.55"'
+WHITE_HL = K.HL
 
 SHAPES = ["EGG", "TREE", "CIRCLE", "RECT", "STAR", "PUMPKIN", "TRIA", "HEART"]
 FROSTS = [  # (name, light, deep, shade)
-    ("strawberry", "#FFC6D9", "#F49CBB", "#D9729A"),
-    ("chocolate", "#A8714F", "#6B4029", "#4E2C1B"),
-    ("mint", "#C8F0DA", "#9BDDB9", "#6FBF94"),
-    ("blueberry", "#C9CCF6", "#9FA4E8", "#7A80CF"),
+    ("strawberry", *P.FROSTING, P.FROSTING_SHADE),
+    ("chocolate", P.CHOCOLATE_FROSTING, P.CHOCOLATE[1], P.CHOCOLATE_SHADE),
+    ("mint", *P.MINT, P.MINT_SHADE),
+    ("blueberry", *P.BLUEBERRY, P.BLUEBERRY_SHADE),
 ]
 DECORATIONS = ["RINGS", "CANDLE", "ROSE", "STRAWBERRY",
                "DORRIN", "SHIP", "QUIBEL", "SNAIL"]
-SPONGE = ("#F6D7A7", "#E7B982", "#C9923F")
-SPONGE_TOP = ("#FBE6C4", "#F1CD98")
-CREAM = ("#FFF4DC", "#F3E2B8")
+SPONGE = (*P.SPONGE, P.SPONGE_SHADE)
+SPONGE_TOP = P.SPONGE_TOP
+CREAM = P.CREAM
 
 # Tier sizes: half width of the top face, side depth, frosting band, longest
 # drip, and how far the tier stands above the frosting of the tier below it.
@@ -162,61 +167,13 @@ def front_edge(poly, x):
 
 
 # ---------------------------------------------------------------- svg bits
-def fmt(v):
-    return ("%.2f" % v).rstrip("0").rstrip(".")
+fmt = K.fmt
+stroke_attrs = K.st
+Svg = K.Svg
 
 
 def path_d(pts, dy=0.0):
     return "M" + " L".join("%s %s" % (fmt(x), fmt(y + dy)) for x, y in pts) + " Z"
-
-
-class Svg:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.defs = []
-        self.body = []
-        self._ids = 0
-
-    def grad(self, light, deep, y0=None, y1=None):
-        self._ids += 1
-        gid = "g%d" % self._ids
-        if y0 is None:
-            self.defs.append(
-                '<linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">'
-                '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
-                '</linearGradient>' % (gid, light, deep))
-        else:
-            self.defs.append(
-                '<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="0" y1="%s" x2="0" y2="%s">'
-                '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
-                '</linearGradient>' % (gid, fmt(y0), fmt(y1), light, deep))
-        return "url(#%s)" % gid
-
-    def shade_mask(self, x0, x1):
-        """Shade that deepens towards the right: none at x0, 35 % from x1 on."""
-        self._ids += 1
-        mid = "m%d" % self._ids
-        self.defs.append(
-            '<linearGradient id="%sg" gradientUnits="userSpaceOnUse" x1="%s" y1="0" x2="%s" y2="0">'
-            '<stop offset="0" stop-color="#FFFFFF" stop-opacity="0"/>'
-            '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0.35"/></linearGradient>'
-            '<mask id="%s" maskUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d">'
-            '<rect width="%d" height="%d" fill="url(#%sg)"/></mask>'
-            % (mid, fmt(x0), fmt(x1), mid, self.w, self.h, self.w, self.h, mid))
-        return "url(#%s)" % mid
-
-    def add(self, s):
-        self.body.append(s)
-
-    def text(self):
-        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-                '<defs>%s</defs>\n%s\n</svg>\n'
-                % (self.w, self.h, self.w, self.h, "".join(self.defs), "\n".join(self.body)))
-
-
-def stroke_attrs(width):
-    return ('stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"'
-            % (OUT, fmt(width)))
 
 
 # ---------------------------------------------------------------- tiers
@@ -389,7 +346,7 @@ class Tier:
 # Returns (svg text, (xmin, ymin, xmax, ymax)).
 
 def dec_rings(svg, sw):
-    gold = svg.grad("#FFE58A", "#D9A93A")
+    gold = svg.grad(P.GOLD)
     st = stroke_attrs(sw)
 
     def ring(cx, cy, rx, ry, tilt):
@@ -400,19 +357,19 @@ def dec_rings(svg, sw):
                     cx - rx, cy, rx, ry, 2 * rx, rx, ry, -2 * rx,
                     cx - rx + 5, cy, rx - 5, ry - 5, 2 * (rx - 5), rx - 5, ry - 5, -2 * (rx - 5)))
     body = [ring(-8, -20, 14, 17, -14), ring(8, -22, 14, 17, 14)]
-    body.append('<path d="M2 -42 l6 -7 l6 7 l-6 6 z" fill="#DFF3FF" %s/>' % stroke_attrs(sw * 0.8))
+    body.append(f'<path d="M2 -42 l6 -7 l6 7 l-6 6 z" fill="{P.GLASS[0]}" %s/>' % stroke_attrs(sw * 0.8))
     body.append('<g %s><ellipse cx="-15" cy="-29" rx="2.2" ry="5"/><ellipse cx="6" cy="-44" rx="1.6" ry="2.4"/></g>'
                 % WHITE_HL)
     return "".join(body), (-26, -52, 26, 0)
 
 
 def dec_candle(svg, sw):
-    wax = svg.grad("#DDEBFF", "#A9C3EE")
-    flame = svg.grad("#FFF2A8", "#F6A23A")
+    wax = svg.grad(P.WAX)
+    flame = svg.grad(P.LEMON[0], P.ORANGE)
     st = stroke_attrs(sw)
     body = ['<rect x="-7" y="-44" width="14" height="44" rx="3" fill="%s" %s/>' % (wax, st)]
     stripes = "".join('<path d="M-7 %d l14 -7 v6 l-14 7 z"/>' % y for y in (-34, -21, -8))
-    body.append('<g fill="#FFC6D9">%s</g>' % stripes)
+    body.append(f'<g fill="{P.FROSTING[0]}">%s</g>' % stripes)
     body.append('<rect x="-7" y="-44" width="14" height="44" rx="3" fill="none" %s/>' % st)
     body.append('<path d="M0 -44 v-5" fill="none" %s/>' % st)
     body.append('<path d="M0 -66 c-7 8 -8 12 -6 15 c2 4 10 4 12 0 c2 -3 1 -7 -6 -15 z" fill="%s" %s/>'
@@ -423,8 +380,8 @@ def dec_candle(svg, sw):
 
 
 def dec_rose(svg, sw):
-    petal = svg.grad("#FF8FA8", "#E8474C")
-    leaf = svg.grad("#9BDD86", "#6DBE5B")
+    petal = svg.grad(P.ROSE)
+    leaf = svg.grad(P.SPRIG)
     st = stroke_attrs(sw)
     body = ['<path d="M-8 -5 c-16 2 -26 -6 -26 -14 c12 -4 22 2 26 14 z" fill="%s" %s/>' % (leaf, st),
             '<path d="M8 -5 c16 2 26 -6 26 -14 c-12 -4 -22 2 -26 14 z" fill="%s" %s/>' % (leaf, st),
@@ -442,14 +399,14 @@ def dec_rose(svg, sw):
 
 def dec_strawberry(svg, sw):
     st = stroke_attrs(sw)
-    berry = svg.grad("#FF6A6E", "#D8363C")
+    berry = svg.grad(P.STRAWBERRY)
     body = ['<path d="M0 -42 c-14 0 -18 14 -11 25 c4 7 8 10 11 12 c3 -2 7 -5 11 -12 '
             'c7 -11 3 -25 -11 -25 z" fill="%s" %s/>' % (berry, st),
-            '<path d="M-11 -41 l11 -8 l11 8 l-11 4 z" fill="#6DBE5B" %s/>' % st,
+            f'<path d="M-11 -41 l11 -8 l11 8 l-11 4 z" fill="{P.LEAF}" %s/>' % st,
             '<path d="M0 -45 v-7" fill="none" %s/>' % st]
     seeds = "".join('<ellipse cx="%s" cy="%s" rx="1.1" ry="1.6"/>' % (x, y)
                     for x, y in ((-6, -30), (2, -32), (7, -25), (-3, -22), (4, -16), (-7, -20), (0, -11)))
-    body.append('<g fill="#FFE58A">%s</g>' % seeds)
+    body.append(f'<g fill="{P.GOLD[0]}">%s</g>' % seeds)
     body.append('<g %s><ellipse cx="-6" cy="-36" rx="2.4" ry="4"/></g>' % WHITE_HL)
     return "".join(body), (-17, -55, 17, 0)
 
@@ -457,18 +414,18 @@ def dec_strawberry(svg, sw):
 def dec_dorrin(svg, sw):
     """A little marzipan baker: round head, cap, bow tie."""
     st = stroke_attrs(sw)
-    skin = svg.grad("#FFE2C6", "#F3C49B")
-    coat = svg.grad("#FFFFFF", "#DCE6EE")
+    skin = svg.grad(P.SKIN)
+    coat = svg.grad(P.PLATE)
     body = ['<path d="M-14 0 c0 -12 5 -20 14 -20 c9 0 14 8 14 20 z" fill="%s" %s/>' % (coat, st),
             '<circle cx="0" cy="-31" r="13" fill="%s" %s/>' % (skin, st),
             '<path d="M-12 -38 c-6 -4 -5 -13 2 -14 c2 -6 14 -6 16 0 c7 1 8 10 2 14 z" fill="%s" %s/>'
             % (coat, st),
-            '<path d="M-6 -14 l6 3 l6 -3 v6 l-6 -3 l-6 3 z" fill="#E8474C" %s/>' % stroke_attrs(sw * 0.7),
+            f'<path d="M-6 -14 l6 3 l6 -3 v6 l-6 -3 l-6 3 z" fill="{P.BERRY}" %s/>' % stroke_attrs(sw * 0.7),
             '<g fill="%s"><circle cx="-4.5" cy="-31" r="2"/><circle cx="4.5" cy="-31" r="2"/></g>' % OUT,
-            '<g fill="#FFFFFF"><circle cx="-3.8" cy="-31.8" r="0.7"/><circle cx="5.2" cy="-31.8" r="0.7"/></g>',
+            f'<g fill="{P.WHITE}"><circle cx="-3.8" cy="-31.8" r="0.7"/><circle cx="5.2" cy="-31.8" r="0.7"/></g>',
             '<path d="M-3.5 -25.5 q3.5 3 7 0" fill="none" stroke="%s" stroke-width="1.6" stroke-linecap="round"/>'
             % OUT,
-            '<g fill="#F49CBB" opacity="0.6"><ellipse cx="-8" cy="-27" rx="2.4" ry="1.5"/>'
+            f'<g fill="{P.FROSTING[1]}" opacity="0.6"><ellipse cx="-8" cy="-27" rx="2.4" ry="1.5"/>'
             '<ellipse cx="8" cy="-27" rx="2.4" ry="1.5"/></g>',
             '<g %s><ellipse cx="-6" cy="-38" rx="3" ry="1.6"/><ellipse cx="-8" cy="-8" rx="1.6" ry="4"/></g>'
             % WHITE_HL]
@@ -477,10 +434,10 @@ def dec_dorrin(svg, sw):
 
 def dec_ship(svg, sw):
     st = stroke_attrs(sw)
-    hull = svg.grad("#D9A066", "#B97A45")
-    sail = svg.grad("#FFFFFF", "#DCE6EE")
+    hull = svg.grad(P.WOOD)
+    sail = svg.grad(P.PLATE)
     body = ['<path d="M-2 -52 v44" fill="none" %s/>' % st,
-            '<path d="M-2 -56 l11 4 l-11 4 z" fill="#E8474C" %s/>' % stroke_attrs(sw * 0.7),
+            f'<path d="M-2 -56 l11 4 l-11 4 z" fill="{P.BERRY}" %s/>' % stroke_attrs(sw * 0.7),
             '<path d="M1 -48 c10 8 15 22 14 34 h-14 z" fill="%s" %s/>' % (sail, st),
             '<path d="M-5 -44 c-7 8 -11 19 -12 30 h12 z" fill="%s" %s/>' % (sail, st),
             '<path d="M-24 -12 h46 c-3 8 -9 12 -16 12 h-16 c-7 0 -12 -5 -14 -12 z" fill="%s" %s/>'
@@ -495,15 +452,15 @@ def dec_ship(svg, sw):
 def dec_quibel(svg, sw):
     """A round marzipan chick with a tuft."""
     st = stroke_attrs(sw)
-    fluff = svg.grad("#FFF2A8", "#F6DC6A")
+    fluff = svg.grad(P.LEMON)
     body = ['<path d="M-16 -2 c-4 -14 2 -26 16 -26 c13 0 19 12 15 26 c-3 3 -28 3 -31 0 z" fill="%s" %s/>'
             % (fluff, st),
             '<circle cx="2" cy="-33" r="11" fill="%s" %s/>' % (fluff, st),
             '<path d="M0 -44 c-2 -6 3 -9 5 -5 c2 -5 7 -2 4 3" fill="none" %s/>' % stroke_attrs(sw * 0.8),
-            '<path d="M12 -35 l8 2 l-8 3 z" fill="#F6A23A" %s/>' % stroke_attrs(sw * 0.7),
+            f'<path d="M12 -35 l8 2 l-8 3 z" fill="{P.ORANGE}" %s/>' % stroke_attrs(sw * 0.7),
             '<path d="M-9 -16 c-5 2 -6 8 -2 11 c4 0 8 -3 9 -7" fill="%s" %s/>' % (fluff, stroke_attrs(sw * 0.8)),
-            '<circle cx="5" cy="-35" r="2" fill="%s"/><circle cx="5.7" cy="-35.8" r="0.7" fill="#FFFFFF"/>' % OUT,
-            '<ellipse cx="7" cy="-29" rx="2.4" ry="1.4" fill="#F49CBB" opacity="0.6"/>',
+            f'<circle cx="5" cy="-35" r="2" fill="%s"/><circle cx="5.7" cy="-35.8" r="0.7" fill="{P.WHITE}"/>' % OUT,
+            f'<ellipse cx="7" cy="-29" rx="2.4" ry="1.4" fill="{P.FROSTING[1]}" opacity="0.6"/>',
             '<g %s><ellipse cx="-3" cy="-38" rx="3" ry="1.8"/><ellipse cx="-11" cy="-14" rx="1.8" ry="4"/></g>'
             % WHITE_HL]
     return "".join(body), (-19, -52, 22, 0)
@@ -511,8 +468,8 @@ def dec_quibel(svg, sw):
 
 def dec_snail(svg, sw):
     st = stroke_attrs(sw)
-    shell = svg.grad("#FFC6D9", "#F49CBB")
-    skin = svg.grad("#C8F0DA", "#9BDDB9")
+    shell = svg.grad(P.FROSTING)
+    skin = svg.grad(P.MINT)
     body = ['<path d="M-24 0 c2 -6 10 -8 22 -8 h14 c4 -6 4 -14 4 -20 c0 -4 6 -4 7 0 '
             'c2 8 0 20 -4 28 z" fill="%s" %s/>' % (skin, st),
             '<path d="M19 -27 l-2 -11 M23 -27 l4 -10" fill="none" %s/>' % stroke_attrs(sw * 0.8),
@@ -538,7 +495,7 @@ def decoration_svg(name, size):
     w = 2 * int(math.ceil(half))
     h = int(math.ceil(-y0 * sc + margin + SW / 2 + 1))
     svg = Svg(w, h)
-    svg.defs, svg._ids = tmp.defs, tmp._ids
+    svg.defs, svg._ids, svg._cache = tmp.defs, tmp._ids, tmp._cache
     svg.add('<g transform="translate(%s %s) scale(%s)">%s</g>'
             % (fmt(w / 2.0), fmt(h - SW / 2 - 1), fmt(sc), inner))
     return svg.text(), w, h
@@ -547,17 +504,17 @@ def decoration_svg(name, size):
 def cookie_svg():
     w, h = 66, 44
     svg = Svg(w, h)
-    dough = svg.grad("#E9B77A", "#C98A4E")
-    side = svg.grad("#D9A066", "#B97A45")
+    dough = svg.grad(P.COOKIE)
+    side = svg.grad(P.WOOD)
     st = stroke_attrs(SW)
     cx, cy, rx, ry, d = 33, 19, 29, 15, 8
     svg.add('<path d="M%s %s v%s a%s %s 0 0 0 %s 0 v-%s z" fill="%s" %s/>'
             % (cx - rx, cy, d, rx, ry, 2 * rx, d, side, st))
     svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" %s/>' % (cx, cy, rx, ry, dough, st))
     chips = ((-14, -4), (-3, -8), (9, -5), (17, 2), (3, 3), (-12, 6), (-3, 10), (12, 9), (-20, 1))
-    svg.add('<g fill="#6B4029">%s</g>' % "".join(
+    svg.add(f'<g fill="{P.CHOCOLATE[1]}">%s</g>' % "".join(
         '<path d="M%s %s l2.6 -1.4 l2.6 1.4 l-0.6 2.4 h-4 z"/>' % (cx + x - 2.6, cy + y) for x, y in chips))
-    svg.add('<g fill="#C98A4E" opacity="0.35"><rect x="%s" y="%s" width="3" height="6" rx="1.5"/></g>'
+    svg.add(f'<g fill="{P.COOKIE[1]}" opacity="0.35"><rect x="%s" y="%s" width="3" height="6" rx="1.5"/></g>'
             % (cx + 17, cy + ry - 4))
     svg.add('<g %s><ellipse cx="%s" cy="%s" rx="8" ry="2.2" transform="rotate(-10 %s %s)"/></g>'
             % (WHITE_HL, cx - 9, cy - 7, cx - 9, cy - 7))
@@ -566,18 +523,10 @@ def cookie_svg():
 
 # ---------------------------------------------------------------- output
 def render(svg_text, name, w, h, svg_dir):
-    src = os.path.join(svg_dir, name + ".svg")
-    with open(src, "w", encoding="ascii") as f:
-        f.write(svg_text)
-    png = os.path.join(HERE, name + ".png")
-    subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), src, "-o", png], check=True)
-    return png
+    return K.render_text(svg_text, w, h, os.path.join(HERE, name + ".png"), svg_dir)
 
 
-def png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+png_size = K.png_size
 
 
 def build(svg_dir):
@@ -734,7 +683,7 @@ def make_sheet(cakes, sheet_png, svg_dir):
                                     row * cell_h + cell_h - 8, scale)
         items += stack_draw([(png("IMAGE_COOKIE"), 0, 0)], cols * cell_w + cell_w / 2, cell_h - 8, scale)
         W, H = (cols + 1) * cell_w, len(cakes) * cell_h
-        body = ['<rect width="%d" height="%d" fill="#EAF4F7"/>' % (W, H)]
+        body = [f'<rect width="%d" height="%d" fill="{P.TILES}"/>' % (W, H)]
         cache = {}
         for f, x, y, w, h in items:
             if f not in cache:

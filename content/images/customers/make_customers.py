@@ -37,18 +37,19 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True      # nothing but pictures beside the generator
 sys.path.insert(0, os.path.dirname(HERE))
 import drawkit as K  # noqa: E402
-from drawkit import fmt, st, HL, OUT  # noqa: E402
+import palette as P  # noqa: E402
+from drawkit import fmt, st, HL  # noqa: E402
 
 CW, CH, N = 120, 184, 8
 FOOT = CH - 4
 SW = 2.0                               # outline width of the figures
 AREA = "customers/"
 
-SKIN = ("#FFE3CC", "#F6C9A8")
-SKIN_TAN = ("#F4C9A0", "#E0A878")
-PALE = ("#F1E6F4", "#D9C8E2")          # the count's moonlit complexion
-FUR = ("#FFFFFF", "#E9E1EC")
-CHEEK = '<g fill="#F49CBB" opacity="0.6">%s</g>'
+SKIN = P.SKIN
+SKIN_TAN = P.SKIN_TAN
+PALE = P.PALE          # the count's moonlit complexion
+FUR = (P.WHITE, P.FUR[1])
+CHEEK = f'<g fill="{P.FROSTING[1]}" opacity="0.6">%s</g>'
 
 
 # ------------------------------------------------------------------ poses
@@ -148,9 +149,9 @@ class Figure:
     skin = SKIN
     head, r, sh, hip, bw, hw, leg = -108, 24, -80, -40, 20, 18, 8
     arm = 8.0
-    shoe = K.CHOC
-    legs = ("#8D93B8", "#6E7399")
-    top = K.BLUE
+    shoe = P.CHOCOLATE
+    legs = P.SLATE
+    top = P.BLUEBERRY
     sleeve = None          # defaults to the top's middle tone
     eye_gap = 9
     human_ears = True
@@ -232,7 +233,7 @@ class Figure:
             (sx, sy), (cx, cy), (hx, hy) = self.arm_path(side, p)
             d = "M%s %s Q%s %s %s %s" % (fmt(sx), fmt(sy), fmt(cx), fmt(cy), fmt(hx), fmt(hy))
             out.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
-                       % (d, OUT, fmt(self.arm + 2 * SW)))
+                       % (d, P.OUTLINE, fmt(self.arm + 2 * SW)))
             out.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
                        % (d, sleeve, fmt(self.arm)))
             out.append('<circle cx="%s" cy="%s" r="%s" fill="%s" %s/>'
@@ -246,15 +247,15 @@ class Figure:
         y = self.sh + 12
         svg = self.svg
         return ('<g transform="rotate(%s 0 %s)">' % (fmt(-p.tilt * 0.5), fmt(y + 12))
-                + '<rect x="-19" y="%s" width="38" height="28" rx="4" fill="%s" %s/>' % (fmt(y), svg.grad(K.PINK), st(SW))
-                + '<rect x="-15" y="%s" width="30" height="21" rx="2" fill="%s"/>' % (fmt(y + 3.5), svg.grad(K.CREAM))
-                + '<path d="M0 %s v17" stroke="%s" stroke-width="1" opacity="0.5"/>' % (fmt(y + 5), OUT)
+                + '<rect x="-19" y="%s" width="38" height="28" rx="4" fill="%s" %s/>' % (fmt(y), svg.grad(P.FROSTING), st(SW))
+                + '<rect x="-15" y="%s" width="30" height="21" rx="2" fill="%s"/>' % (fmt(y + 3.5), svg.grad(P.CREAM))
+                + '<path d="M0 %s v17" stroke="%s" stroke-width="1" opacity="0.5"/>' % (fmt(y + 5), P.OUTLINE)
                 + '<g fill="%s" opacity="0.55"><rect x="-12" y="%s" width="9" height="2" rx="1"/>'
                   '<rect x="-12" y="%s" width="7" height="2" rx="1"/><rect x="3" y="%s" width="9" height="2" rx="1"/>'
                   '<rect x="3" y="%s" width="8" height="2" rx="1"/></g>'
-                % (K.CHOC[0], fmt(y + 8), fmt(y + 13), fmt(y + 8), fmt(y + 13))
+                % (P.CHOCOLATE[0], fmt(y + 8), fmt(y + 13), fmt(y + 8), fmt(y + 13))
                 + '<circle cx="-7" cy="%s" r="2.2" fill="%s"/><circle cx="8" cy="%s" r="2.2" fill="%s"/>'
-                % (fmt(y + 19), K.BERRY, fmt(y + 19), K.LEAF)
+                % (fmt(y + 19), P.BERRY, fmt(y + 19), P.LEAF)
                 + '</g>')
 
     def cookie(self, p):
@@ -264,14 +265,14 @@ class Figure:
         cx, cy = hx + 2, hy - 9
         mid = self.svg.uid("m")
         bites = [(cx + 5, cy - 5), (cx + 6, cy + 1), (cx + 3, cy + 6)][:p.cookie]
-        mask = ('<mask id="%s"><rect x="-60" y="-190" width="120" height="200" fill="#FFFFFF"/>%s</mask>'
-                % (mid, "".join('<circle cx="%s" cy="%s" r="4.2" fill="#000000"/>' % (fmt(x), fmt(y))
+        mask = (f'<mask id="%s"><rect x="-60" y="-190" width="120" height="200" fill="{P.WHITE}"/>%s</mask>'
+                % (mid, "".join(f'<circle cx="%s" cy="%s" r="4.2" fill="{K.MASK_CUT}"/>' % (fmt(x), fmt(y))
                                 for x, y in bites)))
         self.svg.defs.append(mask)
         chips = "".join('<circle cx="%s" cy="%s" r="1.1"/>' % (fmt(cx + dx), fmt(cy + dy))
                         for dx, dy in ((-3, -2), (1, -3.5), (-1, 2), (3, 1), (-4, 2.5)))
         return ('<g mask="url(#%s)"><circle cx="%s" cy="%s" r="8" fill="%s" %s/><g fill="%s">%s</g></g>'
-                % (mid, fmt(cx), fmt(cy), self.svg.grad(("#E9B77A", "#C98A4E")), st(SW), K.CHOC[1], chips))
+                % (mid, fmt(cx), fmt(cy), self.svg.grad(P.COOKIE), st(SW), P.CHOCOLATE[1], chips))
 
     def face(self, p):
         hy = self.head + 2
@@ -281,34 +282,34 @@ class Figure:
         for side in (-1, 1):
             ex, ey = side * g, hy
             if p.eyes in ("open", "look"):
-                out.append('<ellipse cx="%s" cy="%s" rx="2.6" ry="3.2" fill="%s"/>' % (fmt(ex + lx), fmt(ey + ly), OUT))
-                out.append('<circle cx="%s" cy="%s" r="1" fill="#FFFFFF"/>' % (fmt(ex + lx + 0.9), fmt(ey + ly - 1.2)))
+                out.append('<ellipse cx="%s" cy="%s" rx="2.6" ry="3.2" fill="%s"/>' % (fmt(ex + lx), fmt(ey + ly), P.OUTLINE))
+                out.append(f'<circle cx="%s" cy="%s" r="1" fill="{P.WHITE}"/>' % (fmt(ex + lx + 0.9), fmt(ey + ly - 1.2)))
             elif p.eyes == "closed":
                 out.append('<path d="M%s %s q3 2.2 6 0" fill="none" stroke="%s" stroke-width="1.6" '
-                           'stroke-linecap="round"/>' % (fmt(ex - 3), fmt(ey + 0.5), OUT))
+                           'stroke-linecap="round"/>' % (fmt(ex - 3), fmt(ey + 0.5), P.OUTLINE))
             elif p.eyes == "happy":
                 out.append('<path d="M%s %s q3 -4 6 0" fill="none" stroke="%s" stroke-width="1.8" '
-                           'stroke-linecap="round"/>' % (fmt(ex - 3), fmt(ey + 1), OUT))
+                           'stroke-linecap="round"/>' % (fmt(ex - 3), fmt(ey + 1), P.OUTLINE))
             if p.brows == "angry":
                 out.append('<path d="M%s %s L%s %s" stroke="%s" stroke-width="1.8" stroke-linecap="round"/>'
-                           % (fmt(ex - side * 4), fmt(ey - 7.5), fmt(ex + side * 3), fmt(ey - 5), OUT))
+                           % (fmt(ex - side * 4), fmt(ey - 7.5), fmt(ex + side * 3), fmt(ey - 5), P.OUTLINE))
         out.append(CHEEK % ('<ellipse cx="%s" cy="%s" rx="3.4" ry="2"/><ellipse cx="%s" cy="%s" rx="3.4" ry="2"/>'
                             % (fmt(-g - 4), fmt(hy + 6), fmt(g + 4), fmt(hy + 6))))
         my = hy + 9
         m = p.mouth
-        line = 'fill="none" stroke="%s" stroke-width="1.7" stroke-linecap="round"' % OUT
+        line = 'fill="none" stroke="%s" stroke-width="1.7" stroke-linecap="round"' % P.OUTLINE
         if m == "smile":
             out.append('<path d="M-4.5 %s q4.5 4 9 0" %s/>' % (fmt(my), line))
         elif m == "grin":
-            out.append('<path d="M-6 %s q6 9 12 0 z" fill="#B8434B" %s/>' % (fmt(my - 1), st(1.4)))
-            out.append('<path d="M-3 %s q3 2.5 6 0 q-3 -2 -6 0" fill="#F49CBB"/>' % fmt(my + 3.5))
+            out.append(f'<path d="M-6 %s q6 9 12 0 z" fill="{P.MOUTH}" %s/>' % (fmt(my - 1), st(1.4)))
+            out.append(f'<path d="M-3 %s q3 2.5 6 0 q-3 -2 -6 0" fill="{P.FROSTING[1]}"/>' % fmt(my + 3.5))
         elif m == "frown":
             out.append('<path d="M-4 %s q4 -3.5 8 0" %s/>' % (fmt(my + 2.5), line))
         elif m == "flat":
             out.append('<path d="M-3 %s h6" %s/>' % (fmt(my + 1), line))
         elif m in ("o", "bite"):
             r = 2.4 if m == "o" else 3.6
-            out.append('<ellipse cx="0" cy="%s" rx="%s" ry="%s" fill="#B8434B" %s/>'
+            out.append(f'<ellipse cx="0" cy="%s" rx="%s" ry="%s" fill="{P.MOUTH}" %s/>'
                        % (fmt(my + 1), fmt(r * 0.9), fmt(r), st(1.2)))
         elif m == "chew":
             out.append('<path d="M-4.5 %s q2.25 -2.5 4.5 0 q2.25 2.5 4.5 0" %s/>' % (fmt(my + 1), line))
@@ -336,27 +337,27 @@ class Figure:
                            % (fmt(x), fmt(y - 7 * s), fmt(2 * s), fmt(5 * s), fmt(5 * s), fmt(2 * s),
                               fmt(-5 * s), fmt(2 * s), fmt(-2 * s), fmt(5 * s), fmt(-2 * s), fmt(-5 * s),
                               fmt(-5 * s), fmt(-2 * s), fmt(5 * s), fmt(-2 * s),
-                              self.svg.grad(K.LEMON), st(1.2)))
+                              self.svg.grad(P.LEMON), st(1.2)))
             elif kind == "heart":
                 _, x, y, s = m
-                out.append(heart_path(x, y, 9 * s, self.svg.grad(K.HEART), 1.2))
+                out.append(heart_path(x, y, 9 * s, self.svg.grad(P.HEART), 1.2))
             elif kind == "fume":      # y counts up from the top of the head
                 _, x, y, s = m
                 y += self.head - self.r - 2
                 out.append('<g transform="translate(%s %s) scale(%s)"><path d="M-7 3 a4 4 0 0 1 1 -7 a5 5 0 0 1 9 -1 '
-                           'a4 4 0 0 1 4 7 z" fill="%s" %s/></g>' % (fmt(x), fmt(y), fmt(s), self.svg.grad(K.WHITE),
+                           'a4 4 0 0 1 4 7 z" fill="%s" %s/></g>' % (fmt(x), fmt(y), fmt(s), self.svg.grad(P.LINEN),
                                                                      st(1.3 / s)))
             elif kind == "crumb":
                 _, x, y = m
                 out.append('<g fill="%s"><circle cx="%s" cy="%s" r="1.3"/><circle cx="%s" cy="%s" r="1"/></g>'
-                           % ("#C98A4E", fmt(x), fmt(y), fmt(x + 5), fmt(y + 7)))
+                           % (P.COOKIE[1], fmt(x), fmt(y), fmt(x + 5), fmt(y + 7)))
         return "".join(out)
 
     def draw(self, p):
         svg = self.svg
         out = []
         sh_w = 30 - p.lift * 0.6
-        out.append('<ellipse cx="0" cy="-2" rx="%s" ry="4.5" fill="%s" opacity="0.18"/>' % (fmt(sh_w), OUT))
+        out.append('<ellipse cx="0" cy="-2" rx="%s" ry="4.5" fill="%s" opacity="0.18"/>' % (fmt(sh_w), P.OUTLINE))
         out.append(self.floor(p))
         out.append('<g transform="translate(0 %s)">' % fmt(-p.lift))
         out.append(self.back(p))
@@ -386,30 +387,30 @@ class LittleBoy(Figure):
     """Small, a green striped shirt and a propeller cap."""
     head, r, sh, hip, bw, hw, leg = -84, 23, -58, -28, 16, 15, 6
     arm = 7.0
-    top = ("#A5E08F", "#6DBE5B")
-    legs = ("#7FA8D9", "#5C84B8")
+    top = P.SPROUT
+    legs = P.DENIM
     eye_gap = 8.5
 
     def torso(self, p):
         base = Figure.torso(self, p)
-        stripes = "".join('<rect x="%s" y="%s" width="%s" height="3" fill="#FFFFFF" opacity="0.6"/>'
+        stripes = "".join(f'<rect x="%s" y="%s" width="%s" height="3" fill="{P.WHITE}" opacity="0.6"/>'
                           % (fmt(-self.bw + 2), fmt(y), fmt(2 * self.bw - 4)) for y in (self.sh + 8, self.sh + 16))
         return base + stripes
 
     def hair(self, p):
         svg = self.svg
-        cap = svg.grad(K.LEMON)
+        cap = svg.grad(P.LEMON)
         h, r = self.head, self.r
         # a cap with red and yellow panels; a propeller that turns with the frames
         blade = [14, 10, 3, 10, 14, 10, 3, 10][p.prop_phase % 8]
         return ('<path d="M%s %s q%s %s %s 0 z" fill="%s" %s/>' % (fmt(-r + 1), fmt(h - 6), fmt(r - 1), fmt(-2 * r + 4), fmt(2 * r - 2), cap, st(SW))
-                + '<path d="M-3 %s q3 %s 6 0 v%s h-6 z" fill="%s"/>' % (fmt(h - 6), fmt(-2 * r + 6), fmt(0), K.BERRY)
+                + '<path d="M-3 %s q3 %s 6 0 v%s h-6 z" fill="%s"/>' % (fmt(h - 6), fmt(-2 * r + 6), fmt(0), P.BERRY)
                 + '<path d="M%s %s q%s 7 %s 0 z" fill="%s" %s/>' % (fmt(-r + 4), fmt(h - 6), fmt(r - 4), fmt(2 * r - 8),
-                                                                   K.BERRY, st(SW))
+                                                                   P.BERRY, st(SW))
                 + '<path d="M0 %s v-7" %s/>' % (fmt(h - r + 1), st(SW))
-                + '<ellipse cx="0" cy="%s" rx="%s" ry="2.6" fill="%s" %s/>' % (fmt(h - r - 7), fmt(blade), K.BERRY, st(1.4))
+                + '<ellipse cx="0" cy="%s" rx="%s" ry="2.6" fill="%s" %s/>' % (fmt(h - r - 7), fmt(blade), P.BERRY, st(1.4))
                 + '<circle cx="0" cy="%s" r="2" fill="%s" %s/>' % (fmt(h - r - 7), cap, st(1.2))
-                + '<g fill="#C98A4E" opacity="0.7"><circle cx="-10" cy="%s" r="0.9"/><circle cx="-8" cy="%s" r="0.9"/>'
+                + f'<g fill="{P.COOKIE[1]}" opacity="0.7"><circle cx="-10" cy="%s" r="0.9"/><circle cx="-8" cy="%s" r="0.9"/>'
                   '<circle cx="10" cy="%s" r="0.9"/><circle cx="8" cy="%s" r="0.9"/></g>'
                 % (fmt(h + 10), fmt(h + 12), fmt(h + 10), fmt(h + 12))
                 + '<g %s><ellipse cx="-8" cy="%s" rx="5" ry="2"/></g>' % (HL, fmt(h - r + 6)))
@@ -426,30 +427,30 @@ class LittleBoy(Figure):
 class Businessman(Figure):
     """Tall and neat: a navy suit, a red tie, a briefcase at his feet."""
     head, r, sh, hip, bw, hw, leg = -116, 24, -88, -44, 21, 18, 8
-    top = ("#6F82B8", "#3F5288")
-    legs = ("#8C96A8", "#667084")
-    shoe = ("#6B5A52", "#3E322C")
+    top = P.NAVY
+    legs = P.FLANNEL
+    shoe = P.DARK_LEATHER
 
     def floor(self, p):
         # the briefcase stands on the floor by his right leg
-        return ('<rect x="24" y="-26" width="28" height="22" rx="4" fill="%s" %s/>' % (self.svg.grad(K.CHOC), st(SW))
+        return ('<rect x="24" y="-26" width="28" height="22" rx="4" fill="%s" %s/>' % (self.svg.grad(P.CHOCOLATE), st(SW))
                 + '<path d="M33 -26 v-5 h10 v5" fill="none" %s/>' % st(SW)
-                + '<rect x="36" y="-18" width="4" height="4" rx="1" fill="%s"/>' % K.GOLD[1]
+                + '<rect x="36" y="-18" width="4" height="4" rx="1" fill="%s"/>' % P.GOLD[1]
                 + '<g %s><rect x="27" y="-23" width="14" height="2" rx="1"/></g>' % HL)
 
     def torso(self, p):
         base = Figure.torso(self, p)
         s = self.sh
         return (base
-                + '<path d="M-8 %s l8 16 l8 -16 z" fill="%s"/>' % (fmt(s - 2), self.svg.grad(K.WHITE))
-                + '<path d="M-2.5 %s h5 l2 20 l-4.5 5 l-4.5 -5 z" fill="%s" %s/>' % (fmt(s + 1), K.BERRY, st(1.2))
+                + '<path d="M-8 %s l8 16 l8 -16 z" fill="%s"/>' % (fmt(s - 2), self.svg.grad(P.LINEN))
+                + '<path d="M-2.5 %s h5 l2 20 l-4.5 5 l-4.5 -5 z" fill="%s" %s/>' % (fmt(s + 1), P.BERRY, st(1.2))
                 + '<path d="M-8 %s l8 16 l8 -16" fill="none" %s/>' % (fmt(s - 2), st(SW))
                 + '<g fill="%s"><circle cx="-5" cy="%s" r="1.2"/><circle cx="-5" cy="%s" r="1.2"/></g>'
-                % (OUT, fmt(s + 24), fmt(s + 31)))
+                % (P.OUTLINE, fmt(s + 24), fmt(s + 31)))
 
     def hair(self, p):
         h, r = self.head, self.r
-        g = self.svg.grad(K.CHOC)
+        g = self.svg.grad(P.CHOCOLATE)
         return ('<path d="M%s %s q-2 %s %s %s q%s -6 %s 4 q-14 -4 -22 2 q-8 2 -12 14 z" fill="%s" %s/>'
                 % (fmt(-r + 1), fmt(h + 4), fmt(-r - 2), fmt(r), fmt(-r - 2), fmt(r - 4), fmt(r - 1), g, st(SW))
                 + '<g %s><ellipse cx="2" cy="%s" rx="7" ry="2" transform="rotate(-12 2 %s)"/></g>'
@@ -459,20 +460,20 @@ class Businessman(Figure):
 class BusinessmanHoliday(Businessman):
     """The same man at the seaside: a teal flower shirt, shorts and sunglasses
     pushed up on his head; the briefcase stayed at home."""
-    top = ("#7FD6D0", "#35A8A4")
-    legs = ("#F3E2B8", "#D9C08E")
+    top = P.LAGOON
+    legs = P.KHAKI
 
     def floor(self, p):
         # a striped beach bag instead of the briefcase
-        return ('<path d="M24 -28 h28 l-3 24 h-22 z" fill="%s" %s/>' % (self.svg.grad(K.PINK), st(SW))
-                + '<rect x="25" y="-21" width="26" height="4" fill="#FFFFFF" opacity="0.8"/>'
+        return ('<path d="M24 -28 h28 l-3 24 h-22 z" fill="%s" %s/>' % (self.svg.grad(P.FROSTING), st(SW))
+                + f'<rect x="25" y="-21" width="26" height="4" fill="{P.WHITE}" opacity="0.8"/>'
                 + '<path d="M30 -28 q8 -12 16 0" fill="none" %s/>' % st(SW))
 
     def torso(self, p):
         base = Figure.torso(self, p)
         s = self.sh
-        flowers = "".join('<g transform="translate(%s %s)"><circle r="2.6" fill="#FFC6D9"/>'
-                          '<circle r="1" fill="#F6DC6A"/></g>' % (fmt(x), fmt(s + y))
+        flowers = "".join(f'<g transform="translate(%s %s)"><circle r="2.6" fill="{P.FROSTING[0]}"/>'
+                          f'<circle r="1" fill="{P.LEMON[1]}"/></g>' % (fmt(x), fmt(s + y))
                           for x, y in ((-12, 12), (10, 8), (-4, 26), (12, 28), (-14, 34)))
         return (base + flowers
                 + '<path d="M-8 %s l8 10 l8 -10" fill="%s" %s/>' % (fmt(s - 2), self.svg.grad(SKIN), st(SW)))
@@ -489,8 +490,8 @@ class BusinessmanHoliday(Businessman):
         return (Businessman.hair(self, p)
                 + '<g transform="translate(0 %s)">' % fmt(h - r + 4)
                 + '<path d="M-15 0 h30" %s/>' % st(SW)
-                + '<rect x="-15" y="-4" width="13" height="8" rx="3.5" fill="#4A4F6A" %s/>' % st(1.4)
-                + '<rect x="2" y="-4" width="13" height="8" rx="3.5" fill="#4A4F6A" %s/>' % st(1.4)
+                + f'<rect x="-15" y="-4" width="13" height="8" rx="3.5" fill="{P.TYRE}" %s/>' % st(1.4)
+                + f'<rect x="2" y="-4" width="13" height="8" rx="3.5" fill="{P.TYRE}" %s/>' % st(1.4)
                 + '<g %s><rect x="-13" y="-2.5" width="5" height="1.5" rx="0.7"/><rect x="4" y="-2.5" width="5" '
                   'height="1.5" rx="0.7"/></g></g>' % HL)
 
@@ -499,8 +500,8 @@ class Dorrin(Figure):
     """The round little baker of the marzipan cake figure: a tall white cap,
     a white coat with two rows of buttons and a red bow tie."""
     head, r, sh, hip, bw, hw, leg = -98, 25, -70, -34, 24, 24, 9
-    top = K.WHITE
-    legs = ("#8D93B8", "#6E7399")
+    top = P.LINEN
+    legs = P.SLATE
     eye_gap = 9.5
 
     def body_d(self):
@@ -513,7 +514,7 @@ class Dorrin(Figure):
 
     def coat_details(self):
         s = self.sh
-        return ("".join('<circle cx="%s" cy="%s" r="1.6" fill="#C4D2DC"/>' % (fmt(x), fmt(s + y))
+        return ("".join(f'<circle cx="%s" cy="%s" r="1.6" fill="{P.STEEL}"/>' % (fmt(x), fmt(s + y))
                         for x in (-6, 6) for y in (14, 22, 30))
                 + '<g %s><ellipse cx="-13" cy="%s" rx="3" ry="8"/></g>' % (HL, fmt(s + 16)))
 
@@ -523,16 +524,16 @@ class Dorrin(Figure):
 
     def collar(self, p):
         y = self.sh + 2
-        return ('<path d="M-9 %s l9 4.5 l9 -4.5 v9 l-9 -4.5 l-9 4.5 z" fill="%s" %s/>' % (fmt(y - 4.5), K.BERRY, st(1.4))
-                + '<circle cx="0" cy="%s" r="2.4" fill="%s" %s/>' % (fmt(y), K.BERRY, st(1.2)))
+        return ('<path d="M-9 %s l9 4.5 l9 -4.5 v9 l-9 -4.5 l-9 4.5 z" fill="%s" %s/>' % (fmt(y - 4.5), P.BERRY, st(1.4))
+                + '<circle cx="0" cy="%s" r="2.4" fill="%s" %s/>' % (fmt(y), P.BERRY, st(1.2)))
 
     def hair(self, p):
         h, r = self.head, self.r
-        g = self.svg.grad(K.WHITE)
+        g = self.svg.grad(P.LINEN)
         band = h - r + 8
         return ('<path d="M%s %s c-10 -6 -9 -22 2 -24 c2 -12 14 -16 %s -12 c8 -6 %s -2 %s 10 c11 2 12 18 2 26 z" '
                 'fill="%s" %s/>' % (fmt(-r + 5), fmt(band), fmt(r - 6), fmt(r), fmt(r - 2), g, st(SW))
-                + '<path d="M%s %s q%s -6 %s 0" fill="none" stroke="#C4D2DC" stroke-width="1.5"/>'
+                + f'<path d="M%s %s q%s -6 %s 0" fill="none" stroke="{P.STEEL}" stroke-width="1.5"/>'
                 % (fmt(-r + 8), fmt(band - 12), fmt(r - 8), fmt(2 * r - 16))
                 + '<rect x="%s" y="%s" width="%s" height="9" rx="4" fill="%s" %s/>'
                 % (fmt(-r + 3), fmt(band - 4), fmt(2 * r - 6), g, st(SW))
@@ -542,14 +543,14 @@ class Dorrin(Figure):
 class DorrinSailor(Dorrin):
     """Dorrin at the seaside: the same cap and bow, a blue and white
     striped shirt and rolled trousers."""
-    legs = ("#F3E2B8", "#D9C08E")
-    sleeve = "#7F9BE0"
+    legs = P.KHAKI
+    sleeve = P.SAILOR_BLUE
 
     def torso(self, p):
         cid = self.svg.uid("c")
         self.svg.defs.append('<clipPath id="%s"><path d="%s"/></clipPath>' % (cid, self.body_d()))
         s, h = self.sh, self.hip
-        stripes = "".join('<rect x="-30" y="%s" width="60" height="4" fill="#7F9BE0"/>' % fmt(s + y)
+        stripes = "".join(f'<rect x="-30" y="%s" width="60" height="4" fill="{P.SAILOR_BLUE}"/>' % fmt(s + y)
                           for y in range(5, int(h - s) + 4, 8))
         return ('<path d="%s" fill="%s"/>' % (self.body_d(), self.svg.grad(self.top))
                 + '<g clip-path="url(#%s)">%s</g>' % (cid, stripes)
@@ -560,11 +561,11 @@ class DorrinSailor(Dorrin):
 class Woman(Figure):
     """A violet dress with a wide skirt, a round red-gold bob and pearls."""
     head, r, sh, hip, bw, hw, leg = -110, 23, -84, -40, 18, 28, 7
-    top = ("#D4A8F0", "#9A62C8")
+    top = P.LILAC
     legs = SKIN
-    shoe = ("#C86A9A", "#9A3F6E")
+    shoe = P.ORCHID
     human_ears = False
-    hair_col = ("#F6A85C", "#D9773A")
+    hair_col = P.GINGER
 
     def torso(self, p):
         g = self.svg.grad(self.top)
@@ -573,13 +574,13 @@ class Woman(Figure):
                 % (fmt(-bw), fmt(s + 8), fmt(2 * bw - 16), fmt(hw - bw), fmt(h + 10 - s - 8), fmt(-2), fmt(-10),
                    fmt(-2 * hw + 20), g, st(SW))
                 + '<path d="M%s %s q%s 5 %s 0" fill="none" stroke="%s" stroke-width="2.5"/>'
-                % (fmt(-bw + 4), fmt(s + 26), fmt(bw - 4), fmt(2 * bw - 8), K.mid(K.PINK))
+                % (fmt(-bw + 4), fmt(s + 26), fmt(bw - 4), fmt(2 * bw - 8), K.mid(P.FROSTING))
                 + '<g %s><ellipse cx="%s" cy="%s" rx="2.5" ry="9" transform="rotate(16 %s %s)"/></g>'
                 % (HL, fmt(-bw - 1), fmt(s + 34), fmt(-bw - 1), fmt(s + 34)))
 
     def collar(self, p):
         y = self.sh + 1
-        return '<g fill="#FFFFFF" %s>%s</g>' % (st(0.8), "".join(
+        return f'<g fill="{P.WHITE}" %s>%s</g>' % (st(0.8), "".join(
             '<circle cx="%s" cy="%s" r="1.8"/>' % (fmt(x), fmt(y + 0.08 * x * x)) for x in (-8, -4, 0, 4, 8)))
 
     def hair_back(self, p):
@@ -608,43 +609,43 @@ class Woman(Figure):
 class WomanSummer(Woman):
     """At the seaside: a lemon sundress with a coral sash and a wide straw
     hat with a pink ribbon."""
-    top = ("#FFF2A8", "#F6C84A")
+    top = P.SUNSHINE
 
     def torso(self, p):
-        return Woman.torso(self, p).replace(K.mid(K.PINK), "#F27E6B")
+        return Woman.torso(self, p).replace(K.mid(P.FROSTING), P.CORAL)
 
     def hair(self, p):
         h, r = self.head, self.r
-        straw = self.svg.grad(("#F8E3A8", "#E2B868"))
+        straw = self.svg.grad(P.STRAW)
         return (Woman.hair(self, p)
                 + '<ellipse cx="0" cy="%s" rx="%s" ry="7" fill="%s" %s/>' % (fmt(h - r + 8), fmt(r + 20), straw, st(SW))
                 + '<path d="M%s %s c0 -20 %s -20 %s 0 z" fill="%s" %s/>'
                 % (fmt(-r + 4), fmt(h - r + 7), fmt(2 * r - 8), fmt(2 * r - 8), straw, st(SW))
-                + '<path d="M%s %s h%s" stroke="%s" stroke-width="4"/>' % (fmt(-r + 4), fmt(h - r + 4), fmt(2 * r - 8), K.mid(K.PINK))
+                + '<path d="M%s %s h%s" stroke="%s" stroke-width="4"/>' % (fmt(-r + 4), fmt(h - r + 4), fmt(2 * r - 8), K.mid(P.FROSTING))
                 + '<g %s><ellipse cx="-20" cy="%s" rx="9" ry="2"/></g>' % (HL, fmt(h - r + 5)))
 
 
 class Deliveryman(Figure):
     """Orange overalls and cap, a satchel on a strap and a parcel label."""
     head, r, sh, hip, bw, hw, leg = -106, 24, -78, -40, 22, 19, 9
-    top = ("#FFC07A", "#F08A2E")
-    legs = ("#FFB066", "#E0782A")
-    shoe = K.CHOC
+    top = P.APRICOT
+    legs = P.TANGERINE
+    shoe = P.CHOCOLATE
 
     def torso(self, p):
         base = Figure.torso(self, p)
         s, h = self.sh, self.hip
         return (base
                 + '<path d="M%s %s L%s %s" stroke="%s" stroke-width="5" stroke-linecap="round"/>'
-                % (fmt(-self.bw + 6), fmt(s + 2), fmt(self.hw - 2), fmt(h - 6), OUT)
+                % (fmt(-self.bw + 6), fmt(s + 2), fmt(self.hw - 2), fmt(h - 6), P.OUTLINE)
                 + '<path d="M%s %s L%s %s" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
-                % (fmt(-self.bw + 6), fmt(s + 2), fmt(self.hw - 2), fmt(h - 6), K.CHOC[0])
-                + '<rect x="-6" y="%s" width="12" height="8" rx="1.5" fill="#FFFFFF" %s/>' % (fmt(s + 10), st(1.2)))
+                % (fmt(-self.bw + 6), fmt(s + 2), fmt(self.hw - 2), fmt(h - 6), P.CHOCOLATE[0])
+                + f'<rect x="-6" y="%s" width="12" height="8" rx="1.5" fill="{P.WHITE}" %s/>' % (fmt(s + 10), st(1.2)))
 
     def extra_front(self, p):
         h = self.hip
         return ('<rect x="%s" y="%s" width="18" height="15" rx="4" fill="%s" %s/>'
-                % (fmt(self.hw - 8), fmt(h - 10), self.svg.grad(K.WOOD), st(SW))
+                % (fmt(self.hw - 8), fmt(h - 10), self.svg.grad(P.WOOD), st(SW))
                 + '<path d="M%s %s h18" %s/>' % (fmt(self.hw - 8), fmt(h - 4), st(1.4)))
 
     def hair(self, p):
@@ -654,11 +655,11 @@ class Deliveryman(Figure):
                 % (fmt(-r + 1), fmt(h - 5), fmt(r - 2), fmt(r - 1), fmt(r - 2), fmt(r - 1), fmt(r - 1), fmt(r - 2),
                    cap, st(SW))
                 + '<path d="M%s %s q%s 5 %s 2 v-4 z" fill="%s" %s/>'
-                % (fmt(-r + 1), fmt(h - 6), fmt(r + 10), fmt(2 * r + 8), self.svg.grad(K.CHOC), st(SW))
-                + '<circle cx="0" cy="%s" r="5" fill="#FFFFFF" %s/>' % (fmt(h - r + 6), st(1.2))
-                + '<path d="M-2 %s l2 -3 l2 3" fill="none" stroke="%s" stroke-width="1.3"/>' % (fmt(h - r + 7.5), "#F08A2E")
+                % (fmt(-r + 1), fmt(h - 6), fmt(r + 10), fmt(2 * r + 8), self.svg.grad(P.CHOCOLATE), st(SW))
+                + f'<circle cx="0" cy="%s" r="5" fill="{P.WHITE}" %s/>' % (fmt(h - r + 6), st(1.2))
+                + '<path d="M-2 %s l2 -3 l2 3" fill="none" stroke="%s" stroke-width="1.3"/>' % (fmt(h - r + 7.5), P.APRICOT[1])
                 + '<path d="M-7 %s q3.5 -3 7 0 q3.5 -3 7 0 q-3.5 4 -7 1 q-3.5 3 -7 -1 z" fill="%s" %s/>'
-                % (fmt(h + 8), self.svg.grad(K.CHOC), st(1)))
+                % (fmt(h + 8), self.svg.grad(P.CHOCOLATE), st(1)))
 
     def face(self, p):
         return Figure.face(self, p).replace('<path d="M-4.5 %s q4.5 4 9 0"' % fmt(self.head + 11),
@@ -669,9 +670,9 @@ class Critic(Figure):
     """Tall and thin in a plum coat: a beret, a long scarf, a monocle and a
     curled moustache."""
     head, r, sh, hip, bw, hw, leg = -120, 22, -92, -40, 18, 20, 7
-    top = ("#B46A8E", "#7E3A5E")
-    legs = ("#7C7290", "#595070")
-    shoe = ("#6B5A52", "#3E322C")
+    top = P.PLUM
+    legs = P.HEATHER
+    shoe = P.DARK_LEATHER
     eye_gap = 8
 
     def torso(self, p):
@@ -681,29 +682,29 @@ class Critic(Figure):
                 % (fmt(-bw), fmt(s + 8), fmt(2 * bw - 16), fmt(hw - bw), fmt(h + 12 - s - 8), fmt(-2 * hw), g, st(SW))
                 + '<path d="M0 %s v%s" %s/>' % (fmt(s + 14), fmt(h + 12 - s - 14), st(1.2))
                 + '<g fill="%s"><circle cx="3.5" cy="%s" r="1.3"/><circle cx="3.5" cy="%s" r="1.3"/></g>'
-                % (OUT, fmt(s + 26), fmt(s + 36)))
+                % (P.OUTLINE, fmt(s + 26), fmt(s + 36)))
 
     def collar(self, p):
         s = self.sh
-        g = self.svg.grad(K.LEMON)
+        g = self.svg.grad(P.LEMON)
         return ('<path d="M-13 %s q13 8 26 0 l0 7 q-13 8 -26 0 z" fill="%s" %s/>' % (fmt(s - 2), g, st(SW))
                 + '<path d="M6 %s l-3 26 h8 l2 -26 z" fill="%s" %s/>' % (fmt(s + 4), g, st(SW))
-                + '<path d="M4 %s h8 M3.5 %s h8" stroke="#E8474C" stroke-width="1.5"/>' % (fmt(s + 24), fmt(s + 27)))
+                + f'<path d="M4 %s h8 M3.5 %s h8" stroke="{P.BERRY}" stroke-width="1.5"/>' % (fmt(s + 24), fmt(s + 27)))
 
     def face(self, p):
         out = Figure.face(self, p)
         h = self.head + 2
-        out += ('<circle cx="%s" cy="%s" r="5.5" fill="#DCEFF8" fill-opacity="0.45" %s/>'
+        out += (f'<circle cx="%s" cy="%s" r="5.5" fill="{P.GLASS[0]}" fill-opacity="0.45" %s/>'
                 % (fmt(self.eye_gap + p.look[0] * 0.5), fmt(h + p.look[1] * 0.5), st(1.4))
                 + '<path d="M%s %s q2 8 -2 14" fill="none" stroke="%s" stroke-width="0.8"/>'
-                % (fmt(self.eye_gap + 5), fmt(h + 2), "#C4A000")
+                % (fmt(self.eye_gap + 5), fmt(h + 2), P.MUSTARD)
                 + '<path d="M0 %s c-4 -3 -9 -2 -11 2 c3 -1 6 0 11 0 c5 0 8 -1 11 0 c-2 -4 -7 -5 -11 -2 z" fill="%s" %s/>'
-                % (fmt(h + 6.5), self.svg.grad(("#9A8A9A", "#6E5E70")), st(1)))
+                % (fmt(h + 6.5), self.svg.grad(P.MOUSTACHE), st(1)))
         return out
 
     def hair(self, p):
         h, r = self.head, self.r
-        g = self.svg.grad(("#E05A6A", "#B8343F"))
+        g = self.svg.grad(P.CHERRY)
         return ('<ellipse cx="-3" cy="%s" rx="%s" ry="8" fill="%s" %s transform="rotate(-10 -3 %s)"/>'
                 % (fmt(h - r + 5), fmt(r + 5), g, st(SW), fmt(h - r + 5))
                 + '<path d="M-3 %s v-6" %s/>' % (fmt(h - r - 2), st(2.5))
@@ -716,13 +717,13 @@ class Cupid(Figure):
     on its back."""
     head, r, sh, hip, bw, hw, leg = -90, 25, -62, -30, 18, 17, 6
     arm = 7.0
-    top = ("#FFB3CF", "#F27AA6")
+    top = P.CANDY_PINK
     legs = SKIN
-    shoe = ("#FFC6D9", "#F49CBB")
+    shoe = P.FROSTING
 
     def back(self, p):
         flap = [0, 3, 6, 3, 0, 3, 6, 3][p.prop_phase % 8] + (6 if p.arms == "up" else 0)
-        g = self.svg.grad(K.WHITE)
+        g = self.svg.grad(P.LINEN)
         out = []
         for side in (-1, 1):
             out.append('<path transform="translate(%s %s) rotate(%s) scale(%s 1)" d="M0 0 c10 -16 30 -22 40 -14 '
@@ -730,7 +731,7 @@ class Cupid(Figure):
                        'fill="%s" %s/>' % (fmt(side * 8), fmt(self.sh + 10 - p.bob), fmt(-side * flap), side, g, st(SW)))
         out.append('<path d="M-20 %s q-14 -22 4 -44" fill="none" %s/>' % (fmt(self.sh + 30), st(2.6)))
         out.append('<path d="M-20 %s q-14 -22 4 -44" fill="none" stroke="%s" stroke-width="1.4"/>'
-                   % (fmt(self.sh + 30), K.GOLD[1]))
+                   % (fmt(self.sh + 30), P.GOLD[1]))
         return "".join(out)
 
     def torso(self, p):
@@ -738,11 +739,11 @@ class Cupid(Figure):
         s, h = self.sh, self.hip
         return ('<path d="M-17 %s c0 -10 6 -12 17 -12 c11 0 17 2 17 12 l2 %s c0 6 -4 8 -8 8 h-22 c-4 0 -8 -2 -8 -8 z" '
                 'fill="%s" %s/>' % (fmt(s + 10), fmt(h - s - 12), g, st(SW))
-                + heart_path(0, s + 16, 5.5, K.BERRY, 1.0))
+                + heart_path(0, s + 16, 5.5, P.BERRY, 1.0))
 
     def hair(self, p):
         h, r = self.head, self.r
-        g = self.svg.grad(K.GOLD)
+        g = self.svg.grad(P.GOLD)
         curls = "".join('<circle cx="%s" cy="%s" r="%s" fill="%s" %s/>' % (fmt(x), fmt(h + y), fmt(cr), g, st(SW))
                         for x, y, cr in ((-14, -18, 7), (-4, -23, 8), (8, -22, 8), (17, -15, 6.5)))
         return (curls + '<path d="M-6 %s q3 -12 10 -6" fill="none" %s/>' % (fmt(h - r - 2), st(SW))
@@ -753,13 +754,13 @@ class Santa(Figure):
     """Round in red with white fur, a big white beard and a sack of gifts on
     his back."""
     head, r, sh, hip, bw, hw, leg = -104, 24, -76, -38, 28, 28, 10
-    top = ("#F0707A", "#D43A45")
-    legs = ("#F0707A", "#D43A45")
-    shoe = ("#6B5A52", "#3E322C")
+    top = P.RED
+    legs = P.RED
+    shoe = P.DARK_LEATHER
     arm = 9.0
 
     def back(self, p):
-        g = self.svg.grad(("#C8A078", "#9A7048"))
+        g = self.svg.grad(P.SACK)
         return ('<path d="M14 %s c-6 -26 10 -40 30 -30 c10 10 6 30 -6 40 z" fill="%s" %s/>' % (fmt(self.sh + 6), g, st(SW))
                 + '<path d="M22 %s q8 -6 14 2" fill="none" %s/>' % (fmt(self.sh - 18), st(1.6)))
 
@@ -771,16 +772,16 @@ class Santa(Figure):
                                     fmt(s + 2), fmt(bw), fmt(s + 20), fmt(bw + 3), fmt(h + 2), fmt(h + 6), fmt(h + 6),
                                     fmt(h + 6), fmt(-bw - 3), fmt(h + 2), fmt(-bw), fmt(s + 20), g, st(SW))
                 + '<rect x="%s" y="%s" width="%s" height="8" rx="3" fill="%s" %s/>'
-                % (fmt(-bw + 1), fmt(h - 10), fmt(2 * bw - 2), self.svg.grad(K.CHOC), st(SW))
+                % (fmt(-bw + 1), fmt(h - 10), fmt(2 * bw - 2), self.svg.grad(P.CHOCOLATE), st(SW))
                 + '<rect x="-6" y="%s" width="12" height="10" rx="2" fill="none" stroke="%s" stroke-width="2.5"/>'
-                % (fmt(h - 11), K.GOLD[1]))
+                % (fmt(h - 11), P.GOLD[1]))
 
     def hand_colour(self):
-        return ("#8FD07E", "#6DBE5B")
+        return (P.GRASS[0], P.LEAF)
 
     def collar(self, p):
         h, r = self.head, self.r
-        g = self.svg.grad(K.WHITE)
+        g = self.svg.grad(P.LINEN)
         return ('<path d="M%s %s c-2 14 4 30 %s 36 c%s -6 %s -22 %s -36 c-6 4 -12 5 -%s 1 c-3 2 -6 3 -8 0 '
                 'c-4 4 -10 3 -%s -1 z" fill="%s" %s/>'
                 % (fmt(-r + 2), fmt(h + 6), fmt(r - 2), fmt(r - 2), fmt(r - 2), fmt(r - 2), fmt(r - 12),
@@ -792,14 +793,14 @@ class Santa(Figure):
         h = self.head + 2
         m = ""
         if p.mouth in ("grin", "bite", "o"):
-            m = '<ellipse cx="0" cy="%s" rx="3.5" ry="3" fill="#B8434B" %s/>' % (fmt(h + 13), st(1.2))
+            m = f'<ellipse cx="0" cy="%s" rx="3.5" ry="3" fill="{P.MOUTH}" %s/>' % (fmt(h + 13), st(1.2))
         return (m + '<path d="M0 %s c-4 -3 -10 -2 -12 3 c4 -1 8 0 12 -1 c4 1 8 0 12 1 c-2 -5 -8 -6 -12 -3 z" fill="%s" %s/>'
-                % (fmt(h + 8), self.svg.grad(K.WHITE), st(1.2)))
+                % (fmt(h + 8), self.svg.grad(P.LINEN), st(1.2)))
 
     def hair(self, p):
         h, r = self.head, self.r
         red = self.svg.grad(self.top)
-        fur = self.svg.grad(K.WHITE)
+        fur = self.svg.grad(P.LINEN)
         return ('<path d="M%s %s c0 -24 30 -34 %s -16 c10 8 10 22 18 26 l-6 4 c-6 -6 -8 -14 -12 -16 z" fill="%s" %s/>'
                 % (fmt(-r + 2), fmt(h - 8), fmt(r + 6), red, st(SW))
                 + '<circle cx="%s" cy="%s" r="6" fill="%s" %s/>' % (fmt(r + 12), fmt(h + 2), fur, st(SW))
@@ -818,31 +819,31 @@ class Dracula(Figure):
     red, slick black hair with a peak, and two tiny fangs."""
     skin = PALE
     head, r, sh, hip, bw, hw, leg = -118, 23, -90, -44, 19, 17, 7
-    top = ("#6B5A8A", "#40335C")
-    legs = ("#5A4E70", "#3E3450")
-    shoe = ("#5A4E70", "#2E2640")
-    sleeve = "#4E4068"
+    top = P.CAPE
+    legs = P.DUSK
+    shoe = (P.DUSK[0], P.DUSK_DEEP)
+    sleeve = P.DUSK_SLEEVE
 
     def back(self, p):
         s = self.sh
-        cape = self.svg.grad(("#6B5A8A", "#3A2E52"))
+        cape = self.svg.grad((P.CAPE[0], P.CAPE_DEEP))
         flare = 2 * math.sin(math.pi * p.prop_phase / 4)
         return ('<path d="M-18 %s C-34 %s %s -40 %s -8 L%s -6 C20 -20 36 %s 18 %s Z" fill="%s" %s/>'
                 % (fmt(s + 2), fmt(s + 30), fmt(-44 - flare), fmt(-46 - flare), fmt(46 + flare),
                    fmt(s + 30), fmt(s + 2), cape, st(SW))
                 + '<path d="M-16 %s C-28 %s -38 -40 -40 -10 L40 -10 C36 -40 26 %s 16 %s Z" fill="%s"/>'
-                % (fmt(s + 8), fmt(s + 30), fmt(s + 30), fmt(s + 8), self.svg.grad(("#E8575E", "#B8303A"))))
+                % (fmt(s + 8), fmt(s + 30), fmt(s + 30), fmt(s + 8), self.svg.grad(P.VELVET)))
 
     def torso(self, p):
         base = Figure.torso(self, p)
         s = self.sh
-        return (base + '<path d="M-7 %s l7 14 l7 -14 z" fill="%s" %s/>' % (fmt(s - 2), self.svg.grad(K.WHITE), st(1.4))
-                + '<circle cx="0" cy="%s" r="3" fill="%s" %s/>' % (fmt(s + 8), K.BERRY, st(1.2)))
+        return (base + '<path d="M-7 %s l7 14 l7 -14 z" fill="%s" %s/>' % (fmt(s - 2), self.svg.grad(P.LINEN), st(1.4))
+                + '<circle cx="0" cy="%s" r="3" fill="%s" %s/>' % (fmt(s + 8), P.BERRY, st(1.2)))
 
     def hair_back(self, p):
         h, r = self.head, self.r
-        col = self.svg.grad(("#E8575E", "#B8303A"))
-        out = self.svg.grad(("#6B5A8A", "#3A2E52"))
+        col = self.svg.grad(P.VELVET)
+        out = self.svg.grad((P.CAPE[0], P.CAPE_DEEP))
         return ('<path d="M-14 %s L-36 %s L-26 %s Z" fill="%s" %s/>' % (fmt(self.sh + 4), fmt(h - 24), fmt(self.sh + 4), out, st(SW))
                 + '<path d="M14 %s L36 %s L26 %s Z" fill="%s" %s/>' % (fmt(self.sh + 4), fmt(h - 24), fmt(self.sh + 4), out, st(SW))
                 + '<path d="M-16 %s L-31 %s L-24 %s Z" fill="%s"/>' % (fmt(self.sh + 2), fmt(h - 16), fmt(self.sh + 2), col)
@@ -850,7 +851,7 @@ class Dracula(Figure):
 
     def hair(self, p):
         h, r = self.head, self.r
-        g = self.svg.grad(("#5A5070", "#2E2640"))
+        g = self.svg.grad((P.DUSK_HAIR, P.DUSK_DEEP))
         return ('<path d="M%s %s C%s %s %s %s 0 %s C%s %s %s %s %s %s C%s %s %s %s 4 %s L0 %s L-4 %s C%s %s %s %s %s %s Z" '
                 'fill="%s" %s/>'
                 % (fmt(-r - 1), fmt(h), fmt(-r - 2), fmt(h - r - 4), fmt(-8), fmt(h - r - 2), fmt(h - r - 2),
@@ -864,8 +865,8 @@ class Dracula(Figure):
         out = Figure.face(self, p)
         my = self.head + 11
         if p.mouth in ("smile", "flat", "chew"):
-            out += ('<path d="M-3 %s l1 3 l1 -3 M1 %s l1 3 l1 -3" fill="#FFFFFF" stroke="%s" stroke-width="0.8"/>'
-                    % (fmt(my + 1), fmt(my + 1), OUT))
+            out += (f'<path d="M-3 %s l1 3 l1 -3 M1 %s l1 3 l1 -3" fill="{P.WHITE}" stroke="%s" stroke-width="0.8"/>'
+                    % (fmt(my + 1), fmt(my + 1), P.OUTLINE))
         return out
 
 
@@ -874,7 +875,7 @@ class Rabbit(Figure):
     pocket."""
     skin = FUR
     head, r, sh, hip, bw, hw, leg = -96, 25, -68, -34, 19, 20, 8
-    top = ("#A8E8C4", "#5FC08E")
+    top = P.SPEARMINT
     legs = FUR
     shoe = FUR
     human_ears = False
@@ -889,23 +890,23 @@ class Rabbit(Figure):
             out.append('<g transform="rotate(%s %s %s)"><ellipse cx="%s" cy="%s" rx="8" ry="24" fill="%s" %s/>'
                        '<ellipse cx="%s" cy="%s" rx="4" ry="17" fill="%s"/></g>'
                        % (fmt(a), fmt(side * 10), fmt(h - 16), fmt(side * 10), fmt(h - 38), g, st(SW),
-                          fmt(side * 10), fmt(h - 36), K.mid(K.PINK)))
+                          fmt(side * 10), fmt(h - 36), K.mid(P.FROSTING)))
         return "".join(out)
 
     def face(self, p):
         out = Figure.face(self, p)
         my = self.head + 8
-        return (out + '<ellipse cx="0" cy="%s" rx="3" ry="2.2" fill="%s"/>' % (fmt(my), K.mid(K.PINK))
+        return (out + '<ellipse cx="0" cy="%s" rx="3" ry="2.2" fill="%s"/>' % (fmt(my), K.mid(P.FROSTING))
                 + '<g stroke="%s" stroke-width="0.8" opacity="0.6"><path d="M-9 %s h-10 M-9 %s l-10 3 M9 %s h10 M9 %s l10 3"/></g>'
-                % (OUT, fmt(my + 1), fmt(my + 3), fmt(my + 1), fmt(my + 3)))
+                % (P.OUTLINE, fmt(my + 1), fmt(my + 3), fmt(my + 1), fmt(my + 3)))
 
     def torso(self, p):
         fur = Figure.torso(self, p).replace(self.svg.grad(self.top), self.svg.grad(FUR))
         s, h = self.sh, self.hip
         return (fur + '<path d="M-13 %s h26 l2 %s h-30 z" fill="%s" %s/>' % (fmt(s + 12), fmt(h - s - 10), self.svg.grad(self.top), st(SW))
                 + '<path d="M-13 %s L-17 %s M13 %s L17 %s" %s/>' % (fmt(s + 12), fmt(s + 2), fmt(s + 12), fmt(s + 2), st(2.4))
-                + '<path d="M3 %s l6 -1 l-3 10 z" fill="#F6A23A" %s/>' % (fmt(s + 18), st(1))
-                + '<path d="M5 %s l1 -4 M7 %s l2 -3" stroke="%s" stroke-width="1.3"/>' % (fmt(s + 17), fmt(s + 17), K.LEAF))
+                + f'<path d="M3 %s l6 -1 l-3 10 z" fill="{P.ORANGE}" %s/>' % (fmt(s + 18), st(1))
+                + '<path d="M5 %s l1 -4 M7 %s l2 -3" stroke="%s" stroke-width="1.3"/>' % (fmt(s + 17), fmt(s + 17), P.LEAF))
 
 
 TYPES = [
@@ -950,11 +951,11 @@ def puff_svg(kind):
         g = ['<g transform="translate(%s %s)">' % (fmt(c), fmt(c))]
         op = 1.0 - 0.7 * t
         if kind == "happy":
-            fill = svg.grad(("#FFFFFF", "#FFE3EC"))
+            fill = svg.grad((P.WHITE, P.WHIPPED[1]))
         elif kind == "angry":
-            fill = svg.grad(("#D8D2DC", "#A89EAE"))
+            fill = svg.grad(P.STORM)
         else:
-            fill = svg.grad(K.LEMON)
+            fill = svg.grad(P.LEMON)
         n = 8
         rad = 30 + 22 * t
         blob = 26 - 12 * t
@@ -973,13 +974,13 @@ def puff_svg(kind):
                 a = 2 * math.pi * i / 5 - math.pi / 2 + 0.4
                 d = 20 + 36 * t
                 if i % 2 == 0:
-                    g.append(heart_path(d * math.cos(a), d * math.sin(a), 9 - 2 * t, svg.grad(K.HEART), 1.3))
+                    g.append(heart_path(d * math.cos(a), d * math.sin(a), 9 - 2 * t, svg.grad(P.HEART), 1.3))
                 else:
                     s = 1.1 - 0.4 * t
                     x, y = d * math.cos(a), d * math.sin(a)
                     g.append('<path transform="translate(%s %s) scale(%s)" d="M0 -9 L2.5 -2.5 L9 0 L2.5 2.5 L0 9 '
                              'L-2.5 2.5 L-9 0 L-2.5 -2.5 Z" fill="%s" %s/>'
-                             % (fmt(x), fmt(y), fmt(s), svg.grad(K.LEMON), st(1.3 / s)))
+                             % (fmt(x), fmt(y), fmt(s), svg.grad(P.LEMON), st(1.3 / s)))
         elif kind == "angry":
             for i in range(3):
                 a = 2 * math.pi * i / 3 - math.pi / 2
@@ -989,8 +990,8 @@ def puff_svg(kind):
                          'stroke="%s" stroke-width="4.5" stroke-linecap="round" stroke-linejoin="round"/>'
                          '<path transform="translate(%s %s) rotate(%s)" d="M-7 -4 l4 6 l3 -6 l3 6 l4 -6" fill="none" '
                          'stroke="%s" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>'
-                         % (fmt(x), fmt(y), fmt(math.degrees(a) + 90), OUT, fmt(x), fmt(y), fmt(math.degrees(a) + 90),
-                            K.BERRY))
+                         % (fmt(x), fmt(y), fmt(math.degrees(a) + 90), P.OUTLINE, fmt(x), fmt(y), fmt(math.degrees(a) + 90),
+                            P.BERRY))
         g.append('</g>')
         svg.add('<g transform="translate(0 %d)">%s</g>' % (row * PW, K.clipped(svg, PW, PW, "".join(g))))
     return svg
@@ -1013,14 +1014,14 @@ def money_puff_svg():
             x, y = d * math.cos(a), d * math.sin(a) - 4 * t
             if i % 2 == 0:
                 g.append('<ellipse cx="%s" cy="%s" rx="5.5" ry="5.5" fill="%s" %s/>'
-                         % (fmt(x), fmt(y), svg.grad(K.GOLD), st(1.2)))
+                         % (fmt(x), fmt(y), svg.grad(P.GOLD), st(1.2)))
                 g.append('<path d="M%s %s v5" stroke="%s" stroke-width="1.2" opacity="0.7"/>'
-                         % (fmt(x), fmt(y - 2.5), "#C98A2E"))
+                         % (fmt(x), fmt(y - 2.5), P.GOLD_SHADE))
             else:
                 s = 0.7 - 0.3 * t
                 g.append('<path transform="translate(%s %s) scale(%s)" d="M0 -9 L2.5 -2.5 L9 0 L2.5 2.5 L0 9 '
                          'L-2.5 2.5 L-9 0 L-2.5 -2.5 Z" fill="%s" %s/>'
-                         % (fmt(x), fmt(y), fmt(s), svg.grad(("#FFFFFF", "#FFF2A8")), st(1 / s)))
+                         % (fmt(x), fmt(y), fmt(s), svg.grad((P.WHITE, P.LEMON[0])), st(1 / s)))
         g.append('</g>')
         svg.add('<g transform="translate(0 %d)">%s</g>' % (row * MW, K.clipped(svg, MW, MW, "".join(g))))
     return svg
@@ -1067,19 +1068,19 @@ def make_sheet(made, path, svg_dir):
         W = label + N * cw
         H = len(strips) * ch
         svg = K.Svg(W, H)
-        svg.add('<rect width="%d" height="%d" fill="#EAF4F7"/>' % (W, H))
+        svg.add(f'<rect width="%d" height="%d" fill="{P.TILES}"/>' % (W, H))
         for i, (rid, png, n) in enumerate(strips):
             w, h = K.png_size(png)
             c = h // n
             y = i * ch
-            svg.add('<text x="4" y="%d" font-family="DejaVu Sans" font-size="11" fill="#5A3825">%s</text>'
+            svg.add(f'<text x="4" y="%d" font-family="DejaVu Sans" font-size="11" fill="{P.OUTLINE}">%s</text>'
                     % (y + ch // 2, rid[6:]))
             for f in range(n):
                 cell = n - 1 - f      # play order: frame f shows cell n-1-f
                 x = label + f * cw
                 svg.add('<svg x="%d" y="%d" width="%d" height="%d" viewBox="0 %d %d %d">%s</svg>'
                         % (x, y, w, c, cell * c, w, c, K.embed(png, 0, 0)))
-                svg.add('<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="#C9DCE4"/>' % (x, y, w, c))
+                svg.add(f'<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="{P.GROUT}"/>' % (x, y, w, c))
         K.render(svg, "%s-%s.png" % (stem, state[1:].lower()), svg_dir)
 
 

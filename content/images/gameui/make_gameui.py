@@ -28,8 +28,12 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True   # leave no caches beside the sources
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
-from art import BERRY, LEAF, OUTLINE, cake, cupcake, gradients, highlight, shade, stroke, svg  # noqa: E402
+from art import cake, cupcake  # noqa: E402  (the house cake and cupcake)
+import drawkit as K  # noqa: E402  (art puts content/images on the path)
+import palette as P  # noqa: E402
+from drawkit import gradients, highlight, shade, stroke, svg  # noqa: E402
 
 
 def grad(gid, top, bottom):
@@ -39,8 +43,8 @@ def grad(gid, top, bottom):
 
 # Button fills: berry for the normal state, a lighter berry with a lemon
 # rim under the mouse; the labels are pale yellow and white.
-BUTTON = ("#EE6F78", "#C8323F")
-BUTTON_OVER = ("#F8A0A8", "#E04A56")
+BUTTON = P.RED
+BUTTON_OVER = P.BUTTON
 
 
 def pill(w, h, over, r=None, line=1.5):
@@ -52,7 +56,7 @@ def pill(w, h, over, r=None, line=1.5):
     b = []
     if over:
         b.append(f'<rect x="0.75" y="0.75" width="{w - 1.5}" height="{h - 1.5}" rx="{r + 1}" fill="none" '
-                 f'stroke="#F6DC6A" stroke-width="1.5"/>')
+                 f'stroke="{P.LEMON[1]}" stroke-width="1.5"/>')
         inset = 2.5
     else:
         inset = 1.5
@@ -60,9 +64,9 @@ def pill(w, h, over, r=None, line=1.5):
              f'fill="url(#pill)" {stroke(line)}/>')
     # The light band keeps clear of the rounded ends, which stay in the
     # outer columns of a nine-part cut.
-    b.append(f'<path d="M{r + 2} {inset + 5.5} H{w - r - 2}" stroke="#FFFFFF" stroke-opacity="0.55" '
+    b.append(f'<path d="M{r + 2} {inset + 5.5} H{w - r - 2}" stroke="{P.WHITE}" stroke-opacity="0.55" '
              f'stroke-width="4" stroke-linecap="round"/>')
-    b.append(f'<path d="M{r + 2} {h - inset - 5} H{w - r - 2}" stroke="#A8303B" stroke-opacity="0.35" '
+    b.append(f'<path d="M{r + 2} {h - inset - 5} H{w - r - 2}" stroke="{P.BUTTON_SHADE}" stroke-opacity="0.35" '
              f'stroke-width="3" stroke-linecap="round"/>')
     return defs, b
 
@@ -94,15 +98,15 @@ def menu_button(over):
 def rim_panel(w, h, inner_pad=10):
     """A cream panel in a strawberry frosting rim, as the dialog box, at a
     whole size; scallops of frosting hang from the rim's top edge."""
-    defs = grad("rimfill", "#FFC6D9", "#F49CBB") + grad("paper", "#FFF8E8", "#F3E2B8")
+    defs = grad("rimfill", *P.FROSTING) + grad("paper", K.lighter(P.CREAM[0], 0.4), P.CREAM[1])
     b = [f'<rect x="1.25" y="1.25" width="{w - 2.5}" height="{h - 2.5}" rx="22" fill="url(#rimfill)" '
          f'{stroke(2.5)}/>']
     b.append(f'<clipPath id="rimclip"><rect x="2.5" y="2.5" width="{w - 5}" height="{h - 5}" rx="21"/></clipPath>')
     b.append('<g clip-path="url(#rimclip)">'
-             f'<path d="M5 26 V22 Q5 5 22 5 H{w - 30}" fill="none" stroke="#FFFFFF" stroke-opacity="0.55" '
+             f'<path d="M5 26 V22 Q5 5 22 5 H{w - 30}" fill="none" stroke="{P.WHITE}" stroke-opacity="0.55" '
              'stroke-width="2.5" stroke-linecap="round"/>'
-             f'<path d="M0 {h - 5} H{w}" stroke="#C9788F" stroke-opacity="0.35" stroke-width="3"/>'
-             f'<path d="M{w - 5} 0 V{h}" stroke="#C9788F" stroke-opacity="0.35" stroke-width="3"/></g>')
+             f'<path d="M0 {h - 5} H{w}" stroke="{P.FROSTING_SHADE}" stroke-opacity="0.35" stroke-width="3"/>'
+             f'<path d="M{w - 5} 0 V{h}" stroke="{P.FROSTING_SHADE}" stroke-opacity="0.35" stroke-width="3"/></g>')
     p = inner_pad
     b.append(f'<rect x="{p}" y="{p}" width="{w - 2 * p}" height="{h - 2 * p}" rx="14" fill="url(#paper)" '
              f'{stroke(1.5)}/>')
@@ -131,9 +135,9 @@ def name_box():
     defs += gradients("sponge", "frost", "plate", "wood", "mint")
     # The name field under the edit widget: a sunken white slot.
     fx, fy, fw, fh = 32, 99, 306, 36
-    defs += grad("field", "#F1E6D2", "#FFFFFF")
+    defs += grad("field", P.OATMEAL, P.WHITE)
     b.append(f'<rect x="{fx}" y="{fy}" width="{fw}" height="{fh}" rx="10" fill="url(#field)" {stroke(1.5)}/>')
-    b.append(shade("#B99A6E", f'<rect x="{fx + 3}" y="{fy + 2.5}" width="{fw - 6}" height="4" rx="2"/>'))
+    b.append(shade(P.CREAM_SHADE, f'<rect x="{fx + 3}" y="{fy + 2.5}" width="{fw - 6}" height="4" rx="2"/>'))
     b.append(cupcake(16, h - 54, 1.0, "mint"))
     b.append(cupcake(w - 56, h - 54, 1.0))
     return svg(w, h, defs, "\n".join(b))
@@ -142,9 +146,9 @@ def name_box():
 def slider_track():
     """Three 12 px cells: rounded left end, a middle that repeats, right end."""
     w, h = 36, 14
-    defs = grad("groove", "#D9A066", "#F3E2B8")
+    defs = grad("groove", P.WOOD[0], P.CREAM[1])
     b = [f'<rect x="1" y="1.5" width="{w - 2}" height="{h - 3}" rx="5.5" fill="url(#groove)" {stroke(1)}/>',
-         shade("#8B5A3C", f'<rect x="5" y="3.5" width="{w - 10}" height="2.5" rx="1.25"/>')]
+         shade(P.CHOCOLATE[0], f'<rect x="5" y="3.5" width="{w - 10}" height="2.5" rx="1.25"/>')]
     return svg(w, h, defs, "\n".join(b))
 
 
@@ -153,10 +157,10 @@ def slider_thumb():
     w = h = 28
     defs = gradients("frost")
     b = [f'<circle cx="14" cy="14" r="12.2" fill="url(#frost)" {stroke(1.5)}/>',
-         f'<circle cx="14" cy="14" r="4.2" fill="{BERRY}" {stroke(1)}/>',
+         f'<circle cx="14" cy="14" r="4.2" fill="{P.BERRY}" {stroke(1)}/>',
          highlight('<ellipse cx="9.5" cy="8.5" rx="4" ry="2.4" transform="rotate(-35 9.5 8.5)"/>'
                    '<circle cx="12.6" cy="12.6" r="1.1"/>'),
-         shade("#C9788F", '<path d="M22.5 18 A10 10 0 0 1 14 24 L14 22.2 A8.4 8.4 0 0 0 21 17 Z"/>')]
+         shade(P.FROSTING_SHADE, '<path d="M22.5 18 A10 10 0 0 1 14 24 L14 22.2 A8.4 8.4 0 0 0 21 17 Z"/>')]
     return svg(w, h, defs, "\n".join(b))
 
 
@@ -168,10 +172,10 @@ def checkbox():
     for k in range(2):
         x = 26 * k
         b.append(f'<rect x="{x + 3}" y="3" width="20" height="20" rx="5" fill="url(#cream)" {stroke(1.5)}/>')
-        b.append(shade("#B99A6E", f'<rect x="{x + 5.5}" y="5" width="15" height="2.5" rx="1.25"/>'))
-    b.append(f'<path d="M31 13.5 L35.5 18.5 L45 6.5" fill="none" stroke="{OUTLINE}" stroke-width="5" '
+        b.append(shade(P.CREAM_SHADE, f'<rect x="{x + 5.5}" y="5" width="15" height="2.5" rx="1.25"/>'))
+    b.append(f'<path d="M31 13.5 L35.5 18.5 L45 6.5" fill="none" stroke="{P.OUTLINE}" stroke-width="5" '
              'stroke-linecap="round" stroke-linejoin="round"/>')
-    b.append(f'<path d="M31 13.5 L35.5 18.5 L45 6.5" fill="none" stroke="{LEAF}" stroke-width="2.6" '
+    b.append(f'<path d="M31 13.5 L35.5 18.5 L45 6.5" fill="none" stroke="{P.LEAF}" stroke-width="2.6" '
              'stroke-linecap="round" stroke-linejoin="round"/>')
     return svg(w, h, defs, "\n".join(b))
 
@@ -194,7 +198,7 @@ def endscreen():
     b.append(''.join(band) + f' fill="url(#frost)" {stroke(1.5)}/>')
     b.append(highlight(f'<rect x="40" y="19" width="{w - 80}" height="5" rx="2.5"/>'))
     # Sprinkles on the band.
-    colours = ("#FFF2A8", "#C8F0DA", "#C9CCF6", "#FFFFFF")
+    colours = (P.LEMON[0], P.MINT[0], P.BLUEBERRY[0], P.WHITE)
     sprinkles = []
     for k in range(16):
         x = 150 + k * 24 + (k % 3) * 5
@@ -203,12 +207,12 @@ def endscreen():
                          f'transform="rotate({(k * 37) % 120 - 60} {x + 4} {y + 1.5})"/>')
     b.append("".join(sprinkles))
     # Dotted frame on the paper where the texts go.
-    b.append(f'<rect x="36" y="92" width="{w - 72}" height="380" rx="16" fill="none" stroke="#E7B982" '
+    b.append(f'<rect x="36" y="92" width="{w - 72}" height="380" rx="16" fill="none" stroke="{P.SPONGE[1]}" '
              'stroke-width="2" stroke-dasharray="0.1 8" stroke-linecap="round"/>')
     # The shelf the buttons stand on (they sit at card y 490..529).
     b.append(f'<rect x="24" y="480" width="{w - 48}" height="52" rx="10" fill="url(#wood)" {stroke(1.5)}/>')
     b.append(highlight(f'<rect x="34" y="484" width="{w - 68}" height="3.5" rx="1.75"/>'))
-    b.append(shade("#6B4029", f'<rect x="34" y="524" width="{w - 68}" height="3" rx="1.5"/>'))
+    b.append(shade(P.CHOCOLATE[1], f'<rect x="34" y="524" width="{w - 68}" height="3" rx="1.5"/>'))
     # The house cake in the corner and two cupcakes on the band's ends.
     b.append(cake(-6, -14, 0.72))
     b.append(cupcake(w - 64, 22, 1.1, "lemon"))

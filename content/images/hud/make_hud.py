@@ -50,12 +50,13 @@ sys.dont_write_bytecode = True      # nothing but pictures beside the generators
 sys.path.insert(0, IMAGES)
 sys.path.insert(0, os.path.dirname(IMAGES))
 import drawkit as K  # noqa: E402
-from drawkit import fmt, st, HL, OUT  # noqa: E402
+import palette as P  # noqa: E402
+from drawkit import fmt, st, HL  # noqa: E402
 import art  # noqa: E402  (the house cake)
 
 AREA = "hud/"
-BOX = ("#FFF8EA", "#F3E2B8")       # the cake box: vanilla card
-RIBBON = ("#FF8FAE", "#E8557A")
+BOX = (K.lighter(P.CREAM[0], 0.4), P.CREAM[1])       # the cake box: vanilla card
+RIBBON = P.RIBBON
 
 
 # ------------------------------------------------------------------ hearts
@@ -68,7 +69,7 @@ def heart_cell(svg, cx, cy, s, op=1.0):
     shine = ('<g %s><ellipse cx="%s" cy="%s" rx="%s" ry="%s" transform="rotate(-30 %s %s)"/></g>'
              % (HL, fmt(cx - s * 0.45), fmt(cy - s * 0.4), fmt(s * 0.22), fmt(s * 0.13),
                 fmt(cx - s * 0.45), fmt(cy - s * 0.4)))
-    return '<g opacity="%s">%s%s</g>' % (fmt(op), K.heart(cx, cy, s, svg.grad(K.HEART), 1.0), shine)
+    return '<g opacity="%s">%s%s</g>' % (fmt(op), K.heart(cx, cy, s, svg.grad(P.HEART), 1.0), shine)
 
 
 def strip(cw, chh, frames_drawn):
@@ -117,8 +118,8 @@ def heart_out_svg():
                                    fmt(c + 4), fmt(c), fmt(OW), fmt(c + side * OW), fmt(OW), fmt(c + side * OW), 0))
                 out.append('<g transform="translate(%s %s) rotate(%s %s %s)"><g clip-path="url(#%s)" opacity="%s">%s</g></g>'
                            % (fmt(side * d), fmt(d * 0.5), fmt(side * 8 * t), fmt(c), fmt(c + 6), cid, fmt(op),
-                              K.heart(c, c + 0.5, HS * (1 - 0.06 * t), svg.grad(K.HEART), 1.0)))
-            out.append('<g fill="%s" opacity="%s">%s</g>' % (K.LEMON[1], fmt(op), "".join(
+                              K.heart(c, c + 0.5, HS * (1 - 0.06 * t), svg.grad(P.HEART), 1.0)))
+            out.append('<g fill="%s" opacity="%s">%s</g>' % (P.LEMON[1], fmt(op), "".join(
                 '<circle cx="%s" cy="%s" r="1"/>' % (fmt(c + (4 + 1.5 * t) * math.cos(a)), fmt(c + (4 + 1.5 * t) * math.sin(a)))
                 for a in (-2.4, -0.7, 0.9, 2.2))))
             return "".join(out)
@@ -140,7 +141,7 @@ def heart_fly_in_svg():
             trail = ""
             if 0 < t < 1:
                 trail = '<g fill="%s" opacity="0.7"><circle cx="%s" cy="%s" r="1.3"/><circle cx="%s" cy="%s" r="0.9"/></g>' \
-                        % (K.LEMON[1], fmt(x - 2), fmt(y - 7), fmt(x + 2), fmt(y - 12))
+                        % (P.LEMON[1], fmt(x - 2), fmt(y - 7), fmt(x + 2), fmt(y - 12))
             return trail + heart_cell(svg, x, y, s, 0.55 + 0.45 * t)
         return d
     return strip(HW, FH, [draw(f) for f in range(8)])
@@ -165,21 +166,21 @@ BCX, BCY, BR = 63, 46, 41
 
 def bubble_svg(highlight):
     svg = K.Svg(CIRC_W, CIRC_H)
-    fill = svg.grad(("#FFFFFF", "#FFF1DE") if not highlight else ("#FFFFFF", "#FFF6C8"))
+    fill = svg.grad((P.WHITE, P.CREAM[0]) if not highlight else (P.WHITE, P.GLOW[0]))
     tail = "M%s %s Q%s %s 4 86 Q%s %s %s %s Z" % (fmt(BCX - 30), fmt(BCY + 16), fmt(BCX - 36), fmt(BCY + 34),
                                                   fmt(BCX - 30), fmt(BCY + 40), fmt(BCX - 12), fmt(BCY + 36))
     circle = '<circle cx="%s" cy="%s" r="%s" fill="%s" %%s/>' % (BCX, BCY, BR, fill)
     if highlight:
-        svg.add('<g fill="none" stroke="#FFE46A" stroke-width="7" stroke-linejoin="round" opacity="0.9">'
+        svg.add(f'<g fill="none" stroke="{P.LEMON[1]}" stroke-width="7" stroke-linejoin="round" opacity="0.9">'
                 '<path d="%s"/><circle cx="%s" cy="%s" r="%s"/></g>' % (tail, BCX, BCY, BR))
     svg.add('<path d="%s" fill="%s" %s/>' % (tail, fill, st(2.0)))
     svg.add(circle % st(2.0))
     # the tail's root covers the circle's outline where they join
     svg.add('<path d="M%s %s Q%s %s %s %s Q%s %s %s %s Z" fill="%s"/>'
             % (fmt(BCX - 27), fmt(BCY + 19), fmt(BCX - 31), fmt(BCY + 28), fmt(BCX - 26), fmt(BCY + 33),
-               fmt(BCX - 20), fmt(BCY + 35), fmt(BCX - 13), fmt(BCY + 33), "#FFF4E6"))
+               fmt(BCX - 20), fmt(BCY + 35), fmt(BCX - 13), fmt(BCY + 33), P.CREAM[0]))
     svg.add('<g fill="%s" opacity="0.35"><path d="M%s %s A%s %s 0 0 1 %s %s A%s %s 0 0 0 %s %s Z"/></g>'
-            % ("#E7B982", fmt(BCX + BR - 2), fmt(BCY), BR - 2, BR - 2, fmt(BCX), fmt(BCY + BR - 2),
+            % (P.SPONGE[1], fmt(BCX + BR - 2), fmt(BCY), BR - 2, BR - 2, fmt(BCX), fmt(BCY + BR - 2),
                BR + 6, BR + 6, fmt(BCX + BR - 2), fmt(BCY)))
     svg.add('<g %s><path d="M%s %s A%s %s 0 0 1 %s %s L%s %s A%s %s 0 0 0 %s %s Z"/></g>'
             % (HL, fmt(BCX - BR + 5), fmt(BCY), BR - 5, BR - 5, fmt(BCX), fmt(BCY - BR + 5),
@@ -196,8 +197,8 @@ def box_bottom_svg():
     w, h = BX1 - BX0, BY1 - BY0
     svg = K.Svg(w, h)
     svg.add('<rect x="1.5" y="1.5" width="%s" height="%s" rx="3" fill="%s" %s/>'
-            % (w - 3, h - 3, svg.grad(("#F3E2B8", "#E2C896")), st(1.5)))
-    svg.add('<rect x="4" y="4" width="%s" height="8" rx="2" fill="%s" opacity="0.35"/>' % (w - 8, "#B97A45"))
+            % (w - 3, h - 3, svg.grad((P.CREAM[1], P.CARD[1])), st(1.5)))
+    svg.add('<rect x="4" y="4" width="%s" height="8" rx="2" fill="%s" opacity="0.35"/>' % (w - 8, P.WOOD[1]))
     return svg
 
 
@@ -210,8 +211,8 @@ def box_front(svg, top, lift=0.0):
     # a pink band along the bottom, shade on the right
     if y1 - y0 > 12:
         out.append('<rect x="%s" y="%s" width="%s" height="5" fill="%s" opacity="0.8"/>'
-                   % (BX0 + 2.5, fmt(y1 - 11), BX1 - BX0 - 5, K.PINK[1]))
-    out.append('<rect x="%s" y="%s" width="6" height="%s" fill="#E7B982" opacity="0.35"/>'
+                   % (BX0 + 2.5, fmt(y1 - 11), BX1 - BX0 - 5, P.FROSTING[1]))
+    out.append(f'<rect x="%s" y="%s" width="6" height="%s" fill="{P.SPONGE[1]}" opacity="0.35"/>'
                % (BX1 - 9, fmt(y0 + 2), fmt(max(0, y1 - y0 - 4))))
     return "".join(out)
 
@@ -240,7 +241,7 @@ def bow(svg, cx, cy, s):
 
 def sparkle(svg, x, y, s):
     return ('<path transform="translate(%s %s) scale(%s)" d="M0 -9 L2.5 -2.5 L9 0 L2.5 2.5 L0 9 L-2.5 2.5 L-9 0 '
-            'L-2.5 -2.5 Z" fill="%s" %s/>' % (fmt(x), fmt(y), fmt(s), svg.grad(K.LEMON), st(1.1 / s)))
+            'L-2.5 -2.5 Z" fill="%s" %s/>' % (fmt(x), fmt(y), fmt(s), svg.grad(P.LEMON), st(1.1 / s)))
 
 
 def box_top_svg():
@@ -285,19 +286,19 @@ def money_svg(flash):
     svg = K.Svg(40, 40)
     out = []
     if flash:
-        out.append('<circle cx="20" cy="21" r="19" fill="%s"/>' % svg.radial("#FFF6C8", "#FFF6C8", 0.95, 0.0))
-    note = svg.grad(("#D8F5C8", "#9ED888"))
+        out.append('<circle cx="20" cy="21" r="19" fill="%s"/>' % svg.radial(P.GLOW[0], P.GLOW[0], 0.95, 0.0))
+    note = svg.grad(P.MEMO)
     out.append('<g transform="rotate(-14 20 20)"><rect x="5" y="9" width="28" height="17" rx="3" fill="%s" %s/>'
                '<circle cx="19" cy="17.5" r="4.5" fill="none" stroke="%s" stroke-width="1.4"/>'
                '<rect x="8" y="12" width="4" height="2" rx="1" fill="%s"/><rect x="26" y="21" width="4" height="2" rx="1" fill="%s"/>'
-               '</g>' % (note, st(1.5), "#5FA84E", "#5FA84E", "#5FA84E"))
-    gold = svg.grad(("#FFF2A8", "#F2B93B") if not flash else ("#FFFFFF", "#FFD45A"))
+               '</g>' % (note, st(1.5), P.MEMO_LINE, P.MEMO_LINE, P.MEMO_LINE))
+    gold = svg.grad((P.LEMON[0], P.GOLD[1]) if not flash else (P.WHITE, P.SPARK))
     for x, y in ((14, 29), (24, 27)):
         out.append('<ellipse cx="%s" cy="%s" rx="8" ry="3.2" fill="%s" %s/>' % (x, y + 4, gold, st(1.3)))
         out.append('<rect x="%s" y="%s" width="16" height="4" fill="%s"/>' % (x - 8, y, gold))
         out.append('<path d="M%s %s v4 M%s %s v4" %s/>' % (x - 8, y, x + 8, y, st(1.3)))
         out.append('<ellipse cx="%s" cy="%s" rx="8" ry="3.2" fill="%s" %s/>' % (x, y, gold, st(1.3)))
-        out.append(K.heart(x, y, 2.2, "#E8A32E", 0.01))
+        out.append(K.heart(x, y, 2.2, P.GOLD_EMBOSS, 0.01))
     if flash:
         out.append(sparkle(svg, 33, 8, 0.55))
         out.append(sparkle(svg, 7, 31, 0.4))
@@ -328,28 +329,28 @@ def hud_svg():
     top = [(x, hud_top(x)) for x in xs]
     bar = "M0 %s " % fmt(HUD_H + 2) + " ".join("L%s %s" % (fmt(x), fmt(y + 1.5)) for x, y in top) + \
           " L%s %s Z" % (HUD_W, HUD_H + 2)
-    svg.add('<path d="%s" fill="%s" %s/>' % (bar, svg.grad(("#9A6848", "#6B4029")), st(2.5)))
+    svg.add('<path d="%s" fill="%s" %s/>' % (bar, svg.grad((P.COCOA[0], P.CHOCOLATE[1])), st(2.5)))
     # strawberry frosting poured over the top edge, scalloped below
     scallop = [(x, y + 8 + 3.5 * abs(math.sin(math.pi * x / 18))) for x, y in top]
     frost = "M" + " L".join("%s %s" % (fmt(x), fmt(y + 1.5)) for x, y in top) + " L" + \
             " L".join("%s %s" % (fmt(x), fmt(y)) for x, y in reversed(scallop)) + " Z"
-    svg.add('<path d="%s" fill="%s" %s/>' % (frost, svg.grad(K.PINK), st(2)))
+    svg.add('<path d="%s" fill="%s" %s/>' % (frost, svg.grad(P.FROSTING), st(2)))
     svg.add('<g %s><path d="M8 8 h100 v2.5 h-100 z"/><path d="M150 25 h200 v2 h-200 z"/>'
             '<path d="M680 14 h100 v2.5 h-100 z"/></g>' % HL)
     # text slots: darker chocolate insets
     for a, b in SLOTS:
-        svg.add('<rect x="%s" y="36" width="%s" height="21" rx="8" fill="#4E2C1B" opacity="0.55"/>' % (a, b - a))
-        svg.add('<rect x="%s" y="53" width="%s" height="3" rx="1.5" fill="#FFFFFF" opacity="0.15"/>' % (a + 6, b - a - 12))
-    svg.add('<rect x="676" y="36" width="118" height="21" rx="8" fill="#4E2C1B" opacity="0.55"/>')
+        svg.add(f'<rect x="%s" y="36" width="%s" height="21" rx="8" fill="{P.CHOCOLATE_SHADE}" opacity="0.55"/>' % (a, b - a))
+        svg.add(f'<rect x="%s" y="53" width="%s" height="3" rx="1.5" fill="{P.WHITE}" opacity="0.15"/>' % (a + 6, b - a - 12))
+    svg.add(f'<rect x="676" y="36" width="118" height="21" rx="8" fill="{P.CHOCOLATE_SHADE}" opacity="0.55"/>')
     # the emblem: the house cake on a cream plate
-    svg.add('<circle cx="64" cy="36" r="30" fill="%s" %s/>' % (svg.grad(K.CREAM), st(2.5)))
+    svg.add('<circle cx="64" cy="36" r="30" fill="%s" %s/>' % (svg.grad(P.CREAM), st(2.5)))
     svg.add('<circle cx="64" cy="36" r="24" fill="none" stroke="%s" stroke-width="2" stroke-dasharray="3 4" '
-            'opacity="0.6"/>' % K.PINK[1])
+            'opacity="0.6"/>' % P.FROSTING[1])
     svg.add(art.cake(40, 10, 0.3))
     # little sprinkles on the frosting
     for i, x in enumerate(range(150, 660, 37)):
         y = hud_top(x) + 5
-        col = (K.LEAF, K.LEMON[1], "#9FA4E8", "#FFFFFF")[i % 4]
+        col = (P.LEAF, P.LEMON[1], P.BLUEBERRY[1], P.WHITE)[i % 4]
         svg.add('<rect x="%s" y="%s" width="5" height="2" rx="1" fill="%s" transform="rotate(%d %s %s)"/>'
                 % (x, fmt(y), col, (i * 47) % 180, x + 2.5, fmt(y + 1)))
     return svg
@@ -357,11 +358,11 @@ def hud_svg():
 
 def hud_star_svg():
     svg = K.Svg(34, 100)
-    svg.add(K.star(17, 18, 15.5, svg.grad(K.GOLD), 2.0, inner=0.52))
-    svg.add('<g fill="%s"><circle cx="13.5" cy="18" r="1.6"/><circle cx="20.5" cy="18" r="1.6"/></g>' % OUT)
-    svg.add('<g fill="#FFFFFF"><circle cx="14" cy="17.4" r="0.6"/><circle cx="21" cy="17.4" r="0.6"/></g>')
-    svg.add('<path d="M14.5 22 q2.5 2.2 5 0" fill="none" stroke="%s" stroke-width="1.3" stroke-linecap="round"/>' % OUT)
-    svg.add('<g fill="#F49CBB" opacity="0.6"><ellipse cx="10.5" cy="21.5" rx="1.8" ry="1.1"/>'
+    svg.add(K.star(17, 18, 15.5, svg.grad(P.GOLD), 2.0, inner=0.52))
+    svg.add('<g fill="%s"><circle cx="13.5" cy="18" r="1.6"/><circle cx="20.5" cy="18" r="1.6"/></g>' % P.OUTLINE)
+    svg.add(f'<g fill="{P.WHITE}"><circle cx="14" cy="17.4" r="0.6"/><circle cx="21" cy="17.4" r="0.6"/></g>')
+    svg.add('<path d="M14.5 22 q2.5 2.2 5 0" fill="none" stroke="%s" stroke-width="1.3" stroke-linecap="round"/>' % P.OUTLINE)
+    svg.add(f'<g fill="{P.FROSTING[1]}" opacity="0.6"><ellipse cx="10.5" cy="21.5" rx="1.8" ry="1.1"/>'
             '<ellipse cx="23.5" cy="21.5" rx="1.8" ry="1.1"/></g>')
     svg.add('<g %s><ellipse cx="12" cy="10" rx="2" ry="4" transform="rotate(30 12 10)"/></g>' % HL)
     return svg
@@ -382,7 +383,7 @@ def bakergoal_svg():
         r = 98
         rays.append('<path d="M%s 100 L%s %s L%s %s Z"/>' % (fmt(cx), fmt(cx + r * math.cos(a0)), fmt(100 + r * math.sin(a0)),
                                                              fmt(cx + r * math.cos(a1)), fmt(100 + r * math.sin(a1))))
-    out.append('<g fill="#FFE78A" opacity="0.55">%s</g>' % "".join(rays))
+    out.append(f'<g fill="{P.GOLD[0]}" opacity="0.55">%s</g>' % "".join(rays))
     # confetti
     for i in range(26):
         a = i * 2.4
@@ -390,12 +391,12 @@ def bakergoal_svg():
         x, y = cx + d * 1.6 * math.cos(a), 105 + d * 0.8 * math.sin(a)
         if not (6 < x < W - 6 and 6 < y < H - 6):
             continue
-        col = (K.BERRY, K.LEAF, "#9FA4E8", K.GOLD[1], K.PINK[1])[i % 5]
+        col = (P.BERRY, P.LEAF, P.BLUEBERRY[1], P.GOLD[1], P.FROSTING[1])[i % 5]
         out.append('<rect x="%s" y="%s" width="8" height="4" rx="2" fill="%s" transform="rotate(%d %s %s)"/>'
                    % (fmt(x), fmt(y), col, (i * 53) % 180, fmt(x + 4), fmt(y + 2)))
     # the ribbon: folded ends behind, band in front
     rib = svg.grad(RIBBON)
-    deep = svg.grad(("#E8557A", "#B83A5A"))
+    deep = svg.grad((P.RIBBON[1], P.RIBBON_SHADE))
     for side in (-1, 1):
         x0 = cx + side * 150
         out.append('<path d="M%s 150 L%s 150 L%s 168 L%s 186 L%s 186 Z" fill="%s" %s/>'
@@ -407,17 +408,17 @@ def bakergoal_svg():
     out.append('<g %s><path d="M%s 142 Q%s 133 %s 142 v3 Q%s 136 %s 145 z"/></g>'
                % (HL, fmt(cx - 160), fmt(cx - 80), fmt(cx - 20), fmt(cx - 80), fmt(cx - 160)))
     for i, x in enumerate((-120, -60, 60, 120)):
-        out.append(K.star(cx + x, 157 - abs(x) * 0.02, 9 if abs(x) == 60 else 7.5, svg.grad(K.GOLD), 1.6))
+        out.append(K.star(cx + x, 157 - abs(x) * 0.02, 9 if abs(x) == 60 else 7.5, svg.grad(P.GOLD), 1.6))
     # the medal: a scalloped gold rosette with the house cake
     pts = []
     for i in range(48):
         a = 2 * math.pi * i / 48
         r = 70 if i % 2 == 0 else 64
         pts.append((cx + r * math.cos(a), 92 + r * math.sin(a)))
-    out.append('<polygon points="%s" fill="%s" %s/>' % (K.pts(pts), svg.grad(K.GOLD), st(2.5)))
-    out.append('<circle cx="%s" cy="92" r="54" fill="%s" %s/>' % (fmt(cx), svg.grad(K.CREAM), st(2)))
+    out.append('<polygon points="%s" fill="%s" %s/>' % (K.pts(pts), svg.grad(P.GOLD), st(2.5)))
+    out.append('<circle cx="%s" cy="92" r="54" fill="%s" %s/>' % (fmt(cx), svg.grad(P.CREAM), st(2)))
     out.append('<circle cx="%s" cy="92" r="47" fill="none" stroke="%s" stroke-width="2.5" stroke-dasharray="4 5" '
-               'opacity="0.7"/>' % (fmt(cx), K.PINK[1]))
+               'opacity="0.7"/>' % (fmt(cx), P.FROSTING[1]))
     out.append(art.cake(cx - 48, 38, 0.6))
     out.append('<g %s><path d="M%s 60 a46 46 0 0 1 40 -20 l1 5 a41 41 0 0 0 -36 18 z"/></g>' % (HL, fmt(cx - 44)))
     for x, y, s in ((cx - 90, 40, 0.9), (cx + 92, 46, 0.7), (cx + 70, 12, 0.55), (cx - 66, 10, 0.5)):
@@ -430,14 +431,14 @@ def closed_svg():
     W, H = 100, 80
     svg = K.Svg(W, H)
     out = ['<path d="M22 0 L32 26 M78 0 L68 26" fill="none" %s/>' % st(2),
-           '<rect x="6" y="24" width="88" height="52" rx="9" fill="%s" %s/>' % (svg.grad(K.WOOD), st(2.5)),
-           '<rect x="12" y="30" width="76" height="40" rx="6" fill="%s" %s/>' % (svg.grad(K.CREAM), st(1.5)),
+           '<rect x="6" y="24" width="88" height="52" rx="9" fill="%s" %s/>' % (svg.grad(P.WOOD), st(2.5)),
+           '<rect x="12" y="30" width="76" height="40" rx="6" fill="%s" %s/>' % (svg.grad(P.CREAM), st(1.5)),
            '<g fill="%s" %s><circle cx="32" cy="27" r="3"/><circle cx="68" cy="27" r="3"/></g>'
-           % (svg.grad(K.METAL), st(1.2)),
+           % (svg.grad(P.METAL), st(1.2)),
            '<text x="50" y="56" font-family="Comfortaa" font-weight="bold" font-size="15" text-anchor="middle" '
-           'fill="%s">CLOSED</text>' % K.BERRY,
+           'fill="%s">CLOSED</text>' % P.BERRY,
            '<path d="M22 62 h56" stroke="%s" stroke-width="1.5" stroke-linecap="round" stroke-dasharray="2 4" '
-           'opacity="0.7"/>' % K.PINK[1],
+           'opacity="0.7"/>' % P.FROSTING[1],
            '<g %s><rect x="16" y="33" width="30" height="3" rx="1.5"/></g>' % HL]
     svg.add("".join(out))
     return svg
@@ -489,7 +490,7 @@ def make_sheet(made, path, svg_dir):
         z = 2 if max(cw, chh) <= 64 else 1
         if w > W - 20 and c == 1:
             z = (W - 20) / w
-        body.append('<text x="10" y="%d" font-family="DejaVu Sans" font-size="11" fill="#5A3825">%s</text>' % (y + 10, rid))
+        body.append(f'<text x="10" y="%d" font-family="DejaVu Sans" font-size="11" fill="{P.OUTLINE}">%s</text>' % (y + 10, rid))
         y += 16
         x = 10
         rowh = 0
@@ -502,13 +503,13 @@ def make_sheet(made, path, svg_dir):
                 rowh = 0
             body.append('<svg x="%s" y="%s" width="%s" height="%s" viewBox="%d %d %d %d">%s</svg>'
                         % (fmt(x), fmt(y), fmt(cw * z), fmt(chh * z), cx, cy, cw, chh, K.embed(png, 0, 0)))
-            body.append('<rect x="%s" y="%s" width="%s" height="%s" fill="none" stroke="#C9DCE4"/>'
+            body.append(f'<rect x="%s" y="%s" width="%s" height="%s" fill="none" stroke="{P.GROUT}"/>'
                         % (fmt(x), fmt(y), fmt(cw * z), fmt(chh * z)))
             x += cw * z + 6
             rowh = max(rowh, chh * z)
         y += rowh + 10
     svg = K.Svg(W, y)
-    svg.add('<rect width="%d" height="%d" fill="#EAF4F7"/>' % (W, y))
+    svg.add(f'<rect width="%d" height="%d" fill="{P.TILES}"/>' % (W, y))
     svg.body += body
     K.render(svg, path, svg_dir)
 

@@ -21,6 +21,7 @@ sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import drawkit as K  # noqa: E402
+import palette as P  # noqa: E402
 from drawkit import Svg, fmt, st, HL  # noqa: E402
 
 ROWS = K.Rows(os.path.join(HERE, "resources-rows.tsv"), "kitchen/")
@@ -28,10 +29,10 @@ MADE = []   # (id, png) in making order, for the contact sheet
 
 # upgrade looks: body light/deep, trim light/deep
 LEVEL_LOOKS = [
-    (("#FFF4DC", "#F3E2B8"), K.METAL),              # level 0: cream enamel, steel trim
-    (("#C8F0DA", "#9BDDB9"), K.METAL),              # level 1: mint enamel
-    (("#FFC6D9", "#F49CBB"), ("#F6D7A7", "#D9A066")),  # level 2: pink enamel, brass trim
-    (("#C9CCF6", "#9FA4E8"), ("#FFF2A8", "#E5B93A")),  # level 3: blueberry enamel, gold trim
+    (P.CREAM, P.METAL),              # level 0: cream enamel, steel trim
+    (P.MINT, P.METAL),              # level 1: mint enamel
+    (P.FROSTING, (P.SPONGE[0], P.WOOD[0])),  # level 2: pink enamel, brass trim
+    (P.BLUEBERRY, (P.LEMON[0], P.GOLD[1])),  # level 3: blueberry enamel, gold trim
 ]
 
 
@@ -71,16 +72,16 @@ def oven_body(svg, lvl):
     # chimney pipe behind the top, then the body with its control panel
     b.append(rrect(114, 2, 20, 20, 3, svg.grad(trim), 1.5))
     b.append(rrect(4, 14, 152, 166, 16, svg.grad(body[0], body[1], 14, 180), 1.5))
-    b.append(rrect(14, 22, 132, 30, 9, svg.grad("#FFFFFF", K.CREAM[1]), 1.2))
+    b.append(rrect(14, 22, 132, 30, 9, svg.grad(P.WHITE, P.CREAM[1]), 1.2))
     for cx in (32, 56):
         b.append('<circle cx="%d" cy="37" r="8" fill="%s" %s/>' % (cx, svg.grad(trim), st(1.2)))
         b.append('<path d="M%d 37 l0 -6" %s/>' % (cx, st(1.5)))
-    b.append(rrect(76, 30, 58, 14, 7, "#FFFFFF", 1.2))
-    b.append('<rect x="80" y="34" width="%d" height="6" rx="3" fill="%s"/>' % (18 + 8 * lvl, K.BERRY))
+    b.append(rrect(76, 30, 58, 14, 7, P.WHITE, 1.2))
+    b.append('<rect x="80" y="34" width="%d" height="6" rx="3" fill="%s"/>' % (18 + 8 * lvl, P.BERRY))
     # oven mouth (dark, warm) behind the door pictures
     mx, my = DOOR
-    b.append(rrect(mx + 2, my + 6, DOOR_W - 4, DOOR_H - 10, 10, svg.grad("#7A4A30", "#3E2416"), 1.5))
-    b.append('<rect x="%s" y="%s" width="%s" height="8" rx="4" fill="#F6A23A" opacity="0.45"/>'
+    b.append(rrect(mx + 2, my + 6, DOOR_W - 4, DOOR_H - 10, 10, svg.grad(P.OVEN_WINDOW), 1.5))
+    b.append(f'<rect x="%s" y="%s" width="%s" height="8" rx="4" fill="{P.ORANGE}" opacity="0.45"/>'
              % (fmt(mx + 10), fmt(my + DOOR_H - 16), fmt(DOOR_W - 20)))
     # plinth (the trash drawer is drawn over it)
     b.append(rrect(8, 170, 144, 26, 6, svg.grad(trim), 1.5))
@@ -106,11 +107,11 @@ def door_picture(svg, lvl, kind):
     b = []
     if kind in ("door", "work"):
         b.append(rrect(2, 4, DOOR_W - 4, DOOR_H - 8, 12, svg.grad(body[0], body[1], 4, 96), 1.5))
-        glow = (svg.radial("#FFE08A", "#F08A3A") if kind == "work"
-                else svg.grad("#8A6A5A", "#4E3426"))
+        glow = (svg.radial(P.GLOW[1], P.FLAME[1]) if kind == "work"
+                else svg.grad(P.COLD_OVEN))
         b.append(rrect(16, 18, DOOR_W - 32, 52, 10, glow, 1.5))
         if kind == "work":
-            b.append('<g fill="#FFFFFF" opacity="0.35"><ellipse cx="45" cy="40" rx="18" ry="9"/></g>')
+            b.append(f'<g fill="{P.WHITE}" opacity="0.35"><ellipse cx="45" cy="40" rx="18" ry="9"/></g>')
         else:
             b.append('<g %s><rect x="22" y="24" width="22" height="5" rx="2.5" transform="rotate(-8 33 26)"/></g>' % HL)
         b.append(rrect(20, 78, DOOR_W - 40, 8, 4, svg.grad(trim), 1.5))   # handle
@@ -119,7 +120,7 @@ def door_picture(svg, lvl, kind):
         # rim of the opened mouth, warm light inside, the door hanging down in front
         b.append('<path d="M6 14 q0 -10 10 -10 h%s q10 0 10 10" fill="none" %s/>'
                  % (fmt(DOOR_W - 32), st(3)))
-        b.append('<ellipse cx="%s" cy="30" rx="40" ry="14" fill="#FFE08A" opacity="0.35"/>' % fmt(DOOR_W / 2))
+        b.append(f'<ellipse cx="%s" cy="30" rx="40" ry="14" fill="{P.GLOW[1]}" opacity="0.35"/>' % fmt(DOOR_W / 2))
         b.append('<path d="M4 80 L%s 80 L%s 98 L-2 98 Z" fill="%s" %s/>'
                  % (fmt(DOOR_W - 4), fmt(DOOR_W + 2), svg.grad(body), st(1.5)))
         b.append('<path d="M20 92 H%s" %s/>' % (fmt(DOOR_W - 20), st(3)))
@@ -146,8 +147,8 @@ def tray_cell(svg, k):
     y = 8 + 22 * t
     x = (TRAY_R[2] - tw) / 2
     d = 'M%s %s h%s l-8 10 h-%s z' % (fmt(x + 4), fmt(y), fmt(tw - 8), fmt(tw - 16))
-    return ('<path d="%s" fill="%s" %s/>' % (d, svg.grad(K.METAL), st(1.5)) +
-            '<rect x="%s" y="%s" width="%s" height="2" fill="#FFFFFF" opacity="0.55"/>'
+    return ('<path d="%s" fill="%s" %s/>' % (d, svg.grad(P.METAL), st(1.5)) +
+            f'<rect x="%s" y="%s" width="%s" height="2" fill="{P.WHITE}" opacity="0.55"/>'
             % (fmt(x + 10), fmt(y + 2), fmt(tw * 0.4)))
 
 
@@ -160,9 +161,9 @@ def flame_cell(svg, k, n=19):
         return ""
     rnd = random.Random(k)
     b = []
-    for layer, (c0, c1, scale) in enumerate((("#F26A3C", "#E8474C", 1.0),
-                                             ("#FFB14A", "#F6823A", 0.72),
-                                             ("#FFF2A8", "#FFD25A", 0.45))):
+    for layer, (c0, c1, scale) in enumerate(((P.EMBER, P.BERRY, 1.0),
+                                             (*P.FLAME, 0.72),
+                                             (P.LEMON[0], P.SPARK, 0.45))):
         fh = (h - 10) * size * scale
         fw = (w - 6) * (0.55 + 0.45 * size) * scale
         cx = w / 2 + rnd.uniform(-2, 2)
@@ -180,7 +181,7 @@ def flame_cell(svg, k, n=19):
     # sparks
     for _ in range(3):
         sx, sy = rnd.uniform(6, w - 6), rnd.uniform(h * (1 - size), h - 20)
-        b.append('<circle cx="%s" cy="%s" r="1.8" fill="#FFD25A"/>' % (fmt(sx), fmt(sy)))
+        b.append(f'<circle cx="%s" cy="%s" r="1.8" fill="{P.SPARK}"/>' % (fmt(sx), fmt(sy)))
     return "".join(b)
 
 
@@ -260,7 +261,7 @@ def round_button(svg, size, face, glyph, hl=False):
     b = []
     if hl:
         b.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>'
-                 % (fmt(c), fmt(c), fmt(size / 2.0), svg.radial("#FFF2A8", "#FFF2A8", 0.95, 0.0)))
+                 % (fmt(c), fmt(c), fmt(size / 2.0), svg.radial(P.LEMON[0], P.LEMON[0], 0.95, 0.0)))
         r = size / 2.0 - 6.5
     b.append('<circle cx="%s" cy="%s" r="%s" fill="%s" %s/>' % (fmt(c), fmt(c), fmt(r), svg.grad(face), st(1.5)))
     b.append(glyph(c, c, r))
@@ -276,14 +277,14 @@ def make_shape_buttons(svg_dir):
 
             def glyph(cx, cy, r, shape=shape, svg=svg):
                 return ('<path d="%s" fill="%s" %s/>'
-                        % (shape_path(shape, cx, cy + 0.5, r * 0.6), svg.grad(K.SPONGE), st(1.2)))
-            svg.add(round_button(svg, size, K.CREAM, glyph, hl))
+                        % (shape_path(shape, cx, cy + 0.5, r * 0.6), svg.grad(P.SPONGE), st(1.2)))
+            svg.add(round_button(svg, size, P.CREAM, glyph, hl))
             rid = "IMAGE_BUTTON_%s%s" % (bid, "_HL" if hl else "")
             out(svg, rid, rid[6:].lower(), svg_dir)
 
 
 # ====================================================================== froster
-FROSTS = [("#FFC6D9", "#F49CBB"), ("#A8714F", "#6B4029"), ("#C8F0DA", "#9BDDB9"), ("#C9CCF6", "#9FA4E8")]
+FROSTS = [P.FROSTING, (P.CHOCOLATE_FROSTING, P.CHOCOLATE[1]), P.MINT, P.BLUEBERRY]
 FR_W, FR_H = 200, 120          # froster body
 FR_CAKE = (0, 22)              # cake foot from the body's centre: on the turntable
 BOTTLE_W, BOTTLE_H = 30, 50    # a frosting bottle button
@@ -302,8 +303,8 @@ def froster_body(svg, lvl):
     # turntable where the cake stands
     cx, cy = FR_W / 2, FR_H / 2 + FR_CAKE[1]
     b.append('<ellipse cx="%s" cy="%s" rx="44" ry="12" fill="%s" %s/>'
-             % (fmt(cx), fmt(cy + 2), svg.grad(K.METAL), st(1.5)))
-    b.append('<ellipse cx="%s" cy="%s" rx="36" ry="8" fill="#FFFFFF" opacity="0.5"/>' % (fmt(cx), fmt(cy)))
+             % (fmt(cx), fmt(cy + 2), svg.grad(P.METAL), st(1.5)))
+    b.append(f'<ellipse cx="%s" cy="%s" rx="36" ry="8" fill="{P.WHITE}" opacity="0.5"/>' % (fmt(cx), fmt(cy)))
     if lvl >= 2:
         b.append('<circle cx="24" cy="62" r="3.5" fill="%s" %s/><circle cx="%d" cy="62" r="3.5" fill="%s" %s/>'
                  % (svg.grad(trim), st(1), FR_W - 24, svg.grad(trim), st(1)))
@@ -320,9 +321,9 @@ def bottle(svg, frost, x, y, tilt=0.0, squeeze=0.0, scale=1.0):
     b = ['<g transform="translate(%s %s) rotate(%s) scale(%s)">' % (fmt(x), fmt(y), fmt(tilt), fmt(scale))]
     bw = BOTTLE_W * sq
     b.append(rrect(-bw / 2 + 2, -34, bw - 4, 32, 8, svg.grad(frost), 1.5))
-    b.append('<path d="M-6 -34 L-3 -45 L3 -45 L6 -34 Z" fill="%s" %s/>' % (svg.grad(K.CREAM), st(1.2)))
-    b.append('<rect x="-1.5" y="-48" width="3" height="4" fill="%s"/>' % K.OUT)
-    b.append('<rect x="%s" y="-24" width="%s" height="9" rx="3" fill="#FFFFFF" opacity="0.8"/>'
+    b.append('<path d="M-6 -34 L-3 -45 L3 -45 L6 -34 Z" fill="%s" %s/>' % (svg.grad(P.CREAM), st(1.2)))
+    b.append('<rect x="-1.5" y="-48" width="3" height="4" fill="%s"/>' % P.OUTLINE)
+    b.append(f'<rect x="%s" y="-24" width="%s" height="9" rx="3" fill="{P.WHITE}" opacity="0.8"/>'
              % (fmt(-bw / 2 + 5), fmt(bw - 10)))
     b.append('<g %s><rect x="%s" y="-31" width="3" height="22" rx="1.5"/></g>' % (HL, fmt(-bw / 2 + 5)))
     b.append('</g>')
@@ -371,7 +372,7 @@ def make_froster(svg_dir):
         svg = Svg(BOTTLE_W + 8, BOTTLE_H + 8)
         svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>'
                 % (fmt((BOTTLE_W + 8) / 2), fmt((BOTTLE_H + 8) / 2), fmt((BOTTLE_W + 8) / 2),
-                   fmt((BOTTLE_H + 8) / 2), svg.radial("#FFF2A8", "#FFF2A8", 0.95, 0)))
+                   fmt((BOTTLE_H + 8) / 2), svg.radial(P.LEMON[0], P.LEMON[0], 0.95, 0)))
         svg.add(bottle(svg, frost, (BOTTLE_W + 8) / 2, BOTTLE_H + 3))
         out(svg, "IMAGE_FORM_HL_%d" % i, "form_hl_%d" % i, svg_dir)
         out(strip(ANIM_W, ANIM_H, 32, lambda s, k, f=frost: froster_anim_cell(s, f, k), vertical=False),
@@ -386,13 +387,13 @@ DC_SHELF = 84          # the cakes' foot line inside the case (from the main ima
 def display_main(svg):
     b = []
     # back glass and frame, then the cabinet with the shelf the cakes stand on
-    b.append(rrect(6, 2, DC_W - 12, 80, 8, svg.grad("#FFFFFF", "#DCEFF5"), 1.5, 'fill-opacity="0.85"'))
-    b.append(rrect(2, 80, DC_W - 4, DC_H - 84, 10, svg.grad(K.WOOD), 1.5))
-    b.append(rrect(6, 72, DC_W - 12, 16, 6, svg.grad(K.CREAM), 1.5))
+    b.append(rrect(6, 2, DC_W - 12, 80, 8, svg.grad(P.WHITE, P.GLASS[0]), 1.5, 'fill-opacity="0.85"'))
+    b.append(rrect(2, 80, DC_W - 4, DC_H - 84, 10, svg.grad(P.WOOD), 1.5))
+    b.append(rrect(6, 72, DC_W - 12, 16, 6, svg.grad(P.CREAM), 1.5))
     for i in range(4):
         x = 16 + i * 54
-        b.append(rrect(x, 100, 46, 38, 6, svg.grad(K.WOOD[1], K.WOOD[0]), 1.2))
-        b.append('<circle cx="%d" cy="119" r="3" fill="%s"/>' % (x + 23, K.OUT))
+        b.append(rrect(x, 100, 46, 38, 6, svg.grad(P.WOOD[1], P.WOOD[0]), 1.2))
+        b.append('<circle cx="%d" cy="119" r="3" fill="%s"/>' % (x + 23, P.OUTLINE))
     b.append('<g %s><rect x="10" y="88" width="5" height="50" rx="2.5"/>%s</g>' % (HL, hl_ellipse(60, 76, 40, 2.5)))
     return "".join(b)
 
@@ -401,10 +402,10 @@ def display_front(svg):
     """The glass front, drawn 40 px above the cabinet: its lower rail stands just in
     front of the cakes' feet."""
     b = []
-    b.append(rrect(4, 8, DC_W - 8, 114, 10, "#DFF3F8", 1.5, 'fill-opacity="0.25"'))
-    b.append(rrect(2, 118, DC_W - 4, 10, 5, svg.grad(K.WOOD), 1.5))
-    b.append(rrect(6, 2, DC_W - 12, 10, 5, svg.grad(K.PINK), 1.5))
-    b.append('<g fill="#FFFFFF" opacity="0.5"><path d="M24 16 l22 0 l-40 96 l-2 -20 z"/>'
+    b.append(rrect(4, 8, DC_W - 8, 114, 10, P.GLASS[0], 1.5, 'fill-opacity="0.25"'))
+    b.append(rrect(2, 118, DC_W - 4, 10, 5, svg.grad(P.WOOD), 1.5))
+    b.append(rrect(6, 2, DC_W - 12, 10, 5, svg.grad(P.FROSTING), 1.5))
+    b.append(f'<g fill="{P.WHITE}" opacity="0.5"><path d="M24 16 l22 0 l-40 96 l-2 -20 z"/>'
              '<path d="M58 16 l8 0 l-40 96 l-8 0 z"/></g>')
     return "".join(b)
 
@@ -427,17 +428,17 @@ def trash_cell(svg, k, look="town"):
     """Cell 0: the lid flung wide open; it closes step by step to the last cell."""
     open_ = 1.0 - k / (TR_N - 1.0)
     if look == "beach":
-        can, band = ("#F6E2B0", "#D9B877"), ("#8FD3E8", "#4FA9C9")
+        can, band = P.SAND, P.SEA
     else:
-        can, band = K.METAL, ("#B8E2B0", "#6DBE5B")
+        can, band = P.METAL, P.LIME
     b = []
     b.append('<path d="M12 38 L18 %d Q35 %d 52 %d L58 38 Z" fill="%s" %s/>'
              % (CAN_H - 4, CAN_H, CAN_H - 4, svg.grad(can), st(1.5)))
     for x in (24, 35, 46):
         b.append('<path d="M%d 46 L%d %d" fill="none" stroke="%s" stroke-width="2" opacity="0.35"/>'
-                 % (x, x + (x - 35) * 0.1, CAN_H - 12, K.OUT))
+                 % (x, x + (x - 35) * 0.1, CAN_H - 12, P.OUTLINE))
     b.append('<path d="M14 52 Q35 58 56 52 L55 60 Q35 66 15 60 Z" fill="%s" %s/>' % (svg.grad(band), st(1.2)))
-    b.append('<ellipse cx="35" cy="38" rx="23" ry="6" fill="%s" %s/>' % (svg.grad("#5A4034", "#3A2A22"), st(1.5)))
+    b.append('<ellipse cx="35" cy="38" rx="23" ry="6" fill="%s" %s/>' % (svg.grad(P.SOOT), st(1.5)))
     # lid hinged at the back (x 58), turning up to 110 degrees
     ang = 95 * open_
     lid = ('<g transform="rotate(%s 58 36)"><path d="M10 36 Q35 22 60 36 Q35 42 10 36 Z" fill="%s" %s/>'
@@ -463,16 +464,16 @@ def ready_cell(svg, k, n=16):
     """Cell n-1: just started (empty); cell 0: done (full)."""
     filled = 1.0 - k / (n - 1.0)
     c, r = 15, 12.5
-    b = ['<circle cx="15" cy="15" r="13.5" fill="#FFFFFF" %s/>' % st(1)]
+    b = [f'<circle cx="15" cy="15" r="13.5" fill="{P.WHITE}" %s/>' % st(1)]
     if filled >= 0.999:
-        b.append('<circle cx="15" cy="15" r="%s" fill="%s"/>' % (fmt(r - 1), svg.grad("#B8EBA0", K.LEAF)))
+        b.append('<circle cx="15" cy="15" r="%s" fill="%s"/>' % (fmt(r - 1), svg.grad(P.LIME)))
     elif filled > 0:
         a = 2 * math.pi * filled
         x, y = c + (r - 1) * math.sin(a), c - (r - 1) * math.cos(a)
         b.append('<path d="M15 15 L15 %s A%s %s 0 %d 1 %s %s Z" fill="%s"/>'
                  % (fmt(c - r + 1), fmt(r - 1), fmt(r - 1), 1 if filled > 0.5 else 0, fmt(x), fmt(y),
-                    svg.grad("#B8EBA0", K.LEAF)))
-    b.append('<circle cx="15" cy="15" r="2" fill="%s"/>' % K.OUT)
+                    svg.grad(P.LIME)))
+    b.append('<circle cx="15" cy="15" r="2" fill="%s"/>' % P.OUTLINE)
     b.append('<ellipse cx="10" cy="8" rx="4" ry="1.6" %s/>' % HL)
     return "".join(b)
 
@@ -480,13 +481,13 @@ def ready_cell(svg, k, n=16):
 def make_marks(svg_dir):
     out(strip(30, 30, 16, ready_cell), "IMAGE_READYCIRCLE", "readycircle", svg_dir, rows=16)
     svg = Svg(30, 30)
-    svg.add('<circle cx="15" cy="15" r="12" fill="none" stroke="#FFFFFF" stroke-width="5"/>'
+    svg.add(f'<circle cx="15" cy="15" r="12" fill="none" stroke="{P.WHITE}" stroke-width="5"/>'
             '<circle cx="15" cy="15" r="12" fill="none" stroke="%s" stroke-width="2.5"/>'
             '<path d="M9 15.5 l4 4 l8 -9" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round" '
-            'stroke-linejoin="round"/>' % (K.BERRY, K.BERRY))
+            'stroke-linejoin="round"/>' % (P.BERRY, P.BERRY))
     out(svg, "IMAGE_CLICKED", "clicked", svg_dir)
     svg = Svg(60, 40)
-    svg.add('<ellipse cx="30" cy="20" rx="30" ry="20" fill="%s"/>' % svg.radial("#FFF2A8", "#FFF2A8", 0.95, 0))
+    svg.add('<ellipse cx="30" cy="20" rx="30" ry="20" fill="%s"/>' % svg.radial(P.LEMON[0], P.LEMON[0], 0.95, 0))
     out(svg, "IMAGE_CUPCAKE_HL", "cupcake_hl", svg_dir)
 
 
@@ -510,13 +511,13 @@ def decoration_body(svg, lvl):
     b.append(rrect(4, 58, DE_W - 8, DE_H - 62, 12, svg.grad(body[0], body[1], 58, DE_H), 1.5))
     b.append(rrect(14, 80, 46, 36, 6, svg.grad(body[1], body[0]), 1.2))
     b.append(rrect(DE_W - 60, 80, 46, 36, 6, svg.grad(body[1], body[0]), 1.2))
-    for i, col in enumerate((K.BERRY, "#F6DC6A", K.LEAF)):
+    for i, col in enumerate((P.BERRY, P.LEMON[1], P.LEAF)):
         b.append('<circle cx="%d" cy="%d" r="4" fill="%s" %s/>' % (26 + 12 * i, 70, col, st(1)))
     cx, cy = DE_W / 2, DE_H / 2 + DE_CAKE[1]
-    b.append('<ellipse cx="%s" cy="%s" rx="44" ry="12" fill="%s" %s/>' % (fmt(cx), fmt(cy + 2), svg.grad(K.METAL), st(1.5)))
-    b.append('<ellipse cx="%s" cy="%s" rx="36" ry="8" fill="#FFFFFF" opacity="0.5"/>' % (fmt(cx), fmt(cy)))
+    b.append('<ellipse cx="%s" cy="%s" rx="44" ry="12" fill="%s" %s/>' % (fmt(cx), fmt(cy + 2), svg.grad(P.METAL), st(1.5)))
+    b.append(f'<ellipse cx="%s" cy="%s" rx="36" ry="8" fill="{P.WHITE}" opacity="0.5"/>' % (fmt(cx), fmt(cy)))
     if lvl >= 2:
-        b.append('<path d="M%s 18 l-6 -10 h12 z" fill="%s" %s/>' % (fmt(DE_W / 2), K.BERRY, st(1.2)))
+        b.append('<path d="M%s 18 l-6 -10 h12 z" fill="%s" %s/>' % (fmt(DE_W / 2), P.BERRY, st(1.2)))
     if lvl >= 3:
         b.append('<path d="M60 58 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8 l4 -8 l4 8"'
                  ' fill="%s" %s/>' % (svg.grad(trim), st(1.1)))
@@ -539,7 +540,7 @@ def dec_button(svg, name, hl):
         inner, sc, (x0, y0, x1, y1) = dec_picture(svg, name, r * 1.3)
         return ('<g transform="translate(%s %s) scale(%s)">%s</g>'
                 % (fmt(cx - (x0 + x1) / 2 * sc), fmt(cy + (-(y0 + y1) / 2) * sc), fmt(sc), inner))
-    return round_button(svg, size, K.MINT, glyph, hl)
+    return round_button(svg, size, P.MINT, glyph, hl)
 
 
 def dec_anim_cell(svg, name, k):
@@ -558,7 +559,7 @@ def dec_anim_cell(svg, name, k):
     else:
         y = low_y - (low_y - top_y) * ((k - 16) / 4.0)
     b = ['<path d="M%s 0 V%s" %s/>' % (fmt(cx), fmt(y), st(3)),
-         '<path d="M%s 0 V%s" stroke="%s" stroke-width="1.5"/>' % (fmt(cx), fmt(y), K.METAL[0])]
+         '<path d="M%s 0 V%s" stroke="%s" stroke-width="1.5"/>' % (fmt(cx), fmt(y), P.METAL[0])]
     opened = 0 if carry else 6
     if carry:
         inner, sc, (x0, y0, x1, y1) = dec_picture(svg, name, 34)
@@ -566,14 +567,14 @@ def dec_anim_cell(svg, name, k):
                  % (fmt(cx - (x0 + x1) / 2 * sc), fmt(y + 8 - y0 * sc), fmt(sc), inner))
     b.append('<path d="M%s %s q-10 4 -%s 14 M%s %s q10 4 %s 14" fill="none" %s/>'
              % (fmt(cx), fmt(y + 2), fmt(6 + opened), fmt(cx), fmt(y + 2), fmt(6 + opened), st(3)))
-    b.append('<circle cx="%s" cy="%s" r="5" fill="%s" %s/>' % (fmt(cx), fmt(y), svg.grad(K.METAL), st(1.2)))
+    b.append('<circle cx="%s" cy="%s" r="5" fill="%s" %s/>' % (fmt(cx), fmt(y), svg.grad(P.METAL), st(1.2)))
     if 13 <= k <= 16:
         t = (k - 13) / 3.0
         for i in range(5):
             a = 2 * math.pi * i / 5 + t
             r = 14 + 16 * t
             px, py = cx + r * math.cos(a), low_y + 30 + r * 0.6 * math.sin(a)
-            b.append('<path d="M%s %s l1.6 -4 l1.6 4 l4 1.6 l-4 1.6 l-1.6 4 l-1.6 -4 l-4 -1.6 z" fill="#FFF2A8" %s/>'
+            b.append(f'<path d="M%s %s l1.6 -4 l1.6 4 l4 1.6 l-4 1.6 l-1.6 4 l-1.6 -4 l-4 -1.6 z" fill="{P.LEMON[0]}" %s/>'
                      % (fmt(px - 1.6), fmt(py - 1.6), st(0.8)))
     return "".join(b)
 
@@ -601,26 +602,26 @@ def cookie_oven(svg, lvl, kind):
     b = []
     h = CO_H
     # the cooling rack on top where the cookies are put, the oven box below it
-    b.append(rrect(4, 4, CO_W - 8, 10, 4, svg.grad(K.METAL), 1.3))
+    b.append(rrect(4, 4, CO_W - 8, 10, 4, svg.grad(P.METAL), 1.3))
     for x in range(14, CO_W - 10, 12):
-        b.append('<path d="M%d 6 v6" stroke="%s" stroke-width="1.2" opacity="0.6"/>' % (x, K.OUT))
+        b.append('<path d="M%d 6 v6" stroke="%s" stroke-width="1.2" opacity="0.6"/>' % (x, P.OUTLINE))
     b.append(rrect(6, 14, CO_W - 12, h - 18, 10, svg.grad(body[0], body[1], 14, h), 1.5))
     b.append('<circle cx="%d" cy="30" r="6" fill="%s" %s/><circle cx="%d" cy="50" r="6" fill="%s" %s/>'
              % (CO_W - 20, svg.grad(trim), st(1.2), CO_W - 20, svg.grad(trim), st(1.2)))
     win = (14, 22, CO_W - 48, h - 34)
     if kind == "open":
-        b.append(rrect(*win, 8, svg.grad("#7A4A30", "#3E2416"), 1.5))
-        b.append('<ellipse cx="%s" cy="%s" rx="30" ry="8" fill="#FFE08A" opacity="0.55"/>' % (fmt(win[0] + win[2] / 2), fmt(win[1] + win[3] - 10)))
+        b.append(rrect(*win, 8, svg.grad(P.OVEN_WINDOW), 1.5))
+        b.append(f'<ellipse cx="%s" cy="%s" rx="30" ry="8" fill="{P.GLOW[1]}" opacity="0.55"/>' % (fmt(win[0] + win[2] / 2), fmt(win[1] + win[3] - 10)))
         for i in range(3):
             b.append('<ellipse cx="%s" cy="%s" rx="9" ry="4" fill="%s" %s/>'
-                     % (fmt(win[0] + 18 + 22 * i), fmt(win[1] + win[3] - 12), svg.grad("#E9B77A", "#C98A4E"), st(1)))
+                     % (fmt(win[0] + 18 + 22 * i), fmt(win[1] + win[3] - 12), svg.grad(P.COOKIE), st(1)))
         # the door hangs open below the box
         b.append('<path d="M%s %s h%s l6 %s h-%s z" fill="%s" %s/>'
                  % (fmt(win[0] - 2), fmt(h - 6), fmt(win[2] + 4), fmt(CO_OPEN_H - h), fmt(win[2] + 16),
                     svg.grad(body), st(1.5)))
         b.append('<path d="M%s %s h%s" %s/>' % (fmt(win[0] + 10), fmt(CO_OPEN_H - 10), fmt(win[2] - 16), st(3)))
     else:
-        glow = svg.radial("#FFE08A", "#F08A3A") if kind == "work" else svg.grad("#8A6A5A", "#4E3426")
+        glow = svg.radial(P.GLOW[1], P.FLAME[1]) if kind == "work" else svg.grad(P.COLD_OVEN)
         b.append(rrect(*win, 8, svg.grad(body[0], body[1]), 1.5))
         b.append(rrect(win[0] + 8, win[1] + 6, win[2] - 16, win[3] - 18, 6, glow, 1.2))
         b.append(rrect(win[0] + 12, win[1] + win[3] - 9, win[2] - 24, 5, 2.5, svg.grad(trim), 1.2))
@@ -648,15 +649,15 @@ CHANNELS = ["NOISE", "CARTOON", "NEWS", "FOOD", "SPORT", "ANIMALS"]
 
 
 def tv_set(svg, look):
-    cab = {"town": K.WOOD, "beach": ("#8FD3E8", "#4FA9C9"), "casino": ("#3E9A6E", "#2A7A52")}[look]
-    trim = ("#FFF2A8", "#E5B93A") if look == "casino" else K.CREAM
+    cab = {"town": P.WOOD, "beach": P.SEA, "casino": P.FELT}[look]
+    trim = (P.LEMON[0], P.GOLD[1]) if look == "casino" else P.CREAM
     b = ['<path d="M36 %d l-8 10 M%d %d l8 10" %s/>' % (TV_H - 10, TV_W - 36, TV_H - 10, st(3)),
          rrect(4, 4, TV_W - 8, TV_H - 14, 14, svg.grad(cab), 1.5),
          rrect(TV_SCREEN[0] - 4, TV_SCREEN[1] - 4, TV_SCREEN[2] + 8, TV_SCREEN[3] + 8, 12, svg.grad(trim), 1.5),
-         rrect(*TV_SCREEN, 10, svg.grad("#5A6A78", "#2E3A44"), 1.5),
+         rrect(*TV_SCREEN, 10, svg.grad(P.TV_SCREEN), 1.5),
          '<circle cx="122" cy="30" r="7" fill="%s" %s/>' % (svg.grad(trim), st(1.2)),
          '<path d="M122 30 l3 -5" %s/>' % st(1.5),
-         rrect(TV_BUTTON[0], TV_BUTTON[1], TV_BUTTON[2], TV_BUTTON[3], 5, svg.grad(K.PINK), 1.2),
+         rrect(TV_BUTTON[0], TV_BUTTON[1], TV_BUTTON[2], TV_BUTTON[3], 5, svg.grad(P.FROSTING), 1.2),
          '<path d="M52 4 L40 -2 M88 4 L100 -2" %s/>' % st(2),
          '<g %s><rect x="12" y="16" width="3" height="60" rx="1.5"/><ellipse cx="40" cy="22" rx="14" ry="3"/></g>' % HL]
     return "".join(b)
@@ -668,50 +669,50 @@ def channel_cell(svg, ch, k):
     b = []
     rnd = random.Random(ch + str(k))
     if ch == "NOISE":
-        b.append('<rect width="%d" height="%d" fill="#9AA6B0"/>' % (w, h))
+        b.append(f'<rect width="%d" height="%d" fill="{P.TV_STATIC[0]}"/>' % (w, h))
         for _ in range(90):
-            g = rnd.choice(("#FFFFFF", "#5A6A78", "#DCE6EE", "#3E4A54"))
+            g = rnd.choice((P.WHITE, P.TV_SCREEN[0], P.METAL[0], P.TV_STATIC[1]))
             b.append('<rect x="%d" y="%d" width="%d" height="2" fill="%s"/>' % (rnd.randint(0, w), rnd.randint(0, h), rnd.randint(2, 8), g))
     elif ch == "CARTOON":
-        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad("#C8F0DA", "#9BDDB9")))
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad(P.MINT)))
         hop = [0, 8, 12, 8][k]
         cx, cy = 30 + 10 * k, 52 - hop
-        b.append('<path d="M%d %d h28 v-16 a14 5 0 0 0 -28 0 z" fill="%s" %s/>' % (cx - 14, cy, svg.grad(K.SPONGE), st(1.2)))
-        b.append('<ellipse cx="%d" cy="%d" rx="14" ry="5" fill="%s" %s/>' % (cx, cy - 16, svg.grad(K.PINK), st(1.2)))
-        b.append('<circle cx="%d" cy="%d" r="1.8" fill="%s"/><circle cx="%d" cy="%d" r="1.8" fill="%s"/>' % (cx - 5, cy - 8, K.OUT, cx + 5, cy - 8, K.OUT))
+        b.append('<path d="M%d %d h28 v-16 a14 5 0 0 0 -28 0 z" fill="%s" %s/>' % (cx - 14, cy, svg.grad(P.SPONGE), st(1.2)))
+        b.append('<ellipse cx="%d" cy="%d" rx="14" ry="5" fill="%s" %s/>' % (cx, cy - 16, svg.grad(P.FROSTING), st(1.2)))
+        b.append('<circle cx="%d" cy="%d" r="1.8" fill="%s"/><circle cx="%d" cy="%d" r="1.8" fill="%s"/>' % (cx - 5, cy - 8, P.OUTLINE, cx + 5, cy - 8, P.OUTLINE))
         b.append('<path d="M%d %d q3 3 6 0" fill="none" %s/>' % (cx - 3, cy - 4, st(1.2)))
     elif ch == "NEWS":
-        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad("#C9CCF6", "#9FA4E8")))
-        b.append('<circle cx="46" cy="30" r="11" fill="%s" %s/>' % (svg.grad("#FFE3CC", "#F6C9A8"), st(1.2)))
-        b.append('<path d="M35 28 q11 -16 22 0 q-11 -8 -22 0 z" fill="%s"/>' % K.CHOC[0])
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad(P.BLUEBERRY)))
+        b.append('<circle cx="46" cy="30" r="11" fill="%s" %s/>' % (svg.grad(P.SKIN), st(1.2)))
+        b.append('<path d="M35 28 q11 -16 22 0 q-11 -8 -22 0 z" fill="%s"/>' % P.CHOCOLATE[0])
         mouth = "M42 35 q4 %d 8 0" % (3 if k % 2 else 0)
         b.append('<path d="%s" fill="none" %s/>' % (mouth, st(1.2)))
-        b.append('<path d="M30 60 q16 -22 32 0 z" fill="%s" %s/>' % (svg.grad(K.BLUE[1], "#6B70C9"), st(1.2)))
-        b.append(rrect(0, 52, w, 18, 0, svg.grad(K.CREAM), 1.2))
-        b.append('<rect x="%d" y="58" width="40" height="5" rx="2.5" fill="%s"/>' % (6 + 8 * k, K.BERRY))
+        b.append('<path d="M30 60 q16 -22 32 0 z" fill="%s" %s/>' % (svg.grad(P.BLUEBERRY[1], P.INDIGO), st(1.2)))
+        b.append(rrect(0, 52, w, 18, 0, svg.grad(P.CREAM), 1.2))
+        b.append('<rect x="%d" y="58" width="40" height="5" rx="2.5" fill="%s"/>' % (6 + 8 * k, P.BERRY))
     elif ch == "FOOD":
-        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad(K.LEMON)))
-        b.append('<path d="M22 40 h48 l-6 22 h-36 z" fill="%s" %s/>' % (svg.grad(K.METAL), st(1.2)))
-        b.append('<ellipse cx="46" cy="40" rx="24" ry="5" fill="%s" %s/>' % (svg.grad(K.PINK), st(1.2)))
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad(P.LEMON)))
+        b.append('<path d="M22 40 h48 l-6 22 h-36 z" fill="%s" %s/>' % (svg.grad(P.METAL), st(1.2)))
+        b.append('<ellipse cx="46" cy="40" rx="24" ry="5" fill="%s" %s/>' % (svg.grad(P.FROSTING), st(1.2)))
         sx = 46 + [-8, 0, 8, 0][k]
-        b.append('<path d="M%d 40 L%d 8" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (sx, sx + 12, K.WOOD[1]))
+        b.append('<path d="M%d 40 L%d 8" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (sx, sx + 12, P.WOOD[1]))
         for i in range(3):
-            b.append('<path d="M%d %d q-4 -6 0 -12" fill="none" stroke="#FFFFFF" stroke-width="2" opacity="0.8"/>' % (34 + 12 * i, 32 - 2 * ((k + i) % 2)))
+            b.append(f'<path d="M%d %d q-4 -6 0 -12" fill="none" stroke="{P.WHITE}" stroke-width="2" opacity="0.8"/>' % (34 + 12 * i, 32 - 2 * ((k + i) % 2)))
     elif ch == "SPORT":
-        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad("#8FD77E", "#4FA84A")))
-        b.append('<path d="M46 0 V%d" stroke="#FFFFFF" stroke-width="2"/><circle cx="46" cy="35" r="12" fill="none" stroke="#FFFFFF" stroke-width="2"/>' % h)
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad(P.GRASS)))
+        b.append(f'<path d="M46 0 V%d" stroke="{P.WHITE}" stroke-width="2"/><circle cx="46" cy="35" r="12" fill="none" stroke="{P.WHITE}" stroke-width="2"/>' % h)
         bx = 16 + 20 * k
-        b.append('<circle cx="%d" cy="%d" r="6" fill="#FFFFFF" %s/>' % (bx, 50 - [0, 14, 18, 12][k], st(1.2)))
+        b.append(f'<circle cx="%d" cy="%d" r="6" fill="{P.WHITE}" %s/>' % (bx, 50 - [0, 14, 18, 12][k], st(1.2)))
     else:  # ANIMALS
-        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad("#CDEBFA", "#EAF7FD")))
-        b.append('<rect y="54" width="%d" height="16" fill="%s"/>' % (w, svg.grad("#8FD77E", "#4FA84A")))
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad(P.SKY[0], P.TILES)))
+        b.append('<rect y="54" width="%d" height="16" fill="%s"/>' % (w, svg.grad(P.GRASS)))
         hop = [0, 10, 14, 6][k]
         x = 22 + 14 * k
         y = 52 - hop
-        b.append('<ellipse cx="%d" cy="%d" rx="4" ry="11" fill="#FFFFFF" %s transform="rotate(-10 %d %d)"/>' % (x - 3, y - 24, st(1.2), x - 3, y - 24))
-        b.append('<ellipse cx="%d" cy="%d" rx="4" ry="11" fill="#FFFFFF" %s transform="rotate(10 %d %d)"/>' % (x + 5, y - 24, st(1.2), x + 5, y - 24))
-        b.append('<ellipse cx="%d" cy="%d" rx="11" ry="9" fill="#FFFFFF" %s/>' % (x, y - 6, st(1.2)))
-        b.append('<circle cx="%d" cy="%d" r="1.6" fill="%s"/>' % (x + 4, y - 8, K.OUT))
+        b.append(f'<ellipse cx="%d" cy="%d" rx="4" ry="11" fill="{P.WHITE}" %s transform="rotate(-10 %d %d)"/>' % (x - 3, y - 24, st(1.2), x - 3, y - 24))
+        b.append(f'<ellipse cx="%d" cy="%d" rx="4" ry="11" fill="{P.WHITE}" %s transform="rotate(10 %d %d)"/>' % (x + 5, y - 24, st(1.2), x + 5, y - 24))
+        b.append(f'<ellipse cx="%d" cy="%d" rx="11" ry="9" fill="{P.WHITE}" %s/>' % (x, y - 6, st(1.2)))
+        b.append('<circle cx="%d" cy="%d" r="1.6" fill="%s"/>' % (x + 4, y - 8, P.OUTLINE))
     return '<g clip-path="%s">%s</g>' % (clip, "".join(b))
 
 
@@ -722,9 +723,9 @@ def make_tv(svg_dir):
         out(svg, rid, rid[6:].lower(), svg_dir)
     for rid, hl in (("IMAGE_TVBUTTON_OVER", True), ("IMAGE_TVBUTTON_DOWN", False)):
         svg = Svg(TV_BUTTON[2], TV_BUTTON[3])
-        face = ("#FFF2A8", "#F6DC6A") if hl else ("#B8EBA0", K.LEAF)
+        face = P.LEMON if hl else P.LIME
         svg.add(rrect(1, 1, TV_BUTTON[2] - 2, TV_BUTTON[3] - 2, 5, svg.grad(face), 1.2))
-        svg.add('<circle cx="10" cy="10" r="3.5" fill="%s"/>' % ("#FFFFFF" if hl else K.OUT))
+        svg.add('<circle cx="10" cy="10" r="3.5" fill="%s"/>' % (P.WHITE if hl else P.OUTLINE))
         out(svg, rid, rid[6:].lower(), svg_dir)
     for ch in CHANNELS:
         out(strip(TV_SCREEN[2], TV_SCREEN[3], 4, lambda s, k, c=ch: channel_cell(s, c, k)),
@@ -737,14 +738,14 @@ ICON = 80
 
 def icon(svg, inner, w, h, stars=0):
     """A round badge with a picture fitted into it and up to three stars for the step."""
-    svg.add('<circle cx="40" cy="40" r="37" fill="%s" %s/>' % (svg.grad(K.CREAM), st(1.5)))
+    svg.add('<circle cx="40" cy="40" r="37" fill="%s" %s/>' % (svg.grad(P.CREAM), st(1.5)))
     sc = 52.0 / max(w, h)
     svg.add('<g transform="translate(%s %s) scale(%s)">%s</g>'
             % (fmt(40 - w * sc / 2), fmt(42 - h * sc / 2), fmt(sc), inner))
     for i in range(stars):
         x = 40 + (i - (stars - 1) / 2.0) * 16
         svg.add('<path d="M%s 64 l2.4 5 l5.4 0.6 l-4 3.6 l1.2 5.4 l-5 -2.8 l-5 2.8 l1.2 -5.4 l-4 -3.6 l5.4 -0.6 z" '
-                'fill="%s" %s/>' % (fmt(x), svg.grad(K.LEMON), st(1)))
+                'fill="%s" %s/>' % (fmt(x), svg.grad(P.LEMON), st(1)))
     svg.add('<ellipse cx="26" cy="17" rx="12" ry="4" transform="rotate(-25 26 17)" %s/>' % HL)
 
 

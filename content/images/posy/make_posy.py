@@ -12,8 +12,9 @@ is the first moment of each cycle and the neutral pose.
 
 The figure is built in a small body space (sideways, forwards, up) and
 turned to each facing, so that all eight directions share one set of
-proportions.  LAYOUT.md beside this script gives the cake points and the
-drawing order per animation.
+proportions.  cake-points.md beside this script gives the cake points and
+whether she is drawn in front of the cake per animation; the Posy part of
+../kitchen/LAYOUT.md tells the strips, their speeds and the overlays.
 
 Usage: make_posy.py [--sheet FILE.png] [--keep-svg DIR]
 """
@@ -25,6 +26,7 @@ sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import drawkit as K  # noqa: E402
+import palette as P  # noqa: E402
 from drawkit import Svg, fmt, st, HL  # noqa: E402
 
 CW, CH, N = 96, 168, 8
@@ -32,13 +34,13 @@ BASE = CH - 4                       # foot line
 CX = CW / 2
 DEPTH = 0.22                        # how far a step towards the viewer moves down the screen
 
-SKIN = ("#FFE3CC", "#F6C9A8")
-HAIR = ("#B07548", "#7F4E2E")
-DRESS = K.BLUE
-APRON = K.PINK
-STOCK = ("#FFFFFF", "#EDE4D6")
-SHOE = K.CHOC
-CAP = ("#FFFFFF", "#E6EDF2")
+SKIN = P.SKIN
+HAIR = P.HAIR
+DRESS = P.BLUEBERRY
+APRON = P.FROSTING
+STOCK = (P.WHITE, P.OATMEAL)
+SHOE = P.CHOCOLATE
+CAP = (P.WHITE, P.LINEN[1])
 
 HEAD_R = 21
 HEAD_H = 104                        # head centre above the foot line
@@ -77,7 +79,7 @@ class Pose:
 def capsule(p, q, width, fill):
     return ('<path d="M%s %s L%s %s" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
             '<path d="M%s %s L%s %s" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
-            % (fmt(p[0]), fmt(p[1]), fmt(q[0]), fmt(q[1]), K.OUT, fmt(width + 3),
+            % (fmt(p[0]), fmt(p[1]), fmt(q[0]), fmt(q[1]), P.OUTLINE, fmt(width + 3),
                fmt(p[0]), fmt(p[1]), fmt(q[0]), fmt(q[1]), fill, fmt(width)))
 
 
@@ -153,7 +155,7 @@ def apron(svg, pose):
         if wf > 0.5:
             b.append('<rect x="%s" y="%s" width="%s" height="6" rx="2" fill="%s" opacity="0.6"/>'
                      % (fmt(x - 5 * wf), fmt(ywaist + 8), fmt(10 * wf), APRON[1]))
-            b.append('<path d="M%s %s h%s" stroke="#FFFFFF" stroke-width="1.5" opacity="0.8"/>'
+            b.append(f'<path d="M%s %s h%s" stroke="{P.WHITE}" stroke-width="1.5" opacity="0.8"/>'
                      % (fmt(x - bib + 1), fmt(ywaist), fmt(2 * bib - 2)))
     if c < 0.25:
         # the bow of the apron strings at the small of her back
@@ -220,8 +222,8 @@ def head(svg, pose, blink=False):
                 b.append('<path d="M%s %s h5" %s/>' % (fmt(ex - 2.5), fmt(ey + 0.5), st(1.6)))
             else:
                 b.append('<ellipse cx="%s" cy="%s" rx="%s" ry="3" fill="%s"/>'
-                         % (fmt(ex), fmt(ey), fmt(2.4 * max(0.5, vis)), K.OUT))
-                b.append('<circle cx="%s" cy="%s" r="0.9" fill="#FFFFFF"/>' % (fmt(ex + 0.7), fmt(ey - 1.1)))
+                         % (fmt(ex), fmt(ey), fmt(2.4 * max(0.5, vis)), P.OUTLINE))
+                b.append(f'<circle cx="%s" cy="%s" r="0.9" fill="{P.WHITE}"/>' % (fmt(ex + 0.7), fmt(ey - 1.1)))
             cbx = hx + R * 0.88 * math.sin(pose.yaw - beta * 1.7)
             if math.cos(pose.yaw - beta * 1.7) > 0.2:
                 b.append('<ellipse cx="%s" cy="%s" rx="3" ry="1.8" fill="%s" opacity="0.7"/>'
@@ -259,7 +261,7 @@ def figure(svg, pose, blink=False):
     parts += arms(svg, pose)
     parts.sort(key=lambda p: p[0])
     shadow = ('<ellipse cx="%s" cy="%s" rx="17" ry="4" fill="%s" opacity="0.18"/>'
-              % (fmt(CX), fmt(BASE), K.OUT))
+              % (fmt(CX), fmt(BASE), P.OUTLINE))
     return shadow + "".join(p[1] for p in parts) + head(svg, pose, blink)
 
 
@@ -298,26 +300,26 @@ def shoe_overlay(svg, pose, level):
         z = toe[2] - 0.5
         s = []
         if level == 1:
-            s.append(capsule(heel[:2], toe[:2], 8, "#F2666A"))
-            s.append('<path d="M%s %s L%s %s" stroke="#FFFFFF" stroke-width="2.2" stroke-linecap="round"/>'
+            s.append(capsule(heel[:2], toe[:2], 8, P.SHOE_RED))
+            s.append(f'<path d="M%s %s L%s %s" stroke="{P.WHITE}" stroke-width="2.2" stroke-linecap="round"/>'
                      % (fmt(heel[0]), fmt(heel[1] + 3), fmt(toe[0]), fmt(toe[1] + 3)))
         elif level == 2:
-            s.append(capsule(heel[:2], toe[:2], 8, K.MINT[1]))
+            s.append(capsule(heel[:2], toe[:2], 8, P.MINT[1]))
             for p in (heel, toe):
                 s.append('<circle cx="%s" cy="%s" r="2.3" fill="%s" %s/>'
-                         % (fmt(p[0]), fmt(p[1] + 4), svg.grad(K.LEMON), st(1)))
+                         % (fmt(p[0]), fmt(p[1] + 4), svg.grad(P.LEMON), st(1)))
         else:
-            s.append(capsule(heel[:2], toe[:2], 8.5, "#C4D0DA"))
+            s.append(capsule(heel[:2], toe[:2], 8.5, P.STEEL))
             flick = 0.7 + 0.3 * math.sin(pose.phase * 3 + side)
             if not pose.idle or pose.k % 2 == 0:
                 # a little jet of flame out of the heel, backwards
                 back = pose.project(5.2 * side, sw - 3 - 9 * flick, 5 + lift)
-                s.append('<path d="M%s %s L%s %s" stroke="#F6823A" stroke-width="5" stroke-linecap="round"/>'
-                         '<path d="M%s %s L%s %s" stroke="#FFF2A8" stroke-width="2.2" stroke-linecap="round"/>'
+                s.append(f'<path d="M%s %s L%s %s" stroke="{P.FLAME[1]}" stroke-width="5" stroke-linecap="round"/>'
+                         f'<path d="M%s %s L%s %s" stroke="{P.LEMON[0]}" stroke-width="2.2" stroke-linecap="round"/>'
                          % (fmt(heel[0]), fmt(heel[1] + 1), fmt(back[0]), fmt(back[1] + 1),
                             fmt(heel[0]), fmt(heel[1] + 1), fmt(back[0]), fmt(back[1] + 1)))
             s.append('<path d="M%s %s L%s %s" stroke="%s" stroke-width="2" stroke-linecap="round"/>'
-                     % (fmt(heel[0]), fmt(heel[1] - 1), fmt(toe[0]), fmt(toe[1] - 1), K.BERRY))
+                     % (fmt(heel[0]), fmt(heel[1] - 1), fmt(toe[0]), fmt(toe[1] - 1), P.BERRY))
         parts.append((z, "".join(s)))
     parts.sort(key=lambda p: p[0])
     return "".join(p[1] for p in parts)
@@ -339,17 +341,17 @@ def trail_strip(kind):
         op = 0.35 + 0.6 * k / 3.0
         cx, cy = 16, 32 * k + 20
         if kind == "fire":
-            g = svg.grad("#FFF2A8", "#F6823A")
+            g = svg.grad(P.LEMON[0], P.FLAME[1])
             body = ('<path d="M%s %s q%s %s %s %s q%s %s %s %s z" fill="%s" opacity="%s"/>'
                     % (fmt(cx - 8 * size), fmt(cy + 8 * size), fmt(-2 * size), fmt(-14 * size), fmt(8 * size),
                        fmt(-22 * size), fmt(10 * size), fmt(8 * size), fmt(8 * size), fmt(22 * size), g, fmt(op)))
         else:
-            col = svg.grad(("#FFFFFF", "#F3E2B8") if kind == "cloud1" else ("#FFFFFF", "#F49CBB"))
+            col = svg.grad((P.WHITE, P.CREAM[1]) if kind == "cloud1" else (P.WHITE, P.FROSTING[1]))
             body = "".join('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="%s"/>'
                            % (fmt(cx + dx * size), fmt(cy + dy * size), fmt(r * size), col, fmt(op))
                            for dx, dy, r in ((-6, 2, 7), (5, 1, 8), (0, -5, 7)))
             if kind == "cloud2" and k >= 2:
-                body += ('<path d="M%s %s l1.5 -4 l1.5 4 l4 1.5 l-4 1.5 l-1.5 4 l-1.5 -4 l-4 -1.5 z" fill="#FFF2A8" %s/>'
+                body += (f'<path d="M%s %s l1.5 -4 l1.5 4 l4 1.5 l-4 1.5 l-1.5 4 l-1.5 -4 l-4 -1.5 z" fill="{P.LEMON[0]}" %s/>'
                          % (fmt(cx + 8), fmt(cy - 10), st(0.8)))
         svg.add(body)
     return svg
@@ -358,7 +360,7 @@ def trail_strip(kind):
 def shop_icon(level):
     """The upgrade's picture in the shop: the shoe on a round badge, 80x80."""
     svg = Svg(80, 80)
-    svg.add('<circle cx="40" cy="40" r="37" fill="%s" %s/>' % (svg.grad(K.CREAM), st(1.5)))
+    svg.add('<circle cx="40" cy="40" r="37" fill="%s" %s/>' % (svg.grad(P.CREAM), st(1.5)))
     pose = Pose(90, 0.0, idle=True)
     pose.swing = 0
     inner = shoe_overlay(svg, pose, level)
@@ -370,8 +372,8 @@ def shop_icon(level):
 
 def tray():
     svg = Svg(52, 16)
-    svg.add('<path d="M3 5 h46 l-4 8 h-38 z" fill="%s" %s/>' % (svg.grad(K.METAL), st(1.2)))
-    svg.add('<ellipse cx="26" cy="5" rx="23" ry="2.5" fill="%s" %s/>' % (svg.grad("#FFFFFF", "#DCE6EE"), st(1.2)))
+    svg.add('<path d="M3 5 h46 l-4 8 h-38 z" fill="%s" %s/>' % (svg.grad(P.METAL), st(1.2)))
+    svg.add('<ellipse cx="26" cy="5" rx="23" ry="2.5" fill="%s" %s/>' % (svg.grad(P.PLATE), st(1.2)))
     svg.add('<rect x="10" y="8" width="14" height="2" rx="1" %s/>' % HL)
     return svg
 

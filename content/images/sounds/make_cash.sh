@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The till's "ka-ching" when a customer pays (SOUND_CASH): a soft drawer
 # rattle, then two bright bell notes (G6, then C7), each a sine with its
-# octave and twelfth ringing out.  44.1 kHz mono Ogg Vorbis,
-# 5 ms fades at both ends, peak at -3 dBFS.
-# Needs sox, awk and oggenc (vorbis-tools).
+# octave and twelfth ringing out.  sox mixes it; the sound kit
+# (content/soundkit.py) fades, levels and encodes it like every effect.
+# Needs sox, awk, python3 and vorbis-tools.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
@@ -30,9 +30,8 @@ bell "$tmp/bell1.wav" 0.05 1568 0.35
 bell "$tmp/bell2.wav" 0.13 2093 0.62
 
 sox -m -v 0.5 "$tmp/rattle.wav" -v 0.4 "$tmp/bell1.wav" -v 0.45 "$tmp/bell2.wav" "$tmp/mix.wav"
-sox "$tmp/mix.wav" -r $rate -c 1 -b 16 "$tmp/cash.wav" highpass 120 \
-    fade h 0.005 -0 0.005 gain -n -3
-oggenc -Q -q 5 -s 1 -o "$here/cash.ogg" "$tmp/cash.wav"
+sox "$tmp/mix.wav" -r $rate -c 1 -b 16 "$tmp/cash.wav" highpass 120 gain -n -1
+python3 "$here/../../soundkit.py" effect "$tmp/cash.wav" "$here/cash.ogg"
 sox "$here/cash.ogg" -n stat 2>&1 | grep -E "Length|Maximum amplitude" || true
 
 # the resource row the lead merges into content/resources.tsv

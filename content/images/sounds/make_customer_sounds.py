@@ -2,31 +2,22 @@
 """Makes the customers' sounds: arriving, pleased, annoyed, angry, leaving
 happy, walking out, eating; the heart's pop, the box being wrapped and a
 refused cake.  Each is rendered here from notes and shaped noise (a fixed
-seed, so the same bytes every run), then levelled by sox to a -3 dBFS peak
-with 5 ms fades at both ends and encoded by oggenc (44.1 kHz mono, fixed
-stream serial).  Writes the Ogg files and resources-rows-customers.tsv
-beside this script.
+seed, so the same bytes every run) and sent through the sound kit
+(content/soundkit.py), which fades, levels and encodes every effect the same
+way.  Writes the Ogg files and resources-rows-customers.tsv beside this
+script.
 
-Needs python3, sox and oggenc (scripts/content-tools.sh).
+Needs python3 and vorbis-tools (scripts/content-tools.sh).
 """
 import math
 import os
 import random
-import shutil
-import struct
-import subprocess
 import sys
-import tempfile
-import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))
-from sounds import note_hz, write_wav  # noqa: E402  (the shared sound renderer)
-RATE = 44100
-# The content test allows the encoder's ripple up to this peak.
-MAX_PEAK = 24600 / 32768.0
-TARGET = 10 ** (-3 / 20.0)
+from soundkit import RATE, make_effects, note_hz  # noqa: E402
 
 
 hz = note_hz
@@ -193,52 +184,12 @@ SOUNDS = [  # id, file name, maker
 ]
 
 
-def decoded_peak(ogg, work):
-    wav = os.path.join(work, "check.wav")
-    subprocess.run(["sox", "-R", ogg, wav], check=True)
-    with wave.open(wav, "rb") as w:
-        data = w.readframes(w.getnframes())
-        width = w.getsampwidth()
-    vals = struct.unpack("<%dh" % (len(data) // 2), data) if width == 2 else [0]
-    return max(abs(v) for v in vals) / 32768.0
-
-
-def encode(wav, ogg, work, gain_db):
-    levelled = os.path.join(work, "levelled.wav")
-    subprocess.run(["sox", "-R", wav, "-r", str(RATE), "-b", "16", levelled, "gain", "-n", "%.2f" % gain_db,
-                    "fade", "t", "0.005", "-0", "0.005"], check=True)
-    subprocess.run(["oggenc", "-Q", "-q", "4", "-s", "1", "-o", ogg, levelled], check=True)
-
-
 def main():
-    for tool in ("sox", "oggenc"):
-        if shutil.which(tool) is None:
-            sys.exit("make_customer_sounds.py: %s is missing (scripts/content-tools.sh installs it)" % tool)
-    work = tempfile.mkdtemp(prefix="custsounds-")
-    rows = ["# id\tgroup\tfile\trows\tcols\tflags"]
-    try:
-        for i, (rid, name, make) in enumerate(SOUNDS):
-            wav = os.path.join(work, name + ".wav")
-            write_wav(wav, make(random.Random(1000 + i)))
-            ogg = os.path.join(HERE, name + ".ogg")
-            # Vorbis moves the peak a little (up on sharp sounds, down on
-            # bells): correct the gain until the decoded peak sits at -3 dBFS
-            # within the allowance, so that every effect has one loudness.
-            gain = -3.0
-            encode(wav, ogg, work, gain)
-            for _ in range(8):
-                peak = decoded_peak(ogg, work)
-                if TARGET * 0.93 <= peak <= MAX_PEAK * 0.98:
-                    break
-                gain = min(-0.5, gain + 20 * math.log10(TARGET / peak))
-                encode(wav, ogg, work, gain)
-            else:
-                sys.exit("make_customer_sounds.py: %s does not level to -3 dBFS" % name)
-            rows.append("%s\tGame\tsounds/%s.ogg\t1\t1\t-" % (rid, name))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    with open(os.path.join(HERE, "resources-rows-customers.tsv"), "w", encoding="ascii", newline="\n") as f:
-        f.write("\n".join(rows) + "\n")
+    # Each maker gets its own seeded noise, so that one sound's change
+    # leaves the others' bytes alone.
+    effects = [(rid, name, (lambda make=make, i=i: make(random.Random(1000 + i))))
+               for i, (rid, name, make) in enumerate(SOUNDS)]
+    make_effects(effects, HERE, os.path.join(HERE, "resources-rows-customers.tsv"))
     print("make_customer_sounds.py: %d sounds" % len(SOUNDS))
 
 

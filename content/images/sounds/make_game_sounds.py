@@ -2,23 +2,22 @@
 """The shop's little sounds: clicks and hovers of the buttons, picking up and
 setting down, the paper of the results, the cookie oven's door, closing
 time, the money goal, and a day won or lost.  Every one is made of rendered
-tones and filtered noise, nothing recorded; each is levelled to a -3 dBFS
-peak with 5 ms fades at both ends and written as 44.1 kHz mono Ogg Vorbis
-beside this file, with their rows of the resource table in
+tones and filtered noise, nothing recorded, and sent through the sound kit
+(content/soundkit.py), which fades, levels and encodes every effect the same
+way, beside this file; their rows of the resource table go to
 resources-rows-game.tsv.
 
-    python3 content/images/sounds/make_game_sounds.py   (needs sox, oggenc)
+    python3 content/images/sounds/make_game_sounds.py   (needs vorbis-tools)
 """
 import math
 import os
 import random
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
-from sounds import RATE, bell, note_hz, write_wav  # noqa: E402
+from soundkit import RATE, bell, make_effects, note_hz  # noqa: E402
 
 
 def silence(seconds):
@@ -184,21 +183,9 @@ EFFECTS = (
 
 
 def main():
-    rows = []
-    with tempfile.TemporaryDirectory() as work:
-        for sid, name, make in EFFECTS:
-            raw = os.path.join(work, name + ".wav")
-            levelled = os.path.join(work, name + "-levelled.wav")
-            write_wav(raw, make())
-            subprocess.run(["sox", "-R", raw, "-r", str(RATE), levelled, "gain", "-n", "-3",
-                            "fade", "t", "0.005", "-0", "0.005"], check=True)
-            subprocess.run(["oggenc", "-Q", "-q", "4", "-s", "1", "-o", os.path.join(HERE, name + ".ogg"),
-                            levelled], check=True)
-            rows.append(f"{sid}\tGame\tsounds/{name}.ogg\t1\t1\t-")
     # The till's sound keeps resources-rows.tsv (make_cash.sh); these rows
     # have a list of their own.
-    with open(os.path.join(HERE, "resources-rows-game.tsv"), "w", encoding="ascii", newline="\n") as f:
-        f.write("\n".join(["# id\tgroup\tfile\trows\tcols\tflags"] + rows) + "\n")
+    make_effects(EFFECTS, HERE, os.path.join(HERE, "resources-rows-game.tsv"))
 
 
 if __name__ == "__main__":

@@ -3,31 +3,26 @@
 the door, the cake-ready jingle), the froster's squeeze, spray and finish,
 the decoration crane, the cookie oven, the trash can and the TV channels.
 
-Every effect is built from sines and filtered noise in plain Python, written
-as 16-bit 44.1 kHz mono WAV and encoded to Ogg Vorbis by oggenc with a fixed
-serial number, so that a re-run gives the same bytes.  One-shot effects get
-5 ms fades at both ends; all are normalised to a peak of -3 dBFS.  The oven's
-working sound is played as a loop: it is built periodic (whole cycles, its
-noise cross-faded onto its own start), so it joins itself without a click; its
-10 ms fades meet at the join.  Writes resources-rows-kitchen.tsv beside the sounds (the
+Every effect is built from sines and filtered noise in plain Python (seeded
+noise, so that a re-run gives the same bytes) and sent through the sound kit
+(content/soundkit.py), which fades, levels and encodes every effect the same
+way; one-shot effects get its 5 ms fades.  The oven's working sound is played
+as a loop: it is built periodic (whole cycles, its noise cross-faded onto its
+own start), so it joins itself without a click; its 10 ms fades meet at the
+join.  Writes resources-rows-kitchen.tsv beside the sounds (the
 till's sound keeps its own resources-rows.tsv, written by make_cash.sh).
 
-Needs oggenc (vorbis-tools).
+Needs vorbis-tools (scripts/content-tools.sh).
 """
 import math
 import os
 import random
-import shutil
-import struct
-import subprocess
 import sys
-import tempfile
-import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RATE = 44100
-PEAK = 10 ** (-3.3 / 20.0)   # a little below -3 dBFS: the encoder overshoots slightly
-LOUDNESS = 0.15               # the RMS every effect is brought to where its peak allows
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))
+from soundkit import RATE, make_effects  # noqa: E402
 
 
 def silence(sec):
@@ -104,30 +99,6 @@ def noise(sec, seed, lo=None, hi=None, env=None):
     return out
 
 
-def finish(samples, fade=0.005):
-    """Raised-cosine fades at both ends, then the level (see PEAK and LOUDNESS)."""
-    f = int(fade * RATE)
-    n = len(samples)
-    for i in range(min(f, n)):
-        g = 0.5 - 0.5 * math.cos(math.pi * i / f)
-        samples[i] *= g
-        samples[n - 1 - i] *= g
-    peak = max(abs(v) for v in samples) or 1.0
-    rms = math.sqrt(sum(v * v for v in samples) / len(samples)) or 1.0
-    gain = min(PEAK / peak, LOUDNESS / rms)
-    return [v * gain for v in samples]
-
-
-def write_ogg(samples, name, tmp):
-    wav = os.path.join(tmp, name + ".wav")
-    with wave.open(wav, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in samples))
-    subprocess.run(["oggenc", "-Q", "-q", "5", "-s", "7", "-o", os.path.join(HERE, name + ".ogg"), wav], check=True)
-
-
 # ------------------------------------------------------------------ the sounds
 BELL = ((1, 1.0), (2, 0.35), (3, 0.12))
 MARIMBA = ((1, 1.0), (4, 0.25), (10, 0.05))
@@ -149,10 +120,7 @@ def oven_work():
     for i in range(F):   # cross-fade the tail over the start: the noise joins itself
         a = i / F
         loop[i] = rush[L + i] * math.cos(a * math.pi / 2) + rush[i] * math.sin(a * math.pi / 2)
-    out = [h * 0.6 + r * 2.2 for h, r in zip(hum, loop)]
-    # 10 ms fades: the loop's end fades into its own faded start, so the join
-    # is smooth and both ends are quiet
-    return finish(out, fade=0.010)
+    return [h * 0.6 + r * 2.2 for h, r in zip(hum, loop)]
 
 
 def oven_door():
@@ -160,14 +128,14 @@ def oven_door():
     out = mix(silence(0.5), s, 0.0, 0.6)
     mix(out, tone(110, 0.25, ((1, 1.0), (2.7, 0.4)), release=0.06), 0.02, 0.8)
     mix(out, tone(520, 0.3, ((1, 1.0), (2, 0.2)), attack=0.03, release=0.12, glide=0.5, vibrato=0.01), 0.12, 0.25)
-    return finish(out)
+    return out
 
 
 def gcake_ready():
     out = silence(0.9)
     for k, f in enumerate((784, 988, 1175, 1568)):
         mix(out, tone(f, 0.45, MARIMBA, release=0.14), 0.09 * k, 0.5 if k < 3 else 0.6)
-    return finish(out)
+    return out
 
 
 def froster(part):
@@ -185,7 +153,7 @@ def froster(part):
     else:                    # the froster's whole job in one go
         out = froster("begin") + froster("spray")
         mix(out, froster("end"), 1.2, 1.0)
-    return finish(out)
+    return out
 
 
 def decorator(part):
@@ -199,7 +167,7 @@ def decorator(part):
         out = silence(0.7)
         for k, f in enumerate((1568, 2093, 2637, 3136, 2637)):
             mix(out, tone(f, 0.25, BELL, release=0.06), 0.07 * k, 0.4)
-    return finish(out)
+    return out
 
 
 def cookie(part):
@@ -209,7 +177,7 @@ def cookie(part):
     else:                    # the burner lights: a tick and a soft whoomp
         out = noise(0.03, "tick", lo=2000, hi=8000, env=lambda n: env_ar(n, 0.001, 0.008))
         mix(out, noise(0.45, "whoomp", lo=60, hi=600, env=lambda n: env_ar(n, 0.06, 0.12)), 0.04, 1.5)
-    return finish(out)
+    return out
 
 
 def trash():
@@ -217,7 +185,7 @@ def trash():
     mix(out, tone(95, 0.3, ((1, 1.0), (2.3, 0.3)), attack=0.003, release=0.07), 0.06, 1.2)
     mix(out, noise(0.25, "rattle", lo=1500, hi=7000, env=lambda n: env_ar(n, 0.002, 0.05)), 0.1, 0.35)
     mix(out, tone(640, 0.2, ((1, 1.0), (2.76, 0.5)), attack=0.002, release=0.05), 0.32, 0.25)
-    return finish(out)
+    return out
 
 
 def tv(channel):
@@ -237,11 +205,13 @@ def tv(channel):
         for i in range(len(out)):
             out[i] *= (0.3 + (0.7 if rnd.random() < 0.02 else 0.0)) * min(1.0, i / 2000.0) * math.exp(-i / (0.6 * RATE))
         mix(out, tone(1760, 0.5, BELL, release=0.2), 0.5, 0.4)
-    return finish(out)
+    return out
 
 
 SOUNDS = [
-    ("SOUND_CAKEOVEN_WORK", "cakeoven_work", oven_work),
+    # 10 ms fades: the loop's end fades into its own faded start, so the join
+    # is smooth and both ends are quiet
+    ("SOUND_CAKEOVEN_WORK", "cakeoven_work", oven_work, 0.010),
     ("SOUND_CAKEOVEN_DOOROPEN", "cakeoven_dooropen", oven_door),
     ("SOUND_GCAKEREADY", "gcakeready", gcake_ready),
     ("SOUND_FROSTER", "froster", lambda: froster("all")),
@@ -262,18 +232,7 @@ SOUNDS = [
 
 
 def main():
-    if shutil.which("oggenc") is None:
-        sys.exit("make_kitchen_sounds.py: oggenc is missing (vorbis-tools)")
-    tmp = tempfile.mkdtemp(prefix="ksounds-")
-    try:
-        for rid, name, make in SOUNDS:
-            write_ogg(make(), name, tmp)
-    finally:
-        shutil.rmtree(tmp, ignore_errors=True)
-    with open(os.path.join(HERE, "resources-rows-kitchen.tsv"), "w", encoding="ascii", newline="\n") as f:
-        f.write("# id\tgroup\tfile\trows\tcols\tflags\n")
-        for rid, name, _ in SOUNDS:
-            f.write("%s\tGame\tsounds/%s.ogg\t1\t1\t-\n" % (rid, name))
+    make_effects(SOUNDS, HERE, os.path.join(HERE, "resources-rows-kitchen.tsv"))
     print("make_kitchen_sounds.py: %d sounds" % len(SOUNDS))
 
 

@@ -14,7 +14,8 @@ machines stand at the same places in every theme:
   pieces at the left and right edges;
 - the last layer (BG6, 800x70 at 0,530) is drawn again over the customers,
   who queue along the front of the shop: a low railing with flower boxes.
-THEMES.md beside this script lists the places of every layer and animation.
+../kitchen/LAYOUT.md lists the places of every layer and animation (its floor
+plan and its theme animations).
 
 Usage: make_themes.py [--sheet FILE.png] [--keep-svg DIR]
 """
@@ -27,6 +28,7 @@ sys.dont_write_bytecode = True   # leave no caches beside the committed pictures
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import drawkit as K  # noqa: E402
+import palette as P  # noqa: E402
 from drawkit import Svg, fmt, st, HL  # noqa: E402
 
 ROWS = K.Rows(os.path.join(HERE, "resources-rows.tsv"), "themes/")
@@ -38,18 +40,18 @@ FRONT = (0, 530, 800, 70)
 COUNTER_TOP = 262
 
 THEMES = {
-    1: dict(name="town bakery", wall=("#FFF4DC", "#F3E2B8"), wains=("#FFC6D9", "#F49CBB"),
-            floor=("#D9A066", "#B97A45"), counter=("#D9A066", "#B97A45"), top=("#FFF4DC", "#F3E2B8"),
-            accent="#E8474C", accent2="#6DBE5B"),
-    2: dict(name="beach", wall=("#FFF2D6", "#F1D9A8"), wains=("#8FD3E8", "#4FA9C9"),
-            floor=("#F6E2B0", "#E3C88A"), counter=("#E9C98F", "#C9A266"), top=("#FFFFFF", "#DCEFF5"),
-            accent="#4FA9C9", accent2="#F6823A"),
-    3: dict(name="circus", wall=("#FFF4DC", "#F3E2B8"), wains=("#F26A6E", "#D9434B"),
-            floor=("#D9A066", "#B97A45"), counter=("#F26A6E", "#D9434B"), top=("#FFF4DC", "#F3E2B8"),
-            accent="#E8474C", accent2="#F6DC6A"),
-    4: dict(name="casino", wall=("#2F7A5A", "#1F5A40"), wains=("#8B5A3C", "#6B4029"),
-            floor=("#6B3A4A", "#4E2A36"), counter=("#8B5A3C", "#6B4029"), top=("#3E9A6E", "#2A7A52"),
-            accent="#E5B93A", accent2="#E8474C"),
+    1: dict(name="town bakery", wall=P.CREAM, wains=P.FROSTING,
+            floor=P.WOOD, counter=P.WOOD, top=P.CREAM,
+            accent=P.BERRY, accent2=P.LEAF),
+    2: dict(name="beach", wall=(P.CREAM[0], P.SPONGE[0]), wains=P.SEA,
+            floor=P.SAND, counter=(P.SAND[1], P.DRIFTWOOD), top=(P.WHITE, P.GLASS[0]),
+            accent=P.SEA[1], accent2=P.FLAME[1]),
+    3: dict(name="circus", wall=P.CREAM, wains=(P.CIRCUS_RED[0], P.BUTTON[1]),
+            floor=P.WOOD, counter=(P.CIRCUS_RED[0], P.BUTTON[1]), top=P.CREAM,
+            accent=P.BERRY, accent2=P.LEMON[1]),
+    4: dict(name="casino", wall=P.BAIZE, wains=P.CHOCOLATE,
+            floor=P.WINE, counter=P.CHOCOLATE, top=P.FELT,
+            accent=P.GOLD[1], accent2=P.BERRY),
 }
 
 
@@ -77,42 +79,42 @@ def window_view(svg, n, x, y, w, h):
     clip = svg.clip('<rect x="%s" y="%s" width="%s" height="%s" rx="8"/>' % (x, y, w, h))
     inner = []
     if n == 1:
-        inner.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x, y, w, h, svg.grad("#CDEBFA", "#EAF7FD")))
+        inner.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x, y, w, h, svg.grad(P.SKY[0], P.TILES)))
         rnd = random.Random(1)
         hx = x - 10
         while hx < x + w:
             hw, hh = rnd.randint(40, 60), rnd.randint(50, 80)
-            col = rnd.choice([("#FFC6D9", "#F49CBB"), ("#FFF2A8", "#F6DC6A"), ("#C8F0DA", "#9BDDB9"), ("#C9CCF6", "#9FA4E8")])
+            col = rnd.choice([P.FROSTING, P.LEMON, P.MINT, P.BLUEBERRY])
             inner.append(rr(hx, y + h - hh, hw, hh + 4, 3, svg.grad(col), 1.2))
             inner.append('<path d="M%s %s l%s -18 l%s 18 z" fill="%s" %s/>'
-                         % (fmt(hx - 3), fmt(y + h - hh), fmt(hw / 2 + 3), fmt(hw / 2 + 3), K.BERRY, st(1.2)))
+                         % (fmt(hx - 3), fmt(y + h - hh), fmt(hw / 2 + 3), fmt(hw / 2 + 3), P.BERRY, st(1.2)))
             for wx in range(hx + 8, hx + hw - 10, 16):
-                inner.append('<rect x="%d" y="%d" width="9" height="11" fill="#FFFFFF" %s/>' % (wx, y + h - hh + 12, st(1)))
+                inner.append(f'<rect x="%d" y="%d" width="9" height="11" fill="{P.WHITE}" %s/>' % (wx, y + h - hh + 12, st(1)))
             hx += hw + rnd.randint(4, 12)
     elif n == 2:
-        inner.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x, y, w, h, svg.grad("#BFE6FA", "#EAF7FD")))
+        inner.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x, y, w, h, svg.grad(P.SKY[0], P.TILES)))
         inner.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>'
-                     % (x, y + h * 0.55, w, h * 0.3, svg.grad("#6CC3E0", "#3B97BF")))
+                     % (x, y + h * 0.55, w, h * 0.3, svg.grad(P.DEEP_SEA)))
         inner.append('<rect x="%d" y="%s" width="%d" height="%s" fill="%s"/>'
-                     % (x, fmt(y + h * 0.82), w, fmt(h * 0.2), svg.grad("#F6E2B0", "#E3C88A")))
-        inner.append('<circle cx="%d" cy="%d" r="18" fill="%s"/>' % (x + w - 50, y + 34, svg.grad(K.LEMON)))
+                     % (x, fmt(y + h * 0.82), w, fmt(h * 0.2), svg.grad(P.SAND)))
+        inner.append('<circle cx="%d" cy="%d" r="18" fill="%s"/>' % (x + w - 50, y + 34, svg.grad(P.LEMON)))
     elif n == 3:
-        inner.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x, y, w, h, svg.grad("#C9CCF6", "#EAF4F7")))
+        inner.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x, y, w, h, svg.grad(P.BLUEBERRY[0], P.TILES)))
         for i in range(0, w, 40):
             inner.append('<path d="M%d %d l20 -40 l20 40 z" fill="%s" %s/>'
-                         % (x + i, y + h, "#F26A6E" if (i // 40) % 2 == 0 else "#FFF4DC", st(1)))
+                         % (x + i, y + h, P.CIRCUS_RED[0] if (i // 40) % 2 == 0 else P.CREAM[0], st(1)))
         inner.append('<path d="M%d %d L%d %d" %s/>' % (x, y + 20, x + w, y + 46, st(1.5)))
     else:
-        inner.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x, y, w, h, svg.grad("#2B2350", "#4A3A7A")))
+        inner.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x, y, w, h, svg.grad(P.NIGHT)))
         rnd = random.Random(4)
         for i in range(0, w, 26):
             hh = rnd.randint(30, 80)
-            inner.append('<rect x="%d" y="%d" width="22" height="%d" fill="#1E1838"/>' % (x + i, y + h - hh, hh))
+            inner.append(f'<rect x="%d" y="%d" width="22" height="%d" fill="{K.darker(P.NIGHT[0])}"/>' % (x + i, y + h - hh, hh))
             for j in range(3):
                 inner.append('<rect x="%d" y="%d" width="4" height="4" fill="%s"/>'
-                             % (x + i + 4 + 9 * (j % 2), y + h - hh + 8 + 14 * j, "#FFE08A"))
+                             % (x + i + 4 + 9 * (j % 2), y + h - hh + 8 + 14 * j, P.GLOW[1]))
         for i in range(12):
-            inner.append('<circle cx="%d" cy="%d" r="1.3" fill="#FFFFFF"/>' % (x + rnd.randint(4, w - 4), y + rnd.randint(4, 50)))
+            inner.append(f'<circle cx="%d" cy="%d" r="1.3" fill="{P.WHITE}"/>' % (x + rnd.randint(4, w - 4), y + rnd.randint(4, 50)))
     b.append('<g clip-path="%s">%s</g>' % (clip, "".join(inner)))
     return "".join(b)
 
@@ -125,20 +127,20 @@ def back_layer(n):
     b.append('<rect width="800" height="300" fill="%s"/>' % svg.grad(t["wall"][0], t["wall"][1], 0, 300))
     if n == 1:
         for yy in range(0, 250, 24):
-            b.append('<path d="M0 %d H800" stroke="#E7D7B5" stroke-width="1.5"/>' % yy)
+            b.append(f'<path d="M0 %d H800" stroke="{P.SAND[0]}" stroke-width="1.5"/>' % yy)
         for yy in range(0, 250, 24):
             for xx in range((yy // 24 % 2) * 24, 800, 48):
-                b.append('<path d="M%d %d v24" stroke="#E7D7B5" stroke-width="1.5"/>' % (xx, yy))
+                b.append(f'<path d="M%d %d v24" stroke="{P.SAND[0]}" stroke-width="1.5"/>' % (xx, yy))
     elif n == 2:
         for xx in range(0, 800, 40):
-            b.append('<path d="M%d 0 V300" stroke="#E3C88A" stroke-width="2"/>' % xx)
+            b.append(f'<path d="M%d 0 V300" stroke="{P.SAND[1]}" stroke-width="2"/>' % xx)
     elif n == 3:
         for xx in range(0, 800, 60):
-            b.append('<rect x="%d" y="0" width="30" height="300" fill="#F26A6E" opacity="0.55"/>' % xx)
+            b.append(f'<rect x="%d" y="0" width="30" height="300" fill="{P.CIRCUS_RED[0]}" opacity="0.55"/>' % xx)
     else:
         for xx in range(0, 800, 50):
             for yy in range(0, 260, 50):
-                b.append('<path d="M%d %d l8 -12 l8 12 l-8 12 z" fill="#E5B93A" opacity="0.35"/>' % (xx + 17, yy + 25))
+                b.append(f'<path d="M%d %d l8 -12 l8 12 l-8 12 z" fill="{P.GOLD[1]}" opacity="0.35"/>' % (xx + 17, yy + 25))
     # floor in perspective
     fl = t["floor"]
     b.append('<rect x="0" y="250" width="800" height="350" fill="%s"/>' % svg.grad(fl[0], fl[1], 250, 600))
@@ -168,14 +170,14 @@ def back_layer(n):
     b.append('<path d="%s V%d H%d z" fill="%s" %s/>' % (vd, wy - 22, wx - 14, svg.grad(t["wains"]), st(1.5)))
     # wall shelf with jars at the left above the oven place, plates at the right
     b.append(rr(10, 64, 210, 10, 4, svg.grad(t["counter"]), 1.5))
-    jars = [(24, K.PINK), (58, K.LEMON), (92, K.MINT), (130, K.BLUE), (170, K.PINK)]
+    jars = [(24, P.FROSTING), (58, P.LEMON), (92, P.MINT), (130, P.BLUEBERRY), (170, P.FROSTING)]
     for jx, col in jars:
         b.append(rr(jx, 34, 26, 30, 7, svg.grad(col), 1.3))
-        b.append(rr(jx + 3, 28, 20, 8, 3, svg.grad(K.WOOD), 1.2))
+        b.append(rr(jx + 3, 28, 20, 8, 3, svg.grad(P.WOOD), 1.2))
         b.append(hl_rect(jx + 4, 38, 4, 16))
     b.append(rr(560, 160, 200, 10, 4, svg.grad(t["counter"]), 1.5))
     for i, px in enumerate(range(574, 750, 44)):
-        b.append('<ellipse cx="%d" cy="146" rx="16" ry="16" fill="%s" %s/>' % (px + 12, svg.grad("#FFFFFF", "#DCE6EE"), st(1.3)))
+        b.append('<ellipse cx="%d" cy="146" rx="16" ry="16" fill="%s" %s/>' % (px + 12, svg.grad(P.PLATE), st(1.3)))
         b.append('<circle cx="%d" cy="146" r="8" fill="none" stroke="%s" stroke-width="2"/>' % (px + 12, t["accent"]))
     # theme sign on the wall
     b.append(theme_wall_piece(svg, n))
@@ -185,11 +187,11 @@ def back_layer(n):
     b.append(rr(208, ctop - 10, 452, 16, 6, svg.grad(t["top"]), 1.5))
     for dx in range(230, 640, 104):
         b.append(rr(dx, ctop + 18, 88, 48, 6, svg.grad(t["counter"][1], t["counter"][0]), 1.2))
-        b.append('<rect x="%d" y="%d" width="24" height="5" rx="2.5" fill="%s"/>' % (dx + 32, ctop + 26, K.OUT))
+        b.append('<rect x="%d" y="%d" width="24" height="5" rx="2.5" fill="%s"/>' % (dx + 32, ctop + 26, P.OUTLINE))
     b.append(hl_rect(216, ctop - 7, 200, 4))
     # soft shade under the counter and the oven's place
-    b.append('<ellipse cx="434" cy="%d" rx="230" ry="8" fill="%s" opacity="0.18"/>' % (ctop + 80, K.OUT))
-    b.append('<ellipse cx="110" cy="324" rx="86" ry="8" fill="%s" opacity="0.18"/>' % K.OUT)
+    b.append('<ellipse cx="434" cy="%d" rx="230" ry="8" fill="%s" opacity="0.18"/>' % (ctop + 80, P.OUTLINE))
+    b.append('<ellipse cx="110" cy="324" rx="86" ry="8" fill="%s" opacity="0.18"/>' % P.OUTLINE)
     svg.add("".join(b))
     return svg
 
@@ -199,20 +201,20 @@ def theme_wall_piece(svg, n):
     of its lower part when bought)."""
     t = THEMES[n]
     if n == 1:
-        return (rr(600, 20, 150, 44, 12, svg.grad(K.PINK), 2) +
-                '<path d="M620 42 q10 -16 20 0 q10 -16 20 0" fill="none" stroke="#FFFFFF" stroke-width="3"/>'
-                '<circle cx="700" cy="42" r="10" fill="%s" %s/>' % (svg.grad(K.SPONGE), st(1.5)) +
+        return (rr(600, 20, 150, 44, 12, svg.grad(P.FROSTING), 2) +
+                f'<path d="M620 42 q10 -16 20 0 q10 -16 20 0" fill="none" stroke="{P.WHITE}" stroke-width="3"/>'
+                '<circle cx="700" cy="42" r="10" fill="%s" %s/>' % (svg.grad(P.SPONGE), st(1.5)) +
                 '<path d="M700 30 l0 -6" %s/>' % st(2))
     if n == 2:
         return ('<path d="M600 70 q40 -50 80 0 q40 -50 80 0" fill="none" stroke="%s" stroke-width="5"/>' % t["accent"] +
-                '<circle cx="640" cy="40" r="14" fill="%s" %s/>' % (svg.grad("#FF9A8A", "#F26A6E"), st(1.5)) +
-                '<path d="M715 30 l10 18 h-20 z" fill="%s" %s/>' % (svg.grad(K.LEMON), st(1.5)))
+                '<circle cx="640" cy="40" r="14" fill="%s" %s/>' % (svg.grad(P.BALLOON[0], P.CIRCUS_RED[0]), st(1.5)) +
+                '<path d="M715 30 l10 18 h-20 z" fill="%s" %s/>' % (svg.grad(P.LEMON), st(1.5)))
     if n == 3:
         return ''.join('<circle cx="%d" cy="%d" r="11" fill="%s" %s/>' % (610 + 30 * i, 40 + (i % 2) * 12,
-                       svg.grad([K.PINK, K.LEMON, K.MINT, K.BLUE, K.PINK][i]), st(1.5)) for i in range(5))
-    return (rr(600, 16, 160, 52, 10, svg.grad("#3E9A6E", "#2A7A52"), 2) +
-            ''.join('<path d="M%d 42 l8 -12 l8 12 l-8 12 z" fill="%s" %s/>' % (620 + 36 * i, ["#E8474C", "#FFFFFF", "#E8474C", "#FFFFFF"][i], st(1.2))
-                    for i in range(4)) + rr(596, 12, 168, 60, 12, "none", 3).replace(K.OUT, "#E5B93A"))
+                       svg.grad([P.FROSTING, P.LEMON, P.MINT, P.BLUEBERRY, P.FROSTING][i]), st(1.5)) for i in range(5))
+    return (rr(600, 16, 160, 52, 10, svg.grad(P.FELT), 2) +
+            ''.join('<path d="M%d 42 l8 -12 l8 12 l-8 12 z" fill="%s" %s/>' % (620 + 36 * i, [P.BERRY, P.WHITE, P.BERRY, P.WHITE][i], st(1.2))
+                    for i in range(4)) + rr(596, 12, 168, 60, 12, "none", 3).replace(P.OUTLINE, P.GOLD[1]))
 
 
 # ------------------------------------------------------------------ layer 1: island
@@ -224,9 +226,9 @@ def island(n):
          rr(2, 12, w - 4, 22, 8, svg.grad(t["top"]), 1.5)]
     if n == 3:
         for i in range(10, w - 20, 34):
-            b.append('<rect x="%d" y="36" width="17" height="%d" fill="#FFF4DC" opacity="0.8"/>' % (i, h - 48))
+            b.append(f'<rect x="%d" y="36" width="17" height="%d" fill="{P.CREAM[0]}" opacity="0.8"/>' % (i, h - 48))
     elif n == 4:
-        b.append('<rect x="20" y="44" width="%d" height="6" fill="#E5B93A"/>' % (w - 40))
+        b.append(f'<rect x="20" y="44" width="%d" height="6" fill="{P.GOLD[1]}"/>' % (w - 40))
     elif n == 2:
         for i in range(14, w - 14, 12):
             b.append('<path d="M%d 38 V%d" stroke="%s" stroke-width="2" opacity="0.5"/>' % (i, h - 12, t["counter"][1]))
@@ -245,30 +247,30 @@ def left_piece(n):
     svg = Svg(120, 200)
     b = []
     if n == 2:
-        b.append('<path d="M50 196 q-8 -80 10 -150" fill="none" stroke="%s" stroke-width="14" stroke-linecap="round"/>' % K.OUT)
-        b.append('<path d="M50 196 q-8 -80 10 -150" fill="none" stroke="%s" stroke-width="10" stroke-linecap="round"/>' % "#C9A266")
+        b.append('<path d="M50 196 q-8 -80 10 -150" fill="none" stroke="%s" stroke-width="14" stroke-linecap="round"/>' % P.OUTLINE)
+        b.append('<path d="M50 196 q-8 -80 10 -150" fill="none" stroke="%s" stroke-width="10" stroke-linecap="round"/>' % P.DRIFTWOOD)
         for ang in (-150, -110, -70, -30, 10):
             a = math.radians(ang)
             ex, ey = 60 + 56 * math.cos(a), 46 + 40 * math.sin(a) + 20
             b.append('<path d="M60 46 Q%s %s %s %s Q%s %s 60 46 z" fill="%s" %s/>'
                      % (fmt(60 + 30 * math.cos(a) - 8), fmt(46 + 20 * math.sin(a) - 10), fmt(ex), fmt(ey),
-                        fmt(60 + 30 * math.cos(a) + 8), fmt(46 + 20 * math.sin(a) + 6), svg.grad("#8FD77E", "#4FA84A"), st(1.3)))
+                        fmt(60 + 30 * math.cos(a) + 8), fmt(46 + 20 * math.sin(a) + 6), svg.grad(P.GRASS), st(1.3)))
         b.append('<circle cx="56" cy="52" r="6" fill="%s" %s/><circle cx="66" cy="54" r="6" fill="%s" %s/>'
-                 % (svg.grad(K.CHOC), st(1.2), svg.grad(K.CHOC), st(1.2)))
+                 % (svg.grad(P.CHOCOLATE), st(1.2), svg.grad(P.CHOCOLATE), st(1.2)))
     elif n == 4:
-        b.append(rr(48, 60, 14, 130, 5, svg.grad("#FFF2A8", "#E5B93A"), 1.5))
-        b.append('<path d="M20 66 q35 -70 70 0 z" fill="%s" %s/>' % (svg.grad("#E8474C", "#B8323A"), st(1.5)))
-        b.append('<ellipse cx="55" cy="192" rx="34" ry="7" fill="%s" %s/>' % (svg.grad("#FFF2A8", "#E5B93A"), st(1.5)))
-        b.append('<ellipse cx="55" cy="62" rx="30" ry="6" fill="#FFE08A" opacity="0.6"/>')
+        b.append(rr(48, 60, 14, 130, 5, svg.grad(P.LEMON[0], P.GOLD[1]), 1.5))
+        b.append('<path d="M20 66 q35 -70 70 0 z" fill="%s" %s/>' % (svg.grad(P.BERRY, P.VELVET[1]), st(1.5)))
+        b.append('<ellipse cx="55" cy="192" rx="34" ry="7" fill="%s" %s/>' % (svg.grad(P.LEMON[0], P.GOLD[1]), st(1.5)))
+        b.append(f'<ellipse cx="55" cy="62" rx="30" ry="6" fill="{P.GLOW[1]}" opacity="0.6"/>')
     else:
-        flower = K.BERRY if n == 1 else "#F6DC6A"
+        flower = P.BERRY if n == 1 else P.LEMON[1]
         for i, (dx, h) in enumerate(((30, 90), (55, 120), (80, 100), (44, 70), (70, 60))):
-            b.append('<path d="M%d 150 q%d -%d 0 -%d" fill="none" stroke="%s" stroke-width="4"/>' % (dx, 6 - 3 * i, h // 2, h, "#4FA84A"))
+            b.append('<path d="M%d 150 q%d -%d 0 -%d" fill="none" stroke="%s" stroke-width="4"/>' % (dx, 6 - 3 * i, h // 2, h, P.GRASS[1]))
             b.append('<ellipse cx="%d" cy="%d" rx="10" ry="6" fill="%s" %s transform="rotate(-30 %d %d)"/>'
-                     % (dx + 8, 150 - h // 2, svg.grad("#8FD77E", "#4FA84A"), st(1), dx + 8, 150 - h // 2))
+                     % (dx + 8, 150 - h // 2, svg.grad(P.GRASS), st(1), dx + 8, 150 - h // 2))
             b.append('<circle cx="%d" cy="%d" r="8" fill="%s" %s/>' % (dx, 150 - h, flower, st(1.2)))
-            b.append('<circle cx="%d" cy="%d" r="3" fill="#FFF2A8"/>' % (dx, 150 - h))
-        pot = svg.grad(K.WOOD) if n == 1 else svg.grad("#F26A6E", "#D9434B")
+            b.append(f'<circle cx="%d" cy="%d" r="3" fill="{P.LEMON[0]}"/>' % (dx, 150 - h))
+        pot = svg.grad(P.WOOD) if n == 1 else svg.grad(P.CIRCUS_RED[0], P.BUTTON[1])
         b.append('<path d="M18 148 h84 l-10 48 h-64 z" fill="%s" %s/>' % (pot, st(1.5)))
         b.append(rr(14, 140, 92, 14, 5, pot, 1.5))
         b.append(hl_rect(26, 158, 5, 28))
@@ -285,9 +287,9 @@ def right_piece(n):
          rr(6, 0, 62, 22, 6, svg.grad(t["top"]), 1.5)]
     if n == 3:
         for yy in range(30, 340, 40):
-            b.append('<path d="M15 %d l44 20" stroke="#FFF4DC" stroke-width="10" opacity="0.8"/>' % yy)
+            b.append(f'<path d="M15 %d l44 20" stroke="{P.CREAM[0]}" stroke-width="10" opacity="0.8"/>' % yy)
     if n == 4:
-        b.append('<path d="M37 30 V340" stroke="#E5B93A" stroke-width="4"/>')
+        b.append(f'<path d="M37 30 V340" stroke="{P.GOLD[1]}" stroke-width="4"/>')
     b.append(hl_rect(20, 26, 5, 320))
     svg.add("".join(b))
     return svg
@@ -301,8 +303,8 @@ def beach_floats():
     for x in range(60, 800, 110):
         u = (x % 400) / 400.0
         yy = 8 + 30 * math.sin(math.pi * u) - 2
-        b.append('<circle cx="%d" cy="%s" r="12" fill="%s" %s/>' % (x, fmt(yy + 10), svg.grad("#FF9A8A", "#F26A6E"), st(1.5)))
-        b.append('<circle cx="%d" cy="%s" r="5" fill="#FFFFFF" %s/>' % (x, fmt(yy + 10), st(1)))
+        b.append('<circle cx="%d" cy="%s" r="12" fill="%s" %s/>' % (x, fmt(yy + 10), svg.grad(P.BALLOON[0], P.CIRCUS_RED[0]), st(1.5)))
+        b.append(f'<circle cx="%d" cy="%s" r="5" fill="{P.WHITE}" %s/>' % (x, fmt(yy + 10), st(1)))
         b.append('<ellipse cx="%d" cy="%s" rx="3" ry="2" %s/>' % (x - 6, fmt(yy + 3), HL))
     svg.add("".join(b))
     return svg
@@ -322,8 +324,8 @@ def front_layer(n):
         b.append(rr(bx + 6, 40, 164, 30, 6, svg.grad(t["wains"]), 1.5))
         for i in range(8):
             fx = bx + 20 + i * 20
-            col = [K.BERRY, "#F6DC6A", "#FFFFFF", "#F49CBB"][(i + n) % 4]
-            b.append('<ellipse cx="%d" cy="38" rx="9" ry="6" fill="%s" %s/>' % (fx, svg.grad("#8FD77E", "#4FA84A"), st(1)))
+            col = [P.BERRY, P.LEMON[1], P.WHITE, P.FROSTING[1]][(i + n) % 4]
+            b.append('<ellipse cx="%d" cy="38" rx="9" ry="6" fill="%s" %s/>' % (fx, svg.grad(P.GRASS), st(1)))
             b.append('<circle cx="%d" cy="%d" r="6" fill="%s" %s/>' % (fx + 4, 28 + (i % 2) * 4, col, st(1.1)))
         b.append(hl_rect(bx + 14, 46, 60, 4))
     svg.add("".join(b))
@@ -341,56 +343,56 @@ def anim_strip(cw, ch, n, draw):
 def bird(svg, k):
     flap = [14, 6, -6, 6][k]
     return ('<path d="M4 16 Q14 %d 22 16 Q30 %d 40 16" fill="none" %s/>' % (16 - flap, 16 - flap, st(2.5)) +
-            '<ellipse cx="22" cy="17" rx="5" ry="3" fill="#FFFFFF" %s/>' % st(1.2) +
-            '<path d="M26 17 l4 1 l-4 1 z" fill="#F6A23A"/>')
+            f'<ellipse cx="22" cy="17" rx="5" ry="3" fill="{P.WHITE}" %s/>' % st(1.2) +
+            f'<path d="M26 17 l4 1 l-4 1 z" fill="{P.ORANGE}"/>')
 
 
 def cloud(svg, k, size):
     w = 60 + 30 * size
-    b = '<g fill="%s" %s>' % (svg.grad("#FFFFFF", "#EAF4F7"), st(1.5))
+    b = '<g fill="%s" %s>' % (svg.grad(P.WHITE, P.TILES), st(1.5))
     b += '<ellipse cx="%s" cy="28" rx="%s" ry="12"/>' % (fmt(w / 2 + 4), fmt(w / 2))
     b += '<circle cx="%s" cy="22" r="%s"/>' % (fmt(w / 2 - 6), fmt(10 + 3 * size))
     b += '<circle cx="%s" cy="20" r="%s"/>' % (fmt(w / 2 + 14), fmt(12 + 3 * size))
-    b += '</g><ellipse cx="%s" cy="28" rx="%s" ry="11" fill="#FFFFFF"/>' % (fmt(w / 2 + 4), fmt(w / 2 - 2))
+    b += f'</g><ellipse cx="%s" cy="28" rx="%s" ry="11" fill="{P.WHITE}"/>' % (fmt(w / 2 + 4), fmt(w / 2 - 2))
     return b
 
 
 def wave(svg, k):
     off = k * 10
     return ('<path d="M%d 14 q10 -10 20 0 q10 -10 20 0 q10 -10 20 0 q10 -10 20 0 q10 -10 20 0 q10 -10 20 0" '
-            'fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round"/>' % (-off))
+            f'fill="none" stroke="{P.WHITE}" stroke-width="3" stroke-linecap="round"/>' % (-off))
 
 
 def boat(svg, k):
     bob = [0, 1, 2, 1][k]
     return ('<g transform="translate(0 %d)"><path d="M6 34 h44 l-8 10 h-28 z" fill="%s" %s/>'
-            '<path d="M28 32 V6 l18 22 z" fill="#FFFFFF" %s/><path d="M26 32 V10 l-14 20 z" fill="%s" %s/></g>'
-            % (bob, svg.grad(K.WOOD), st(1.3), st(1.3), svg.grad("#FF9A8A", "#F26A6E"), st(1.3)))
+            f'<path d="M28 32 V6 l18 22 z" fill="{P.WHITE}" %s/><path d="M26 32 V10 l-14 20 z" fill="%s" %s/></g>'
+            % (bob, svg.grad(P.WOOD), st(1.3), st(1.3), svg.grad(P.BALLOON[0], P.CIRCUS_RED[0]), st(1.3)))
 
 
 def crab(svg, k):
     leg = [2, -2, 2, -2][k]
     b = ''.join('<path d="M%d 20 l%d %d" %s/>' % (x, -4 if x < 20 else 4, 8 + leg * (1 if i % 2 else -1), st(2))
                 for i, x in enumerate((12, 16, 24, 28)))
-    b += '<ellipse cx="20" cy="18" rx="12" ry="8" fill="%s" %s/>' % (svg.grad("#FF9A8A", "#E8474C"), st(1.5))
+    b += '<ellipse cx="20" cy="18" rx="12" ry="8" fill="%s" %s/>' % (svg.grad(P.BALLOON[0], P.BERRY), st(1.5))
     b += '<circle cx="6" cy="%d" r="4" fill="%s" %s/><circle cx="34" cy="%d" r="4" fill="%s" %s/>' % (
-        10 - leg, "#F26A6E", st(1.2), 10 + leg, "#F26A6E", st(1.2))
-    b += '<circle cx="16" cy="12" r="1.6" fill="%s"/><circle cx="24" cy="12" r="1.6" fill="%s"/>' % (K.OUT, K.OUT)
+        10 - leg, P.CIRCUS_RED[0], st(1.2), 10 + leg, P.CIRCUS_RED[0], st(1.2))
+    b += '<circle cx="16" cy="12" r="1.6" fill="%s"/><circle cx="24" cy="12" r="1.6" fill="%s"/>' % (P.OUTLINE, P.OUTLINE)
     return b
 
 
 def palm_leaf(svg, k):
-    return ('<path d="M4 8 Q50 -6 96 20 Q50 14 4 8 z" fill="%s" %s/>' % (svg.grad("#8FD77E", "#4FA84A"), st(1.5)) +
-            '<path d="M6 8 Q50 2 94 19" fill="none" stroke="#3E8A3A" stroke-width="1.5"/>')
+    return ('<path d="M4 8 Q50 -6 96 20 Q50 14 4 8 z" fill="%s" %s/>' % (svg.grad(P.GRASS), st(1.5)) +
+            f'<path d="M6 8 Q50 2 94 19" fill="none" stroke="{P.IVY}" stroke-width="1.5"/>')
 
 
 def acrobat(svg, k, colour):
     """A little acrobat hanging from a trapeze bar; the picture swings about its top."""
     b = ['<path d="M10 2 L20 40 M50 2 L40 40" %s/>' % st(2),
-         rr(14, 38, 32, 5, 2.5, svg.grad(K.METAL), 1.2),
+         rr(14, 38, 32, 5, 2.5, svg.grad(P.METAL), 1.2),
          '<path d="M22 40 L26 56 M38 40 L34 56" %s/>' % st(3),
-         '<circle cx="30" cy="58" r="9" fill="%s" %s/>' % (svg.grad("#FFE3CC", "#F6C9A8"), st(1.5)),
-         '<circle cx="27" cy="58" r="1.3" fill="%s"/><circle cx="33" cy="58" r="1.3" fill="%s"/>' % (K.OUT, K.OUT),
+         '<circle cx="30" cy="58" r="9" fill="%s" %s/>' % (svg.grad(P.SKIN), st(1.5)),
+         '<circle cx="27" cy="58" r="1.3" fill="%s"/><circle cx="33" cy="58" r="1.3" fill="%s"/>' % (P.OUTLINE, P.OUTLINE),
          '<path d="M26 62 q4 3 8 0" fill="none" %s/>' % st(1.2),
          rr(20, 66, 20, 28, 8, svg.grad(colour), 1.5),
          '<path d="M25 92 L22 108 M35 92 L38 108" %s/>' % st(3.5)]
@@ -400,41 +402,41 @@ def acrobat(svg, k, colour):
 def balloon(svg, k):
     sway = [0, 2, 0, -2][k]
     return ('<path d="M20 46 q%d 14 0 30" fill="none" %s/>' % (sway, st(1.2)) +
-            '<ellipse cx="20" cy="24" rx="16" ry="20" fill="%s" %s/>' % (svg.grad("#FF9A8A", "#E8474C"), st(1.5)) +
-            '<path d="M17 44 h6 l-3 4 z" fill="%s"/>' % K.BERRY +
+            '<ellipse cx="20" cy="24" rx="16" ry="20" fill="%s" %s/>' % (svg.grad(P.BALLOON[0], P.BERRY), st(1.5)) +
+            '<path d="M17 44 h6 l-3 4 z" fill="%s"/>' % P.BERRY +
             '<ellipse cx="13" cy="16" rx="4" ry="7" %s/>' % HL)
 
 
 def chandelier(svg, k):
     b = ['<path d="M40 0 V20" %s/>' % st(2),
-         '<path d="M6 30 Q40 52 74 30" fill="none" stroke="#E5B93A" stroke-width="5"/>',
+         f'<path d="M6 30 Q40 52 74 30" fill="none" stroke="{P.GOLD[1]}" stroke-width="5"/>',
          '<path d="M6 30 Q40 52 74 30" fill="none" %s/>' % st(1.2)]
     for i, x in enumerate((10, 26, 40, 54, 70)):
         lit = (i + k) % 3 != 0
         b.append('<circle cx="%d" cy="%d" r="5" fill="%s" %s/>' % (x, 30 + (10 if 2 > abs(x - 40) / 14 > 0.5 else 14 if x == 40 else 2),
-                                                                   "#FFF2A8" if lit else "#F6DC6A", st(1)))
+                                                                   P.LEMON[0] if lit else P.LEMON[1], st(1)))
     return "".join(b)
 
 
 def roulette(svg, k):
     a = k * 45 / 2.0
-    b = ['<ellipse cx="40" cy="26" rx="36" ry="18" fill="%s" %s/>' % (svg.grad(K.CHOC), st(1.5)),
-         '<ellipse cx="40" cy="24" rx="28" ry="13" fill="#2F7A5A" %s/>' % st(1)]
+    b = ['<ellipse cx="40" cy="26" rx="36" ry="18" fill="%s" %s/>' % (svg.grad(P.CHOCOLATE), st(1.5)),
+         f'<ellipse cx="40" cy="24" rx="28" ry="13" fill="{P.BAIZE[0]}" %s/>' % st(1)]
     for i in range(8):
         ang = math.radians(a + i * 45)
         b.append('<path d="M40 24 L%s %s" stroke="%s" stroke-width="3"/>'
-                 % (fmt(40 + 27 * math.cos(ang)), fmt(24 + 12.5 * math.sin(ang)), "#E8474C" if i % 2 else "#FFF4DC"))
-    b.append('<circle cx="40" cy="24" r="4" fill="#E5B93A" %s/>' % st(1))
+                 % (fmt(40 + 27 * math.cos(ang)), fmt(24 + 12.5 * math.sin(ang)), P.BERRY if i % 2 else P.CREAM[0]))
+    b.append(f'<circle cx="40" cy="24" r="4" fill="{P.GOLD[1]}" %s/>' % st(1))
     ang = math.radians(-a * 2.3)
-    b.append('<circle cx="%s" cy="%s" r="2.4" fill="#FFFFFF" %s/>' % (fmt(40 + 22 * math.cos(ang)), fmt(24 + 10 * math.sin(ang)), st(0.8)))
+    b.append(f'<circle cx="%s" cy="%s" r="2.4" fill="{P.WHITE}" %s/>' % (fmt(40 + 22 * math.cos(ang)), fmt(24 + 10 * math.sin(ang)), st(0.8)))
     return "".join(b)
 
 
 def slot_lights(svg, k):
-    b = [rr(2, 2, 116, 20, 8, svg.grad(K.CHOC), 1.5)]
+    b = [rr(2, 2, 116, 20, 8, svg.grad(P.CHOCOLATE), 1.5)]
     for i in range(9):
         on = (i + k) % 3 == 0
-        b.append('<circle cx="%d" cy="12" r="4.5" fill="%s" %s/>' % (12 + 12 * i, "#FFF2A8" if on else "#B8863A", st(1)))
+        b.append('<circle cx="%d" cy="12" r="4.5" fill="%s" %s/>' % (12 + 12 * i, P.LEMON[0] if on else P.WOOD[1], st(1)))
     return "".join(b)
 
 
@@ -457,8 +459,8 @@ def build(svg_dir):
     out(anim_strip(56, 46, 4, boat), "IMAGE_LEVEL2_ANIM2", "level2_anim2", svg_dir, "Level2", rows=4, note="curved, count 4: a sail boat")
     out(anim_strip(40, 32, 4, crab), "IMAGE_LEVEL2_ANIM3", "level2_anim3", svg_dir, "Level2", rows=4, note="curved, count 4: a crab")
     out(anim_strip(100, 24, 1, palm_leaf), "IMAGE_LEVEL2_ANIM4", "level2_anim4", svg_dir, "Level2", note="rotated: a palm leaf")
-    out(anim_strip(60, 112, 1, lambda s, k: acrobat(s, k, K.PINK)), "IMAGE_LEVEL3_AMAN1", "level3_aman1", svg_dir, "Level3", note="rotated about (30,0)")
-    out(anim_strip(60, 112, 1, lambda s, k: acrobat(s, k, K.BLUE)), "IMAGE_LEVEL3_AMAN2", "level3_aman2", svg_dir, "Level3", note="rotated about (30,0)")
+    out(anim_strip(60, 112, 1, lambda s, k: acrobat(s, k, P.FROSTING)), "IMAGE_LEVEL3_AMAN1", "level3_aman1", svg_dir, "Level3", note="rotated about (30,0)")
+    out(anim_strip(60, 112, 1, lambda s, k: acrobat(s, k, P.BLUEBERRY)), "IMAGE_LEVEL3_AMAN2", "level3_aman2", svg_dir, "Level3", note="rotated about (30,0)")
     out(anim_strip(40, 80, 4, balloon), "IMAGE_LEVEL3_ANIM3", "level3_anim3", svg_dir, "Level3", rows=4, note="curved, count 4: a balloon")
     out(anim_strip(80, 56, 1, chandelier), "IMAGE_LEVEL4_ANIM1", "level4_anim1", svg_dir, "Level4", note="rotated about (40,0)")
     out(anim_strip(80, 46, 8, roulette), "IMAGE_LEVEL4_ANIM2", "level4_anim2", svg_dir, "Level4", rows=8, note="curved, count 8: a turning wheel")

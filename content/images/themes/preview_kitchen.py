@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.dirname(HERE)
 sys.path.insert(0, IMAGES)
 import drawkit as K  # noqa: E402
+import palette as P  # noqa: E402
 
 
 def img(folder, name):
@@ -161,7 +162,7 @@ def machines(path):
     sc = Scene()
     k = "kitchen"
     sc.put(img("themes", "level1_bg1"), 0, 0)
-    sc.body.append('<rect width="800" height="600" fill="#FFFFFF" opacity="0.6"/>')
+    sc.body.append(f'<rect width="800" height="600" fill="{P.WHITE}" opacity="0.6"/>')
     tray_r = (0.174 * 160, 0.522 * 200, 0.714 * 160, 0.357 * 200)
     cake = cake_layers("circle", 2, 4)
     for i, state in enumerate(("idle", "work", "burn", "flame", "done")):
