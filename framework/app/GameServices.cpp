@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserFolders.h"
+#include "platform/XmlNesting.h"
 
 namespace Zuvi {
 
@@ -21,6 +22,10 @@ bool FolderExists(const std::string& path) { return Platform::FolderExists(path)
 bool RenameFile(const std::string& from, const std::string& to) { return Platform::RenameFile(from, to); }
 
 bool MakeFolders(const std::string& path) { return Platform::MakeFolders(path); }
+
+bool XmlNestedDeeperThan(const std::string& text, int maxDepth) {
+  return Platform::XmlNestedDeeperThan(text, maxDepth);
+}
 
 std::string UserDataFolder() { return Platform::UserFolder(Platform::UserFolderKind::Data); }
 

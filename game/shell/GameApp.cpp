@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "framework/app/ComServices.h"
 #include "framework/app/GameServices.h"
 #include "framework/audio/MusicInterface.h"
 #include "framework/graphics/ImageFont.h"
@@ -14,6 +15,10 @@
 #include "game/board/LevelBoard.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/shell/LoadingScreen.h"
+
+#ifndef VLMSVC_FILE_NAME
+#define VLMSVC_FILE_NAME "libvlmsvc.so"
+#endif
 
 #ifndef BAKEWHIRL_USE_DATA_PACKS
 #define BAKEWHIRL_USE_DATA_PACKS 1
@@ -92,10 +97,27 @@ bool GameApp::FirstRunSetup() {
   MakeDirectories(folder);
   appFolder = folder;
   WriteSettingText("AppFolder", appFolder);
-  // The online services' installer is not started: the library is built and
-  // registered with the game.
+  // In place of the online services' installer, the library built beside the
+  // program is registered.
+  RegisterServicesLibrary();
   firstRun = true;
   return true;
+}
+
+void GameApp::RegisterServicesLibrary() {
+  // Only the program's own folder: never a library found along a search path.
+  if (programFolder.empty()) return;
+  std::string path = programFolder;
+  if (path.back() != '/' && path.back() != '\\') path += '/';
+  path += VLMSVC_FILE_NAME;
+  if (!Zuvi::FileExists(path)) {
+    Zuvi::DebugLog("First run", "no online services library at " + path + "; the high scores stay local");
+    return;
+  }
+  HRESULT hr = RegisterServerLibrary(path);
+  if (FAILED(hr))
+    Zuvi::DebugLog("First run", "the online services library " + path + " was not registered (error " +
+                                    std::to_string(static_cast<uint32_t>(hr)) + "); the high scores stay local");
 }
 
 void GameApp::StopForMissingData() {

@@ -35,9 +35,13 @@ class GameApp : public GameHost {
   void Init() override;
 
   // --- start-up --------------------------------------------------------------------
-  // Makes the per-machine data folder, records it as "AppFolder" and sets
-  // firstRun; false (silently) when there is no folder to make it in.
+  // Makes the per-machine data folder, records it as "AppFolder", registers
+  // the online services library beside the program and sets firstRun; false
+  // (silently) when there is no folder to make it in.
   bool FirstRunSetup();
+  // Registers the online services library that lies in the program's folder;
+  // silent (a line in the debug log) when it is not there or fails.
+  void RegisterServicesLibrary();
   // Loads and binds "MainMenu" once.
   void LoadMainMenuGroup();
   // Makes "Level1".."Level4" for level 0..3 the one loaded level-theme group.
