@@ -21,6 +21,10 @@ class MessageQueueTest : public ::testing::Test {
     app.Init();
     ASSERT_TRUE(app.initialized);
     sdlId = SDL_GetWindowID(static_cast<SDL_Window*>(GetNativeWindow(app.mainWindow)));
+    // The window's frame timer runs on the wall clock and would slip a
+    // WM_TIMER into any pump that comes late on a loaded machine; the tests
+    // post their timers themselves (Timer).
+    KillWindowTimer(app.mainWindow, 100);
     PumpMessages();
     app.messageQueue.clear();
   }
