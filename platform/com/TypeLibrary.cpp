@@ -2,13 +2,13 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <new>
 #include <vector>
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComObject.h"
 
 namespace {
 
@@ -91,27 +91,12 @@ struct OwnedDescription {
 
 class TypeLib;
 
-class TypeInfo final : public ITypeInfo {
+class TypeInfo final
+    : public Platform::ComObject<Platform::UncountedObject, Platform::ComInterface<ITypeInfo, &IID_ITypeInfo>> {
  public:
   TypeInfo(TypeLib* lib, const TypeLibInterface* itf);
-  ~TypeInfo();
+  ~TypeInfo() override;
 
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
-      *object = static_cast<ITypeInfo*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
   HRESULT GetGuid(GUID* guid) override {
     if (!guid) return E_POINTER;
     *guid = *itf_->iid;
@@ -123,45 +108,31 @@ class TypeInfo final : public ITypeInfo {
                  UINT* argError) override;
 
  private:
-  std::atomic<ULONG> refs_{1};
   TypeLib* lib_;
   const TypeLibInterface* itf_;
 };
 
-class TypeLib final : public ITypeLib {
+class TypeLib final
+    : public Platform::ComObject<Platform::UncountedObject, Platform::ComInterface<ITypeLib, &IID_ITypeLib>> {
  public:
   explicit TypeLib(const TypeLibDescription& d) : owned_(d) {}
 
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeLib) {
-      *object = static_cast<ITypeLib*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
   HRESULT GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info) override {
     if (!info) return E_POINTER;
     *info = nullptr;
     for (const auto& itf : owned_.interfaces)
       if (*itf.iid == guid) {
-        *info = new (std::nothrow) TypeInfo(this, &itf);
-        return *info ? S_OK : E_OUTOFMEMORY;
+        TypeInfo* made = new (std::nothrow) TypeInfo(this, &itf);
+        if (!made) return E_OUTOFMEMORY;
+        made->AddRef();
+        *info = made;
+        return S_OK;
       }
     return TYPE_E_ELEMENTNOTFOUND;
   }
   const TypeLibDescription* Description() override { return &owned_.desc; }
 
  private:
-  std::atomic<ULONG> refs_{1};
   OwnedDescription owned_;
 };
 
@@ -345,7 +316,9 @@ HRESULT LoadTypeLib(const std::string& path, ITypeLib** lib) {
   const TypeLibDescription* desc = resource ? resource(1) : nullptr;
   if (desc && desc->libid) {
     try {
-      *lib = new TypeLib(*desc);
+      TypeLib* made = new TypeLib(*desc);
+      made->AddRef();
+      *lib = made;
       hr = S_OK;
     } catch (const std::bad_alloc&) {
       hr = E_OUTOFMEMORY;

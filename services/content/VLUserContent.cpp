@@ -6,25 +6,6 @@
 
 namespace Vlmsvc {
 
-HRESULT VLUserContent::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVLUserContent) {
-    *object = static_cast<IVLUserContent*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG VLUserContent::AddRef() { return ++refs_; }
-
-ULONG VLUserContent::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
-}
-
 HRESULT VLUserContent::get_Item(int32_t index, IVLUserContentItem** value) {
   if (!value) return E_FAIL;
   if (index < 1 || static_cast<size_t>(index) > list_.Count()) return E_FAIL;

@@ -5,8 +5,6 @@
 // it is empty.
 #pragma once
 
-#include <atomic>
-
 #include "services/content/ContentList.h"
 #include "services/module/ServiceModule.h"
 #include "services/module/VlmsvcInterfaces.h"
@@ -14,13 +12,10 @@
 
 namespace Vlmsvc {
 
-class VLUserContent final : public DualDispatch<IVLUserContent, &IID_IVLUserContent> {
+class VLUserContent final
+    : public Platform::ComObject<ServiceObject, DualDispatch<IVLUserContent, &IID_IVLUserContent>> {
  public:
   VLUserContent() = default;
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT get_Item(int32_t index, IVLUserContentItem** value) override;
   HRESULT get_count(int32_t* value) override;
@@ -31,8 +26,6 @@ class VLUserContent final : public DualDispatch<IVLUserContent, &IID_IVLUserCont
  private:
   ~VLUserContent() = default;
 
-  std::atomic<ULONG> refs_{0};
-  ModuleLock moduleLock_;
   ContentList list_;
 };
 

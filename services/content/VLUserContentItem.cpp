@@ -5,25 +5,6 @@
 
 namespace Vlmsvc {
 
-HRESULT VLUserContentItem::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVLUserContentItem) {
-    *object = static_cast<IVLUserContentItem*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG VLUserContentItem::AddRef() { return ++refs_; }
-
-ULONG VLUserContentItem::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
-}
-
 HRESULT VLUserContentItem::get_name(BSTR* value) { return BstrResult(item_.name, value); }
 HRESULT VLUserContentItem::get_Logo(BSTR* value) { return BstrResult(item_.localLogoPath, value); }
 HRESULT VLUserContentItem::get_File(BSTR* value) { return BstrResult(item_.localDataPath, value); }

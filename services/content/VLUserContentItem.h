@@ -5,8 +5,6 @@
 // through the class factory it holds a cleared item.
 #pragma once
 
-#include <atomic>
-
 #include "services/content/ContentItem.h"
 #include "services/module/ServiceModule.h"
 #include "services/module/VlmsvcInterfaces.h"
@@ -14,13 +12,10 @@
 
 namespace Vlmsvc {
 
-class VLUserContentItem final : public DualDispatch<IVLUserContentItem, &IID_IVLUserContentItem> {
+class VLUserContentItem final
+    : public Platform::ComObject<ServiceObject, DualDispatch<IVLUserContentItem, &IID_IVLUserContentItem>> {
  public:
   VLUserContentItem() = default;
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT get_name(BSTR* value) override;
   HRESULT get_Logo(BSTR* value) override;
@@ -39,8 +34,6 @@ class VLUserContentItem final : public DualDispatch<IVLUserContentItem, &IID_IVL
  private:
   ~VLUserContentItem() = default;
 
-  std::atomic<ULONG> refs_{0};
-  ModuleLock moduleLock_;
   ContentItem item_;
 };
 

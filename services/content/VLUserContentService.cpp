@@ -28,25 +28,6 @@ VLUserContentService::~VLUserContentService() {
   worker_.Stop();
 }
 
-HRESULT VLUserContentService::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVLUserContentService) {
-    *object = static_cast<IVLUserContentService*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG VLUserContentService::AddRef() { return ++refs_; }
-
-ULONG VLUserContentService::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
-}
-
 // --- checks -------------------------------------------------------------------------
 
 HRESULT VLUserContentService::BeginList(BSTR certificate, int32_t game, int32_t count, bool checkCount) {

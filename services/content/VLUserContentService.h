@@ -20,7 +20,6 @@
 // web service or the download.
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -36,13 +35,10 @@
 
 namespace Vlmsvc {
 
-class VLUserContentService final : public DualDispatch<IVLUserContentService, &IID_IVLUserContentService> {
+class VLUserContentService final
+    : public Platform::ComObject<ServiceObject, DualDispatch<IVLUserContentService, &IID_IVLUserContentService>> {
  public:
   VLUserContentService();
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT GetUserContent(BSTR certificate, int32_t game, int32_t count, BSTR login, BSTR password) override;
   HRESULT BeginGetUserContent(BSTR certificate, int32_t game, int32_t count, BSTR login, BSTR password,
@@ -105,8 +101,6 @@ class VLUserContentService final : public DualDispatch<IVLUserContentService, &I
   static int32_t OnGetEvent(void* data);
   static int32_t OnDownloadEvent(void* data);
 
-  std::atomic<ULONG> refs_{0};
-  ModuleLock moduleLock_;
   std::mutex lock_;
 
   ServiceBase errors_;

@@ -42,25 +42,6 @@ class ProgressLine {
 
 }  // namespace
 
-HRESULT InstallComponent::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IInstall) {
-    *object = static_cast<IInstall*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG InstallComponent::AddRef() { return ++refs_; }
-
-ULONG InstallComponent::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
-}
-
 HRESULT InstallComponent::GetTypeInfoCount(UINT* count) {
   if (!count) return E_POINTER;
   *count = 0;

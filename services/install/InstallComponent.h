@@ -21,7 +21,6 @@
 // type information and no member by name.
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,15 +31,12 @@
 
 namespace Vlmsvc {
 
-class InstallComponent final : public IInstall {
+class InstallComponent final
+    : public Platform::ComObject<ServiceObject, Platform::ComInterface<IInstall, &IID_IDispatch, &IID_IInstall>> {
  public:
   enum Result : int32_t { kDone = 0, kFailed = 1, kCancelled = 2, kNoFolder = 3 };
 
   InstallComponent() = default;
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
@@ -63,8 +59,6 @@ class InstallComponent final : public IInstall {
   // Fetches one FILE object into the folder; appends its log line.
   Result Download(const Object& file, const std::string& folder, std::string& log);
 
-  std::atomic<ULONG> refs_{0};
-  ModuleLock moduleLock_;
   std::mutex mutex_;
   std::vector<Object> objects_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/com/Com.h"
+#include "platform/com/ComObject.h"
 #include "platform/com/TypeLibrary.h"
 
 namespace Vlmsvc {
@@ -37,13 +38,7 @@ class ServiceModule {
   static DispatchTypeInfo& TypeInfo(REFIID iid);
 };
 
-// One module lock for the life of the object that holds it.
-class ModuleLock {
- public:
-  ModuleLock() { ServiceModule::Lock(); }
-  ~ModuleLock() { ServiceModule::Unlock(); }
-  ModuleLock(const ModuleLock&) = delete;
-  ModuleLock& operator=(const ModuleLock&) = delete;
-};
+// How the library's objects count for it (platform/com/ComObject.h).
+using ServiceObject = Platform::CountedObject<ServiceModule>;
 
 }  // namespace Vlmsvc

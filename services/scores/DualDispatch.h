@@ -4,15 +4,18 @@
 // late-bound clients reach the same code as early-bound ones.  Without a
 // registered type library the four calls fail with the load's error while
 // the interface's own members keep working.
+//
+// As an interface of a ComObject it answers IDispatch and its own identifier.
 #pragma once
 
+#include "platform/com/ComObject.h"
 #include "platform/com/TypeLibrary.h"
 #include "services/module/ServiceModule.h"
 
 namespace Vlmsvc {
 
 template <class I, const IID* Iid>
-class DualDispatch : public I {
+class DualDispatch : public Platform::ComInterface<I, &IID_IDispatch, Iid> {
  public:
   HRESULT GetTypeInfoCount(UINT* count) override { return ServiceModule::TypeInfo(*Iid).GetTypeInfoCount(count); }
   HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {

@@ -3,8 +3,6 @@
 // empty (empty texts, 0, 0).
 #pragma once
 
-#include <atomic>
-
 #include "services/module/ServiceModule.h"
 #include "services/module/VlmsvcInterfaces.h"
 #include "services/scores/DualDispatch.h"
@@ -12,13 +10,10 @@
 
 namespace Vlmsvc {
 
-class VLHighScore final : public DualDispatch<IVLHighScoreItem, &IID_IVLHighScoreItem> {
+class VLHighScore final
+    : public Platform::ComObject<ServiceObject, DualDispatch<IVLHighScoreItem, &IID_IVLHighScoreItem>> {
  public:
   VLHighScore() = default;
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT get_name(BSTR* value) override;
   HRESULT get_score(int64_t* value) override;
@@ -31,8 +26,6 @@ class VLHighScore final : public DualDispatch<IVLHighScoreItem, &IID_IVLHighScor
  private:
   ~VLHighScore() = default;
 
-  std::atomic<ULONG> refs_{0};
-  ModuleLock moduleLock_;
   ScoreRecord record_;
 };
 

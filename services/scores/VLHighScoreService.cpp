@@ -27,25 +27,6 @@ VLHighScoreService::~VLHighScoreService() {
   worker_.Stop();
 }
 
-HRESULT VLHighScoreService::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVLHighScoreService) {
-    *object = static_cast<IVLHighScoreService*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG VLHighScoreService::AddRef() { return ++refs_; }
-
-ULONG VLHighScoreService::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
-}
-
 // --- checks -------------------------------------------------------------------------
 
 HRESULT VLHighScoreService::BeginFetch(BSTR certificate, int32_t game, int32_t count) {

@@ -20,7 +20,6 @@
 // rule above sees a consistent object rather than a torn one.
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -35,13 +34,10 @@
 
 namespace Vlmsvc {
 
-class VLHighScoreService final : public DualDispatch<IVLHighScoreService, &IID_IVLHighScoreService> {
+class VLHighScoreService final
+    : public Platform::ComObject<ServiceObject, DualDispatch<IVLHighScoreService, &IID_IVLHighScoreService>> {
  public:
   VLHighScoreService();
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT GetHighScores(BSTR certificate, int32_t game, int32_t count, BSTR login, BSTR password) override;
   HRESULT BeginGetHighScores(BSTR certificate, int32_t game, int32_t count, BSTR login, BSTR password,
@@ -108,8 +104,6 @@ class VLHighScoreService final : public DualDispatch<IVLHighScoreService, &IID_I
   static int32_t OnGetEvent(void* data);
   static int32_t OnReportEvent(void* data);
 
-  std::atomic<ULONG> refs_{0};
-  ModuleLock moduleLock_;
   std::mutex lock_;
 
   ServiceBase errors_;

@@ -6,28 +6,6 @@
 
 namespace Vlmsvc {
 
-HRESULT VLHighScores::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVLHighScores) {
-    *object = static_cast<IVLHighScores*>(this);
-  } else if (iid == IID_IEnumVARIANT) {
-    *object = static_cast<IEnumVARIANT*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG VLHighScores::AddRef() { return ++refs_; }
-
-ULONG VLHighScores::Release() {
-  ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
-}
-
 HRESULT VLHighScores::MakeItem(int32_t position, IVLHighScoreItem** item) {
   VLHighScore* score = new (std::nothrow) VLHighScore();
   if (!score) return E_OUTOFMEMORY;

@@ -20,13 +20,10 @@
 
 namespace Vlmsvc {
 
-class VLHighScores final : public DualDispatch<IVLHighScores, &IID_IVLHighScores>, public IEnumVARIANT {
+class VLHighScores final : public Platform::ComObject<ServiceObject, DualDispatch<IVLHighScores, &IID_IVLHighScores>,
+                                                       Platform::ComInterface<IEnumVARIANT, &IID_IEnumVARIANT>> {
  public:
   VLHighScores() = default;
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT get__NewEnum(IUnknown** retval) override;
   HRESULT get_Item(int32_t index, IVLHighScoreItem** value) override;
@@ -46,8 +43,6 @@ class VLHighScores final : public DualDispatch<IVLHighScores, &IID_IVLHighScores
   HRESULT MakeItem(int32_t position, IVLHighScoreItem** item);
   int32_t Count() const { return static_cast<int32_t>(list_.Count()); }
 
-  std::atomic<ULONG> refs_{0};
-  ModuleLock moduleLock_;
   ScoreList list_;
   std::atomic<int32_t> position_{0};
 };

@@ -48,6 +48,7 @@ class SoapServiceProxy {
   void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
   // The socket time-out of each wait; 10 s.
   void SetTimeoutMs(long ms) { timeoutMs_ = ms; }
+  long TimeoutMs() const { return timeoutMs_; }
 
  private:
   HRESULT Call(const char* operation, BSTR xml, BSTR* result);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/Clock.h"
 #include "platform/ThreadPriority.h"
 
@@ -13,12 +15,17 @@ TEST(PrecisionTimer, MeasuresMillisecondsAndKeepsTheStoppedDuration) {
   timer.Stop();  // not running: nothing happens
   EXPECT_EQ(timer.GetDuration(), 0.0);
 
+  // A real sleep, measured inside an interval of the standard monotonic
+  // clock: the timer's milliseconds must fit in it however long a loaded
+  // machine makes the sleep.
+  const auto outerStart = std::chrono::steady_clock::now();
   timer.Start();
   EXPECT_TRUE(timer.IsRunning());
   Platform::SleepMilliseconds(30);
   const double running = timer.GetDuration();
+  const double outer = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - outerStart).count();
   EXPECT_GE(running, 30.0);
-  EXPECT_LT(running, 2000.0);
+  EXPECT_LE(running, outer);
   timer.Stop();
   const double stopped = timer.GetDuration();
   EXPECT_GE(stopped, running);

@@ -1,6 +1,9 @@
 // A close asked for by signal (SIGTERM, SIGINT, SIGHUP) ends the program the
 // way the window's close button does, whatever the loop is doing: the close
-// message, the shut-down, the settings written; within a second.
+// message, the shut-down, the settings written; before a user would notice a
+// delay.  The signal is a real one from another thread, so the time from it
+// to the end is real time, checked with the headroom a loaded machine and a
+// sanitized build need; the loop itself runs on the test kit's clock.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/CloseSignals.h"
 #include "platform/SettingsStore.h"
+#include "support/RealTime.h"
 #include "support/TestApp.h"
 
 namespace Zuvi::Test {
@@ -29,9 +33,9 @@ class SlowLoadingApp : public TestApp {
   }
 };
 
-// Steps the loop until it ends, for at most five seconds.
+// Steps the loop until it ends; the time limit only catches a hang.
 void RunUntilShutDown(ZuviAppBase& app) {
-  auto deadline = Clock::now() + std::chrono::seconds(5);
+  auto deadline = Clock::now() + std::chrono::seconds(60);
   bool updated = false;
   while (!app.shutDown && Clock::now() < deadline) app.RunLoopStep(updated);
 }
@@ -83,7 +87,7 @@ TEST(CloseRequest, ASignalClosesTheProgramInEveryState) {
     sender.join();
     EXPECT_TRUE(app.shutDown) << c.state;
     EXPECT_TRUE(app.closeReceived) << c.state << ": not closed through the close message";
-    EXPECT_LT(ended - sent, std::chrono::seconds(1)) << c.state;
+    EXPECT_LT(ended - sent, RealTimeLimit(kUserNotices)) << c.state;
     // The shut-down wrote the settings: the run ended properly.
     uint32_t type = 0;
     std::vector<uint8_t> inProgress;

@@ -21,6 +21,10 @@ class MessageQueueTest : public ::testing::Test {
     app.Init();
     ASSERT_TRUE(app.initialized);
     sdlId = SDL_GetWindowID(static_cast<SDL_Window*>(GetNativeWindow(app.mainWindow)));
+    // The window's frame timer runs on the wall clock and would slip a
+    // WM_TIMER into any pump that comes late on a loaded machine; the tests
+    // post their timers themselves (Timer).
+    KillWindowTimer(app.mainWindow, 100);
     PumpMessages();
     app.messageQueue.clear();
   }
@@ -150,10 +154,18 @@ TEST_F(MessageQueueTest, KeysAndClicksArriveInTheWindowsVocabulary) {
 }
 
 TEST_F(MessageQueueTest, AltEnterDiscardsQueuedInputAndTogglesTheMode) {
+  // The mode switch sets the window's frame timer going again, and on a
+  // loaded machine it may be due before the pump ends: only the input counts.
+  auto input = [&] {
+    Queued out;
+    for (const auto& m : Queue())
+      if (m.first != WM_TIMER) out.push_back(m);
+    return out;
+  };
   PushKey(SDL_SCANCODE_A, KMOD_NONE);
   PushKey(SDL_SCANCODE_RETURN, KMOD_LALT);
   PumpMessages();
-  EXPECT_TRUE(app.MessageQueue().empty());
+  EXPECT_EQ(input(), Queued{});
   EXPECT_FALSE(app.windowed);
   EXPECT_FALSE(app.isWindowed);
 
@@ -162,7 +174,8 @@ TEST_F(MessageQueueTest, AltEnterDiscardsQueuedInputAndTogglesTheMode) {
   PushKey(SDL_SCANCODE_RETURN, KMOD_LALT);
   PumpMessages();
   EXPECT_FALSE(app.windowed);
-  EXPECT_EQ(app.MessageQueue().size(), 2u);  // the key and Alt+Enter stay
+  // The key and Alt+Enter stay.
+  EXPECT_EQ(input(), (Queued{{WM_KEYDOWN, 'A'}, {WM_SYSKEYDOWN, VK_RETURN}}));
 }
 
 TEST_F(MessageQueueTest, ActiveTimeStandsStillWhileInactive) {

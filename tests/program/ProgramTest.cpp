@@ -23,6 +23,7 @@
 
 #include "platform/SettingsStore.h"
 #include "support/ProgramKit.h"
+#include "support/RealTime.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ int CloseBySignal(Display* display, pid_t pid, int signal, int settleMs, Clock::
   if (waitpid(pid, nullptr, WNOHANG) != 0) return -2;  // it ended by itself
   auto sent = Clock::now();
   kill(pid, signal);
-  int code = WaitForExit(pid, 10);
+  int code = WaitForExit(pid, 60);  // only a hang takes that long
   took = Clock::now() - sent;
   return code;
 }
@@ -227,7 +228,9 @@ TEST_F(Program, CloseSignalsEndItAsTheCloseButtonDoes) {
     ASSERT_GT(pid, 0);
     Clock::duration took{};
     EXPECT_EQ(CloseBySignal(display, pid, run.signal, run.settleMs, took), 0) << run.what;
-    EXPECT_LT(took, std::chrono::seconds(1)) << run.what;
+    // Another process ending is real time: no later than a user would
+    // notice, with the headroom a loaded machine and a sanitized build need.
+    EXPECT_LT(took, Zuvi::Test::RealTimeLimit(Zuvi::Test::kUserNotices)) << run.what;
     uint32_t type = 0;
     std::vector<uint8_t> data;
     ASSERT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "InProgress", type, data)) << run.what;

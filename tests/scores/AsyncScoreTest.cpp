@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "support/RealTime.h"
 #include "support/ServiceFixture.h"
 #include "platform/WindowMessages.h"
 #include "services/module/ServiceModule.h"
@@ -87,8 +88,9 @@ TEST_F(ScoreServiceTest, StopReturnsPromptlyWhileTheServerStallsAndEndsAsyncWork
 
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(s->StopGetHighScores(), S_OK);
-  // The bound is half a second; allow for a loaded machine.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  // The worker's stop is bounded to half a second, far below the call's
+  // socket wait.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, Zuvi::Test::RealTimeLimit(500ms));
   EXPECT_FALSE(WaitForMessage(300ms));  // the abandoned call announces nothing
 
   // The asynchronous starts still check and answer, but nothing runs them.
@@ -113,7 +115,7 @@ TEST_F(ScoreServiceTest, ReleasingTheServiceDuringACallEndsItsWorker) {
 
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(s->Release(), 0u);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, Zuvi::Test::RealTimeLimit(500ms));
   EXPECT_EQ(WorkerThreads(), workers);
   EXPECT_EQ(ServiceModule::LockCount(), locks);
   EXPECT_FALSE(WaitForMessage(300ms));

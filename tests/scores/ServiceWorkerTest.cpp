@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/WaitableEvent.h"
+#include "support/RealTime.h"
 #include "services/support/ServiceWorker.h"
 
 using namespace Vlmsvc;
@@ -158,7 +159,7 @@ TEST_F(ServiceWorkerTest, StopEndsARunningCallbackThroughTheStopFlagAndSkipsPend
 
   auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(worker.Stop());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, Zuvi::Test::RealTimeLimit(500ms));
   EXPECT_FALSE(worker.Running());
   EXPECT_TRUE(worker.Stopping());
   std::lock_guard<std::mutex> lock(recorder.mutex);

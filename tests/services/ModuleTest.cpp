@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <set>
 
 #include "platform/com/TypeLibrary.h"
@@ -22,29 +24,10 @@ namespace {
 std::atomic<int> g_live{0};
 
 // A class of the library's kind: counts from 0 and holds a module lock.
-class TestObject final : public IUnknown {
+class TestObject final : public Platform::ComObject<ServiceObject, Platform::ComInterface<IUnknown>> {
  public:
   TestObject() { ++g_live; }
-  ~TestObject() { --g_live; }
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid != IID_IUnknown) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = this;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-
- private:
-  std::atomic<ULONG> refs_{0};
-  ModuleLock lock_;
+  ~TestObject() override { --g_live; }
 };
 
 }  // namespace
@@ -62,6 +45,66 @@ TEST(ServiceModule, ServesItsClassesAndTheInstallComponentOnly) {
   EXPECT_EQ(DllGetClassObject(IID_IVLHighScoreService, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(factory, nullptr);
   EXPECT_EQ(DllGetClassObject(CLSID_VLHighScoreService, IID_IClassFactory, nullptr), E_POINTER);
+  EXPECT_EQ(DllCanUnloadNow(), S_OK);
+}
+
+// Every object answers IUnknown, IDispatch, its own interfaces and nothing
+// else, each with an interface whose IUnknown is the object's one identity;
+// a refused query leaves a null pointer.  Class objects answer IUnknown and
+// IClassFactory.
+TEST(ServiceModule, EachClassAnswersExactlyItsInterfaces) {
+  const IID* probes[] = {&IID_IUnknown,          &IID_IDispatch,          &IID_IClassFactory,
+                         &IID_IEnumVARIANT,      &IID_ISupportErrorInfo,  &IID_IVLHighScoreService,
+                         &IID_IVLHighScores,     &IID_IVLHighScoreItem,   &IID_IVLUserContentService,
+                         &IID_IVLUserContent,    &IID_IVLUserContentItem, &IID_IInstall,
+                         &GUID_NULL};
+  const IID* common[] = {&IID_IUnknown, &IID_IDispatch};
+  const struct {
+    const CLSID* clsid;
+    std::set<const IID*> answers;  // besides the common ones
+  } classes[] = {
+      {&CLSID_VLHighScoreService, {&IID_IVLHighScoreService}},
+      {&CLSID_VLHighScores, {&IID_IVLHighScores, &IID_IEnumVARIANT}},
+      {&CLSID_VLHighScore, {&IID_IVLHighScoreItem}},
+      {&CLSID_VLUserContentService, {&IID_IVLUserContentService}},
+      {&CLSID_VLUserContent, {&IID_IVLUserContent}},
+      {&CLSID_VLUserContentItem, {&IID_IVLUserContentItem}},
+      {&CLSID_Install, {&IID_IInstall}},
+  };
+  for (const auto& c : classes) {
+    SCOPED_TRACE(GuidToString(*c.clsid));
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(DllGetClassObject(*c.clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    for (const IID* iid : probes) {
+      void* out = reinterpret_cast<void*>(0x1);
+      bool answers = *iid == IID_IUnknown || *iid == IID_IClassFactory;
+      EXPECT_EQ(factory->QueryInterface(*iid, &out), answers ? S_OK : E_NOINTERFACE) << GuidToString(*iid);
+      EXPECT_EQ(out != nullptr, answers) << GuidToString(*iid);
+      if (answers) static_cast<IUnknown*>(out)->Release();
+    }
+
+    IUnknown* object = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
+    for (const IID* iid : probes) {
+      SCOPED_TRACE(GuidToString(*iid));
+      bool answers = c.answers.count(iid) || std::find(std::begin(common), std::end(common), iid) != std::end(common);
+      void* out = reinterpret_cast<void*>(0x1);
+      ASSERT_EQ(object->QueryInterface(*iid, &out), answers ? S_OK : E_NOINTERFACE);
+      if (!answers) {
+        EXPECT_EQ(out, nullptr);
+        continue;
+      }
+      ASSERT_NE(out, nullptr);
+      IUnknown* identity = nullptr;
+      ASSERT_EQ(static_cast<IUnknown*>(out)->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+      EXPECT_EQ(identity, object);
+      identity->Release();
+      static_cast<IUnknown*>(out)->Release();
+    }
+    EXPECT_EQ(object->QueryInterface(IID_IDispatch, nullptr), E_POINTER);
+    EXPECT_EQ(object->Release(), 0u);
+    factory->Release();
+  }
   EXPECT_EQ(DllCanUnloadNow(), S_OK);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "support/RealTime.h"
 #include "support/SoapTestServer.h"
 #include "services/wire/ContentServiceProxy.h"
 #include "services/wire/RequestCodec.h"
@@ -151,34 +152,51 @@ TEST_F(SoapProxyTest, NoServerAtAllIsASendFailure) {
   EXPECT_EQ(clientError, 5);
 }
 
+// The socket wait is real time spent on a real socket, so the test shortens
+// it; the proxy's own wait of 10 s is pinned without being waited out.
 TEST_F(SoapProxyTest, StalledServerFailsAfterTheSocketWait) {
+  EXPECT_EQ(ScoreServiceProxy().TimeoutMs(), 10000);
   server->InjectFault(SoapTestServer::Fault::Stall);
+  constexpr auto kWait = std::chrono::milliseconds(400);
+  ScoreServiceProxy proxy;
+  ServiceHost::ApplyGameFolder(proxy, "cakeshop");
+  proxy.SetTimeoutMs(kWait.count());
+  Bstr request("<parameters/>"), answer;
   auto start = std::chrono::steady_clock::now();
-  int clientError = 0;
-  EXPECT_EQ(Fetch("cakeshop", nullptr, &clientError), E_FAIL);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(clientError, 5);
-  EXPECT_GE(seconds, 9.0);
-  EXPECT_LT(seconds, 12.0) << seconds;
+  EXPECT_EQ(proxy.func1(request.value, &answer.value), E_FAIL);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(proxy.ClientError(), 5);
+  EXPECT_GE(took, kWait);
+  EXPECT_LT(took, Zuvi::Test::RealTimeLimit(kWait));
 }
 
+// The stop comes from another thread while the call waits on its socket; the
+// socket wait is made far longer than the limit, so only the stop can end
+// the call in time.
 TEST_F(SoapProxyTest, StopFlagEndsACallInProgress) {
   server->InjectFault(SoapTestServer::Fault::Stall);
   std::atomic<bool> stop{false};
   ScoreServiceProxy proxy;
   ServiceHost::ApplyGameFolder(proxy, "cakeshop");
   proxy.SetStopFlag(&stop);
+  proxy.SetTimeoutMs(600000);
+  std::chrono::steady_clock::time_point stoppedAt;  // read after the join
   std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Once the request has arrived the call waits for an answer that never comes.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (server->RequestCount() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stoppedAt = std::chrono::steady_clock::now();
     stop = true;
   });
-  auto start = std::chrono::steady_clock::now();
   Bstr request("<parameters/>"), answer;
   EXPECT_EQ(proxy.func1(request.value, &answer.value), E_FAIL);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto ended = std::chrono::steady_clock::now();
   stopper.join();
+  EXPECT_EQ(server->RequestCount(), 1u);
   EXPECT_EQ(proxy.ClientError(), 5);
-  EXPECT_LT(seconds, 0.2 + 0.5);
+  // The proxy promises to notice a stop within about 50 ms.
+  EXPECT_LT(ended - stoppedAt, Zuvi::Test::RealTimeLimit(std::chrono::milliseconds(50)));
 }
 
 TEST_F(SoapProxyTest, GameFolderBecomesTheFirstHostLabelOnlyWhenSafe) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "support/DispatchCall.h"
+#include "support/RealTime.h"
 #include "UserContentFixture.h"
 #include "services/content/ContentInstaller.h"
 #include "services/wire/RequestCodec.h"
@@ -280,6 +282,9 @@ TEST_F(UserContentTest, HostileExtensionsGetNoLocalNameAndNoDownload) {
   s->Release();
 }
 
+// A real wait: the install component gives a stalled file its full socket
+// wait of 10 s, and nothing lets a test shorten it.  The limit, twice that
+// wait, only tells it from a hang.
 TEST_F(UserContentTest, AStalledFileServerFailsTheDownloadWithinItsWait) {
   UseRealInstaller();
   IVLUserContentService* s = NewService();
@@ -288,7 +293,7 @@ TEST_F(UserContentTest, AStalledFileServerFailsTheDownloadWithinItsWait) {
   server->InjectFault(SoapTestServer::Fault::StallMidBody);  // the data file
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Download(s, 7), E_FAIL);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, Zuvi::Test::RealTimeLimit(std::chrono::seconds(20)));
   EXPECT_EQ(ErrorOf(s), 20);
   EXPECT_EQ(DescriptionOf(s), "unable to download content");
   EXPECT_EQ(FilesBelow(temp.Path()), Strings{});
@@ -340,13 +345,22 @@ TEST_F(UserContentTest, ReleasingTheServiceCancelsItsDownloadAndDropsWhatArrived
   server->InjectFault(SoapTestServer::Fault::StallMidBody);  // half the data file, then nothing
   Bstr cert(kCertificate), login("posy@example.com"), password("secret");
   ASSERT_EQ(s->BeginDownloadUserContent(cert, kGame, 7, login, password, int64_t(window), 0x8002), S_OK);
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (server->RequestCount() < 3 && std::chrono::steady_clock::now() < end)
+  // The half that is sent has arrived once the download's file (in the
+  // installer's temporary folder) holds bytes.
+  auto arrived = [&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.Path(), error))
+      if (entry.is_regular_file(error) && entry.file_size(error) > 0) return true;
+    return false;
+  };
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!arrived() && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::seconds(1));  // the half that is sent arrives
+  ASSERT_TRUE(arrived());
   auto start = std::chrono::steady_clock::now();
   s->Release();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Releasing stops the worker, which its stop bounds to 500 ms.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, Zuvi::Test::RealTimeLimit(std::chrono::milliseconds(500)));
   EXPECT_FALSE(WaitForMessage(std::chrono::milliseconds(200)));
   // The half that arrived is dropped, never left as a half-written file
   // (nor as a temporary one); the log goes too.
