@@ -123,26 +123,70 @@ bool FolderExists(const std::string& path) {
 }
 
 template <typename Container>
-static bool ReadAll(const std::string& path, Container& out) {
+static bool ReadAll(const std::string& path, Container& out, uint64_t limit) {
   out.clear();
-  FILE* f = OpenFile(path, "rb");
-  if (!f) return false;
-  if (Injected(FileOp::Read, ResolveFilePath(path))) {
-    std::fclose(f);
+  const std::string resolved = ResolveFilePath(path);
+  if (Injected(FileOp::Open, resolved)) return false;
+  // Opened without waiting: a FIFO with no writer would hold the open for
+  // ever.  Only a regular file is read at all.
+  int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    NoteErrno(resolved, errno);
     return false;
   }
+  auto refuse = [&](const std::string& reason) {
+    ::close(fd);
+    NoteError(resolved, reason);
+    errno = EINVAL;
+    return false;
+  };
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int error = errno;
+    ::close(fd);
+    NoteErrno(resolved, error);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) return refuse("is a folder, not a file; not read");
+  if (!S_ISREG(st.st_mode)) return refuse("is a device, FIFO or socket, not a regular file; not read");
+  if (uint64_t(st.st_size) > limit)
+    return refuse("is larger than " + std::to_string(limit) + " bytes; not read");
+  if (Injected(FileOp::Read, resolved)) {
+    ::close(fd);
+    return false;
+  }
+  try {
+    out.reserve(size_t(st.st_size));
+  } catch (const std::bad_alloc&) {
+    return refuse("is too large for the memory left; not read");
+  }
+  // The file may still grow while it is read: the limit holds all the same.
   char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-  bool ok = !std::ferror(f);
-  if (!ok) NoteErrno(ResolveFilePath(path), errno);
-  std::fclose(f);
-  if (!ok) out.clear();
-  return ok;
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      ::close(fd);
+      out.clear();
+      NoteErrno(resolved, error);
+      return false;
+    }
+    if (n == 0) break;
+    if (out.size() + size_t(n) > limit) {
+      out.clear();
+      return refuse("is larger than " + std::to_string(limit) + " bytes; not read");
+    }
+    out.insert(out.end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) { return ReadAll(path, out); }
-bool ReadWholeFile(const std::string& path, std::string& out) { return ReadAll(path, out); }
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t limit) {
+  return ReadAll(path, out, limit);
+}
+bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit) { return ReadAll(path, out, limit); }
 
 namespace {
 
@@ -394,6 +438,24 @@ bool RenameFile(const std::string& from, const std::string& to) {
   }
   if (std::rename(source.c_str(), target.c_str()) == 0) return true;
   NoteErrno(source, errno);
+  return false;
+}
+
+bool KeepFileAside(const std::string& path, const std::string& tag, std::string* keptAs) {
+  const std::string source = ResolveFilePath(path);
+  // The rename never replaces a name already there, so of two processes
+  // keeping files aside at once each gets its own name.
+  for (unsigned n = 1; n != 0; ++n) {
+    std::string aside = source + "." + tag + "-" + std::to_string(n);
+    struct stat st;
+    if (::lstat(aside.c_str(), &st) == 0) continue;
+    if (RenameFile(source, aside)) {
+      if (keptAs) *keptAs = aside;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  NoteErrno(source, EEXIST);
   return false;
 }
 
