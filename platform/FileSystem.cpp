@@ -364,6 +364,18 @@ bool WriteFilesAtomic(const std::vector<FileToWrite>& files, WriteFailure* failu
   return true;
 }
 
+bool CanWriteFile(const std::string& path) {
+  std::string target, temp;
+  bool exists = false;
+  mode_t mode = 0;
+  if (!FindWriteTarget(path, target, exists, mode) || Injected(FileOp::Write, target)) return false;
+  int fd = CreateTemporary(target, exists, mode, temp);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return true;
+}
+
 AtomicFileWriter::AtomicFileWriter(const std::string& path) {
   bool exists = false;
   mode_t mode = 0;

@@ -57,6 +57,12 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
   return WriteFileAtomic(path, text.data(), text.size());
 }
 
+// Whether WriteFileAtomic could write the path now: the target is refused
+// as there, and a temporary file is made beside it and removed again.  False,
+// with the reason in FileErrorText, for a missing folder, a folder, a device
+// or a folder that takes no new file.
+bool CanWriteFile(const std::string& path);
+
 // Several files written together: either every one is replaced or every
 // old one is kept (a file that did not exist stays missing).
 struct FileToWrite {
