@@ -199,8 +199,9 @@ std::string UniqueSuffix() {
 // Where a write to path lands: a symbolic link is followed to the file it
 // names, which need not exist yet.  False, with the reason noted, when the
 // target exists and is no regular file, or the links go round in a loop.
-bool FindWriteTarget(const std::string& path, std::string& target, bool& exists, mode_t& mode) {
-  target = ResolveFilePath(path);
+bool FindWriteTarget(const std::string& path, std::string& target, bool& exists, mode_t& mode,
+                     bool asNamed = false) {
+  target = asNamed ? path : ResolveFilePath(path);
   for (int links = 0;; ++links) {
     struct stat st;
     if (::lstat(target.c_str(), &st) != 0) {
@@ -283,11 +284,25 @@ bool RenameInto(const std::string& temp, const std::string& target) {
 
 }  // namespace
 
+namespace {
+bool WriteFiles(const std::vector<FileToWrite>& files, WriteFailure* failure, bool asNamed);
+}
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, WriteFailure* failure) {
-  return WriteFilesAtomic({{path, data, size}}, failure);
+  return WriteFiles({{path, data, size}}, failure, false);
+}
+
+bool WriteFileAtomicAsNamed(const std::string& path, const void* data, size_t size) {
+  return WriteFiles({{path, data, size}}, nullptr, true);
 }
 
 bool WriteFilesAtomic(const std::vector<FileToWrite>& files, WriteFailure* failure) {
+  return WriteFiles(files, failure, false);
+}
+
+namespace {
+
+bool WriteFiles(const std::vector<FileToWrite>& files, WriteFailure* failure, bool asNamed) {
   WriteFailure ignored;
   WriteFailure& reason = failure ? *failure : ignored;
   struct Pending {
@@ -304,7 +319,7 @@ bool WriteFilesAtomic(const std::vector<FileToWrite>& files, WriteFailure* failu
     Pending p;
     mode_t mode = 0;
     reason = WriteFailure::Open;
-    if (!FindWriteTarget(file.path, p.target, p.existed, mode)) {
+    if (!FindWriteTarget(file.path, p.target, p.existed, mode, asNamed)) {
       discard();
       return false;
     }
@@ -363,6 +378,8 @@ bool WriteFilesAtomic(const std::vector<FileToWrite>& files, WriteFailure* failu
   reason = WriteFailure::None;
   return true;
 }
+
+}  // namespace
 
 bool CanWriteFile(const std::string& path) {
   std::string target, temp;

@@ -63,6 +63,12 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
 // or a folder that takes no new file.
 bool CanWriteFile(const std::string& path);
 
+// WriteFileAtomic for a caller that has checked the name itself (a tool
+// writing many new files into one folder): the path is taken as written,
+// with no '\' turned and no existing name matched without regard to case,
+// so a new file costs no search through its folder.
+bool WriteFileAtomicAsNamed(const std::string& path, const void* data, size_t size);
+
 // Several files written together: either every one is replaced or every
 // old one is kept (a file that did not exist stays missing).
 struct FileToWrite {

@@ -173,6 +173,7 @@ bool DataPack::CloseWrite() {
 }
 
 bool DataPack::Open(const std::string& fileName) {
+  mIndexHasRoot = false;
   if (!OpenForRead(fileName)) return false;
   std::string text;
   uint32_t n = 0;
@@ -183,6 +184,7 @@ bool DataPack::Open(const std::string& fileName) {
   if (!ParseXmlWithin(text, document, IndexShape(), reason)) return SetError("Error reading data");
   const TiXmlNode* root = document.FirstChild("root");
   if (!root || !root->ToElement()) return true;
+  mIndexHasRoot = true;
   std::vector<DataPackEntry> entries;
   for (const TiXmlNode* child = root->FirstChild(); child; child = child->NextSibling()) {
     const TiXmlElement* element = child->ToElement();
