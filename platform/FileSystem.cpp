@@ -103,10 +103,53 @@ std::string ResolveFilePath(const std::string& path) {
   return result;
 }
 
+namespace {
+
+// Opens a file for reading without waiting (a FIFO with no writer would hold
+// a blocking open for ever) and keeps it only when it is a regular file; -1,
+// with the reason noted, otherwise.
+int OpenRegularForReading(const std::string& resolved, struct stat& st) {
+  int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    NoteErrno(resolved, errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) {
+    int error = errno;
+    ::close(fd);
+    NoteErrno(resolved, error);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    NoteError(resolved, S_ISDIR(st.st_mode) ? "is a folder, not a file; not read"
+                                            : "is a device, FIFO or socket, not a regular file; not read");
+    errno = EINVAL;
+    return -1;
+  }
+  // Reads of the regular file wait as usual.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
 FILE* OpenFile(const std::string& path, const char* mode) {
   std::string resolved = ResolveFilePath(path);
   bool writing = mode[0] == 'w' || mode[0] == 'a' || std::string(mode).find('+') != std::string::npos;
   if (Injected(FileOp::Open, resolved) || (writing && Injected(FileOp::Write, resolved))) return nullptr;
+  if (!writing) {
+    // Only regular files are read: devices and FIFOs never end or never come.
+    struct stat st;
+    int fd = OpenRegularForReading(resolved, st);
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, mode);
+    if (!f) {
+      NoteErrno(resolved, errno);
+      ::close(fd);
+    }
+    return f;
+  }
   FILE* f = std::fopen(resolved.c_str(), mode);
   if (!f) NoteErrno(resolved, errno);
   return f;
@@ -127,28 +170,15 @@ static bool ReadAll(const std::string& path, Container& out, uint64_t limit) {
   out.clear();
   const std::string resolved = ResolveFilePath(path);
   if (Injected(FileOp::Open, resolved)) return false;
-  // Opened without waiting: a FIFO with no writer would hold the open for
-  // ever.  Only a regular file is read at all.
-  int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    NoteErrno(resolved, errno);
-    return false;
-  }
+  struct stat st;
+  int fd = OpenRegularForReading(resolved, st);
+  if (fd < 0) return false;
   auto refuse = [&](const std::string& reason) {
     ::close(fd);
     NoteError(resolved, reason);
     errno = EINVAL;
     return false;
   };
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    int error = errno;
-    ::close(fd);
-    NoteErrno(resolved, error);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) return refuse("is a folder, not a file; not read");
-  if (!S_ISREG(st.st_mode)) return refuse("is a device, FIFO or socket, not a regular file; not read");
   if (uint64_t(st.st_size) > limit)
     return refuse("is larger than " + std::to_string(limit) + " bytes; not read");
   if (Injected(FileOp::Read, resolved)) {

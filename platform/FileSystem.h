@@ -31,6 +31,8 @@ bool FileFaultInjected(FileOp op, const std::string& path);
 std::string ResolveFilePath(const std::string& path);
 
 // fopen on the resolved path; writing modes also count as FileOp::Write.
+// A reading mode opens regular files only: a folder, device, FIFO or socket
+// is refused at once, with the reason in FileErrorText.
 FILE* OpenFile(const std::string& path, const char* mode);
 
 bool FileExists(const std::string& path);

@@ -294,6 +294,18 @@ TEST_F(FileSystemTest, WholeFileReadTakesOnlyRegularFilesOfASaneSize) {
       EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "hello");
     }
   }
+  // Every reader that opens a file through the helper is spared the same.
+  for (const std::string& special : {fifo, std::string("/dev/zero"), (root / "Data").string()}) {
+    SCOPED_TRACE(special);
+    EXPECT_EQ(Platform::OpenFile(special, "rb"), nullptr);
+    EXPECT_NE(Platform::FileErrorText().find("not read"), std::string::npos) << Platform::FileErrorText();
+  }
+  FILE* f = Platform::OpenFile(small, "r");
+  ASSERT_NE(f, nullptr);
+  char text[8] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, f), 5u);
+  std::fclose(f);
+  EXPECT_STREQ(text, "hello");
 }
 
 TEST_F(FileSystemTest, KeptAsideFilesNeverTakeAnUsedName) {
