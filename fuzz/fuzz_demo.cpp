@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the demo reader as a ".dmo" file and, when it is
 // accepted, plays its record stream through the playback step and the
 // synchronised reads until it is used up: nothing may crash or allocate
-// beyond the file, and a refused file must say why.
+// beyond the file, a refused file must say why, and an accepted one never
+// turns out corrupt while it plays.
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,7 +24,11 @@ class FuzzApp : public Zuvi::ZuviAppBase {
     registryKey = "FuzzDemo";
     productVersion = "fuzz";
   }
-  void ShowFatalError(const std::string&) override {}
+  // A file the reader accepted was walked whole: playing it may run past
+  // its recorded end, but never into a record it cannot read.
+  void ShowFatalError(const std::string& text) override {
+    if (playingDemo && text == "Invalid demo file.") std::abort();
+  }
 };
 
 }  // namespace

@@ -103,10 +103,53 @@ std::string ResolveFilePath(const std::string& path) {
   return result;
 }
 
+namespace {
+
+// Opens a file for reading without waiting (a FIFO with no writer would hold
+// a blocking open for ever) and keeps it only when it is a regular file; -1,
+// with the reason noted, otherwise.
+int OpenRegularForReading(const std::string& resolved, struct stat& st) {
+  int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    NoteErrno(resolved, errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) {
+    int error = errno;
+    ::close(fd);
+    NoteErrno(resolved, error);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    NoteError(resolved, S_ISDIR(st.st_mode) ? "is a folder, not a file; not read"
+                                            : "is a device, FIFO or socket, not a regular file; not read");
+    errno = EINVAL;
+    return -1;
+  }
+  // Reads of the regular file wait as usual.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
 FILE* OpenFile(const std::string& path, const char* mode) {
   std::string resolved = ResolveFilePath(path);
   bool writing = mode[0] == 'w' || mode[0] == 'a' || std::string(mode).find('+') != std::string::npos;
   if (Injected(FileOp::Open, resolved) || (writing && Injected(FileOp::Write, resolved))) return nullptr;
+  if (!writing) {
+    // Only regular files are read: devices and FIFOs never end or never come.
+    struct stat st;
+    int fd = OpenRegularForReading(resolved, st);
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, mode);
+    if (!f) {
+      NoteErrno(resolved, errno);
+      ::close(fd);
+    }
+    return f;
+  }
   FILE* f = std::fopen(resolved.c_str(), mode);
   if (!f) NoteErrno(resolved, errno);
   return f;
@@ -123,26 +166,57 @@ bool FolderExists(const std::string& path) {
 }
 
 template <typename Container>
-static bool ReadAll(const std::string& path, Container& out) {
+static bool ReadAll(const std::string& path, Container& out, uint64_t limit) {
   out.clear();
-  FILE* f = OpenFile(path, "rb");
-  if (!f) return false;
-  if (Injected(FileOp::Read, ResolveFilePath(path))) {
-    std::fclose(f);
+  const std::string resolved = ResolveFilePath(path);
+  if (Injected(FileOp::Open, resolved)) return false;
+  struct stat st;
+  int fd = OpenRegularForReading(resolved, st);
+  if (fd < 0) return false;
+  auto refuse = [&](const std::string& reason) {
+    ::close(fd);
+    NoteError(resolved, reason);
+    errno = EINVAL;
+    return false;
+  };
+  if (uint64_t(st.st_size) > limit)
+    return refuse("is larger than " + std::to_string(limit) + " bytes; not read");
+  if (Injected(FileOp::Read, resolved)) {
+    ::close(fd);
     return false;
   }
+  try {
+    out.reserve(size_t(st.st_size));
+  } catch (const std::bad_alloc&) {
+    return refuse("is too large for the memory left; not read");
+  }
+  // The file may still grow while it is read: the limit holds all the same.
   char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-  bool ok = !std::ferror(f);
-  if (!ok) NoteErrno(ResolveFilePath(path), errno);
-  std::fclose(f);
-  if (!ok) out.clear();
-  return ok;
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      ::close(fd);
+      out.clear();
+      NoteErrno(resolved, error);
+      return false;
+    }
+    if (n == 0) break;
+    if (out.size() + size_t(n) > limit) {
+      out.clear();
+      return refuse("is larger than " + std::to_string(limit) + " bytes; not read");
+    }
+    out.insert(out.end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) { return ReadAll(path, out); }
-bool ReadWholeFile(const std::string& path, std::string& out) { return ReadAll(path, out); }
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t limit) {
+  return ReadAll(path, out, limit);
+}
+bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit) { return ReadAll(path, out, limit); }
 
 namespace {
 
@@ -155,8 +229,9 @@ std::string UniqueSuffix() {
 // Where a write to path lands: a symbolic link is followed to the file it
 // names, which need not exist yet.  False, with the reason noted, when the
 // target exists and is no regular file, or the links go round in a loop.
-bool FindWriteTarget(const std::string& path, std::string& target, bool& exists, mode_t& mode) {
-  target = ResolveFilePath(path);
+bool FindWriteTarget(const std::string& path, std::string& target, bool& exists, mode_t& mode,
+                     bool asNamed = false) {
+  target = asNamed ? path : ResolveFilePath(path);
   for (int links = 0;; ++links) {
     struct stat st;
     if (::lstat(target.c_str(), &st) != 0) {
@@ -239,11 +314,25 @@ bool RenameInto(const std::string& temp, const std::string& target) {
 
 }  // namespace
 
+namespace {
+bool WriteFiles(const std::vector<FileToWrite>& files, WriteFailure* failure, bool asNamed);
+}
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, WriteFailure* failure) {
-  return WriteFilesAtomic({{path, data, size}}, failure);
+  return WriteFiles({{path, data, size}}, failure, false);
+}
+
+bool WriteFileAtomicAsNamed(const std::string& path, const void* data, size_t size) {
+  return WriteFiles({{path, data, size}}, nullptr, true);
 }
 
 bool WriteFilesAtomic(const std::vector<FileToWrite>& files, WriteFailure* failure) {
+  return WriteFiles(files, failure, false);
+}
+
+namespace {
+
+bool WriteFiles(const std::vector<FileToWrite>& files, WriteFailure* failure, bool asNamed) {
   WriteFailure ignored;
   WriteFailure& reason = failure ? *failure : ignored;
   struct Pending {
@@ -260,7 +349,7 @@ bool WriteFilesAtomic(const std::vector<FileToWrite>& files, WriteFailure* failu
     Pending p;
     mode_t mode = 0;
     reason = WriteFailure::Open;
-    if (!FindWriteTarget(file.path, p.target, p.existed, mode)) {
+    if (!FindWriteTarget(file.path, p.target, p.existed, mode, asNamed)) {
       discard();
       return false;
     }
@@ -317,6 +406,20 @@ bool WriteFilesAtomic(const std::vector<FileToWrite>& files, WriteFailure* failu
     return false;
   }
   reason = WriteFailure::None;
+  return true;
+}
+
+}  // namespace
+
+bool CanWriteFile(const std::string& path) {
+  std::string target, temp;
+  bool exists = false;
+  mode_t mode = 0;
+  if (!FindWriteTarget(path, target, exists, mode) || Injected(FileOp::Write, target)) return false;
+  int fd = CreateTemporary(target, exists, mode, temp);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(temp.c_str());
   return true;
 }
 
@@ -394,6 +497,24 @@ bool RenameFile(const std::string& from, const std::string& to) {
   }
   if (std::rename(source.c_str(), target.c_str()) == 0) return true;
   NoteErrno(source, errno);
+  return false;
+}
+
+bool KeepFileAside(const std::string& path, const std::string& tag, std::string* keptAs) {
+  const std::string source = ResolveFilePath(path);
+  // The rename never replaces a name already there, so of two processes
+  // keeping files aside at once each gets its own name.
+  for (unsigned n = 1; n != 0; ++n) {
+    std::string aside = source + "." + tag + "-" + std::to_string(n);
+    struct stat st;
+    if (::lstat(aside.c_str(), &st) == 0) continue;
+    if (RenameFile(source, aside)) {
+      if (keptAs) *keptAs = aside;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  NoteErrno(source, EEXIST);
   return false;
 }
 

@@ -31,12 +31,19 @@ bool FileFaultInjected(FileOp op, const std::string& path);
 std::string ResolveFilePath(const std::string& path);
 
 // fopen on the resolved path; writing modes also count as FileOp::Write.
+// A reading mode opens regular files only: a folder, device, FIFO or socket
+// is refused at once, with the reason in FileErrorText.
 FILE* OpenFile(const std::string& path, const char* mode);
 
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
-bool ReadWholeFile(const std::string& path, std::string& out);
+// Reads a whole regular file of at most limit bytes.  Anything else is
+// refused with the reason in FileErrorText, without waiting or reading:
+// a folder, a FIFO (whose writer may never come), a device (/dev/zero and
+// /dev/urandom never end), a socket, or a file larger than the limit.
+constexpr uint64_t kWholeFileLimit = 256u * 1024 * 1024;
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t limit = kWholeFileLimit);
+bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit = kWholeFileLimit);
 
 // Writes the bytes to a temporary file of its own in the same folder, flushes, then
 // renames it over the path.  On any failure the old file is untouched and the
@@ -51,6 +58,18 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Wri
 inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
   return WriteFileAtomic(path, text.data(), text.size());
 }
+
+// Whether WriteFileAtomic could write the path now: the target is refused
+// as there, and a temporary file is made beside it and removed again.  False,
+// with the reason in FileErrorText, for a missing folder, a folder, a device
+// or a folder that takes no new file.
+bool CanWriteFile(const std::string& path);
+
+// WriteFileAtomic for a caller that has checked the name itself (a tool
+// writing many new files into one folder): the path is taken as written,
+// with no '\' turned and no existing name matched without regard to case,
+// so a new file costs no search through its folder.
+bool WriteFileAtomicAsNamed(const std::string& path, const void* data, size_t size);
 
 // Several files written together: either every one is replaced or every
 // old one is kept (a file that did not exist stays missing).
@@ -92,6 +111,11 @@ bool RemoveFile(const std::string& path);
 // Moves a file to a new name in the same file system; fails rather than
 // replace a file already at the new name.
 bool RenameFile(const std::string& from, const std::string& to);
+// Keeps a file that cannot be used under a fresh name beside it,
+// "<path>.<tag>-N" with the lowest N never used there, so no earlier file
+// kept aside is ever replaced.  keptAs (when given) receives the new path.
+// False, with the reason in FileErrorText, when the file could not be moved.
+bool KeepFileAside(const std::string& path, const std::string& tag, std::string* keptAs = nullptr);
 // Removes an empty folder.
 bool RemoveFolder(const std::string& path);
 // Deletes everything below the folder, then the folder.  True only when

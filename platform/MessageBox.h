@@ -42,7 +42,8 @@ MessageBoxResult DefaultAnswer(const MessageBoxRequest& request);
 // (OK for an OK box, No for Yes-No).  parentWindow is the owning SDL window
 // or null.  Where no box can be shown (no display), and once the program was
 // asked to close by a signal, the text goes to the error output and the
-// default button answers.
+// default button answers.  A close signal that comes while a box is up ends
+// the box the same way, within a second or two.
 MessageBoxResult ShowMessageBox(const MessageBoxRequest& request, void* parentWindow = nullptr);
 MessageBoxResult ShowMessageBox(const std::string& title, const std::string& text,
                                 MessageBoxButtons buttons = MessageBoxButtons::Ok,

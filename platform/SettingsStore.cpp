@@ -114,10 +114,15 @@ bool LoadForWrite(const std::string& path, ValueMap& values) {
       return MakeFolders(ProgramConfigFolder());
     case LoadResult::Unreadable: {
       WarnUnreadable(path);
-      std::string resolved = ResolveFilePath(path);
-      std::string bad = resolved + ".bad";
-      if (FileFaultInjected(FileOp::Rename, bad)) return false;
-      return std::rename(resolved.c_str(), bad.c_str()) == 0;
+      // Every damaged file is kept, each under a name of its own.
+      std::string keptAs;
+      if (!KeepFileAside(path, "bad", &keptAs)) {
+        std::fprintf(stderr, "warning: settings file %s cannot be moved aside (%s); not written\n", path.c_str(),
+                     FileErrorText().c_str());
+        return false;
+      }
+      std::fprintf(stderr, "warning: the unreadable settings file is kept as %s\n", keptAs.c_str());
+      return MakeFolders(ProgramConfigFolder());
     }
   }
   return false;

@@ -7,7 +7,9 @@
 // file and renamed, so a failed write never loses the old values.
 //
 // A file that cannot be read or parsed gives no values and a warning on
-// stderr; it is moved aside as "<file>.bad" before the key is written again.
+// stderr; before the key is written again it is moved aside under a name
+// never used before ("<file>.bad-1", "<file>.bad-2", ...), so every damaged
+// file is kept.
 //
 // Limits: the store is per user, not per machine.  Key components are
 // reduced to letters, digits, '.', '-', '_' and spaces when they become a

@@ -15,7 +15,8 @@
 // container it writes (when that lies inside the folder) and names every
 // other thing it leaves out: FIFOs, sockets, devices, links that point
 // nowhere, go round in a loop or lead to a folder.  Extract never follows a
-// symbolic link it finds in the target folder.  List shows control
+// symbolic link it finds in the target folder, and refuses a container
+// whose index has no root element (it names no entry).  List shows control
 // characters in names as \xNN.  Errors name the file that failed and the
 // system's reason.
 
@@ -27,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/resources/DataPack.h"
@@ -223,15 +225,50 @@ std::string LinkOnTheWay(const std::string& folder, const std::string& path) {
   return "";
 }
 
+// The names in the folders extract writes to, each folder listed once and
+// kept up to date as files and folders are made: whether a name is there
+// under another letter case is then known without reading the folder again,
+// so extracting n entries into one folder costs n, not n squared.
+class FolderNames {
+ public:
+  // The name in the folder that matches name without regard to case, or "".
+  std::string Match(const std::string& folder, const std::string& name) {
+    const auto& names = Listing(folder);
+    auto found = names.find(LookupKey(name));
+    return found == names.end() ? std::string() : found->second;
+  }
+  void Add(const std::string& folder, const std::string& name) { Listing(folder).emplace(LookupKey(name), name); }
+
+ private:
+  std::unordered_map<std::string, std::string>& Listing(const std::string& folder) {
+    auto [it, added] = listings_.try_emplace(folder);
+    if (added) {
+      std::error_code ec;
+      for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        std::string name = entry->path().filename().string();
+        it->second.emplace(LookupKey(name), name);
+      }
+    }
+    return it->second;
+  }
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings_;
+};
+
 int Extract(const std::string& container, const std::string& folderArgument) {
   Zuvi::DataPack pack;
   if (!OpenPack(pack, container)) return 1;
+  if (!pack.IndexHasRoot()) {
+    std::fprintf(stderr, "datapack: cannot extract %s: its index has no root element, so it names no entry\n",
+                 container.c_str());
+    return 1;
+  }
   std::string folder = folderArgument;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   // A look-up gives the last of the entries whose names differ only in case;
   // the others cannot be read back.
   std::map<std::string, const Zuvi::DataPackEntry*> served;
   for (const Zuvi::DataPackEntry& e : pack.Entries()) served[LookupKey(e.fullName)] = &e;
+  FolderNames names;
   int failures = 0;
   for (const Zuvi::DataPackEntry& e : pack.Entries()) {
     const std::string name = Printable(e.fullName);
@@ -251,15 +288,22 @@ int Extract(const std::string& container, const std::string& folderArgument) {
     for (char& c : out)
       if (c == '\\') c = '/';
     size_t slash = out.rfind('/');
+    const std::string parent = out.substr(0, slash), leaf = out.substr(slash + 1);
     // The file helper finds existing names without regard to letter case, so
     // a file already there under another case would take the entry; what
     // was written is read back from the exact name.  Neither the name as
     // written nor the one found may pass through a symbolic link.
     std::string problem;
     std::error_code error;
-    std::string resolved = Platform::ResolveFilePath(out);
+    const std::string parentFound = Platform::ResolveFilePath(parent);
+    std::string resolved = out;
+    if (parentFound != parent) {
+      resolved = Platform::ResolveFilePath(out);
+    } else if (std::string match = names.Match(parent, leaf); !match.empty()) {
+      resolved = parent + "/" + match;
+    }
     std::string link = LinkOnTheWay(folder, out);
-    if (link.empty() && resolved.compare(0, folder.size() + 1, folder + "/") == 0)
+    if (link.empty() && resolved != out && resolved.compare(0, folder.size() + 1, folder + "/") == 0)
       link = LinkOnTheWay(folder, resolved);
     char missing[] = "error";
     char* data = missing;
@@ -269,11 +313,12 @@ int Extract(const std::string& container, const std::string& folderArgument) {
       problem = "is not extracted: " + link + " is a symbolic link, which extract does not follow";
     } else if (data == missing) {
       problem = "is damaged";
-    } else if (!Platform::MakeFolders(out.substr(0, slash))) {
+    } else if (!Platform::MakeFolders(parent)) {
       problem = "cannot be written: " + Platform::FileErrorText();
-    } else if (!fs::exists(out, error) && fs::exists(resolved, error)) {
+    } else if (resolved != out && !fs::exists(out, error) && fs::exists(resolved, error)) {
       problem = "would be written over " + resolved;
-    } else if (!Platform::WriteFileAtomic(out, data, size_t(size))) {
+    } else if (!(resolved == out ? Platform::WriteFileAtomicAsNamed(out, data, size_t(size))
+                                 : Platform::WriteFileAtomic(out, data, size_t(size)))) {
       problem = "cannot be written: " + Platform::FileErrorText();
     } else {
       std::string back;
@@ -282,7 +327,15 @@ int Extract(const std::string& container, const std::string& folderArgument) {
         problem = "cannot be written back exactly to " + out;
     }
     if (data != missing) std::free(data);
-    if (!problem.empty()) {
+    if (problem.empty()) {
+      // The folders made on the way and the file are in their listings now.
+      for (size_t at = folder.size() + 1; at <= parent.size(); ++at) {
+        if (at < parent.size() && parent[at] != '/') continue;
+        size_t from = parent.rfind('/', at - 1);
+        names.Add(parent.substr(0, from), parent.substr(from + 1, at - from - 1));
+      }
+      names.Add(parent, leaf);
+    } else {
       std::fprintf(stderr, "datapack: entry %s %s\n", name.c_str(), problem.c_str());
       ++failures;
     }

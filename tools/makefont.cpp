@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
   int pixelSize = (pointSize * Platform::kLogicalPixelsPerInch + 36) / 72;
   auto font = Platform::SystemFont::OpenFile(fontPath, pixelSize);
   if (!font) {
-    std::fprintf(stderr, "makefont: cannot read the font %s\n", fontPath.c_str());
+    std::string reason = Platform::FileErrorText();
+    std::fprintf(stderr, "makefont: cannot read the font %s%s%s\n", fontPath.c_str(), reason.empty() ? "" : ": ",
+                 reason.c_str());
     return 1;
   }
 

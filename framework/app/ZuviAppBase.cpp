@@ -131,6 +131,8 @@ ZuviAppBase::~ZuviAppBase() {
   if (gZuviApp == this) gZuviApp = nullptr;
   delete instanceMutex;
   instanceMutex = nullptr;
+  // The recording asked for is lost: the run does not end as a success.
+  if (demoWriteFailed) ExitProgram(1);
 }
 
 // ---------------------------------------------------------------------------
@@ -219,6 +221,16 @@ void ZuviAppBase::Init() {
     std::string error;
     if (!ReadDemoFile(error)) {
       playingDemo = false;
+      ShowFatalError(error);
+      ExitProgram(1);
+      return;
+    }
+  }
+  if (recordingDemo) {
+    // Found out now rather than after the whole run.
+    std::string error;
+    if (!DemoFileWritable(error)) {
+      recordingDemo = false;
       ShowFatalError(error);
       ExitProgram(1);
       return;

@@ -288,6 +288,13 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   // A played stream that cannot be right: "Invalid demo file." and the end
   // of the program.
   void DemoStreamCorrupt();
+  // Playback cannot go on: the text is shown, nothing more is taken from
+  // the stream and the program ends with a failure.
+  void DemoPlaybackFailed(const std::string& text);
+  // Whether the demo being recorded can be written where it is to go: false,
+  // with the reason, for a missing folder, a folder, a device or a place
+  // that refuses new files.
+  bool DemoFileWritable(std::string& error);
   // No record is left to read.
   bool DemoStreamExhausted() const;
   // Reads past the payload of a record of that code; false when the stream
@@ -440,6 +447,9 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   std::string demoFilePrefix = "zuviapp";
   std::string demoFileName = "zuviapp.dmo";
   int demoLength = 0;
+  // Set when the recorded demo could not be written: the program then ends
+  // with a failure once it is shut down.
+  bool demoWriteFailed = false;
   int demoMouseX = 0, demoMouseY = 0;
   int64_t demoRecordUpdate = 0;
   bool demoNeedHeader = true;

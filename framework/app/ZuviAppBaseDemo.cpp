@@ -11,6 +11,7 @@
 #include "framework/app/MersenneRandom.h"
 #include "framework/app/StringHelpers.h"
 #include "framework/app/ZuviAppBase.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 
 namespace Zuvi {
@@ -47,6 +48,72 @@ class ByteReader {
   const std::vector<uint8_t>& bytes_;
   size_t pos_, end_;
 };
+
+// Reads a record stream bit by bit, least significant bit first, and never
+// past its end.
+class BitReader {
+ public:
+  BitReader(const uint8_t* data, size_t size) : data_(data), bits_(uint64_t(size) * 8) {}
+  uint64_t Left() const { return bits_ - pos_; }
+  bool Bits(int count, uint32_t& value) {
+    if (Left() < uint64_t(count)) return false;
+    value = 0;
+    for (int i = 0; i < count; ++i, ++pos_)
+      if ((data_[pos_ / 8] >> (pos_ % 8)) & 1) value |= 1u << i;
+    return true;
+  }
+  bool Skip(uint64_t count) {
+    if (Left() < count) return false;
+    pos_ += count;
+    return true;
+  }
+
+ private:
+  const uint8_t* data_;
+  uint64_t bits_, pos_ = 0;
+};
+
+// Walks the whole record stream before it is played: every record must have
+// a code the format knows and its whole payload, no record may fall after the
+// last update the header promises, and behind the last record only the zero
+// bits that fill its byte may follow.  A stream that passes can be played to
+// its end without surprises.
+bool RecordStreamSound(const uint8_t* data, size_t size, uint32_t updates) {
+  BitReader in(data, size);
+  uint64_t update = 0;
+  uint32_t v = 0;
+  while (in.Left() >= 8) {
+    uint32_t delta = 0, shortForm = 0, code = 0;
+    if (!in.Bits(4, delta) || !in.Bits(1, shortForm) || !in.Bits(shortForm ? 1 : 5, code)) return false;
+    update += delta;
+    if (update > updates) return false;
+    bool ok = true;
+    if (shortForm) {
+      ok = in.Skip(code == 0 ? 12 : 4);
+    } else {
+      switch (code) {
+        case 0: ok = in.Skip(24); break;
+        case 1: case 12: ok = in.Skip(1); break;
+        case 2: case 3: case 4: case 5: case 21: ok = in.Skip(8); break;
+        case 23: ok = in.Skip(16); break;
+        case 6: case 7: case 8: case 9: case kFillerCode: break;
+        case 11:
+          ok = in.Bits(1, v) && (v == 0 || (in.Skip(32) && in.Bits(32, v) && in.Skip(uint64_t(v) * 8)));
+          break;
+        case 15: ok = in.Bits(1, v) && (v == 0 || (in.Bits(32, v) && in.Skip(uint64_t(v) * 8))); break;
+        case 17:
+          // A string's 16-bit length is signed; none or a negative one
+          // stands for an empty text.
+          ok = in.Skip(40) && in.Bits(16, v) && in.Skip(int16_t(uint16_t(v)) > 0 ? uint64_t(v) * 8 : 0);
+          break;
+        case 18: ok = in.Bits(32, v) && in.Skip(uint64_t(v) * 8); break;
+        default: return false;
+      }
+    }
+    if (!ok) return false;
+  }
+  return in.Bits(int(in.Left()), v) && v == 0;
+}
 
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(uint8_t(v));
@@ -137,16 +204,26 @@ bool ZuviAppBase::DemoTakeRecord(int code) {
   return true;
 }
 
-void ZuviAppBase::DemoStreamCorrupt() {
+void ZuviAppBase::DemoStreamCorrupt() { DemoPlaybackFailed("Invalid demo file."); }
+
+void ZuviAppBase::DemoPlaybackFailed(const std::string& text) {
   // Nothing more is taken from the stream.
   demoBuffer.readBitPos = demoBuffer.bitSize;
   demoNeedHeader = true;
-  ShowFatalError("Invalid demo file.");
+  ShowFatalError(text);
   ExitProgram(1);
 }
 
 void ZuviAppBase::DemoPlaybackStep() {
   if (!playingDemo) return;
+  // The recorded run ended after demoLength updates; a played run that goes
+  // on past them no longer follows it, and would go on without input for
+  // ever.
+  if (updateCount > demoLength && !shutDown) {
+    DemoPlaybackFailed("Invalid demo file: the played run went on past the recorded end (" +
+                       std::to_string(demoLength) + " updates).");
+    return;
+  }
   while (!shutDown) {
     if (updateCount != demoRecordUpdate || DemoStreamExhausted()) break;
     if (!DemoReadRecordHeader()) break;
@@ -302,20 +379,35 @@ void ZuviAppBase::WriteDemoFile() {
   out.insert(out.end(), markers.begin(), markers.end());
   PutU32(out, uint32_t(updateCount));
   out.insert(out.end(), demoBuffer.data.begin(), demoBuffer.data.begin() + demoBuffer.ByteLength());
-  // A write error is not reported: the run itself has ended well.
-  Platform::WriteFileAtomic(demoFileName, out.data(), out.size());
+  // The run itself has ended well, but the recording is lost: the program
+  // says so and ends with a failure once it is shut down.
+  if (!Platform::WriteFileAtomic(demoFileName, out.data(), out.size())) {
+    demoWriteFailed = true;
+    Platform::OutputDebugText("The demo was not written: " + Platform::FileErrorText() + "\n");
+  }
+}
+
+bool ZuviAppBase::DemoFileWritable(std::string& error) {
+  if (Platform::CanWriteFile(demoFileName)) return true;
+  error = "Cannot record the demo: " + Platform::FileErrorText();
+  return false;
 }
 
 bool ZuviAppBase::ReadDemoFile(std::string& error) {
   std::vector<uint8_t> bytes;
   if (!Platform::ReadWholeFile(demoFileName, bytes)) {
     error = "Demo file not found: " + demoFileName;
+    // A FIFO, a device, a folder or a huge file is refused unread: say which.
+    std::string reason = Platform::FileErrorText();
+    if (reason.find("No such file") == std::string::npos) error += " (" + reason + ")";
     return false;
   }
   const std::string invalid = "Invalid demo file.";
   ByteReader in(bytes, 0, bytes.size());
   uint32_t magic = 0, version = 0, seed = 0, length = 0;
-  if (!in.U32(magic) || magic != kDemoMagic || !in.U32(version) || !in.U32(seed)) {
+  // Version 1 files have no marker block; no later version than ours is known.
+  if (!in.U32(magic) || magic != kDemoMagic || !in.U32(version) || version < 1 || version > kDemoVersion ||
+      !in.U32(seed)) {
     error = invalid;
     return false;
   }
@@ -356,8 +448,11 @@ bool ZuviAppBase::ReadDemoFile(std::string& error) {
     in.Text(blockSize, skipped);
   }
 
+  // The length is the recorded run's update count: a run that recorded a
+  // stream has updates, and the count must fit the update counter.
   uint32_t updates = 0;
-  if (!in.U32(updates) || in.Left() == 0 || in.Left() > size_t(INT32_MAX / 8)) {
+  if (!in.U32(updates) || updates == 0 || updates > uint32_t(INT32_MAX) || in.Left() == 0 ||
+      in.Left() > size_t(INT32_MAX / 8) || !RecordStreamSound(bytes.data() + in.Pos(), in.Left(), updates)) {
     error = invalid;
     return false;
   }

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/resources/XmlShape.h"
 #include "platform/Crypto.h"
 #include "platform/FileSystem.h"
-#include "platform/XmlNesting.h"
 
 #ifndef DATAPACK_PASS_PHRASE_SETTING
 #define DATAPACK_PASS_PHRASE_SETTING ""
@@ -53,9 +53,14 @@ bool ReadUInt32Attribute(const TiXmlElement* element, const char* name, uint32_t
   return true;
 }
 
-// The index is flat; a deeply nested one is damaged or hostile and would
-// only exhaust the stack of the recursive XML reader.
-bool NestedTooDeeply(const std::string& text) { return Platform::XmlNestedDeeperThan(text, 64); }
+// The index is flat, its entries have five attributes: a deeply nested or
+// widely spread one is damaged or hostile.
+XmlShapeLimits IndexShape() {
+  XmlShapeLimits limits;
+  limits.maxDepth = 64;
+  limits.maxAttributes = 64;
+  return limits;
+}
 
 std::string ToSlashes(std::string name) {
   for (char& c : name)
@@ -168,17 +173,18 @@ bool DataPack::CloseWrite() {
 }
 
 bool DataPack::Open(const std::string& fileName) {
+  mIndexHasRoot = false;
   if (!OpenForRead(fileName)) return false;
   std::string text;
   uint32_t n = 0;
   if (!ReadHeaderBlock(text, n)) return false;
 
-  if (NestedTooDeeply(text)) return SetError("Error reading data");
   TiXmlDocument document;
-  document.Parse(text.c_str());
-  if (document.Error()) return SetError("Error reading data");
+  std::string reason;
+  if (!ParseXmlWithin(text, document, IndexShape(), reason)) return SetError("Error reading data");
   const TiXmlNode* root = document.FirstChild("root");
   if (!root || !root->ToElement()) return true;
+  mIndexHasRoot = true;
   std::vector<DataPackEntry> entries;
   for (const TiXmlNode* child = root->FirstChild(); child; child = child->NextSibling()) {
     const TiXmlElement* element = child->ToElement();

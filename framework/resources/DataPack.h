@@ -55,6 +55,9 @@ class DataPack {
   bool Write(std::string indexText, std::vector<std::string> entries, std::string fileName);
 
   const std::vector<DataPackEntry>& Entries() const { return mIndex; }
+  // Whether the opened container's index has its root element.  An index
+  // without one opens as a container of no entries.
+  bool IndexHasRoot() const { return mIndexHasRoot; }
   const std::string& GetLastError() const { return mLastError; }
 
  private:
@@ -86,6 +89,7 @@ class DataPack {
   // of that name in mIndex: look-ups cost the same in any size of index.
   std::unordered_map<std::string, size_t> mByName;
   uint64_t mFileSize = 0;
+  bool mIndexHasRoot = false;
   // The key stream so far, and the cipher that goes on with it.
   std::vector<uint8_t> mKeyStream;
   std::unique_ptr<Platform::Rc4Cipher> mKeyCipher;

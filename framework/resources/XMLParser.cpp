@@ -1044,6 +1044,7 @@ bool XMLParser::ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item) {
 
 bool XMLParser::ReadNext(XMLItem& item) {
   item.type = XML_ITEM_NONE;
+  if (mSectionPath.size() > kMaxSectionPath) return Fail("Elements Nested Too Deeply");
   SetBytes(item.sectionPath, mSectionPath.data(), mSectionPath.size());
   // The plain readers and the end of a self-closed tag set the value.
   item.instructionText.clear();

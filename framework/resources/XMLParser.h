@@ -57,6 +57,12 @@ class XMLParser {
   // (then HasFailed is set and GetErrorText tells what went wrong).
   bool ReadNext(XMLItem& item);
 
+  // Every item carries a copy of the section path, so a path without bound
+  // would make reading cost the square of the nesting.  No file of the
+  // program nests anywhere near this: a longer path stops the reading with
+  // "Elements Nested Too Deeply".
+  static constexpr size_t kMaxSectionPath = 1024;
+
   std::string GetErrorText() const { return mErrorText; }
   std::string GetFileName() const { return mFileName; }
 

@@ -16,6 +16,7 @@
 #include "framework/app/MersenneRandom.h"
 #include "framework/app/StringHelpers.h"
 #include "platform/Clipboard.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowMessages.h"
@@ -91,7 +92,7 @@ TEST(DemoStream, RecordsHaveTheirBitLayout) {
 }
 
 TEST(DemoFile, ReadsAcceptedAndRefusedFiles) {
-  const Bytes stream{0x00, 0x00};
+  const Bytes stream{0xC0, 0x00};  // a close record at update 0
   Bytes twoMarkers;
   Put32(twoMarkers, 2);
   PutText(twoMarkers, "Boss");
@@ -196,6 +197,208 @@ TEST(DemoStream, CorruptReadLengthsAreRefused) {
     EXPECT_EQ(app.exitCodes, (std::vector<int>{1}));
     EXPECT_EQ(text, "kept");
   }
+}
+
+// --- damaged demos -------------------------------------------------------------
+
+struct Played {
+  bool refused = false;  // at start, before any update
+  bool endedWell = false;  // shut down by the played run itself
+  std::vector<std::string> fatal;
+  std::vector<int> exitCodes;
+};
+
+// Plays the file to its end (or to the end of a generous guard, which a
+// played run must never reach).
+Played PlayFile(const Bytes& file, const std::string& name) {
+  Played out;
+  FatalApp play;
+  play.registryKey = "DemoDamaged";
+  play.productVersion = "damaged-1";
+  play.playingDemo = true;
+  play.demoFileName = TempPath(name);
+  EXPECT_TRUE(WriteFileAtomic(play.demoFileName, file.data(), file.size()));
+  play.Init();
+  out.refused = !play.initialized;
+  for (int guard = 0; !out.refused && !play.shutDown && play.exitCodes.empty(); ++guard) {
+    if (guard == 200000) {
+      ADD_FAILURE() << "the played run never ended";
+      break;
+    }
+    bool updated = false;
+    play.RunLoopStep(updated);
+  }
+  out.endedWell = !out.refused && play.shutDown && play.exitCodes.empty();
+  out.fatal = play.fatal;
+  out.exitCodes = play.exitCodes;
+  std::filesystem::remove(play.demoFileName);
+  return out;
+}
+
+// A short recorded run: keys at a few updates, then the window closed.
+Bytes RecordShortRun() {
+  const std::string path = TempPath("short.dmo");
+  {
+    FatalApp rec;
+    rec.registryKey = "DemoDamaged";
+    rec.productVersion = "damaged-1";
+    rec.recordingDemo = true;
+    rec.demoFileName = path;
+    rec.Init();
+    EXPECT_TRUE(rec.initialized);
+    std::set<int> sent;
+    for (int guard = 0; rec.updateCount < 40 && guard < 100000; ++guard) {
+      if ((rec.updateCount == 5 || rec.updateCount == 21) && sent.insert(rec.updateCount).second) {
+        rec.WindowProc(rec.mainWindow, WM_KEYDOWN, 0x41, 0);
+        rec.WindowProc(rec.mainWindow, WM_KEYUP, 0x41, 0);
+      }
+      bool updated = false;
+      rec.RunLoopStep(updated);
+    }
+    rec.WindowProc(rec.mainWindow, WM_CLOSE, 0, 0);
+    for (int guard = 0; !rec.shutDown && guard < 100000; ++guard) {
+      bool updated = false;
+      rec.RunLoopStep(updated);
+    }
+    EXPECT_TRUE(rec.shutDown);
+  }
+  Bytes file;
+  EXPECT_TRUE(ReadWholeFile(path, file));
+  std::filesystem::remove(path);
+  return file;
+}
+
+void Set32(Bytes& file, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) file[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// A stream of one record of the long code at update 1, then a close.
+Bytes StreamWithCode(int code) {
+  Buffer b;
+  b.WriteBits(1, 4);
+  b.WriteBits(0, 1);
+  b.WriteBits(code, 5);
+  b.WriteBits(0, 4);
+  b.WriteBits(0, 1);
+  b.WriteBits(6, 5);
+  return Bytes(b.Data(), b.Data() + b.ByteLength());
+}
+
+TEST(DemoDamaged, EveryDamagedCopyIsRefusedOrStopsWithAFailure) {
+  const Bytes good = RecordShortRun();
+  // Header: magic, version, seed, product (2 + 9 bytes), marker block size
+  // and the empty block's count, then the length and the stream.
+  const size_t lengthAt = 4 + 4 + 4 + 2 + 9 + 4 + 4;
+  const size_t streamAt = lengthAt + 4;
+  ASSERT_GT(good.size(), streamAt + 2);
+  uint32_t recordedLength = 0;
+  for (int i = 0; i < 4; ++i) recordedLength |= uint32_t(good[lengthAt + size_t(i)]) << (8 * i);
+  ASSERT_GE(recordedLength, 40u);
+
+  {
+    SCOPED_TRACE("the good copy");
+    Played p = PlayFile(good, "good.dmo");
+    EXPECT_TRUE(p.endedWell);
+    EXPECT_TRUE(p.fatal.empty());
+  }
+
+  struct Case {
+    std::string label;
+    Bytes file;
+    // A cut that takes only records behind the close (the settings the run
+    // saved while closing) leaves a demo that still plays to its end.
+    bool mayEndWell = false;
+  };
+  std::vector<Case> cases;
+  auto with = [&](const std::string& label, auto change, bool mayEndWell = false) {
+    Bytes file = good;
+    change(file);
+    cases.push_back({label, file, mayEndWell});
+  };
+  for (uint32_t version : {0u, 3u, 0xFFFFFFFFu})
+    with("version " + std::to_string(version), [&](Bytes& f) { Set32(f, 4, version); });
+  for (uint32_t length : {0u, 1u, recordedLength - 1, 0x80000000u, 0xFFFFFFFFu})
+    with("length " + std::to_string(length), [&](Bytes& f) { Set32(f, lengthAt, length); });
+  for (uint8_t fill : {0x00, 0xFF})
+    with("stream all " + std::to_string(fill), [&](Bytes& f) { std::fill(f.begin() + long(streamAt), f.end(), fill); });
+  for (const Bytes& tail : {Bytes(8, 0xFF), Bytes(8, 0x00), Bytes{'j', 'u', 'n', 'k'}})
+    with("trailing garbage", [&](Bytes& f) { f.insert(f.end(), tail.begin(), tail.end()); });
+  for (size_t cut = streamAt + 1; cut < good.size(); ++cut)
+    with("cut at " + std::to_string(cut), [&](Bytes& f) { f.resize(cut); }, true);
+  for (int code : {10, 13, 14, 16, 19, 20, 22, 24, 30})
+    cases.push_back({"record code " + std::to_string(code), DemoFile(2, "damaged-1", Bytes(4, 0), StreamWithCode(code))});
+
+  int failed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Played p = PlayFile(c.file, "damaged.dmo");
+    if (p.endedWell && c.mayEndWell) continue;
+    ++failed;
+    EXPECT_FALSE(p.endedWell);
+    ASSERT_EQ(p.exitCodes, (std::vector<int>{1}));
+    ASSERT_EQ(p.fatal.size(), 1u);
+    EXPECT_EQ(p.fatal[0].rfind("Invalid demo file", 0), 0u) << p.fatal[0];
+  }
+  // Most cuts lose input the run needs.
+  EXPECT_GT(failed, int(cases.size()) * 3 / 4);
+  // A file that promises more updates than its run had plays to the run's
+  // own end.
+  Bytes longer = good;
+  Set32(longer, lengthAt, recordedLength + 1000);
+  EXPECT_TRUE(PlayFile(longer, "longer.dmo").endedWell);
+}
+
+TEST(DemoRecording, AFileThatCannotBeWrittenIsReportedWithAFailure) {
+  const std::string folder = TempPath("record-folder");
+  std::filesystem::create_directories(folder);
+  struct Case {
+    std::string target;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"/dev/full", "not a regular file"},
+      {folder, "is a folder"},
+      {folder + "/missing/run.dmo", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    FatalApp app;
+    app.recordingDemo = true;
+    app.demoFileName = c.target;
+    app.Init();
+    EXPECT_FALSE(app.initialized);
+    EXPECT_FALSE(app.recordingDemo);
+    ASSERT_EQ(app.fatal.size(), 1u);
+    EXPECT_EQ(app.fatal[0].rfind("Cannot record the demo: " + c.target, 0), 0u) << app.fatal[0];
+    EXPECT_NE(app.fatal[0].find(c.reason), std::string::npos) << app.fatal[0];
+    EXPECT_EQ(app.exitCodes, (std::vector<int>{1}));
+  }
+  // The disk refusing the file at the end of a run: said, and a failure.
+  std::vector<int> exitCodes;
+  std::vector<std::string> said;
+  SetDebugOutputHook([&](const std::string& text) { said.push_back(text); });
+  {
+    FatalApp app;
+    app.exitHook = [&](int code) { exitCodes.push_back(code); };
+    app.recordingDemo = true;
+    app.demoFileName = folder + "/run.dmo";
+    app.Init();
+    ASSERT_TRUE(app.initialized);
+    SetFileFaultHook([](FileOp op, const std::string& path) {
+      errno = ENOSPC;
+      return op == FileOp::Write && path.find("run.dmo") != std::string::npos;
+    });
+  }
+  SetFileFaultHook(nullptr);
+  SetDebugOutputHook(nullptr);
+  EXPECT_EQ(exitCodes, (std::vector<int>{1}));
+  bool told = false;
+  for (const std::string& text : said)
+    if (text.find("The demo was not written") != std::string::npos && text.find("No space left") != std::string::npos)
+      told = true;
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/run.dmo"));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(DemoPlayback, KeysAndJumpTimes) {

@@ -1,5 +1,7 @@
 // The font tool end to end: a TrueType face becomes a glyph image and a
 // descriptor that loads, measures and draws like the face itself.
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "FontFixture.h"
@@ -15,8 +17,10 @@ namespace {
 
 const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-int RunTool(const std::string& args) {
-  std::string command = std::string("'") + TEST_BINARY_DIR + "/makefont' " + args + " > /dev/null 2>&1";
+// With timed, args are those of timeout(1) and name the tool themselves.
+int RunTool(const std::string& args, bool timed = false) {
+  std::string command =
+      (timed ? "timeout " + args : std::string("'") + TEST_BINARY_DIR + "/makefont' " + args) + " > /dev/null 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -72,6 +76,13 @@ TEST_F(MakeFontTool, DescriptorLoadsMeasuresAndDrawsLikeTheFace) {
 TEST_F(MakeFontTool, RefusesWhatItCannotRead) {
   EXPECT_NE(RunTool("'" + Path("none.ttf") + "' 16 '" + Path("out") + "'"), 0);
   EXPECT_NE(RunTool(std::string(kFace) + " zero '" + Path("out") + "'"), 0);
+  // A FIFO nobody writes and the endless devices are refused unread, with
+  // the tool's own failure (a hang would end in the time limit's 124).
+  const std::string fifo = Path("face.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& face : {fifo, std::string("/dev/zero"), std::string("/dev/urandom")})
+    EXPECT_EQ(RunTool("--kill-after=5 60 '" + std::string(TEST_BINARY_DIR) + "/makefont' '" + face + "' 16 '" +
+                      Path("out") + "'", true), 1) << face;
   EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
 }
 

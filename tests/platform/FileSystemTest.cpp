@@ -259,3 +259,76 @@ TEST_F(FileSystemTest, FileWrittenInPiecesAppearsOnlyWhenCommitted) {
   EXPECT_EQ(Text(path), "new whole");
   EXPECT_FALSE(Platform::AtomicFileWriter("/dev/null").IsOpen());
 }
+
+TEST_F(FileSystemTest, WholeFileReadTakesOnlyRegularFilesOfASaneSize) {
+  // A FIFO with no writer would hold a blocking open for ever; the devices
+  // never end.  Each is refused at once with a reason naming it.
+  const std::string fifo = (root / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string small = (root / "Data" / "Fonts" / "Main.TXT").string();
+  struct Case {
+    std::string path;
+    uint64_t limit;
+    const char* reason;  // null: read
+  };
+  const Case cases[] = {
+      {fifo, Platform::kWholeFileLimit, "not a regular file"},
+      {"/dev/zero", Platform::kWholeFileLimit, "not a regular file"},
+      {"/dev/urandom", Platform::kWholeFileLimit, "not a regular file"},
+      {(root / "Data").string(), Platform::kWholeFileLimit, "is a folder"},
+      {small, 4, "is larger than 4 bytes"},
+      {small, 5, nullptr},
+      {(root / "missing").string(), Platform::kWholeFileLimit, "No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<uint8_t> bytes{1, 2, 3};
+    bool read = Platform::ReadWholeFile(c.path, bytes, c.limit);
+    EXPECT_EQ(read, c.reason == nullptr);
+    if (c.reason) {
+      EXPECT_TRUE(bytes.empty());
+      std::string error = Platform::FileErrorText();
+      EXPECT_NE(error.find(c.path), std::string::npos) << error;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "hello");
+    }
+  }
+  // Every reader that opens a file through the helper is spared the same.
+  for (const std::string& special : {fifo, std::string("/dev/zero"), (root / "Data").string()}) {
+    SCOPED_TRACE(special);
+    EXPECT_EQ(Platform::OpenFile(special, "rb"), nullptr);
+    EXPECT_NE(Platform::FileErrorText().find("not read"), std::string::npos) << Platform::FileErrorText();
+  }
+  FILE* f = Platform::OpenFile(small, "r");
+  ASSERT_NE(f, nullptr);
+  char text[8] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, f), 5u);
+  std::fclose(f);
+  EXPECT_STREQ(text, "hello");
+}
+
+TEST_F(FileSystemTest, KeptAsideFilesNeverTakeAnUsedName) {
+  const std::string path = (root / "players.sav").string();
+  ASSERT_TRUE(Platform::WriteFileAtomic(path + ".damaged-1", std::string("kept before")));
+  std::vector<std::string> kept;
+  for (const char* contents : {"first", "second"}) {
+    ASSERT_TRUE(Platform::WriteFileAtomic(path, std::string(contents)));
+    std::string keptAs;
+    ASSERT_TRUE(Platform::KeepFileAside(path, "damaged", &keptAs));
+    kept.push_back(keptAs);
+    EXPECT_FALSE(Platform::FileExists(path));
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{path + ".damaged-2", path + ".damaged-3"}));
+  for (auto [name, contents] : {std::pair{path + ".damaged-1", "kept before"}, {kept[0], "first"}, {kept[1], "second"}}) {
+    std::string text;
+    ASSERT_TRUE(Platform::ReadWholeFile(name, text));
+    EXPECT_EQ(text, contents);
+  }
+  // A refused move leaves the file where it was, with the reason.
+  ASSERT_TRUE(Platform::WriteFileAtomic(path, std::string("third")));
+  Platform::SetFileFaultHook([](Platform::FileOp op, const std::string&) { return op == Platform::FileOp::Rename; });
+  EXPECT_FALSE(Platform::KeepFileAside(path, "damaged"));
+  EXPECT_TRUE(Platform::FileExists(path));
+  EXPECT_FALSE(Platform::FileErrorText().empty());
+}

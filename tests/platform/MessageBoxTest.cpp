@@ -2,9 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <dirent.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/CloseSignals.h"
 #include "platform/TextEncoding.h"
+
+extern char** environ;
 
 namespace {
 
@@ -64,6 +78,95 @@ TEST(MessageBox, WithoutADisplayReturnsTheDefaultAnswer) {
   request.defaultButton = 1;
   EXPECT_EQ(Platform::ShowMessageBox(request), MessageBoxResult::No);
   if (old) ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else ::unsetenv("SDL_VIDEODRIVER");
+}
+
+// A process started by any thread of this one, or 0.
+pid_t AnyChildProcess() {
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return 0;
+  pid_t found = 0;
+  while (dirent* e = ::readdir(tasks)) {
+    if (e->d_name[0] == '.') continue;
+    std::ifstream children(std::string("/proc/self/task/") + e->d_name + "/children");
+    long pid = 0;
+    if (children >> pid) {
+      found = pid_t(pid);
+      break;
+    }
+  }
+  ::closedir(tasks);
+  return found;
+}
+
+enum BoxOutcome { kAnswered = 0, kNoBox = 3, kWrongAnswer = 4, kTooSlow = 5, kBoxLeft = 6 };
+
+// The box's side of the test below, run in a fresh process of this test
+// program (so no close signal of an earlier test is remembered): a box is
+// shown for real, the signal comes once the box's own process is up, and the
+// call must come back with the default answer within two seconds, the box's
+// process gone.  The process ends with one of the outcomes.
+TEST(MessageBoxProcess, DISABLED_ShowsABoxUntilACloseSignal) {
+  if (!std::getenv("BAKEWHIRL_BOX_PROCESS")) GTEST_SKIP() << "run by CloseSignalEndsABoxOnScreen";
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  Platform::CatchCloseSignals();
+  const pid_t self = ::getpid();
+  std::atomic<pid_t> boxProcess{0};
+  std::atomic<std::chrono::steady_clock::rep> signalled{0};
+  std::thread closer([&] {
+    for (int i = 0; i < 600 && boxProcess == 0; ++i) {
+      boxProcess = AnyChildProcess();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (boxProcess == 0) ::_exit(kNoBox);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    signalled = std::chrono::steady_clock::now().time_since_epoch().count();
+    ::kill(self, SIGTERM);
+  });
+  Platform::MessageBoxRequest request;
+  request.title = "FATAL ERROR";
+  request.text = "Demo file not found: zuviapp.dmo";
+  request.buttons = MessageBoxButtons::YesNo;
+  request.defaultButton = 1;
+  MessageBoxResult answer = Platform::ShowMessageBox(request);
+  auto took =
+      std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(signalled.load());
+  closer.join();
+  if (answer != MessageBoxResult::No) ::_exit(kWrongAnswer);
+  if (took > std::chrono::seconds(2)) ::_exit(kTooSlow);
+  if (::kill(boxProcess, 0) == 0) ::_exit(kBoxLeft);
+  ::_exit(kAnswered);
+}
+
+// The box is really shown, in an X server (the test command runs the suites
+// in one).
+TEST(MessageBox, CloseSignalEndsABoxOnScreenWithItsDefaultAnswer) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "needs an X display";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back("BAKEWHIRL_BOX_PROCESS=1");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = "/proc/self/exe";
+  std::string filter = "--gtest_filter=MessageBoxProcess.DISABLED_ShowsABoxUntilACloseSignal";
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 1200 && ended == 0; ++i) {
+    ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the box outlived the close signal by a minute";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), kAnswered) << "3: no box shown, 4: wrong answer, 5: too slow, 6: box left";
 }
 
 TEST(TextEncoding, Cp1252RoundTripsThroughUtf8) {

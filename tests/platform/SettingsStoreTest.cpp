@@ -13,7 +13,7 @@ class SettingsStoreTest : public ::testing::Test {
     // The folder may not exist yet when this is the first test to run.
     MakeFolders(path.substr(0, path.rfind('/')));
     RemoveFile(path);
-    RemoveFile(path + ".bad");
+    for (int n = 1; n <= 3; ++n) RemoveFile(path + ".bad-" + std::to_string(n));
   }
   void TearDown() override { SetFileFaultHook(nullptr); }
   bool WriteDword(const std::string& name, uint32_t v) { return WriteSettingValue(key, "", name, REG_DWORD, &v, 4); }
@@ -35,17 +35,38 @@ TEST_F(SettingsStoreTest, KeyNeverLeavesTheSettingsFolder) {
   EXPECT_EQ(p.substr(p.rfind('/') + 1), "etc-passwd.settings");
 }
 
-TEST_F(SettingsStoreTest, UnreadableFileGivesDefaultsAndIsKeptAsBad) {
-  ASSERT_TRUE(WriteFileAtomic(path, std::string("garbage\x01\x02")));
-  uint32_t v = 0;
-  EXPECT_FALSE(ReadDword("A", v));
-  EXPECT_FALSE(FileExists(path + ".bad"));  // only moved aside on the next write
-  ASSERT_TRUE(WriteDword("A", 7));
-  std::string bad;
-  ASSERT_TRUE(ReadWholeFile(path + ".bad", bad));
-  EXPECT_EQ(bad, "garbage\x01\x02");
-  ASSERT_TRUE(ReadDword("A", v));
-  EXPECT_EQ(v, 7u);
+TEST_F(SettingsStoreTest, EveryUnreadableFileIsKeptUnderANameOfItsOwn) {
+  // Two damaged files in turn, the first one's name taken by a stranger
+  // file that must survive as well.
+  ASSERT_TRUE(WriteFileAtomic(path + ".bad-1", std::string("not ours")));
+  const std::string damaged[] = {std::string("garbage\x01\x02"), std::string("BAKEWHIRL\tcut")};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(WriteFileAtomic(path, damaged[round]));
+    uint32_t v = 0;
+    EXPECT_FALSE(ReadDword("A", v));
+    EXPECT_FALSE(FileExists(path + ".bad-" + std::to_string(round + 2)));  // only moved aside on a write
+    ASSERT_TRUE(WriteDword("A", 7 + uint32_t(round)));
+    ASSERT_TRUE(ReadDword("A", v));
+    EXPECT_EQ(v, 7u + uint32_t(round));
+  }
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path + ".bad-1", text));
+  EXPECT_EQ(text, "not ours");
+  ASSERT_TRUE(ReadWholeFile(path + ".bad-2", text));
+  EXPECT_EQ(text, damaged[0]);
+  ASSERT_TRUE(ReadWholeFile(path + ".bad-3", text));
+  EXPECT_EQ(text, damaged[1]);
+}
+
+TEST_F(SettingsStoreTest, DamagedFileThatCannotBeMovedAsideIsNotWrittenOver) {
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("garbage")));
+  SetFileFaultHook([](FileOp op, const std::string&) { return op == FileOp::Rename; });
+  EXPECT_FALSE(WriteDword("A", 1));
+  SetFileFaultHook(nullptr);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  EXPECT_EQ(text, "garbage");
 }
 
 TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldValues) {

@@ -242,3 +242,59 @@ TEST_F(Program, CloseSignalsEndItAsTheCloseButtonDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's UTF-8 title (the one a system message box carries).
+std::string Utf8Title(Display* display, Window w) {
+  Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, w, nameAtom, 0, 256, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 8)
+    title.assign(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  return title;
+}
+
+// A mapped top-level window with that title, whoever owns it.
+bool WindowTitled(Display* display, const char* name) {
+  for (Window w : TopLevel(display)) {
+    char* title = nullptr;
+    bool match = (XFetchName(display, w, &title) && title && std::strcmp(title, name) == 0) ||
+                 Utf8Title(display, w) == name;
+    if (title) XFree(title);
+    XWindowAttributes attributes;
+    if (match && XGetWindowAttributes(display, w, &attributes) && attributes.map_state == IsViewable) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A demo that cannot be read stops the start with its error in a box, and a
+// close signal ends the box and the program: the failure's exit code, soon,
+// and no box left behind.  A FIFO and an endless device are refused unread
+// (before, the one hung deaf to signals and the other grew without end).
+TEST_F(Program, AnUnreadableDemoEndsTheStartWithAFailureThatASignalCloses) {
+  const std::string fifo = home + "/demo.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& demo : {home + "/none.dmo", fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(demo);
+    pid_t pid = StartProgram({"-play", "-demofile=" + demo});
+    guard.pids.push_back(pid);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitUntil([&] { return WindowTitled(display, "FATAL ERROR"); }, 30)) << "no error box";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto sent = Clock::now();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, 20), 1);
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(4));
+    EXPECT_TRUE(WaitUntil([&] { return !WindowTitled(display, "FATAL ERROR"); }, 5)) << "the box stayed";
+  }
+}

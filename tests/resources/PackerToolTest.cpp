@@ -246,3 +246,66 @@ TEST_F(PackerTool, ListShowsControlCharactersEscaped) {
   ASSERT_EQ(RunTool("list " + Quote(Path("data.dat")), Path("list")), 0);
   EXPECT_EQ(ReadLog(Path("list")).substr(0, 30), "bell\\x07\\x1B[2J\\x09name.txt\t1\t");
 }
+
+// An index without its root element names no entry: extract says so and
+// fails rather than report an empty success.  A root with no entries is a
+// container that is empty.
+TEST_F(PackerTool, ExtractRefusesAnIndexWithoutRoot) {
+  const struct {
+    const char* index;
+    int status;
+  } cases[] = {
+      {"<notroot><file name=\"a.txt\" real_size=\"1\" size=\"9\" position=\"0\" path=\"\"/></notroot>", 1},
+      {"<?xml version=\"1.0\"?><!-- nothing but a comment -->", 1},
+      {"<?xml version=\"1.0\"?><root/>", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    Zuvi::DataPack writer;
+    ASSERT_TRUE(writer.Write(c.index, {"a"}, Path("rootless.dat")));
+    std::filesystem::remove_all(root / "out");
+    EXPECT_EQ(RunTool("extract " + Quote(Path("rootless.dat")) + " " + Quote(Path("out")), Path("log")), c.status);
+    const std::string log = ReadLog(Path("log"));
+    EXPECT_EQ(log.find("its index has no root element") != std::string::npos, c.status != 0) << log;
+    EXPECT_FALSE(std::filesystem::exists(root / "out" / "a.txt"));
+  }
+}
+
+// Many entries into one folder: each is written once, and a name already
+// there under another case is still found (from the folder's listing,
+// which extract reads once rather than once an entry).
+TEST_F(PackerTool, ExtractOfManyEntriesIntoOneFolder) {
+  const int count = 1500;
+  std::filesystem::create_directories(root / "many" / "sub");
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "entry%05d.txt", i);
+    std::ofstream(root / "many" / name) << i;
+  }
+  std::ofstream(root / "many" / "sub" / "deeper.txt") << "deep";
+  ASSERT_EQ(RunTool("pack " + Quote(Path("many")) + " " + Quote(Path("many.dat")), Path("log")), 0);
+  std::filesystem::create_directories(root / "out");
+  std::ofstream(root / "out" / "ENTRY00777.TXT") << "kept";
+  // And a folder of the entry's path already there under another case.
+  std::filesystem::create_directories(root / "out" / "SUB");
+
+  EXPECT_EQ(RunTool("extract " + Quote(Path("many.dat")) + " " + Quote(Path("out")), Path("log")), 1);
+  const std::string log = ReadLog(Path("log"));
+  EXPECT_NE(log.find("entry entry00777.txt would be written over " + Path("out/ENTRY00777.TXT")), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("entry sub/deeper.txt cannot be written back exactly"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  int written = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "out")) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = entry.path().filename().string(), text;
+    ASSERT_TRUE(Platform::ReadWholeFile(entry.path().string(), text));
+    if (name == "ENTRY00777.TXT") {
+      EXPECT_EQ(text, "kept");
+    } else {
+      EXPECT_EQ(text, std::to_string(std::stoi(name.substr(5, 5)))) << name;
+      ++written;
+    }
+  }
+  EXPECT_EQ(written, count - 1);
+}

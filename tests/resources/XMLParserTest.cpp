@@ -354,6 +354,51 @@ TEST(XMLParser, ErrorTexts) {
   EXPECT_FALSE(ParseText("<a v=\"\x01\"/>").failed);
 }
 
+TEST(XMLParser, SectionPathsStopAtTheirLimit) {
+  // Every item copies the section path: deep nesting stops the reading as
+  // soon as the path outgrows the limit, with no item carrying more.
+  auto nested = [](const std::string& name, size_t levels) {
+    std::string text;
+    for (size_t i = 0; i < levels; ++i) text += "<" + name + ">";
+    text += "x";
+    for (size_t i = 0; i < levels; ++i) text += "</" + name + ">";
+    return text;
+  };
+  const size_t limit = XMLParser::kMaxSectionPath;
+  struct Case {
+    std::string label, text;
+    bool fails;
+  };
+  const std::string longName(limit + 1, 'n');
+  const Case cases[] = {
+      {"path exactly at the limit", nested("a", (limit + 1) / 2), false},
+      {"one level more", nested("a", (limit + 1) / 2 + 1), true},
+      {"100,000 levels", nested("a", 100000), true},
+      {"one name longer than the limit", "<" + longName + "><b/></" + longName + ">", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (bool shortcuts : {true, false}) {
+      XMLParser fast;
+      CharacterParser slow;
+      XMLParser& parser = shortcuts ? fast : static_cast<XMLParser&>(slow);
+      parser.OpenText(c.text);
+      XMLItem item;
+      size_t longest = 0, items = 0;
+      while (parser.ReadNext(item)) {
+        longest = std::max(longest, item.sectionPath.size());
+        ++items;
+      }
+      EXPECT_EQ(parser.HasFailed, c.fails);
+      EXPECT_LE(longest, limit);
+      if (c.fails) {
+        EXPECT_EQ(parser.GetErrorText(), "Elements Nested Too Deeply");
+        EXPECT_LE(items, limit / 2 + 2);
+      }
+    }
+  }
+}
+
 TEST(XMLParser, LineNumbersCountLineFeeds) {
   XMLParser parser;
   parser.OpenText("<a>\n<b>\n\n</b>\n</c>");
