@@ -5,7 +5,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserFolders.h"
-#include "platform/XmlNesting.h"
 
 namespace Zuvi {
 
@@ -23,9 +22,6 @@ bool RenameFile(const std::string& from, const std::string& to) { return Platfor
 
 bool MakeFolders(const std::string& path) { return Platform::MakeFolders(path); }
 
-bool XmlNestedDeeperThan(const std::string& text, int maxDepth) {
-  return Platform::XmlNestedDeeperThan(text, maxDepth);
-}
 
 std::string UserDataFolder() { return Platform::UserFolder(Platform::UserFolderKind::Data); }
 

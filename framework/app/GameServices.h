@@ -20,12 +20,6 @@ bool RenameFile(const std::string& from, const std::string& to);
 // Creates every folder along the path; whether the whole path exists after.
 bool MakeFolders(const std::string& path);
 
-// --- XML ---------------------------------------------------------------------------
-// True when some element of the text opens more than maxDepth levels deep: a
-// document the game keeps is flat, and one nested far deeper is damaged or
-// hostile and would only exhaust the stack of the recursive XML reader.
-bool XmlNestedDeeperThan(const std::string& text, int maxDepth);
-
 // --- folders --------------------------------------------------------------------------
 // The user's data folder (the per-machine application data of the game); empty
 // when there is none.

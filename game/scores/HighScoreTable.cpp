@@ -11,6 +11,7 @@
 
 #include "framework/app/ComServices.h"
 #include "framework/app/GameServices.h"
+#include "framework/resources/XmlShape.h"
 #include "framework/resources/DataPack.h"
 #include "game/common/GameHost.h"
 #include "services/module/VlmsvcInterfaces.h"
@@ -27,7 +28,9 @@ const char kSettingsFile[] = "HighScoresScreen/highscores_data.xml";
 const char kLogSource[] = "High scores";
 // The table and the settings are flat documents: anything nested deeper is
 // damaged.
-const int kMaxXmlDepth = 16;
+// The shape a table or settings file may have before TinyXML reads it: a
+// table is two levels deep with a handful of attributes on each score.
+const Zuvi::XmlShapeLimits kTableShape{16, 64, 1 << 16};
 
 // The score service's class and interface, as the library registers them.
 // {AB7839AE-D67F-405E-B744-888B0F4544F5}
@@ -173,10 +176,13 @@ HighScoreTable::TableState HighScoreTable::ReadTable(const std::string& path,
   } else if (!Zuvi::ReadWholeFile(file, text)) {
     return TableState::Unreadable;
   }
-  if (Zuvi::XmlNestedDeeperThan(text, kMaxXmlDepth)) return TableState::Unreadable;
   TiXmlDocument document;
-  document.Parse(text.c_str());
-  const TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement("Scores");
+  std::string error;
+  if (!Zuvi::ParseXmlWithin(text, document, kTableShape, error)) {
+    Zuvi::DebugLog(kLogSource, file + ": " + error);
+    return TableState::Unreadable;
+  }
+  const TiXmlElement* root = document.FirstChildElement("Scores");
   if (!root) return TableState::Unreadable;
   read.clear();
   for (const TiXmlElement* score = root->FirstChildElement(); score; score = score->NextSiblingElement()) {
@@ -375,10 +381,14 @@ void HighScoreTable::ReportOnline(const std::string& name, int score) {
 
 bool HighScoreTable::ReadServiceSettings(const std::string& file) {
   std::string text;
-  if (!ReadGameDataFile(app, file, text) || Zuvi::XmlNestedDeeperThan(text, kMaxXmlDepth)) return true;
+  if (!ReadGameDataFile(app, file, text)) return true;
   TiXmlDocument document;
-  document.Parse(text.c_str());
-  const TiXmlElement* data = document.Error() ? nullptr : document.FirstChildElement("Data");
+  std::string error;
+  if (!Zuvi::ParseXmlWithin(text, document, kTableShape, error)) {
+    Zuvi::DebugLog(kLogSource, file + ": " + error);
+    return true;
+  }
+  const TiXmlElement* data = document.FirstChildElement("Data");
   if (!data) return true;
   for (const TiXmlElement* child = data->FirstChildElement(); child; child = child->NextSiblingElement()) {
     const char* id = child->Attribute("id");
