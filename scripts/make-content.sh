@@ -42,6 +42,7 @@ done < <(fonts_named)
 echo "pictures"
 python3 "$content/art.py"
 python3 "$images/gameui/make_gameui.py"
+python3 "$images/hscores/make_hscores.py"
 while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)

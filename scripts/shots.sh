@@ -37,6 +37,11 @@
 # board (pause.png), the results panel the board puts up at the end of a won
 # and a lost day (board-won.png, board-lost.png) and the save-slot dialog
 # over it (board-save.png).
+# Then the high-score screen from the packed content: the all-time list from
+# the local SOAP test server after a game over (online.png), the local view
+# with the reported score's row in red (local-reported.png), and the screen
+# without the score service, its online views disabled (offline.png), in
+# $HSCORE_SHOTS_DIR (default build/shots/hscores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -49,10 +54,11 @@ HUD_SHOTS_DIR=${HUD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hud}
 CUSTOMER_SHOTS_DIR=${CUSTOMER_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/customers}
 DIALOG_SHOTS_DIR=${DIALOG_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/dialogs}
 BOARD_SHOTS_DIR=${BOARD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/board}
+HSCORE_SHOTS_DIR=${HSCORE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hscores}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" -j4 --target bakewhirl content test_game
+cmake --build "$BUILD_DIR" -j4 --target bakewhirl content test_game test_gamescores
 mkdir -p "$SHOTS_DIR"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -60,11 +66,12 @@ mkdir -p "$work/config" "$work/share" "$work/grabs"
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" SDL_AUDIODRIVER=dummy \
   xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/shots-grab.sh "$BUILD_DIR/bakewhirl" "$work/grabs"
 python3 scripts/shots-pick.py "$work/grabs" "$SHOTS_DIR"
-# sheet FOLDER FILTER: the game's tests matching FILTER draw their sheets into FOLDER.
+# sheet FOLDER FILTER [SUITE]: the tests of SUITE (default test_game) matching
+# FILTER draw their sheets into FOLDER.
 sheet() {
   mkdir -p "$1"
   SHOTS_DIR="$1" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$BUILD_DIR/test_game" --gtest_filter="$2"
+    "$BUILD_DIR/${3:-test_game}" --gtest_filter="$2"
 }
 sheet "$CAKE_SHOTS_DIR" 'GameCakes.Sheet*'
 sheet "$HEROINE_SHOTS_DIR" 'GameHeroine.Sheet*'
@@ -74,5 +81,6 @@ sheet "$CUSTOMER_SHOTS_DIR" 'CustomerShots.*'
 sheet "$DIALOG_SHOTS_DIR" 'DialogShots.*'
 sheet "$BOARD_SHOTS_DIR" 'EndScreenShots.*'
 sheet "$BOARD_SHOTS_DIR" 'BoardShots.*'
+sheet "$HSCORE_SHOTS_DIR" 'ScreenShots.*' test_gamescores
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
-  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png
+  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png

@@ -60,6 +60,8 @@ class GameHost : public Zuvi::ZuviAppBase {
   virtual void OnLevelEnd() = 0;
   // The level board's closing fade has ended after "Back to Main Menu".
   virtual void OnBoardQuit() = 0;
+  // The high-score screen's closing fade has ended.
+  virtual void ReturnToMainMenu() = 0;
 };
 
 // A game data file read through the host, or, with none (readers used

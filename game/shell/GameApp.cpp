@@ -14,6 +14,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/LevelBoard.h"
 #include "game/resources/ResourceCatalogue.h"
+#include "game/screens/HighScoreScreen.h"
 #include "game/shell/LoadingScreen.h"
 
 #ifndef VLMSVC_FILE_NAME
@@ -77,6 +78,7 @@ GameApp::~GameApp() {
   };
   discard(board);
   discard(loadingScreen);
+  discard(highScoreScreen);
   for (const char* group : {"Init", "TitleScreen", "MainMenu", "Level1", "Level2", "Level3", "Level4", "Game"})
     resourceManager->FreeGroup(group);
   if (musicInterface) musicInterface->UnloadAllMusic();
@@ -234,6 +236,14 @@ void GameApp::SwitchLevelGroup(int level) {
   }
   if (next < 0) return;
   if (!resourceManager->LoadGroup(kLevelGroups[next]) || !kLevelBinders[next](resourceManager)) FailResources();
+}
+
+void GameApp::FreeLevelGroups() {
+  for (int i = 0; i < 4; ++i) {
+    if (!levelGroupLoaded[i]) continue;
+    resourceManager->FreeGroup(kLevelGroups[i]);
+    levelGroupLoaded[i] = false;
+  }
 }
 
 Zuvi::Dialog* GameApp::MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,

@@ -16,8 +16,10 @@
 
 namespace Zuvi {
 class DataPack;
+class Widget;
 }  // namespace Zuvi
 
+class HighScoreScreen;
 class LevelBoard;
 class LoadingScreen;
 
@@ -46,6 +48,8 @@ class GameApp : public GameHost {
   void LoadMainMenuGroup();
   // Makes "Level1".."Level4" for level 0..3 the one loaded level-theme group.
   void SwitchLevelGroup(int level);
+  // Frees every loaded level-theme group.
+  void FreeLevelGroups();
 
   // --- hand-backs ------------------------------------------------------------------
   // The loading screen's fade-out has ended.
@@ -57,6 +61,16 @@ class GameApp : public GameHost {
   // The level board's closing fade has ended after "Back to Main Menu": the
   // board leaves the widget tree and stays in board until the next one.
   void OnBoardQuit() override;
+  // The main menu's command: 3 opens the high scores, with nothing reported.
+  void OnMainMenuCommand(int result);
+  // After a game over: the level themes are freed, the current player's
+  // points (when not 0) are reported and cleared, and the high scores open
+  // on the page of that score.
+  void ShowHighScoresAfterGame();
+  // The high-score screen's closing fade has ended.  The main menu is not
+  // there yet: for now this frees the level themes, as opening the menu
+  // will.
+  void ReturnToMainMenu() override;
 
   // --- boards ------------------------------------------------------------------------
   // A new level board for the current sub-level, fed from the career
@@ -69,6 +83,13 @@ class GameApp : public GameHost {
   // Gives the keyboard focus to the board (to none when it has left the tree).
   void FocusBoard() override;
   PausedBoard* BoardInPlay() override;
+
+  // --- screens -----------------------------------------------------------------------
+  // A new high-score screen with its layout, sized to the screen; the
+  // previous one is deleted.  Not yet added to the widget tree.
+  HighScoreScreen* MakeHighScoreScreen();
+  // Adds a screen to the widget tree and gives it the keyboard focus.
+  void ShowScreen(Zuvi::Widget* screen);
 
   // --- what the rooms ask of the application ------------------------------------------
   bool ReadDataFile(const std::string& path, std::string& text) override;
@@ -85,6 +106,7 @@ class GameApp : public GameHost {
   // The current career board.
   LevelBoard* board = nullptr;
   LoadingScreen* loadingScreen = nullptr;
+  HighScoreScreen* highScoreScreen = nullptr;
   Zuvi::DataPack* configPack = nullptr;
   Zuvi::DataPack* musicPack = nullptr;
   bool useDataPacks = true;

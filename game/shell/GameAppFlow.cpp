@@ -2,6 +2,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/LevelBoard.h"
+#include "game/screens/HighScoreScreen.h"
 #include "game/shell/GameApp.h"
 
 void GameApp::TitleFinished() {
@@ -19,4 +20,52 @@ void GameApp::TitleFinished() {
   }
   StartDebugLevel("MainConfig/debug_level.xml");
   if (firstRun) ChangeDisplayMode(false, true, false);
+}
+
+namespace {
+
+const char kHighScoreLayout[] = "HighScoresScreen/hscores_screen.xml";
+
+}  // namespace
+
+HighScoreScreen* GameApp::MakeHighScoreScreen() {
+  if (highScoreScreen) {
+    widgetManager->RemoveWidget(highScoreScreen);
+    delete highScoreScreen;
+  }
+  // The new screen fetches its first view.
+  highScoreScreen = new HighScoreScreen(this);
+  highScoreScreen->LoadLayout(kHighScoreLayout);
+  highScoreScreen->Resize(0, 0, width, height);
+  return highScoreScreen;
+}
+
+void GameApp::ShowScreen(Zuvi::Widget* screen) {
+  widgetManager->AddWidget(screen);
+  widgetManager->SetFocus(screen);
+}
+
+void GameApp::OnMainMenuCommand(int result) {
+  // The menu's other commands (play on, a new career) come with the menu.
+  if (result == 3) ShowScreen(MakeHighScoreScreen());
+}
+
+void GameApp::ShowHighScoresAfterGame() {
+  FreeLevelGroups();
+  HighScoreScreen* screen = MakeHighScoreScreen();
+  PlayerProfile& player = career.CurrentPlayer();
+  if (player.points != 0) {
+    screen->table.Report(player.name, player.points);
+    player.points = 0;
+  }
+  screen->table.Fetch(screen->view);
+  screen->pageCount = screen->table.PageCount();
+  screen->page = screen->table.PageOfLastReported();
+  ShowScreen(screen);
+}
+
+void GameApp::ReturnToMainMenu() {
+  // Opening the main menu frees the level themes; the menu itself is not
+  // there yet.
+  FreeLevelGroups();
 }
