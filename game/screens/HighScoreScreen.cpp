@@ -12,6 +12,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/Rect.h"
+#include "framework/resources/XmlShape.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/common/GameHost.h"
@@ -28,7 +29,8 @@ constexpr int kButtonsRight = 790;
 constexpr int kButtonsTop = 160;
 constexpr int kButtonGap = 5;
 // Layout files are flat: anything nested deeper is damaged.
-constexpr int kMaxLayoutDepth = 16;
+// The shape the layout file may have before TinyXML reads it.
+const Zuvi::XmlShapeLimits kLayoutShape{16, 64, 1 << 16};
 
 const Zuvi::Color kLabel(249, 239, 102);
 const Zuvi::Color kLabelOver(255, 252, 255);
@@ -107,11 +109,14 @@ bool HighScoreScreen::LoadLayout(const std::string& fileName) {
     screenButtons[id] = button;
   }
 
-  std::string text;
+  std::string text, error;
   TiXmlDocument document;
-  if (ReadGameDataFile(app, fileName, text) && !Zuvi::XmlNestedDeeperThan(text, kMaxLayoutDepth))
-    document.Parse(text.c_str());
-  const TiXmlElement* screens = document.Error() ? nullptr : document.FirstChildElement("Screens");
+  bool read = ReadGameDataFile(app, fileName, text);
+  if (read && !Zuvi::ParseXmlWithin(text, document, kLayoutShape, error)) {
+    Zuvi::DebugLog("High-score screen " + fileName, error);
+    read = false;
+  }
+  const TiXmlElement* screens = read ? document.FirstChildElement("Screens") : nullptr;
   if (screens) {
     for (int id = 0; id < kButtonCount; ++id) screenButtons[id]->mLabel = Text(*screens, kLabelAttributes[id]);
     prevLabel = screenButtons[kPrevious]->mLabel;
