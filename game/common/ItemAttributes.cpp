@@ -17,6 +17,11 @@ bool HasAttribute(const Zuvi::XMLItem& item, const char* name) { return item.att
 
 int IntAttribute(const Zuvi::XMLItem& item, const char* name) { return ParseInt(Attribute(item, name)); }
 
+int CoordinateAttribute(const Zuvi::XMLItem& item, const char* name) {
+  return ClampRead(IntAttribute(item, name), -kMaxContentCoordinate, kMaxContentCoordinate,
+                   item.value + " " + name);
+}
+
 float FloatAttribute(const Zuvi::XMLItem& item, const char* name) {
   return std::strtof(Attribute(item, name).c_str(), nullptr);
 }

@@ -19,6 +19,9 @@ bool HasAttribute(const Zuvi::XMLItem& item, const char* name);
 // character), saturated at the int range.
 int IntAttribute(const Zuvi::XMLItem& item, const char* name);
 float FloatAttribute(const Zuvi::XMLItem& item, const char* name);
+// A position, size or offset in pixels, held to +-kMaxContentCoordinate
+// (logged when it is not).
+int CoordinateAttribute(const Zuvi::XMLItem& item, const char* name);
 // A flag: a number that is not 0.
 bool BoolAttribute(const Zuvi::XMLItem& item, const char* name);
 // The attributes of the element's own start tag, as the framework's parser

@@ -2,6 +2,7 @@
 // types, and the draws of random arrivals.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "GameFixture.h"
@@ -10,6 +11,8 @@
 #include "framework/resources/DataPack.h"
 #include "game/customers/CustomerCatalogue.h"
 #include "game/common/GameRandom.h"
+#include "game/common/LevelUtils.h"
+#include "platform/DebugOutput.h"
 #include "game/resources/ResourceCatalogue.h"
 
 namespace {
@@ -209,6 +212,35 @@ TEST_F(CustomerCatalogueTest, RandomArrivalsFollowTheShares) {
     ScopedGameRand draws({50});
     EXPECT_EQ(catalogue.CreateRandom(), nullptr) << typeId;
   }
+}
+
+// Hearts and patience at the ends of the int range are held to what the
+// patience arithmetic can carry (and logged); shares that would sum past the
+// int range stop at its end.
+TEST_F(CustomerCatalogueTest, NumbersAtTheEndsOfTheIntRangeAreHeldAndLogged) {
+  std::ofstream(root / "MainConfig" / "big.xml") << R"(<Customers>
+    <Customer name="Max" id="0" start_hearts="2147483647" max_hearts="2147483647" patience="2147483647"/>
+    <Customer name="Min" id="1" start_hearts="-2147483648" max_hearts="-2147483648" patience="-2147483648"/>
+  </Customers>)";
+  std::string log;
+  Platform::SetDebugOutputHook([&](const std::string& text) { log += text; });
+  const bool loaded = catalogue.Load("MainConfig/big.xml");
+  Platform::SetDebugOutputHook(nullptr);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(catalogue.types.size(), 2u);
+  const Customer& max = *catalogue.types[0];
+  const Customer& min = *catalogue.types[1];
+  EXPECT_EQ(std::vector<int>({max.startHearts, max.maxHearts, max.patience}),
+            std::vector<int>({kMaxContentCount, kMaxContentCount, kMaxContentCount}));
+  EXPECT_EQ(std::vector<int>({min.startHearts, min.maxHearts, min.patience}), std::vector<int>({0, 0, 0}));
+  EXPECT_EQ(max.remainingPatience, (kMaxContentCount + 1.0f) * kMaxContentCount - 0.01f);
+  EXPECT_NE(log.find("Customer Max patience 2147483647 is out of range; 10000 is used"), std::string::npos) << log;
+
+  catalogue.SetPercentages({{0, INT_MAX}, {1, INT_MAX}, {0, 5}});
+  ASSERT_EQ(catalogue.percentages.size(), 3u);
+  EXPECT_EQ(catalogue.percentages[2].cumulative, INT_MAX);
+  ScopedGameRand draws({99});
+  ASSERT_NE(catalogue.CreateRandom(), nullptr);
 }
 
 TEST_F(CustomerCatalogueTest, UnreadableFilesLeaveTheCatalogueEmpty) {
