@@ -15,6 +15,7 @@
 #include "framework/app/GameServices.h"
 #include "framework/resources/DataPack.h"
 #include "game/career/CareerData.h"
+#include "game/common/ItemAttributes.h"
 #include "game/common/GameHost.h"
 
 namespace {
@@ -160,7 +161,7 @@ bool CareerData::ReadPlayersFile(const std::string& entryName, TiXmlDocument& do
     return false;
   }
   document.Clear();
-  document.Parse(text.c_str());
+  ParseDocumentText(document, text);
   return !document.Error() && document.FirstChildElement("Players");
 }
 

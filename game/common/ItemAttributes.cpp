@@ -37,6 +37,14 @@ AttributeMap OwnAttributes(const TiXmlElement& element) {
   return {};
 }
 
+void ParseDocumentText(TiXmlDocument& document, const std::string& text) {
+  // A UTF-8 lead byte announces at most three more bytes.
+  std::string padded;
+  padded.reserve(text.size() + 4);
+  padded.append(text).append(4, '\0');
+  document.Parse(padded.c_str());
+}
+
 const std::string* Present(const AttributeMap& attributes, const char* name) {
   auto it = attributes.find(name);
   return (it == attributes.end() || it->second.empty()) ? nullptr : &it->second;

@@ -122,7 +122,7 @@ bool CustomerCatalogue::Load(const std::string& fileName) {
   std::string text;
   if (!app || !app->ReadDataFile(fileName, text)) return false;
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  ParseDocumentText(document, text);
   if (document.Error()) return false;
   const TiXmlElement* root = document.FirstChildElement("Customers");
   if (!root) return false;

@@ -68,7 +68,7 @@ bool CustomerManager::LoadPath(const std::string& fileName) {
   }
   // The walk-graph file carries the queue beside the graph's own elements.
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  ParseDocumentText(document, text);
   if (document.Error()) {
     Zuvi::DebugLog("Customers path " + fileName, std::string(document.ErrorDesc()) + " (line " + std::to_string(document.ErrorRow()) + ")");
     return true;
@@ -101,7 +101,7 @@ bool CustomerManager::LoadSchedule(const std::string& fileName) {
     return true;
   }
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  ParseDocumentText(document, text);
   if (document.Error()) {
     Zuvi::DebugLog("Customers schedule " + fileName,
         std::string(document.ErrorDesc()) + " (line " + std::to_string(document.ErrorRow()) + ")");

@@ -1,6 +1,7 @@
 // The customer catalogue: reading "customers.xml" into customer and gnome
 // types, and the draws of random arrivals.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <climits>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "framework/resources/DataPack.h"
 #include "game/customers/CustomerCatalogue.h"
 #include "game/common/GameRandom.h"
+#include "game/common/ItemAttributes.h"
 #include "game/common/LevelUtils.h"
 #include "platform/DebugOutput.h"
 #include "game/resources/ResourceCatalogue.h"
@@ -241,6 +243,24 @@ TEST_F(CustomerCatalogueTest, NumbersAtTheEndsOfTheIntRangeAreHeldAndLogged) {
   EXPECT_EQ(catalogue.percentages[2].cumulative, INT_MAX);
   ScopedGameRand draws({99});
   ASSERT_NE(catalogue.CreateRandom(), nullptr);
+}
+
+// Files cut off inside a multi-byte character: the document reader steps
+// over the cut and must land inside what it was given (the address checker
+// watches); the file is refused as damaged.
+TEST_F(CustomerCatalogueTest, AFileCutInsideAMultiByteCharacterIsReadUpToTheCut) {
+  for (const char* lead : {"\xC2", "\xD0", "\xE0", "\xEF\xBB", "\xF0", "\xF4\x8F"}) {
+    for (const char* before : {"<Customers><Customer name=\"a\" id=\"0\"/>\n<", "<Customers><Customer name=\"a\" id=\"0\"/><x ",
+                               "<Customers><Customer name=\"a\" id=\"0\" guid=\""}) {
+      std::ofstream(root / "MainConfig" / "cut.xml", std::ios::binary) << before << lead;
+      CustomerCatalogue cut;
+      cut.app = &app;
+      EXPECT_FALSE(cut.Load("MainConfig/cut.xml")) << before << " cut";
+    }
+    TiXmlDocument document;
+    ParseDocumentText(document, std::string("<a b=\"1\"><") + lead);
+    EXPECT_TRUE(document.Error());
+  }
 }
 
 TEST_F(CustomerCatalogueTest, UnreadableFilesLeaveTheCatalogueEmpty) {
