@@ -248,7 +248,7 @@ TEST_F(CustomerCatalogueTest, NumbersAtTheEndsOfTheIntRangeAreHeldAndLogged) {
 // Files cut off inside a multi-byte character: the document reader steps
 // over the cut and must land inside what it was given (the address checker
 // watches); the file is refused as damaged.
-TEST_F(CustomerCatalogueTest, AFileCutInsideAMultiByteCharacterIsReadUpToTheCut) {
+TEST_F(CustomerCatalogueTest, AFileCutInsideAMultiByteCharacterIsRefusedWithoutReadingPastIt) {
   for (const char* lead : {"\xC2", "\xD0", "\xE0", "\xEF\xBB", "\xF0", "\xF4\x8F"}) {
     for (const char* before : {"<Customers><Customer name=\"a\" id=\"0\"/>\n<", "<Customers><Customer name=\"a\" id=\"0\"/><x ",
                                "<Customers><Customer name=\"a\" id=\"0\" guid=\""}) {
