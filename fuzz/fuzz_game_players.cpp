@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the players file, then writes the players back and
 // reads them again: nothing may crash, a damaged file is moved aside rather
-// than written over, and what was saved must read back with the same names.
+// than written over, and what was saved must read back with the same names
+// and no more slots.
 // The first byte chooses the form: 0, the plain file; 1, the save
 // container's bytes as they lie; otherwise a container written around the
 // rest as its players document.
@@ -76,5 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& name : career.PlayerNames())
     if (!name.empty()) written.push_back(name);
   if (again.PlayerNames() != written && again.PlayerNames().size() != written.size() + 1) std::abort();
+  // Saving never grows the file by itself: what comes back holds no more
+  // slots than what was written.
+  auto slots = [](const CareerData& c) {
+    size_t n = 0;
+    for (const auto& player : c.players)
+      if (!player->name.empty()) n += player->storedSlots.size();
+    return n;
+  };
+  if (slots(again) > slots(career)) std::abort();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "game/career/CareerData.h"
 #include "game/common/GameHost.h"
 #include "game/common/ItemAttributes.h"
+#include "game/common/LevelUtils.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ bool CareerData::LoadLevelFile(const std::string& fileName) {
       SubLevelInfo sub;
       sub.id = IntAttribute(item, "id");
       sub.name = Attribute(item, "name");
-      sub.endTime = IntAttribute(item, "end_time");
+      // A closing time past the longest day would never come.
+      sub.endTime = ClampRead(IntAttribute(item, "end_time"), 0, kMaxContentSeconds, "SubLevel end_time");
       sub.bakerGoal = IntAttribute(item, "bk_goal");
       sub.cakesFile = Attribute(item, "name_xml_cakes");
       sub.kitchenFile = Attribute(item, "name_xml_stuff");

@@ -81,7 +81,8 @@ class CareerData {
   bool ReadPlayers(const std::string& entryName, TiXmlDocument& document);
   // Writes a whole players document.  A file there that can no longer be
   // read is moved aside first and kept; false when it could not be moved or
-  // the write failed (the old file is then untouched).
+  // the write failed (the old file is then untouched).  The first failure of
+  // the run is told to the player.
   bool WritePlayersDocument(const std::string& entryName, const TiXmlDocument& document);
 
  private:
@@ -91,10 +92,14 @@ class CareerData {
   // Reads the file as it is: false when it is missing, damaged or
   // unreadable; present tells whether it is there at all.
   bool ReadPlayersFile(const std::string& entryName, TiXmlDocument& document, bool& present);
+  bool WritePlayersText(const std::string& entryName, const TiXmlDocument& document);
+  // Tells the player, once a run, that the players file cannot be written.
+  void TellNotWritten();
   bool UsesContainers() const;
   std::string PlayersFilePath(const std::string& entryName) const;
 
   // Set when a damaged players file could not be moved aside: it is never
   // written over.
   bool playersFileKept_ = false;
+  bool toldNotWritten_ = false;
 };

@@ -10,10 +10,12 @@
 #include <tinyxml.h>
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include "framework/app/GameServices.h"
 #include "framework/resources/DataPack.h"
 #include "game/career/CareerData.h"
+#include "game/common/ItemAttributes.h"
 #include "game/common/GameHost.h"
 
 namespace {
@@ -68,6 +70,7 @@ bool CareerData::SavePlayers(const std::string& entryName) {
   const std::string path = PlayersFilePath(entryName);
   if (playersFileKept_) {
     Zuvi::DebugLog("The players file " + path + " is not written: it could not be read.");
+    TellNotWritten();
     return false;
   }
   TiXmlDocument document;
@@ -76,7 +79,22 @@ bool CareerData::SavePlayers(const std::string& entryName) {
   return WritePlayersDocument(entryName, document);
 }
 
+void CareerData::TellNotWritten() {
+  if (toldNotWritten_) return;
+  toldNotWritten_ = true;
+  if (app)
+    app->ShowMessageBox("Your progress cannot be saved: the players file could not be written (the disk may be "
+                        "full or write-protected).  You can play on, but nothing will be kept when the game ends.",
+                        "Cannot save", Zuvi::ZuviAppBase::MESSAGE_BOX_OK);
+}
+
 bool CareerData::WritePlayersDocument(const std::string& entryName, const TiXmlDocument& document) {
+  const bool written = WritePlayersText(entryName, document);
+  if (!written) TellNotWritten();
+  return written;
+}
+
+bool CareerData::WritePlayersText(const std::string& entryName, const TiXmlDocument& document) {
   const std::string path = PlayersFilePath(entryName);
   // A file that went bad since it was read is kept for whoever can mend it.
   TiXmlDocument current;
@@ -86,7 +104,9 @@ bool CareerData::WritePlayersDocument(const std::string& entryName, const TiXmlD
   if (!UsesContainers()) {
     const std::string folder = ParentFolder(path);
     if (!folder.empty()) Zuvi::MakeFolders(folder);
-    return Zuvi::WriteFileAtomic(path, text);
+    if (Zuvi::WriteFileAtomic(path, text)) return true;
+    Zuvi::DebugLog("The players file " + path + " cannot be written.");
+    return false;
   }
   TiXmlDocument index;
   index.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root></root>");
@@ -100,7 +120,9 @@ bool CareerData::WritePlayersDocument(const std::string& entryName, const TiXmlD
   file.SetAttribute("path", "");
   index.RootElement()->InsertEndChild(file);
   Zuvi::DataPack pack;
-  return pack.Write(Zuvi::XmlDocumentToText(index), {text}, path);
+  if (pack.Write(Zuvi::XmlDocumentToText(index), {text}, path)) return true;
+  Zuvi::DebugLog("The players file " + path + " cannot be written.");
+  return false;
 }
 
 void CareerData::WritePlayersElement(TiXmlDocument& document) const {
@@ -139,7 +161,7 @@ bool CareerData::ReadPlayersFile(const std::string& entryName, TiXmlDocument& do
     return false;
   }
   document.Clear();
-  document.Parse(text.c_str());
+  ParseDocumentText(document, text);
   return !document.Error() && document.FirstChildElement("Players");
 }
 
@@ -153,6 +175,7 @@ bool CareerData::ReadPlayersDocument(const std::string& entryName, TiXmlDocument
   if (ReadPlayersFile(entryName, document, present)) return true;
   if (present && !MoveAside(PlayersFilePath(entryName))) {
     playersFileKept_ = true;
+    TellNotWritten();
     return false;
   }
   // A first run: the file is made from what is in memory and read again.
@@ -164,17 +187,34 @@ bool CareerData::LoadPlayers(const std::string& entryName) {
   players.clear();
   currentPlayerName.clear();
   TiXmlDocument document;
-  if (!ReadPlayersDocument(entryName, document)) return false;
+  if (!ReadPlayersDocument(entryName, document)) {
+    // Nothing could be read or made: the game goes on as on a first run,
+    // from memory alone.
+    noCurrentPlayer = true;
+    return false;
+  }
   const char* current = document.RootElement()->Attribute("current");
   currentPlayerName = Zuvi::Utf8ToCp1252(current ? current : "");
   if (currentPlayerName.empty()) noCurrentPlayer = true;
+  // Players whose names are the same in the game (written twice, or two
+  // names that differ only in characters Windows-1252 lacks) are one player
+  // holding the slots of all of them, so that a save writes each slot once.
+  std::unordered_map<std::string, PlayerProfile*> byName;
   const TiXmlElement* root = document.FirstChildElement("Players");
   for (const TiXmlElement* element = root->FirstChildElement("Player"); element;
        element = element->NextSiblingElement("Player")) {
     const char* name = element->Attribute("name");
-    auto player = std::make_unique<PlayerProfile>(Zuvi::Utf8ToCp1252(name ? name : ""));
-    player->storedSlots = SlotTexts(*element);
-    players.push_back(std::move(player));
+    std::string gameName = Zuvi::Utf8ToCp1252(name ? name : "");
+    std::vector<std::string> slots = SlotTexts(*element);
+    auto [at, added] = byName.emplace(gameName, nullptr);
+    if (added) {
+      players.push_back(std::make_unique<PlayerProfile>(std::move(gameName)));
+      at->second = players.back().get();
+      at->second->storedSlots = std::move(slots);
+    } else {
+      std::vector<std::string>& kept = at->second->storedSlots;
+      kept.insert(kept.end(), std::make_move_iterator(slots.begin()), std::make_move_iterator(slots.end()));
+    }
   }
   level = CurrentPlayer().level;
   return true;
@@ -184,11 +224,15 @@ bool CareerData::ReloadPlayerSlots(const std::string& entryName) {
   TiXmlDocument document;
   if (!ReadPlayersDocument(entryName, document)) return false;
   PlayerProfile& player = CurrentPlayer();
+  player.storedSlots.clear();
   const TiXmlElement* root = document.FirstChildElement("Players");
   for (const TiXmlElement* element = root->FirstChildElement("Player"); element;
        element = element->NextSiblingElement("Player")) {
     const char* name = element->Attribute("name");
-    if (Zuvi::Utf8ToCp1252(name ? name : "") == player.name) player.storedSlots = SlotTexts(*element);
+    if (Zuvi::Utf8ToCp1252(name ? name : "") != player.name) continue;
+    std::vector<std::string> slots = SlotTexts(*element);
+    player.storedSlots.insert(player.storedSlots.end(), std::make_move_iterator(slots.begin()),
+                              std::make_move_iterator(slots.end()));
   }
   return true;
 }

@@ -17,6 +17,11 @@ bool HasAttribute(const Zuvi::XMLItem& item, const char* name) { return item.att
 
 int IntAttribute(const Zuvi::XMLItem& item, const char* name) { return ParseInt(Attribute(item, name)); }
 
+int CoordinateAttribute(const Zuvi::XMLItem& item, const char* name) {
+  return ClampRead(IntAttribute(item, name), -kMaxContentCoordinate, kMaxContentCoordinate,
+                   item.value + " " + name);
+}
+
 float FloatAttribute(const Zuvi::XMLItem& item, const char* name) {
   return std::strtof(Attribute(item, name).c_str(), nullptr);
 }
@@ -30,6 +35,14 @@ AttributeMap OwnAttributes(const TiXmlElement& element) {
   while (parser.ReadNext(item))
     if (item.type == Zuvi::XML_ITEM_START) return item.attributeMap;
   return {};
+}
+
+void ParseDocumentText(TiXmlDocument& document, const std::string& text) {
+  // A UTF-8 lead byte announces at most three more bytes.
+  std::string padded;
+  padded.reserve(text.size() + 4);
+  padded.append(text).append(4, '\0');
+  document.Parse(padded.c_str());
 }
 
 const std::string* Present(const AttributeMap& attributes, const char* name) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+class TiXmlDocument;
 class TiXmlElement;
 
 namespace Zuvi {
@@ -19,11 +20,18 @@ bool HasAttribute(const Zuvi::XMLItem& item, const char* name);
 // character), saturated at the int range.
 int IntAttribute(const Zuvi::XMLItem& item, const char* name);
 float FloatAttribute(const Zuvi::XMLItem& item, const char* name);
+// A position, size or offset in pixels, held to +-kMaxContentCoordinate
+// (logged when it is not).
+int CoordinateAttribute(const Zuvi::XMLItem& item, const char* name);
 // A flag: a number that is not 0.
 bool BoolAttribute(const Zuvi::XMLItem& item, const char* name);
 // The attributes of the element's own start tag, as the framework's parser
 // reads them from the element printed back to text.
 AttributeMap OwnAttributes(const TiXmlElement& element);
+// Parses the text of a file into the document.  The document reader may step
+// over the end of a multi-byte character that the end of the text cuts off,
+// so it is given zero bytes behind the text to land on.
+void ParseDocumentText(TiXmlDocument& document, const std::string& text);
 // The value of a present, non-empty attribute; null otherwise (the field
 // keeps its default).
 const std::string* Present(const AttributeMap& attributes, const char* name);

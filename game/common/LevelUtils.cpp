@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/app/GameServices.h"
 #include "framework/app/ZuviAppBase.h"
 
 int ParseInt(const std::string& text) {
@@ -14,10 +15,25 @@ int ParseInt(const std::string& text) {
   return static_cast<int>(value);
 }
 
+int ClampRead(int value, int low, int high, const std::string& what) {
+  if (value >= low && value <= high) return value;
+  const int held = value < low ? low : high;
+  Zuvi::DebugLog(what + " " + std::to_string(value) + " is out of range; " + std::to_string(held) + " is used");
+  return held;
+}
+
+float ClampRead(float value, float low, float high, const std::string& what) {
+  if (value >= low && value <= high) return value;
+  const float held = value > high ? high : low;
+  Zuvi::DebugLog(what + " " + std::to_string(value) + " is out of range; " + std::to_string(held) + " is used");
+  return held;
+}
+
 bool PointInRect(int x, int y, int width, int height, float px, float py) {
   if (Zuvi::gZuviApp != nullptr && !Zuvi::gZuviApp->hasFocus) return false;
-  return static_cast<float>(x) <= px && px <= static_cast<float>(x + width) && static_cast<float>(y) <= py &&
-         py <= static_cast<float>(y + height);
+  // Summed wide: an edge near the end of the int range does not wrap.
+  const double right = static_cast<double>(x) + width, bottom = static_cast<double>(y) + height;
+  return static_cast<double>(x) <= px && px <= right && static_cast<double>(y) <= py && py <= bottom;
 }
 
 float LerpRounded(float rangeStart, float rangeEnd, float valueAtStart, float valueAtEnd, float x) {

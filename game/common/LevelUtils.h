@@ -16,6 +16,18 @@ struct NamedNumber {
   int number = 0;
 };
 
+// What the game's numbers from content files are held to when they are read:
+// past these, the arithmetic of play would overflow, and a clock counting in
+// float seconds could no longer reach a time.
+constexpr int kMaxContentCoordinate = 100000;  // positions, sizes and offsets in pixels
+constexpr int kMaxContentSeconds = 3600;       // closing, arrival and raid times
+constexpr int kMaxContentCount = 10000;        // hearts, patience, shares, gnomes, strips
+
+// The value held to [low, high]; one outside is logged, naming what it is.
+int ClampRead(int value, int low, int high, const std::string& what);
+// The same for a float; a NaN becomes low.
+float ClampRead(float value, float low, float high, const std::string& what);
+
 // True when (px, py) lies in the rectangle, both edges included; always false
 // while the application window does not have the focus.
 bool PointInRect(int x, int y, int width, int height, float px, float py);

@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -120,7 +122,7 @@ bool CustomerCatalogue::Load(const std::string& fileName) {
   std::string text;
   if (!app || !app->ReadDataFile(fileName, text)) return false;
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  ParseDocumentText(document, text);
   if (document.Error()) return false;
   const TiXmlElement* root = document.FirstChildElement("Customers");
   if (!root) return false;
@@ -200,6 +202,10 @@ void CustomerCatalogue::ReadCustomer(const TiXmlElement& element) {
     AppendExtraHearts(*xtra, ExtraHeartKind::CustomerMessage, type->extraHearts);
   if (const std::string* sound = Present(attributes, "sound_angry")) type->angrySound = SoundNamed(*sound);
   if (const std::string* sound = Present(attributes, "sound_happy")) type->happySound = SoundNamed(*sound);
+  // Held to what the hearts row and the patience arithmetic can carry.
+  type->startHearts = ClampRead(type->startHearts, 0, kMaxContentCount, "Customer " + type->name + " start_hearts");
+  type->maxHearts = ClampRead(type->maxHearts, 0, kMaxContentCount, "Customer " + type->name + " max_hearts");
+  type->patience = ClampRead(type->patience, 0, kMaxContentCount, "Customer " + type->name + " patience");
   type->heartsRow = hearts_;
   const float perHeart = type->patience == 0 ? 100.0f : static_cast<float>(type->patience);
   type->remainingPatience = (type->startHearts + 1) * perHeart - 0.01f;
@@ -231,10 +237,11 @@ void CustomerCatalogue::ReadGnome(const TiXmlElement& element) {
 
 void CustomerCatalogue::SetPercentages(const std::vector<std::pair<int, int>>& pairs) {
   percentages.clear();
-  int sum = 0;
+  // The running sum stops at the int range: past it every draw is long won.
+  long long sum = 0;
   for (const auto& [typeId, percentage] : pairs) {
-    sum += percentage;
-    percentages.push_back({typeId, sum});
+    sum = std::min<long long>(sum + percentage, INT_MAX);
+    percentages.push_back({typeId, static_cast<int>(sum)});
   }
 }
 

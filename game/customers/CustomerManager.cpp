@@ -68,7 +68,7 @@ bool CustomerManager::LoadPath(const std::string& fileName) {
   }
   // The walk-graph file carries the queue beside the graph's own elements.
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  ParseDocumentText(document, text);
   if (document.Error()) {
     Zuvi::DebugLog("Customers path " + fileName, std::string(document.ErrorDesc()) + " (line " + std::to_string(document.ErrorRow()) + ")");
     return true;
@@ -86,6 +86,9 @@ bool CustomerManager::LoadPath(const std::string& fileName) {
       Zuvi::DebugLog("Customers path " + fileName, "Point " + std::to_string(pathPoints.size()) + " lacks x, y, x_money or y_money, skipped");
       continue;
     }
+    const std::string what = "Customers path " + fileName + " Point " + std::to_string(pathPoints.size());
+    for (int* v : {&point.x, &point.y, &point.xMoney, &point.yMoney})
+      *v = ClampRead(*v, -kMaxContentCoordinate, kMaxContentCoordinate, what);
     pathPoints.push_back(point);
   }
   return true;
@@ -98,7 +101,7 @@ bool CustomerManager::LoadSchedule(const std::string& fileName) {
     return true;
   }
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  ParseDocumentText(document, text);
   if (document.Error()) {
     Zuvi::DebugLog("Customers schedule " + fileName,
         std::string(document.ErrorDesc()) + " (line " + std::to_string(document.ErrorRow()) + ")");
@@ -120,8 +123,14 @@ bool CustomerManager::LoadSchedule(const std::string& fileName) {
         e->QueryIntAttribute("max_on_level", &level.maxOnLevel) != TIXML_SUCCESS)
       Zuvi::DebugLog("Customers schedule " + fileName, "Level " + std::to_string(levels.size()) +
                                       " lacks id, time, min_time_toarrive, max_time_toarrive or max_on_level");
-    level.minTime = static_cast<float>(minTime);
-    level.maxTime = static_cast<float>(maxTime);
+    // Times past a day's longest would never come, and a spread past the int
+    // range could not be drawn from.
+    const std::string what = "Customers schedule " + fileName + " Level " + std::to_string(levels.size());
+    const float longest = static_cast<float>(kMaxContentSeconds);
+    level.time = ClampRead(level.time, 0, kMaxContentSeconds, what + " time");
+    level.minTime = ClampRead(static_cast<float>(minTime), 0.0f, longest, what + " min_time_toarrive");
+    level.maxTime = ClampRead(static_cast<float>(maxTime), 0.0f, longest, what + " max_time_toarrive");
+    level.maxOnLevel = ClampRead(level.maxOnLevel, 0, kMaxContentCount, what + " max_on_level");
     timeSum = 0;
     for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement()) {
       const std::string kind = child->ValueStr();
@@ -143,7 +152,8 @@ void CustomerManager::ReadScheduleCustomer(const std::map<std::string, std::stri
   if (const std::string* v = Present(attributes, "id")) entry.typeId = ParseInt(*v);
   if (const std::string* v = Present(attributes, "guid"); v && catalogue) entry.typeId = catalogue->FindIdByGuid(*v);
   if (const std::string* v = Present(attributes, "percentage"))
-    level.percentages.emplace_back(entry.typeId, ParseInt(*v));
+    level.percentages.emplace_back(entry.typeId,
+                                   ClampRead(ParseInt(*v), 0, kMaxContentCount, "Customers schedule percentage"));
   if (const std::string* v = Present(attributes, "cake")) entry.cake = ParsePairList(*v);
   if (const std::string* v = Present(attributes, "frost")) entry.frost = ParsePairList(*v);
   if (const std::string* v = Present(attributes, "decor")) entry.decor = ParsePairList(*v);
@@ -156,17 +166,20 @@ void CustomerManager::ReadScheduleCustomer(const std::map<std::string, std::stri
   }
   level.entries.push_back(entry);
   if (const std::string* v = Present(attributes, "time")) {
-    const int time = ParseInt(*v);
+    const int time = ClampRead(ParseInt(*v), 0, kMaxContentSeconds, "Customers schedule Customer time");
     level.timedArrivals.emplace_back(entry.typeId, time);
-    timeSum += time;
+    timeSum = std::min(timeSum + time, kMaxContentSeconds);
   }
 }
 
 void CustomerManager::ReadScheduleGnome(const std::map<std::string, std::string>& attributes, ScheduleLevel& level) {
   ScheduleGnome gnome;
   if (const std::string* v = Present(attributes, "guid")) gnome.guid = *v;
-  if (const std::string* v = Present(attributes, "time")) timeSum += ParseInt(*v);
-  if (const std::string* v = Present(attributes, "num")) gnome.num = ParseInt(*v);
+  if (const std::string* v = Present(attributes, "time"))
+    timeSum = std::min(timeSum + ClampRead(ParseInt(*v), 0, kMaxContentSeconds, "Customers schedule Gnome time"),
+                       kMaxContentSeconds);
+  if (const std::string* v = Present(attributes, "num"))
+    gnome.num = ClampRead(ParseInt(*v), 0, kMaxContentCount, "Customers schedule Gnome num");
   // A raid comes that long after the previous one, the timed customers
   // between them included.
   gnome.time = timeSum;
@@ -315,12 +328,14 @@ void CustomerManager::StepGnomes(float dt, CurrentBoard* board) {
     if (!level->gnomes.empty()) {
       const ScheduleGnome raid = level->gnomes.back();
       level->gnomes.pop_back();
+      // Raids waiting for a machine pile up no higher than one raid can be.
+      auto add = [&](int kind) { pendingGnomes[kind] = std::min(pendingGnomes[kind] + raid.num, kMaxContentCount); };
       if (raid.guid == "froster")
-        pendingGnomes[1] += raid.num;
+        add(1);
       else if (raid.guid == "decorator")
-        pendingGnomes[2] += raid.num;
+        add(2);
       else if (raid.guid == "cakeoven")
-        pendingGnomes[6] += raid.num;
+        add(6);
       if (!level->gnomes.empty()) nextGnome = static_cast<float>(level->gnomes.back().time);
     }
     gnomeTimer = 0.0f;

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "framework/app/GameServices.h"
 #include "framework/graphics/Color.h"
@@ -214,7 +215,10 @@ void SaveSlotDialog::WritePlayers(TiXmlDocument& document) const {
   if (!root) return;
   root->SetAttribute("current", owner ? Zuvi::Cp1252ToUtf8(owner->Career().CurrentPlayer().name) : std::string());
   if (!owner) return;
+  // Each name once: a name held twice would carry its slots twice.
+  std::unordered_set<std::string> written;
   for (const auto& player : owner->Career().players) {
+    if (!written.insert(player->name).second) continue;
     TiXmlElement element("Player");
     element.SetAttribute("name", Zuvi::Cp1252ToUtf8(player->name));
     for (const SaveSlot& slot : slots) {

@@ -78,7 +78,7 @@ bool Avatar::Load(const std::string& avatarFile, const std::string& walkGraphFil
     if (item.type != Zuvi::XML_ITEM_START) continue;
     if (item.sectionPath.empty() && item.value == "Avatar") {
       fileSpeed = FloatAttribute(item, "speed");
-      fileCakelines = IntAttribute(item, "cakelines");
+      fileCakelines = ClampRead(IntAttribute(item, "cakelines"), 0, kMaxContentCount, "Avatar cakelines");
     } else if (item.sectionPath == "Avatar" && item.value == "Animation") {
       AvatarAnimation a = ReadStrip(item);
       a.id = IntAttribute(item, "id");

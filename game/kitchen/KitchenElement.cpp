@@ -29,10 +29,10 @@ Form* Form::Create(const Zuvi::XMLItem& item) {
   form->image = ImageByName(Attribute(item, "image"));
   form->hoverImage = ImageByName(Attribute(item, "image_hl"));
   form->purchasePoints = IntAttribute(item, "purchase_points");
-  form->x = IntAttribute(item, "x");
-  form->y = IntAttribute(item, "y");
-  form->height = IntAttribute(item, "height");
-  form->width = IntAttribute(item, "width");
+  form->x = CoordinateAttribute(item, "x");
+  form->y = CoordinateAttribute(item, "y");
+  form->height = CoordinateAttribute(item, "height");
+  form->width = CoordinateAttribute(item, "width");
   if (HasAttribute(item, "guid")) form->guid = Attribute(item, "guid");
   if (HasAttribute(item, "flash")) form->flash = BoolAttribute(item, "flash");
   if (HasAttribute(item, "price")) form->price = IntAttribute(item, "price");
@@ -67,7 +67,11 @@ FormShelf* FormShelf::Create(const Zuvi::XMLItem& item) {
   return shelf;
 }
 
-std::pair<float, float> ParsePoint(const std::string& text) { return ParsePair(text); }
+std::pair<float, float> ParsePoint(const std::string& text) {
+  const auto [x, y] = ParsePair(text);
+  const float limit = static_cast<float>(kMaxContentCoordinate);
+  return {ClampRead(x, -limit, limit, "point " + text), ClampRead(y, -limit, limit, "point " + text)};
+}
 
 KitchenElement::~KitchenElement() {
   for (Form* form : options) delete form;
@@ -93,7 +97,8 @@ void KitchenElement::ReadCommon(const Zuvi::XMLItem& item) {
   if (HasAttribute(item, "ext_description")) extDescription = Attribute(item, "ext_description");
   if (HasAttribute(item, "main_img")) mainImage = ImageByName(Attribute(item, "main_img"));
   if (HasAttribute(item, "associate_point")) associatePoint = IntAttribute(item, "associate_point");
-  if (HasAttribute(item, "time")) time = FloatAttribute(item, "time");
+  if (HasAttribute(item, "time"))
+    time = ClampRead(FloatAttribute(item, "time"), 0.0f, static_cast<float>(kMaxContentSeconds), item.value + " time");
   if (HasAttribute(item, "purchase_points")) purchasePoints = IntAttribute(item, "purchase_points");
   if (HasAttribute(item, "flash")) flash = BoolAttribute(item, "flash");
   if (HasAttribute(item, "guid")) guid = Attribute(item, "guid");
@@ -105,26 +110,26 @@ void KitchenElement::ReadCommon(const Zuvi::XMLItem& item) {
 
 bool KitchenElement::ReadGlobalRect(const Zuvi::XMLItem& item) {
   if (!HasAttribute(item, "x_global")) return false;
-  xGlobal = IntAttribute(item, "x_global");
-  yGlobal = IntAttribute(item, "y_global");
-  widthGlobal = IntAttribute(item, "width_global");
-  heightGlobal = IntAttribute(item, "height_global");
+  xGlobal = CoordinateAttribute(item, "x_global");
+  yGlobal = CoordinateAttribute(item, "y_global");
+  widthGlobal = CoordinateAttribute(item, "width_global");
+  heightGlobal = CoordinateAttribute(item, "height_global");
   return true;
 }
 
 void KitchenElement::ReadMainGroup(const Zuvi::XMLItem& item) {
   if (!HasAttribute(item, "x_main")) return;
-  mainX = IntAttribute(item, "x_main");
-  mainY = IntAttribute(item, "y_main");
-  mainWidth = IntAttribute(item, "width_main");
-  mainHeight = IntAttribute(item, "height_main");
+  mainX = CoordinateAttribute(item, "x_main");
+  mainY = CoordinateAttribute(item, "y_main");
+  mainWidth = CoordinateAttribute(item, "width_main");
+  mainHeight = CoordinateAttribute(item, "height_main");
 }
 
 void KitchenElement::ReadMainEach(const Zuvi::XMLItem& item) {
-  if (HasAttribute(item, "x")) mainX = IntAttribute(item, "x");
-  if (HasAttribute(item, "y")) mainY = IntAttribute(item, "y");
-  if (HasAttribute(item, "width")) mainWidth = IntAttribute(item, "width");
-  if (HasAttribute(item, "height")) mainHeight = IntAttribute(item, "height");
+  if (HasAttribute(item, "x")) mainX = CoordinateAttribute(item, "x");
+  if (HasAttribute(item, "y")) mainY = CoordinateAttribute(item, "y");
+  if (HasAttribute(item, "width")) mainWidth = CoordinateAttribute(item, "width");
+  if (HasAttribute(item, "height")) mainHeight = CoordinateAttribute(item, "height");
 }
 
 void KitchenElement::ReadCakePoint(const Zuvi::XMLItem& item) {

@@ -1,6 +1,7 @@
 #include "game/kitchen/KitchenEnvironment.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "framework/app/GameServices.h"
@@ -26,10 +27,12 @@
 
 namespace {
 
-// The enclosing sections of a start tag without the root element's name.
-std::string SectionBelowRoot(const std::string& sectionPath) {
+// The enclosing sections of a start tag without the root element's name: a
+// view into the parser's path, never a copy, so that a deeply nested file
+// costs the reader no more than the sections it names.
+std::string_view SectionBelowRoot(const std::string& sectionPath) {
   const size_t slash = sectionPath.find('/');
-  return slash == std::string::npos ? std::string() : sectionPath.substr(slash + 1);
+  return slash == std::string::npos ? std::string_view() : std::string_view(sectionPath).substr(slash + 1);
 }
 
 bool HoldsPoint(const KitchenElement& e, float x, float y) {
@@ -121,13 +124,13 @@ bool KitchenEnvironment::Load(const std::string& path, bool registerParts) {
   Zuvi::XMLItem item;
   while (parser.ReadNext(item)) {
     if (item.type != Zuvi::XML_ITEM_START || item.sectionPath.empty()) continue;
-    const std::string section = SectionBelowRoot(item.sectionPath);
+    const std::string_view section = SectionBelowRoot(item.sectionPath);
     const std::string& name = item.value;
     if (section == "RenderBackground" && name == "Image") {
       auto background = std::make_unique<BackgroundImage>();
       background->image = ImageByName(Attribute(item, "img"));
-      background->x = IntAttribute(item, "x");
-      background->y = IntAttribute(item, "y");
+      background->x = CoordinateAttribute(item, "x");
+      background->y = CoordinateAttribute(item, "y");
       backgrounds.push_back(std::move(background));
     } else if (section == "RenderBackground/Image" && name == "ImageAnimation") {
       ReadImageAnimation(item);

@@ -19,6 +19,7 @@
 #include "framework/resources/XMLParser.h"
 #include "game/cakes/CakeCatalogue.h"
 #include "game/common/GameHost.h"
+#include "game/common/ItemAttributes.h"
 #include "game/common/LevelUtils.h"
 #include "game/kitchen/Avatar.h"
 #include "game/kitchen/CakeOven.h"
@@ -91,7 +92,7 @@ bool KitchenEnvironment::ApplyUpgrades(const std::vector<UpgradeEntry>& entries,
   std::string text;
   const std::string fileName = UpgradesFileName();
   if (ReadFile(fileName, text)) {
-    document.Parse(text.c_str());
+    ParseDocumentText(document, text);
     if (document.Error()) {
       Zuvi::DebugLog("Upgrades", fileName + ": " + document.ErrorDesc() + "; nothing applied");
       document.Clear();

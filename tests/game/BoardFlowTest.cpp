@@ -16,6 +16,8 @@
 #include "game/kitchen/Avatar.h"
 #include "game/kitchen/KitchenElement.h"
 #include "game/board/LevelBoard.h"
+#include "game/board/ResultsPanel.h"
+#include "game/common/LevelUtils.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -192,6 +194,103 @@ TEST_F(BoardFlow, DebugFileThatStartsNothing) {
 
 // The game's containers and groups, the career read from them at the end of
 // the title.
+// A day started from content that is missing, empty or at the ends of the
+// number range still reaches its results panel once closing time has passed.
+TEST_F(BoardFlow, ADayOnMissingEmptyOrExtremeContentEnds) {
+  const std::string big = "2147483647";
+  // A schedule of 1,001 levels; the day plays its last, whose every number
+  // is at the top of the int range.
+  std::string bigSchedule = "<Levels>";
+  for (int id = 0; id <= 1000; ++id) {
+    const std::string n = id == 1000 ? big : "5";
+    bigSchedule += "<Level id=\"" + std::to_string(id) + "\" time=\"" + n + "\" min_time_toarrive=\"" + n +
+                   "\" max_time_toarrive=\"" + n + "\" max_on_level=\"" + n + "\">";
+    if (id == 1000)
+      bigSchedule += "<Customer id=\"0\" percentage=\"" + big + "\" time=\"" + big + "\"/><Customer id=\"1\" percentage=\"" +
+                     big + "\"/><Gnome guid=\"froster\" time=\"" + big + "\" num=\"" + big + "\"/>";
+    bigSchedule += "</Level>";
+  }
+  bigSchedule += "</Levels>";
+  const std::string kOrdering = "<Levels><Level id=\"0\" time=\"0\" min_time_toarrive=\"1\" max_time_toarrive=\"2\" "
+                                "max_on_level=\"3\"><Customer id=\"0\" percentage=\"100\"/></Level></Levels>";
+  struct Case {
+    const char* what;
+    const char* kitchen;  // null: no file
+    const char* cakes;    // null: no file
+    std::string endTime;
+    int subLevelId;
+    std::string schedule;
+    const char* endScreens;  // null: no file
+  } cases[] = {
+      {"nothing there", nullptr, nullptr, "30", 0, "", nullptr},
+      {"empty kitchen and catalogue", "<Kitchen/>", "<Cakes/>", "30", 0, kOrdering, "<Levels/>"},
+      {"no kitchen and no catalogue", nullptr, nullptr, "30", 0, kOrdering, nullptr},
+      {"closing at INT_MAX", "<Kitchen/>", nullptr, big, 0, "<Levels><Level id=\"0\"/></Levels>", nullptr},
+      {"maxima on schedule level 1000", nullptr, "<Cakes/>", "30", 1000, bigSchedule, nullptr},
+  };
+  // Customers who come, are handed the menu and order from whatever the
+  // catalogue and the kitchen offer.
+  WriteFile("lv/customers.xml", "<Customers><Customer name=\"Kid\" id=\"0\" start_hearts=\"1\" max_hearts=\"3\" "
+                                "patience=\"3\" max_layers=\"5\"/></Customers>");
+  app.career.customers.types.clear();
+  app.career.LoadCustomers("lv/customers.xml");
+  ASSERT_EQ(app.career.customers.types.size(), 1u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root / "lv");
+    if (c.kitchen) WriteFile("lv/kitchen.xml", c.kitchen);
+    if (c.cakes) WriteFile("lv/cakes.xml", c.cakes);
+    if (!c.schedule.empty()) WriteFile("lv/schedule.xml", c.schedule);
+    if (c.endScreens) WriteFile("lv/ends.xml", c.endScreens);
+    WriteFile("lv/level.xml", "<Levels><Level id=\"0\" name=\"T\" name_xml_customers=\"lv/schedule.xml\" "
+                              "name_xml_pathes=\"lv/paths.xml\" name_xml_text=\"lv/ends.xml\"><SubLevel id=\"" +
+                                  std::to_string(c.subLevelId) + "\" end_time=\"" + c.endTime +
+                                  "\" bk_goal=\"100\" name_xml_stuff=\"lv/kitchen.xml\"/></Level></Levels>");
+    app.career.levels.clear();
+    app.career.cakes = CakeCatalogue();
+    app.career.LoadCakes("lv/cakes.xml");
+    ASSERT_TRUE(app.career.LoadLevelFile("lv/level.xml"));
+    EXPECT_LE(app.career.levels.at(0).subLevels.at(0).endTime, kMaxContentSeconds);
+    app.career.level = 0;
+    app.career.subLevel = 1;
+    app.career.CurrentPlayer().lives = 3;
+    app.StartCareerLevel();
+    LevelBoard* board = app.board;
+    ASSERT_NE(board, nullptr);
+    board->fadeIn.progress = board->fadeIn.duration + 1.0f;
+    // Steps of a whole second, each update drawn as the game does (with no
+    // picture or font: earlier tests' freed groups leave theirs dangling):
+    // the longest day and its closing in as many updates.
+    GameTest::RecordingGraphics rg;
+    std::vector<std::pair<void**, void*>> art;
+    for (const ResourceEntry& entry : gResourceTable)
+      if (entry.kind != ResourceKind::Sound) {
+        auto** slot = static_cast<void**>(entry.global);
+        art.push_back({slot, *slot});
+        *slot = nullptr;
+      }
+    int updates = 0;
+    int served = 0;
+    for (; updates < kMaxContentSeconds + 100 && !board->resultsPanel; ++updates) {
+      app.Advance(1000);
+      board->Update();
+      board->Draw(&rg.g);
+      rg.screen.draws.clear();
+      for (auto& customer : board->customers.customers) served += !customer->menuGiven;
+      for (auto& customer : board->customers.customers) customer->menuGiven = true;
+    }
+    for (auto& [slot, value] : art) *slot = value;
+    if (c.schedule == kOrdering) {
+      EXPECT_GT(served, 0) << "customers came and were handed the menu";
+    }
+    ASSERT_NE(board->resultsPanel, nullptr) << "the day ended after " << updates << " updates";
+    EXPECT_TRUE(board->resultsPanel->texts[1].empty()) << "a panel without end-screen text";
+    app.widgetManager->RemoveWidget(board);
+    delete board;
+    app.board = nullptr;
+  }
+}
+
 class CareerBoard : public StartedGameTest {
  protected:
   void SetUp() override {

@@ -1,7 +1,9 @@
 // The customer catalogue: reading "customers.xml" into customer and gnome
 // types, and the draws of random arrivals.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
+#include <climits>
 #include <fstream>
 
 #include "GameFixture.h"
@@ -10,6 +12,9 @@
 #include "framework/resources/DataPack.h"
 #include "game/customers/CustomerCatalogue.h"
 #include "game/common/GameRandom.h"
+#include "game/common/ItemAttributes.h"
+#include "game/common/LevelUtils.h"
+#include "platform/DebugOutput.h"
 #include "game/resources/ResourceCatalogue.h"
 
 namespace {
@@ -208,6 +213,53 @@ TEST_F(CustomerCatalogueTest, RandomArrivalsFollowTheShares) {
     catalogue.SetPercentages({{typeId, 100}});
     ScopedGameRand draws({50});
     EXPECT_EQ(catalogue.CreateRandom(), nullptr) << typeId;
+  }
+}
+
+// Hearts and patience at the ends of the int range are held to what the
+// patience arithmetic can carry (and logged); shares that would sum past the
+// int range stop at its end.
+TEST_F(CustomerCatalogueTest, NumbersAtTheEndsOfTheIntRangeAreHeldAndLogged) {
+  std::ofstream(root / "MainConfig" / "big.xml") << R"(<Customers>
+    <Customer name="Max" id="0" start_hearts="2147483647" max_hearts="2147483647" patience="2147483647"/>
+    <Customer name="Min" id="1" start_hearts="-2147483648" max_hearts="-2147483648" patience="-2147483648"/>
+  </Customers>)";
+  std::string log;
+  Platform::SetDebugOutputHook([&](const std::string& text) { log += text; });
+  const bool loaded = catalogue.Load("MainConfig/big.xml");
+  Platform::SetDebugOutputHook(nullptr);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(catalogue.types.size(), 2u);
+  const Customer& max = *catalogue.types[0];
+  const Customer& min = *catalogue.types[1];
+  EXPECT_EQ(std::vector<int>({max.startHearts, max.maxHearts, max.patience}),
+            std::vector<int>({kMaxContentCount, kMaxContentCount, kMaxContentCount}));
+  EXPECT_EQ(std::vector<int>({min.startHearts, min.maxHearts, min.patience}), std::vector<int>({0, 0, 0}));
+  EXPECT_EQ(max.remainingPatience, (kMaxContentCount + 1.0f) * kMaxContentCount - 0.01f);
+  EXPECT_NE(log.find("Customer Max patience 2147483647 is out of range; 10000 is used"), std::string::npos) << log;
+
+  catalogue.SetPercentages({{0, INT_MAX}, {1, INT_MAX}, {0, 5}});
+  ASSERT_EQ(catalogue.percentages.size(), 3u);
+  EXPECT_EQ(catalogue.percentages[2].cumulative, INT_MAX);
+  ScopedGameRand draws({99});
+  ASSERT_NE(catalogue.CreateRandom(), nullptr);
+}
+
+// Files cut off inside a multi-byte character: the document reader steps
+// over the cut and must land inside what it was given (the address checker
+// watches); the file is refused as damaged.
+TEST_F(CustomerCatalogueTest, AFileCutInsideAMultiByteCharacterIsRefusedWithoutReadingPastIt) {
+  for (const char* lead : {"\xC2", "\xD0", "\xE0", "\xEF\xBB", "\xF0", "\xF4\x8F"}) {
+    for (const char* before : {"<Customers><Customer name=\"a\" id=\"0\"/>\n<", "<Customers><Customer name=\"a\" id=\"0\"/><x ",
+                               "<Customers><Customer name=\"a\" id=\"0\" guid=\""}) {
+      std::ofstream(root / "MainConfig" / "cut.xml", std::ios::binary) << before << lead;
+      CustomerCatalogue cut;
+      cut.app = &app;
+      EXPECT_FALSE(cut.Load("MainConfig/cut.xml")) << before << " cut";
+    }
+    TiXmlDocument document;
+    ParseDocumentText(document, std::string("<a b=\"1\"><") + lead);
+    EXPECT_TRUE(document.Error());
   }
 }
 

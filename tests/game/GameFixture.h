@@ -22,6 +22,7 @@
 #include "game/shell/LoadingScreen.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
 
 // Clears every image global of the resource catalogue for its lifetime: a
 // group freed by an earlier test leaves them naming released images, which
@@ -117,6 +118,8 @@ class SaveFolderTest : public GameFolderTest {
   }
 
   std::string log;
+  // Boxes the game shows are answered and kept, never shown.
+  Platform::MessageBoxCapture boxes;
 };
 
 // The game's built containers in the scratch folder and a test application

@@ -2,9 +2,13 @@
 // terminator-based list parsers.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "GameTestKit.h"
 #include "game/common/GameRandom.h"
 #include "game/common/LevelUtils.h"
+#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -21,8 +25,31 @@ TEST(LevelUtils, PointInRectIncludesBothEdgesAndNeedsTheFocus) {
       {9.99f, 20.0f, false}, {20.0f, 30.01f, false}, {20.0f, 20.0f, true},
   };
   for (const Case& c : cases) EXPECT_EQ(PointInRect(10, 10, 20, 20, c.px, c.py), c.inside) << c.px << "," << c.py;
+  // Edges at the ends of the int range do not wrap round.
+  EXPECT_TRUE(PointInRect(INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX, 2.2e9f, 2.2e9f));
+  EXPECT_FALSE(PointInRect(INT_MAX - 5, 0, INT_MAX, 10, 0.0f, 5.0f));
+  EXPECT_TRUE(PointInRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, -1.0f, -1.0f));
   app.hasFocus = false;
   EXPECT_FALSE(PointInRect(10, 10, 20, 20, 20.0f, 20.0f));
+}
+
+TEST(LevelUtils, ClampReadHoldsToTheBoundsAndLogsWhatItChanged) {
+  std::string log;
+  Platform::SetDebugOutputHook([&](const std::string& text) { log += text; });
+  struct Case {
+    int value, held;
+    bool logged;
+  } cases[] = {{5, 5, false}, {0, 0, false}, {10, 10, false}, {-1, 0, true}, {INT_MIN, 0, true}, {INT_MAX, 10, true}};
+  for (const Case& c : cases) {
+    log.clear();
+    EXPECT_EQ(ClampRead(c.value, 0, 10, "n"), c.held) << c.value;
+    EXPECT_EQ(!log.empty(), c.logged) << c.value << ": " << log;
+  }
+  EXPECT_EQ(ClampRead(std::nanf(""), -1.0f, 1.0f, "f"), -1.0f);
+  EXPECT_EQ(ClampRead(1e30f, -1.0f, 1.0f, "f"), 1.0f);
+  EXPECT_EQ(ClampRead(-INFINITY, -1.0f, 1.0f, "f"), -1.0f);
+  EXPECT_NE(log.find("f -inf is out of range"), std::string::npos) << log;
+  Platform::SetDebugOutputHook(nullptr);
 }
 
 TEST(LevelUtils, LerpRoundedInterpolatesAndExtrapolates) {

@@ -207,6 +207,137 @@ TEST_P(PlayersFile, AnUnreadableFileIsKeptAndNeverWrittenOver) {
   EXPECT_EQ(next->career.PlayerNames(), (std::vector<std::string>{"New Player"}));
 }
 
+// Players whose names are one in the game: the same name written twice, a
+// name written 10,000 times, and two UTF-8 names that Windows-1252 cannot
+// tell apart.  Each becomes one player holding all its slots, and saving
+// writes every slot once, however often it is done.
+TEST_P(PlayersFile, PlayersOfOneNameAreOneAndSavingNeverGrowsTheFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // one Player element each, with two slots
+    std::vector<std::string> players;
+  } cases[] = {
+      {"twice", {"Ann", "Bob", "Ann"}, {"Ann", "Bob"}},
+      {"10,000 times", std::vector<std::string>(10000, "Ann"), {"Ann"}},
+      {"collapsing", {"Zo\xC4\x80", "Zo\xC4\x81"}, {"Zo?"}},
+  };
+  for (const Case& c : cases) {
+    TiXmlDocument document;
+    document.Parse("<Players/>");
+    document.RootElement()->SetAttribute("current", c.names[0]);
+    int slotId = 0;
+    for (const std::string& name : c.names) {
+      TiXmlElement player("Player");
+      player.SetAttribute("name", name);
+      for (int k = 0; k < 2; ++k, ++slotId) {
+        TiXmlElement slot("Slot");
+        slot.SetAttribute("id", slotId % 10);
+        slot.SetAttribute("name", "slot " + std::to_string(slotId));
+        player.InsertEndChild(slot);
+      }
+      document.RootElement()->InsertEndChild(player);
+    }
+    {
+      auto writer = NewApp();
+      ASSERT_TRUE(writer->career.WritePlayersDocument(kEntry, document)) << c.what;
+    }
+    auto app = NewApp();
+    ASSERT_TRUE(app->career.LoadDefaultPlayers()) << c.what;
+    EXPECT_EQ(app->career.PlayerNames(), c.players) << c.what;
+    size_t held = 0;
+    for (const auto& player : app->career.players) held += player->storedSlots.size();
+    EXPECT_EQ(held, c.names.size() * 2) << c.what << ": no slot is lost";
+    const size_t current = app->career.CurrentPlayer().storedSlots.size();
+    for (int save = 0; save < 3; ++save) {
+      ASSERT_TRUE(app->career.SavePlayers(kEntry)) << c.what;
+      const std::string written = DocumentText();
+      size_t slots = 0;
+      for (size_t at = written.find("<Slot"); at != std::string::npos; at = written.find("<Slot", at + 1)) ++slots;
+      EXPECT_EQ(slots, c.names.size() * 2) << c.what << " after save " << save;
+    }
+    ASSERT_TRUE(app->career.ReloadPlayerSlots(kEntry));
+    EXPECT_EQ(app->career.CurrentPlayer().storedSlots.size(), current) << c.what << ": reloaded from every element";
+    std::filesystem::remove(FilePath());
+  }
+}
+
+// Save containers that cannot be read, each kept aside byte for byte while
+// the game starts as on a first run.
+TEST_P(PlayersFile, EveryUnreadableContainerIsKeptAsideAndTheGameStartsAfresh) {
+  if (!GetParam()) GTEST_SKIP() << "the container's own damages";
+  std::string good;
+  {
+    auto app = NewApp();
+    app->career.AddPlayer("Ann");
+    app->career.currentPlayerName = "Ann";
+    ASSERT_TRUE(app->career.SavePlayers(kEntry));
+    good = Bytes(FilePath());
+  }
+  // A container whose one entry has the given index attributes.
+  auto container = [&](const std::string& name, const std::string& realSize) {
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Players current=\"Ann\"/>";
+    const std::string index = "<?xml version=\"1.0\"?><root><file name=\"" + name + "\" real_size=\"" + realSize +
+                              "\" size=\"" + std::to_string(Zuvi::PackedSize(text)) +
+                              "\" position=\"0\" path=\"\"/></root>";
+    const std::string scratch = (root / "scratch.sav").string();
+    Zuvi::DataPack pack;
+    EXPECT_TRUE(pack.Write(index, {text}, scratch));
+    const std::string bytes = Bytes(scratch);
+    std::filesystem::remove(scratch);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"plain XML", "<?xml version=\"1.0\"?><Players current=\"Ann\"><Player name=\"Ann\"/></Players>"},
+      {"header cut short", good.substr(0, 6)},
+      {"index names another entry", container("saved/other.xml", "62")},
+      {"entry of 4 GB", container(kEntry, "4294967295")},
+  };
+  int kept = 0;
+  for (const Case& c : cases) {
+    WriteBytes(FilePath(), c.bytes);
+    auto app = NewApp();
+    EXPECT_TRUE(app->career.LoadDefaultPlayers()) << c.what;
+    EXPECT_TRUE(app->career.noCurrentPlayer) << c.what;
+    EXPECT_EQ(app->career.PlayerNames(), (std::vector<std::string>{"New Player"})) << c.what;
+    EXPECT_EQ(Bytes(FilePath().string() + ".damaged-" + std::to_string(++kept)), c.bytes) << c.what;
+    EXPECT_NE(DocumentText().find("<Players"), std::string::npos) << c.what << ": a readable file in its place";
+  }
+  EXPECT_TRUE(boxes.Boxes().empty()) << "every fresh file was written";
+}
+
+// A damaged file on a full disk: it is kept aside, the game starts afresh
+// from memory, and the player is told once that nothing can be saved.
+TEST_P(PlayersFile, OnAFullDiskTheDamagedFileIsKeptAndThePlayerToldOnce) {
+  const std::string damaged = "<Players><Player name=\"Ann\">";
+  WriteBytes(FilePath(), damaged);
+  const auto name = FilePath().filename().string();
+  Platform::SetFileFaultHook([=](Platform::FileOp op, const std::string& path) {
+    return op == Platform::FileOp::Write && std::filesystem::path(path).filename().string().rfind(name, 0) == 0;
+  });
+  auto app = NewApp();
+  EXPECT_FALSE(app->career.LoadDefaultPlayers());
+  EXPECT_TRUE(app->career.noCurrentPlayer) << "asked for a name as on a first run";
+  app->career.AddPlayer("Bob");
+  app->career.currentPlayerName = "Bob";
+  EXPECT_FALSE(app->career.SavePlayers(kEntry));
+  EXPECT_FALSE(app->career.SavePlayers(kEntry));
+  EXPECT_EQ(Bytes(FilePath().string() + ".damaged-1"), damaged);
+  ASSERT_EQ(boxes.Boxes().size(), 1u) << "told once";
+  EXPECT_NE(boxes.Boxes()[0].text.find("cannot be saved"), std::string::npos);
+
+  Platform::SetFileFaultHook(nullptr);
+  ASSERT_TRUE(app->career.SavePlayers(kEntry)) << "written once the disk has room";
+  auto next = NewApp();
+  ASSERT_TRUE(next->career.LoadDefaultPlayers());
+  EXPECT_EQ(next->career.currentPlayerName, "Bob");
+  EXPECT_EQ(Bytes(FilePath().string() + ".damaged-1"), damaged);
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(ContainerAndPlain, PlayersFile, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Container" : "Plain"; });
 

@@ -223,6 +223,27 @@ TEST_F(ResultsPanelTest, AMissingOrDamagedFileLeavesAnEmptyPanelWithTheButtonsIn
   EXPECT_EQ(panel->saveX, 5.0f);
 }
 
+// An end screen naming a picture the game does not have: logged, nothing
+// drawn in its place, and the panel shows the rest.
+TEST_F(ResultsPanelTest, AnUnknownPictureIsLoggedAndDrawsNothing) {
+  std::ofstream(root / "ends" / "level0.xml") << R"(<Levels><Level><SubLevel id="2"><EndScreenSuccess>
+      <Image img="IMAGE_NO_SUCH_PICTURE" x="1" y="2" w="3" h="4"/><Image img="IMAGE_ENDSCREEN" x="5" y="6" w="7" h="8"/>
+      <Text text="still here" x="1" y="1" w="100" h="20"/></EndScreenSuccess></SubLevel></Level></Levels>)";
+  auto panel = NewPanel();
+  ASSERT_TRUE(panel->LoadEndScreens("ends/list.xml"));
+  EXPECT_NE(log.find("IMAGE_NO_SUCH_PICTURE"), std::string::npos) << log;
+  DrawUntilShown(*panel, nullptr);
+  panel->Draw(&rec.g, nullptr);
+  std::vector<Zuvi::Rect> drawn;
+  for (const auto& d : rec.screen.draws)
+    if (d.source) drawn.push_back(d.dest);
+  EXPECT_EQ(drawn, std::vector<Zuvi::Rect>({Zuvi::Rect(5, 6, 7, 8)}));
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts().back().text, "still here");
+  EXPECT_TRUE(app.fatalErrors.empty());
+  EXPECT_TRUE(app.exitCodes.empty());
+}
+
 TEST(ReplacePlaceholder, ReplacesTheFirstOccurrenceOnly) {
   struct Case {
     const char* text;

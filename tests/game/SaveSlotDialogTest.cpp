@@ -212,6 +212,29 @@ TEST_P(SaveSlotDialogTest, StoringOverwritesOnlyTheCurrentPlayersSlot) {
                                                      "Ann 2 Home Town, Day 2, 4 Lives, $10 1"}));
 }
 
+// A file holding one name in two Player elements: storing keeps every slot
+// once, however often it is done.
+TEST_P(SaveSlotDialogTest, StoringWithANameWrittenTwiceNeverDoublesTheSlots) {
+  {
+    auto writer = NewApp("");
+    TiXmlDocument document;
+    document.Parse("<Players current=\"Ann\">"
+                   "<Player name=\"Ann\"><Slot id=\"0\" name=\"a\" career_level=\"1\"/>"
+                   "<Slot id=\"1\" name=\"b\" career_level=\"1\"/></Player>"
+                   "<Player name=\"Bob\"><Slot id=\"0\" name=\"c\" career_level=\"1\"/></Player>"
+                   "<Player name=\"Ann\"><Slot id=\"2\" name=\"d\" career_level=\"1\"/></Player></Players>");
+    ASSERT_TRUE(writer->career.WritePlayersDocument(kEntry, document));
+  }
+  auto app = NewApp();
+  WonSubLevel(app->career, 0, 2, 3, 40);
+  for (int round = 0; round < 3; ++round) {
+    Open(*app, true)->OnSlotClicked(5);
+    EXPECT_EQ(SlotsInFile(), (std::vector<std::string>{"Ann 0 a 1", "Ann 1 b 1", "Ann 2 d 1",
+                                                       "Ann 5 Home Town, Day 3, 3 Lives, $40 2", "Bob 0 c 1"}))
+        << "round " << round;
+  }
+}
+
 TEST_P(SaveSlotDialogTest, LoadingTakesOnlyAFilledSlotAndReturnChangesNothing) {
   {
     auto app = NewApp("Bob");

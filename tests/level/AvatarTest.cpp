@@ -14,6 +14,7 @@
 #include "GameTestKit.h"
 #include "framework/app/MersenneRandom.h"
 #include "framework/resources/XMLParser.h"
+#include "game/common/LevelUtils.h"
 #include "game/kitchen/Avatar.h"
 #include "game/cakes/Cake.h"
 #include "game/resources/ResourceCatalogue.h"
@@ -519,6 +520,25 @@ TEST_F(AvatarFileTest, FilesThatCannotBeReadAreRefused) {
     EXPECT_EQ(avatar.speed, 3.0f);
     EXPECT_EQ(avatar.cakelines, 9);
     EXPECT_EQ(avatar.animations.size(), 1u);
+  }
+}
+
+// A strip count at the top of the int range is held when read: turning with
+// a cake in hand then faces a line that draws nothing, without a wrap.
+TEST_F(AvatarFileTest, CakelinesAtTheEndsOfTheIntRangeAreHeld) {
+  for (const char* lines : {"2147483647", "-2147483648"}) {
+    log.clear();
+    ASSERT_TRUE(avatar.Load(Write("big.xml", std::string(R"(<Avatar speed="3" cakelines=")") + lines +
+                                                 R"("><Animation image="IMAGE_POSY_NORTH"/></Avatar>)"),
+                            graphFile))
+        << lines;
+    EXPECT_EQ(avatar.cakelines, lines[0] == '-' ? 0 : kMaxContentCount);
+    EXPECT_FALSE(log.empty()) << "logged";
+    Cake cake;
+    avatar.errand.carried = &cake;
+    avatar.ChooseFacing(10.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(avatar.facing, avatar.cakelines + Avatar::FacingSector(0.0f));
+    avatar.errand.carried = nullptr;
   }
 }
 

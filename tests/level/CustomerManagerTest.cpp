@@ -19,6 +19,7 @@
 #include "game/customers/CustomerCatalogue.h"
 #include "game/customers/CustomerManager.h"
 #include "game/common/GameRandom.h"
+#include "game/common/LevelUtils.h"
 #include "game/kitchen/KitchenElement.h"
 #include "game/kitchen/KitchenEnvironment.h"
 #include "game/resources/ResourceIds.h"
@@ -285,6 +286,58 @@ TEST_F(CustomerManagerTest, TimedArrivalsThenRandomOnesAndGnomeRaidsKeepTheirTim
   }
   EXPECT_EQ(Count(app.effects, SOUND_CUSTOMER_ARRIVES), 3);
   EXPECT_EQ(board.mouseMoves, 3);
+}
+
+// A schedule and a queue at the ends of the int range: every number is held
+// to what a day can use and logged; arrivals, raids and the queue's places
+// then run without a wrap.
+TEST_F(CustomerManagerTest, NumbersAtTheEndsOfTheIntRangeAreHeldAndLogged) {
+  DebugLog log;
+  ASSERT_TRUE(manager.LoadSchedule(Schedule(R"(<Levels>
+  <Level id="0" time="2147483647" min_time_toarrive="-2147483648" max_time_toarrive="2147483647"
+         max_on_level="2147483647">
+    <Customer id="0" time="2147483647"/>
+    <Gnome guid="froster" time="2147483647" num="2147483647"/>
+    <Gnome guid="froster" time="-2147483648" num="2147483647"/>
+    <Customer id="0" percentage="2147483647"/>
+    <Customer id="1" percentage="-2147483648"/>
+  </Level>
+</Levels>)")));
+  const ScheduleLevel& level = manager.levels.at(0);
+  EXPECT_EQ(level.time, kMaxContentSeconds);
+  EXPECT_EQ(level.minTime, 0.0f);
+  EXPECT_EQ(level.maxTime, static_cast<float>(kMaxContentSeconds));
+  EXPECT_EQ(level.maxOnLevel, kMaxContentCount);
+  ASSERT_EQ(level.timedArrivals.size(), 1u);
+  EXPECT_EQ(level.timedArrivals[0].second, kMaxContentSeconds);
+  ASSERT_EQ(level.gnomes.size(), 2u);
+  EXPECT_EQ(level.gnomes[1].time, kMaxContentSeconds) << "the sum stops at the longest day";
+  EXPECT_EQ(level.gnomes[1].num, kMaxContentCount);
+  EXPECT_EQ(level.gnomes[0].time, 0);
+  EXPECT_EQ(level.percentages, (std::vector<std::pair<int, int>>{{0, kMaxContentCount}, {1, 0}}));
+  EXPECT_TRUE(log.Has("max_on_level 2147483647 is out of range"));
+  EXPECT_TRUE(log.Has("percentage -2147483648 is out of range; 0 is used"));
+
+  const std::string path = files.Write("pathes.xml", R"(<CustomerPath>
+  <Point x="2147483647" y="0" x_money="2147483647" y_money="0"/>
+  <Point x="0" y="0" x_money="0" y_money="0"/>
+  <Point x="-2147483648" y="-2147483648" x_money="-2147483648" y_money="-2147483648"/>
+</CustomerPath>)");
+  ASSERT_TRUE(manager.LoadPath(path));
+  ASSERT_EQ(manager.pathPoints.size(), 3u);
+  EXPECT_EQ(manager.pathPoints[0].xMoney, kMaxContentCoordinate);
+  EXPECT_EQ(manager.pathPoints[2].yMoney, -kMaxContentCoordinate);
+
+  // A whole day of arrivals and raids: the raids' gnomes pile up no higher
+  // than one raid.
+  manager.SelectSchedule(0);
+  manager.arrivalsOn = manager.gnomesOn = true;
+  for (auto& type : catalogue.types) type->patience = 0;
+  for (int i = 0; i < 2 * kMaxContentSeconds; ++i) manager.Update(1.0f, cakes, &board.money);
+  EXPECT_EQ(manager.pendingGnomes[1], kMaxContentCount);
+  while (manager.customers.size() < 3) manager.customers.push_back(std::make_unique<Customer>());
+  manager.PlaceOnPath();
+  EXPECT_EQ(manager.customers[2]->heartsShift, 2 * ((2 * kMaxContentCoordinate) / 3));
 }
 
 TEST_F(CustomerManagerTest, RandomArrivalGapsDrawWholeSecondsBetweenMinAndMax) {

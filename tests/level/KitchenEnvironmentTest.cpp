@@ -12,6 +12,8 @@
 #include "KitchenTestKit.h"
 #include "game/cakes/Cake.h"
 #include "game/cakes/CakeList.h"
+#include "game/common/LevelUtils.h"
+#include "game/kitchen/CakeOven.h"
 #include "game/kitchen/Gnome.h"
 #include "game/kitchen/KitchenEnvironment.h"
 #include "game/kitchen/TVSet.h"
@@ -227,6 +229,61 @@ TEST_F(KitchenEnvironmentTest, MissingFileChangesNothingAndABrokenFileKeepsWhatW
   EXPECT_EQ(Kinds(), (std::vector<K>{K::Froster, K::Shelf}));
   EXPECT_EQ(catalogue.offeredFrosts, (std::vector<int32_t>{0}));
   EXPECT_TRUE(log.Has("the rest is not read"));
+}
+
+// Numbers at the ends of the int range are held to what the kitchen can
+// place, draw and hit-test, and each one is logged.
+TEST_F(KitchenEnvironmentTest, NumbersAtTheEndsOfTheIntRangeAreHeldAndLogged) {
+  const char* xml = R"(<Kitchen><RenderBackground><Image img="IMAGE_LEVEL1_BG1" x="-2147483648" y="2147483647"/>
+    </RenderBackground><CakeOvens>
+    <CakeOven render_after="0" x_global="2147483647" y_global="-2147483648" width_global="2147483647"
+              height_global="2147483647" main_img="IMAGE_CAKEOVEN" cake_pt="2147483647,-2147483648" time="1e30">
+      <Form id="0" x="2147483647" y="-2147483648" width="2147483647" height="2147483647"/>
+    </CakeOven></CakeOvens></Kitchen>)";
+  KitchenTest::DebugLog log;
+  ASSERT_TRUE(kitchen.Load(files.Write("k.xml", xml), true));
+  ASSERT_EQ(kitchen.elements.size(), 1u);
+  const auto& oven = static_cast<CakeOven&>(*kitchen.elements[0]);
+  const int big = kMaxContentCoordinate;
+  EXPECT_EQ(kitchen.backgrounds.at(0)->x, -big);
+  EXPECT_EQ(kitchen.backgrounds.at(0)->y, big);
+  EXPECT_EQ(std::vector<int>({oven.xGlobal, oven.yGlobal, oven.widthGlobal, oven.heightGlobal}),
+            std::vector<int>({big, -big, big, big}));
+  EXPECT_EQ(std::vector<int>({oven.mainX, oven.mainY, oven.mainWidth, oven.mainHeight}),
+            std::vector<int>({big, -big, big, big}));
+  EXPECT_EQ(oven.cakeX, static_cast<float>(big));
+  EXPECT_EQ(oven.cakeY, static_cast<float>(-big));
+  EXPECT_EQ(oven.time, static_cast<float>(kMaxContentSeconds));
+  const Form& button = *oven.options.at(0);
+  EXPECT_EQ(std::vector<int>({button.x, button.y, button.width, button.height}), std::vector<int>({big, -big, big, big}));
+  EXPECT_TRUE(log.Has("x_global 2147483647 is out of range; 100000 is used")) << log.lines.size();
+  EXPECT_TRUE(log.Has("CakeOven time"));
+
+  // Placed, hit-tested and drawn in every phase of baking without a wrap.
+  EXPECT_EQ(kitchen.ElementAt(static_cast<float>(big) + 10.0f, 0.0f), kitchen.elements[0].get());
+  EXPECT_EQ(kitchen.ElementAt(-10.0f, 0.0f), nullptr);
+  GameTest::RecordingGraphics rg;
+  auto& baking = static_cast<CakeOven&>(*kitchen.elements[0]);
+  for (float left : {0.0f, baking.time, baking.time * 0.5f, 0.01f}) {
+    baking.timeLeft = left;
+    kitchen.DrawBackground(rg.g, nullptr);
+  }
+  EXPECT_FALSE(rg.screen.Of(IMAGE_CAKEOVEN).empty());
+}
+
+// Sections the kitchen does not know are passed over however deep they go;
+// the elements around them are read.
+TEST_F(KitchenEnvironmentTest, DeeplyNestedUnknownSectionsArePassedOver) {
+  std::string xml = "<Kitchen><Shelfs><Shelf x_global=\"1\" y_global=\"2\" width_global=\"3\" height_global=\"4\"/>";
+  const int depth = 3000;
+  for (int i = 0; i < depth; ++i) xml += "<Deep>";
+  xml += "<Shelfs><Shelf x_global=\"9\"/></Shelfs>";
+  for (int i = 0; i < depth; ++i) xml += "</Deep>";
+  xml += "<Shelf x_global=\"5\" y_global=\"6\" width_global=\"7\" height_global=\"8\"/></Shelfs></Kitchen>";
+  ASSERT_TRUE(kitchen.Load(files.Write("deep.xml", xml), false));
+  ASSERT_EQ(kitchen.elements.size(), 2u) << "the shelf down in the unknown sections is not one of the kitchen's";
+  EXPECT_EQ(kitchen.elements[0]->xGlobal, 1);
+  EXPECT_EQ(kitchen.elements[1]->xGlobal, 5);
 }
 
 TEST_F(KitchenEnvironmentTest, ElementReadBeforeTheImagesIsFoundButNeverDrawn) {
