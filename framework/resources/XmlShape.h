@@ -17,7 +17,8 @@ namespace Zuvi {
 using XmlShapeLimits = Platform::XmlShapeLimits;
 
 // Parses the text into the document when its shape keeps within the limits
-// and TinyXML reads it without error.  Otherwise false, the document left
+// and TinyXML reads it without error (a multi-byte character cut off by the
+// end of the text is refused without reading past it).  Otherwise false, the document left
 // empty, and error says why ("elements nested deeper than 32 levels", or
 // TinyXML's own description).
 bool ParseXmlWithin(const std::string& text, TiXmlDocument& document, const XmlShapeLimits& limits,

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
+#include "framework/app/GameServices.h"
 #include "framework/resources/DataPack.h"
 #include "framework/resources/XMLParser.h"
+#include "framework/resources/XmlShape.h"
 #include "game/common/LevelUtils.h"
 
 std::string Attribute(const Zuvi::XMLItem& item, const char* name) {
@@ -38,11 +40,17 @@ AttributeMap OwnAttributes(const TiXmlElement& element) {
 }
 
 void ParseDocumentText(TiXmlDocument& document, const std::string& text) {
-  // A UTF-8 lead byte announces at most three more bytes.
-  std::string padded;
-  padded.reserve(text.size() + 4);
-  padded.append(text).append(4, '\0');
-  document.Parse(padded.c_str());
+  // Far more than any of the game's files uses (a kitchen is 5 levels deep,
+  // 21 attributes wide, 573 elements long): a file beyond it is damaged or
+  // hostile, and would exhaust the recursive reader's stack or time.
+  static const Zuvi::XmlShapeLimits kGameDocument{16, 64, 1 << 16};
+  std::string error;
+  if (Zuvi::ParseXmlWithin(text, document, kGameDocument, error)) return;
+  if (!document.Error()) {
+    // Refused for its shape before the reader saw it: an error all the same.
+    Zuvi::DebugLog("XML document", error + "; not read");
+    document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+  }
 }
 
 const std::string* Present(const AttributeMap& attributes, const char* name) {

@@ -28,9 +28,9 @@ bool BoolAttribute(const Zuvi::XMLItem& item, const char* name);
 // The attributes of the element's own start tag, as the framework's parser
 // reads them from the element printed back to text.
 AttributeMap OwnAttributes(const TiXmlElement& element);
-// Parses the text of a file into the document.  The document reader may step
-// over the end of a multi-byte character that the end of the text cuts off,
-// so it is given zero bytes behind the text to land on.
+// Parses the text of an outside file (content, players) into the document.
+// A text nested or spread beyond what the game's files can use is refused
+// before the recursive reader sees it: the document then reports an error.
 void ParseDocumentText(TiXmlDocument& document, const std::string& text);
 // The value of a present, non-empty attribute; null otherwise (the field
 // keeps its default).

@@ -167,6 +167,42 @@ TEST_P(PlayersFile, ADamagedFileIsKeptAsideAndTheGameStartsAfresh) {
   }
 }
 
+TEST_P(PlayersFile, ADocumentTooDeepOrWideIsKeptAsideBeforeItIsRead) {
+  std::string deep = "<Players current=\"Ann\">";
+  for (int i = 0; i < 100000; ++i) deep += "<Player>";
+  std::string wide = "<Players current=\"Ann\"><Player name=\"Ann\"";
+  for (int i = 0; i < 100000; ++i) wide += " a" + std::to_string(i) + "=\"1\"";
+  wide += "/></Players>";
+  const std::string texts[] = {deep, wide};
+  int kept = 0;
+  for (const std::string& text : texts) {
+    if (GetParam()) {
+      // A sound container holding the hostile document.
+      TiXmlDocument index;
+      index.Parse("<root/>");
+      TiXmlElement file("file");
+      file.SetAttribute("name", kEntry);
+      file.SetAttribute("real_size", std::to_string(text.size()));
+      file.SetAttribute("size", std::to_string(Zuvi::PackedSize(text)));
+      file.SetAttribute("position", "0");
+      file.SetAttribute("path", "");
+      index.RootElement()->InsertEndChild(file);
+      std::filesystem::create_directories(FilePath().parent_path());
+      Zuvi::DataPack pack;
+      ASSERT_TRUE(pack.Write(Zuvi::XmlDocumentToText(index), {text}, FilePath().string()));
+    } else {
+      WriteBytes(FilePath(), text);
+    }
+    const std::string before = Bytes(FilePath());
+    auto app = NewApp();
+    ASSERT_TRUE(app->career.LoadDefaultPlayers());
+    EXPECT_TRUE(app->career.noCurrentPlayer);
+    ++kept;
+    EXPECT_EQ(Bytes(FilePath().string() + ".damaged-" + std::to_string(kept)), before) << "kept byte for byte";
+    EXPECT_NE(DocumentText().find("<Players"), std::string::npos) << "a new file in its place";
+  }
+}
+
 TEST_P(PlayersFile, AnUnreadableFileIsKeptAndNeverWrittenOver) {
   {
     auto app = NewApp();
