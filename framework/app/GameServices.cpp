@@ -22,6 +22,10 @@ bool RenameFile(const std::string& from, const std::string& to) { return Platfor
 
 bool MakeFolders(const std::string& path) { return Platform::MakeFolders(path); }
 
+bool KeepFileAside(const std::string& path, const std::string& tag, std::string& keptAs) {
+  return Platform::KeepFileAside(path, tag, &keptAs);
+}
+
 
 std::string UserDataFolder() { return Platform::UserFolder(Platform::UserFolderKind::Data); }
 

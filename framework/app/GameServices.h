@@ -19,6 +19,10 @@ bool FolderExists(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 // Creates every folder along the path; whether the whole path exists after.
 bool MakeFolders(const std::string& path);
+// Keeps a file that cannot be used under a fresh name beside it,
+// "<path>.<tag>-N", never replacing one kept before; keptAs receives the new
+// path.  False when the file could not be moved.
+bool KeepFileAside(const std::string& path, const std::string& tag, std::string& keptAs);
 
 // --- folders --------------------------------------------------------------------------
 // The user's data folder (the per-machine application data of the game); empty

@@ -374,6 +374,21 @@ uint32_t PackedSize(const std::string& text) {
   return static_cast<uint32_t>(length);
 }
 
+bool WriteSingleEntryPack(const std::string& file, const std::string& name, const std::string& folder,
+                          const std::string& text) {
+  TiXmlDocument index;
+  index.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root></root>");
+  TiXmlElement entry("file");
+  entry.SetAttribute("name", name);
+  entry.SetAttribute("real_size", std::to_string(text.size()));
+  entry.SetAttribute("size", std::to_string(PackedSize(text)));
+  entry.SetAttribute("position", "0");
+  entry.SetAttribute("path", folder);
+  index.RootElement()->InsertEndChild(entry);
+  DataPack pack;
+  return pack.Write(XmlDocumentToText(index), {text}, file);
+}
+
 std::string MakeIndexText(const std::vector<std::string>& names, const std::vector<std::string>& contents,
                           std::string& error) {
   TiXmlDocument document;

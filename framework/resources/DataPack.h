@@ -110,6 +110,13 @@ uint32_t PackedSize(const std::string& text);
 std::string MakeIndexText(const std::vector<std::string>& names, const std::vector<std::string>& contents,
                           std::string& error);
 
+// Writes a container that holds one entry, the text, under the name in the
+// folder (the index's `path`, "" or ending in '/'), through a temporary file
+// and a rename.  The index gives the entry's real size, which the reader
+// takes the entry's length from.
+bool WriteSingleEntryPack(const std::string& file, const std::string& name, const std::string& folder,
+                          const std::string& text);
+
 std::string XmlDocumentToText(const TiXmlDocument& document);
 std::string XmlNodeToText(const TiXmlNode& node);
 

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "framework/app/GameServices.h"
+#include "framework/app/StringHelpers.h"
 #include "framework/resources/DataPack.h"
 #include "game/career/CareerData.h"
 #include "game/common/ItemAttributes.h"
@@ -22,20 +23,13 @@ namespace {
 
 const char kPlayersContainer[] = "players.sav";
 
-std::string ParentFolder(const std::string& path) {
-  size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // Moves the file to the first free "<path>.damaged-N"; false when it could
 // not be moved.
 bool MoveAside(const std::string& path) {
-  for (int n = 1; n <= 1000; ++n) {
-    std::string aside = path + ".damaged-" + std::to_string(n);
-    if (Zuvi::FileExists(aside) || Zuvi::FolderExists(aside)) continue;
-    if (!Zuvi::RenameFile(path, aside)) break;
+  std::string aside;
+  if (Zuvi::KeepFileAside(path, "damaged", aside)) {
     Zuvi::DebugLog("The players file " + path + " cannot be read; it is kept as " + aside +
-                              " and a new one is started.");
+                   " and a new one is started.");
     return true;
   }
   Zuvi::DebugLog("The players file " + path +
@@ -102,25 +96,13 @@ bool CareerData::WritePlayersText(const std::string& entryName, const TiXmlDocum
   if (!ReadPlayersFile(entryName, current, present) && present && !MoveAside(path)) return false;
   const std::string text = Zuvi::XmlDocumentToText(document);
   if (!UsesContainers()) {
-    const std::string folder = ParentFolder(path);
+    const std::string folder = Zuvi::DirectoryOfPath(path);
     if (!folder.empty()) Zuvi::MakeFolders(folder);
     if (Zuvi::WriteFileAtomic(path, text)) return true;
     Zuvi::DebugLog("The players file " + path + " cannot be written.");
     return false;
   }
-  TiXmlDocument index;
-  index.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root></root>");
-  TiXmlElement file("file");
-  file.SetAttribute("name", entryName);
-  // The container reader takes the entry's length from the index, so the
-  // real size is written (a reader that does not need it ignores it).
-  file.SetAttribute("real_size", std::to_string(text.size()));
-  file.SetAttribute("size", std::to_string(Zuvi::PackedSize(text)));
-  file.SetAttribute("position", "0");
-  file.SetAttribute("path", "");
-  index.RootElement()->InsertEndChild(file);
-  Zuvi::DataPack pack;
-  if (pack.Write(Zuvi::XmlDocumentToText(index), {text}, path)) return true;
+  if (Zuvi::WriteSingleEntryPack(path, entryName, "", text)) return true;
   Zuvi::DebugLog("The players file " + path + " cannot be written.");
   return false;
 }

@@ -11,6 +11,7 @@
 
 #include "framework/app/ComServices.h"
 #include "framework/app/GameServices.h"
+#include "framework/app/StringHelpers.h"
 #include "framework/resources/XmlShape.h"
 #include "framework/resources/DataPack.h"
 #include "game/common/GameHost.h"
@@ -114,18 +115,11 @@ std::string FoldCase(std::string text) {
   return text;
 }
 
-std::string ParentFolder(const std::string& path) {
-  size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // Moves a damaged table to the first free "<file>.damaged-N"; false when it
 // could not be moved.
 bool MoveAside(const std::string& file) {
-  for (int n = 1; n <= 1000; ++n) {
-    std::string aside = file + ".damaged-" + std::to_string(n);
-    if (Zuvi::FileExists(aside) || Zuvi::FolderExists(aside)) continue;
-    if (!Zuvi::RenameFile(file, aside)) break;
+  std::string aside;
+  if (Zuvi::KeepFileAside(file, "damaged", aside)) {
     Zuvi::DebugLog(kLogSource, "the table " + file + " cannot be read; it is kept as " + aside +
                                    " and a new one is started");
     return true;
@@ -213,24 +207,13 @@ bool HighScoreTable::WriteTable(const std::string& path, const std::vector<HighS
   }
   const std::string text = Zuvi::XmlDocumentToText(document);
   const std::string file = TableFilePath(path);
-  const std::string folder = ParentFolder(file);
+  const std::string folder = Zuvi::DirectoryOfPath(file);
   if (!folder.empty()) Zuvi::MakeFolders(folder);
   if (!app || !app->UsesContainers()) return Zuvi::WriteFileAtomic(file, text);
 
   const size_t slash = path.find_last_of("/\\");
-  TiXmlDocument index;
-  index.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root></root>");
-  TiXmlElement entry("file");
-  entry.SetAttribute("name", slash == std::string::npos ? path : path.substr(slash + 1));
-  // The container reader takes the entry's length from the index: the real
-  // size is written, or the table would read back empty.
-  entry.SetAttribute("real_size", std::to_string(text.size()));
-  entry.SetAttribute("size", std::to_string(Zuvi::PackedSize(text)));
-  entry.SetAttribute("position", "0");
-  entry.SetAttribute("path", slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
-  index.RootElement()->InsertEndChild(entry);
-  Zuvi::DataPack pack;
-  return pack.Write(Zuvi::XmlDocumentToText(index), {text}, file);
+  return Zuvi::WriteSingleEntryPack(file, slash == std::string::npos ? path : path.substr(slash + 1),
+                                    slash == std::string::npos ? std::string() : path.substr(0, slash + 1), text);
 }
 
 bool HighScoreTable::Load(const std::string& path) {

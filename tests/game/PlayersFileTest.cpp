@@ -178,18 +178,8 @@ TEST_P(PlayersFile, ADocumentTooDeepOrWideIsKeptAsideBeforeItIsRead) {
   for (const std::string& text : texts) {
     if (GetParam()) {
       // A sound container holding the hostile document.
-      TiXmlDocument index;
-      index.Parse("<root/>");
-      TiXmlElement file("file");
-      file.SetAttribute("name", kEntry);
-      file.SetAttribute("real_size", std::to_string(text.size()));
-      file.SetAttribute("size", std::to_string(Zuvi::PackedSize(text)));
-      file.SetAttribute("position", "0");
-      file.SetAttribute("path", "");
-      index.RootElement()->InsertEndChild(file);
       std::filesystem::create_directories(FilePath().parent_path());
-      Zuvi::DataPack pack;
-      ASSERT_TRUE(pack.Write(Zuvi::XmlDocumentToText(index), {text}, FilePath().string()));
+      ASSERT_TRUE(Zuvi::WriteSingleEntryPack(FilePath().string(), kEntry, "", text));
     } else {
       WriteBytes(FilePath(), text);
     }

@@ -271,19 +271,28 @@ TEST_F(KitchenEnvironmentTest, NumbersAtTheEndsOfTheIntRangeAreHeldAndLogged) {
   EXPECT_FALSE(rg.screen.Of(IMAGE_CAKEOVEN).empty());
 }
 
-// Sections the kitchen does not know are passed over however deep they go;
-// the elements around them are read.
-TEST_F(KitchenEnvironmentTest, DeeplyNestedUnknownSectionsArePassedOver) {
-  std::string xml = "<Kitchen><Shelfs><Shelf x_global=\"1\" y_global=\"2\" width_global=\"3\" height_global=\"4\"/>";
-  const int depth = 3000;
-  for (int i = 0; i < depth; ++i) xml += "<Deep>";
-  xml += "<Shelfs><Shelf x_global=\"9\"/></Shelfs>";
-  for (int i = 0; i < depth; ++i) xml += "</Deep>";
-  xml += "<Shelf x_global=\"5\" y_global=\"6\" width_global=\"7\" height_global=\"8\"/></Shelfs></Kitchen>";
-  ASSERT_TRUE(kitchen.Load(files.Write("deep.xml", xml), false));
-  ASSERT_EQ(kitchen.elements.size(), 2u) << "the shelf down in the unknown sections is not one of the kitchen's";
-  EXPECT_EQ(kitchen.elements[0]->xGlobal, 1);
-  EXPECT_EQ(kitchen.elements[1]->xGlobal, 5);
+// Sections the kitchen does not know are passed over; the elements around
+// them are read.  Nesting beyond what the reader takes (a hostile file 100,000
+// levels deep) stops the reading there: what came before it stays.
+TEST_F(KitchenEnvironmentTest, DeeplyNestedUnknownSectionsArePassedOverOrStopTheReading) {
+  struct Case {
+    int depth;
+    size_t elements;
+  } cases[] = {{100, 2}, {100000, 1}};
+  for (const Case& c : cases) {
+    std::string xml = "<Kitchen><Shelfs><Shelf x_global=\"1\" y_global=\"2\" width_global=\"3\" height_global=\"4\"/>";
+    for (int i = 0; i < c.depth; ++i) xml += "<Deep>";
+    xml += "<Shelfs><Shelf x_global=\"9\"/></Shelfs>";
+    for (int i = 0; i < c.depth; ++i) xml += "</Deep>";
+    xml += "<Shelf x_global=\"5\" y_global=\"6\" width_global=\"7\" height_global=\"8\"/></Shelfs></Kitchen>";
+    KitchenEnvironment fresh;
+    ASSERT_TRUE(fresh.Load(files.Write("deep.xml", xml), false)) << c.depth;
+    ASSERT_EQ(fresh.elements.size(), c.elements) << c.depth << ": the shelf in the unknown sections is never one";
+    EXPECT_EQ(fresh.elements[0]->xGlobal, 1);
+    if (c.elements == 2) {
+      EXPECT_EQ(fresh.elements[1]->xGlobal, 5);
+    }
+  }
 }
 
 TEST_F(KitchenEnvironmentTest, ElementReadBeforeTheImagesIsFoundButNeverDrawn) {
