@@ -242,6 +242,37 @@ TEST_F(Program, CloseSignalsEndItAsTheCloseButtonDoes) {
   EXPECT_TRUE(std::filesystem::exists(home + "/run.dmo"));
 }
 
+// The first run ends its title by going full screen with hardware
+// acceleration asked for; on this machine's renderer (the software GL driver
+// of the virtual X server, or SDL's own) it goes full screen in 2D: closed,
+// it ends at once, with no question waiting and no Is3D=1 stored.
+TEST_F(Program, FirstRunGoesFullScreenIn2DOnASoftwareRenderer) {
+  pid_t pid = StartProgram();
+  guard.pids.push_back(pid);
+  ASSERT_GT(pid, 0);
+  const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+  const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Window window = FindWindow(display, "Bakewhirl", pid);
+        XWindowAttributes attributes;
+        return window && XGetWindowAttributes(display, window, &attributes) && attributes.width == screenWidth &&
+               attributes.height == screenHeight;
+      },
+      90))
+      << "no full-screen window";
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(pid, 20), 0) << "-1: still running (a question waiting for an answer?)";
+
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "ScreenMode", type, data));
+  EXPECT_EQ(data, (std::vector<uint8_t>{1, 0, 0, 0})) << "full screen kept";
+  if (Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "Is3D", type, data)) {
+    EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0})) << "Is3D stored on";
+  }
+}
+
 // Started where there is no display and no video driver was asked for, the
 // program says so in one line and ends with an error at once, leaving the
 // one-instance lock free for the next start.
