@@ -531,7 +531,16 @@ bool GetFramePlacement(WindowHandle window, FramePlacement& placement) {
   if (!rec || !rec->sdl) return false;
   placement = ClientPlacement(*rec);
   int x = 0, y = 0;
-  SDL_GetWindowPosition(rec->sdl, &x, &y);
+  SDL_Rect desktop;
+  // A full-screen window covers its display; the position SDL keeps for it
+  // may still be the one the window manager gave it before.
+  if ((SDL_GetWindowFlags(rec->sdl) & SDL_WINDOW_FULLSCREEN) &&
+      SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(rec->sdl), 0), &desktop) == 0) {
+    x = desktop.x;
+    y = desktop.y;
+  } else {
+    SDL_GetWindowPosition(rec->sdl, &x, &y);
+  }
   placement.left += x;
   placement.top += y;
   return true;
