@@ -14,7 +14,10 @@ namespace Platform {
 // --- sound output ---
 // Opens the system's sound output, 16-bit stereo at the given rate, which
 // calls mix from its own thread for every block it plays; false when there
-// is no output.  One output at a time.
+// is no output.  One output at a time.  Unless a driver was asked for
+// (SDL_AUDIODRIVER), the sound drivers are probed with standard error set
+// aside, since some report a missing sound card in many lines; a failure
+// then says in one line, once, that the game runs without sound.
 bool OpenSystemAudioOutput(int rate, void (*mix)(int16_t* samples, int frames));
 void CloseSystemAudioOutput();
 

@@ -1,12 +1,41 @@
-// What the render device does without its back-end: the test conditions
-// and the identifier of a description.
+// What the render device does without its back-end: the test conditions,
+// the software-renderer check and the identifier of a description.
 #include "platform/RenderDevice.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
 
 namespace Platform {
 
 RenderConditions& TestRenderConditions() {
   static RenderConditions conditions;
   return conditions;
+}
+
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
+
+bool IsSoftwareRenderer(const std::string& description, const std::string& softwareList) {
+  const std::string lower = Lower(description);
+  if (lower.substr(0, lower.find(' ')) == "software") return true;
+  std::istringstream lines(softwareList);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const char* space = " \t\r\n\v\f";
+    size_t first = line.find_first_not_of(space);
+    if (first == std::string::npos) continue;
+    std::string entry = Lower(line.substr(first, line.find_last_not_of(space) - first + 1));
+    if (lower.find(entry) != std::string::npos) return true;
+  }
+  return false;
 }
 
 void HashDescription(const std::string& description, uint8_t out[16]) {

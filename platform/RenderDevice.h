@@ -22,6 +22,11 @@
 // weighs the source by its alpha (source x alpha + destination x (1 - alpha)
 // or + destination).
 //
+// The device is for hardware renderers only: Open refuses SDL's software
+// renderer and any GL driver named by the software card list ("vhwb.dat" in
+// the working folder, one part of a driver's name a line), so that the
+// framework keeps its 2D path where 3D would be drawn by the processor.
+//
 // Tests replace what the real device reports through TestRenderConditions.
 #pragma once
 
@@ -82,7 +87,12 @@ struct RenderVertex {
 
 // What tests make the device report.  Defaults: the real device.
 struct RenderConditions {
-  std::string description;          // non-empty: replaces the real description
+  // Non-empty: the renderer the device reports being on, in the form of the
+  // real description ("software", "opengl llvmpipe (LLVM 15.0.6, 256 bits)",
+  // "opengl NVIDIA ..."), for its identity and for the refusal of software
+  // renderers.  Tests that draw on SDL's software renderer pose it as a
+  // hardware one with this.
+  std::string description;
   int64_t videoMemory = -1;         // bytes; -1: the setting
   bool videoMemoryFails = false;
   int driverYear = 0;
@@ -135,7 +145,8 @@ class RenderTexture {
 
 class RenderDevice {
  public:
-  // A device on the window's renderer; null with the result on failure.
+  // A device on the window's renderer; null with the result on failure
+  // (kRenderInitFailed on a software renderer).
   static RenderDevice* Open(WindowHandle window, int32_t& result);
   ~RenderDevice();
   RenderDevice(const RenderDevice&) = delete;
@@ -185,6 +196,15 @@ class RenderDevice {
   std::vector<uint8_t> scratch_;
   friend class RenderTexture;
 };
+
+// The card list of software renderers, read from the working folder.
+constexpr const char* kSoftwareRendererList = "vhwb.dat";
+
+// Whether a renderer's description (the SDL renderer's name, then the GL
+// driver's) is a software renderer: SDL's own ("software"), or one whose
+// description contains a line of the list (the list's text; lines trimmed,
+// case ignored, empty lines skipped).
+bool IsSoftwareRenderer(const std::string& description, const std::string& softwareList);
 
 // The stable 16-byte identifier of a description.
 void HashDescription(const std::string& description, uint8_t out[16]);

@@ -12,6 +12,12 @@
 // Tests run on SDL's "dummy" video driver and feed synthesised SDL events
 // with SDL_PushEvent.
 //
+// A window shows frames of a fixed size (SetWindowFrameSize).  When its
+// client area is of another size (full screen, or a window the desktop
+// resized) the frame is scaled by the largest factor that fits, centred,
+// with black bars around it, and every mouse position the window reports is
+// in the frame's pixels, so the pointer and what is drawn under it agree.
+//
 // Limits: only one visible window is expected; full screen is desktop full
 // screen; the work area is the desktop's usable bounds.
 #pragma once
@@ -49,6 +55,19 @@ struct WindowPlacement {
   int showCommand = SW_HIDE;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_HIDE
   int left = 0, top = 0;      // outer left and top of the normal position
 };
+
+// Where a frame lies in an area: its top-left corner, size and scale.
+struct FramePlacement {
+  int left = 0, top = 0, width = 0, height = 0;
+  double scale = 1.0;
+  // A point of the area's coordinates in the frame's pixels (outside the
+  // frame for the bars).
+  void ToFrame(int& x, int& y) const;
+  bool Contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
+};
+// A frame of frameWidth x frameHeight in an area of areaWidth x areaHeight:
+// scaled by the largest factor that fits, centred.
+FramePlacement FitFrame(int areaWidth, int areaHeight, int frameWidth, int frameHeight);
 
 // Starts the video part of the back-end.  False (with a text in
 // WindowSystemError) when no video driver can start.
@@ -93,6 +112,13 @@ bool GetAppWindowPlacement(WindowHandle window, WindowPlacement& placement);
 bool IsAppWindowMinimized(WindowHandle window);
 // Client origin in screen coordinates.
 bool GetClientOrigin(WindowHandle window, int& x, int& y);
+// The size of the frames the window shows (0 x 0, the default: its client
+// size).  Mouse positions are reported in the frame's pixels.
+void SetWindowFrameSize(WindowHandle window, int width, int height);
+// Where the window shows its frame, left and top in screen coordinates;
+// FramePlacement::ToFrame then turns a screen position (GetGlobalCursorPos)
+// into the frame's pixels.
+bool GetFramePlacement(WindowHandle window, FramePlacement& placement);
 // Size of the decorations around the client area (left, top, right, bottom).
 ScreenRect GetWindowFrame(WindowHandle window);
 void* GetNativeWindow(WindowHandle window);  // the back-end's window, for message boxes
@@ -102,8 +128,8 @@ void* GetNativeWindow(WindowHandle window);  // the back-end's window, for messa
 ScreenRect GetWorkArea();
 void GetDesktopSize(int& width, int& height);
 
-// Mouse: the cursor position relative to the window's client area, and
-// whether the cursor is over that window's client area right now.
+// Mouse: the cursor position in the window's frame, and whether the cursor
+// is over that frame right now (not over the bars around it).
 bool GetCursorClientPos(WindowHandle window, int& x, int& y);
 // The cursor in screen coordinates; may be called from any thread.
 void GetGlobalCursorPos(int& x, int& y);

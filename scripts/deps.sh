@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libxcomposite-dev zlib1g-dev libpng-dev libjpeg-dev libtinyxml-dev nettle-dev
+  libsdl2-dev libx11-dev libxcomposite-dev libxtst-dev zlib1g-dev libpng-dev libjpeg-dev libtinyxml-dev nettle-dev
   libcurl4-openssl-dev libpixman-1-dev libvorbisidec-dev libdeflate-dev libpugixml-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libdw-dev
   xvfb xauth imagemagick x11-apps x11-utils

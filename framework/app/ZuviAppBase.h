@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -541,8 +542,11 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   uint32_t lastReinitTime_ = 0;
   uint32_t lastScreenSaverCheck_ = 0;
   bool screenSaverDue_ = false;
-  std::atomic<int> clientOriginX_{0}, clientOriginY_{0};
-  std::atomic<bool> clientOriginKnown_{false};
+  // Where the frame is on the screen, for the cursor thread (set by the
+  // main thread, which alone may ask the window).
+  std::mutex framePlacementLock_;
+  Platform::FramePlacement framePlacement_;
+  bool framePlacementKnown_ = false;
 
  public:
   bool DisplayLost() const { return displayLost_; }

@@ -408,12 +408,15 @@ bool ZuviAppBase::RunLoopStep(bool& updated) {
       PostWindowMessage(mainWindow, notifyMessage, 0, 0);
     PumpMessages([this] { return shutDown.load(); });
     DemoPlaybackStep();
-    // The cursor thread works out the mouse position from the window's
-    // place, which only this thread may ask for.
-    int ox = 0, oy = 0;
-    clientOriginKnown_ = mainWindow && GetClientOrigin(mainWindow, ox, oy);
-    clientOriginX_ = ox;
-    clientOriginY_ = oy;
+    // The cursor thread works out the mouse position from where the frame
+    // is on the screen, which only this thread may ask for.
+    {
+      FramePlacement placement;
+      const bool known = mainWindow && GetFramePlacement(mainWindow, placement);
+      std::lock_guard<std::mutex> lock(framePlacementLock_);
+      framePlacementKnown_ = known;
+      framePlacement_ = placement;
+    }
     ProcessQueuedMessages(true);
     if (messageQueue.empty()) loopState = 1;
   } else {
@@ -757,10 +760,14 @@ void ZuviAppBase::CursorTrackerBody() {
       x = demoMouseX;
       y = demoMouseY;
     } else {
-      if (!clientOriginKnown_) continue;
+      FramePlacement placement;
+      {
+        std::lock_guard<std::mutex> lock(framePlacementLock_);
+        if (!framePlacementKnown_) continue;
+        placement = framePlacement_;
+      }
       GetGlobalCursorPos(x, y);
-      x -= clientOriginX_;
-      y -= clientOriginY_;
+      placement.ToFrame(x, y);
     }
     int cx = lastX, cy = lastY;
     if (drawCount != 0) {

@@ -1,6 +1,8 @@
 // FramePresenter over SDL2: one renderer per window (hardware when there is
 // one, else software) and a streaming texture of the frame's size and
-// format.  Presents copy the changed area into the texture and show it.
+// format.  Presents copy the changed area into the texture and show it,
+// scaled to fit the window's drawable area and centred, black around it
+// (the window system maps the mouse the same way: FitFrame).
 #include <SDL.h>
 
 #include "platform/FramePresenter.h"
@@ -46,7 +48,6 @@ bool FramePresenter::Open(WindowHandle window, int width, int height, int bitsPe
     error_ = SDL_GetError();
     return false;
   }
-  SDL_RenderSetLogicalSize(renderer, width, height);
   uint32_t format = bitsPerPixel != 16 ? SDL_PIXELFORMAT_RGB888
                     : layout555     ? SDL_PIXELFORMAT_RGB555
                                     : SDL_PIXELFORMAT_RGB565;
@@ -56,6 +57,9 @@ bool FramePresenter::Open(WindowHandle window, int width, int height, int bitsPe
     SDL_DestroyRenderer(renderer);
     return false;
   }
+  // Smooth when scaled; pixel for pixel at scale 1.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SetWindowFrameSize(window, width, height);
   renderer_ = renderer;
   texture_ = texture;
   width_ = width;
@@ -85,8 +89,17 @@ bool FramePresenter::Present(const void* pixels, int pitch, int x, int y, int w,
                          static_cast<ptrdiff_t>(clipped.x) * (bitsPerPixel_ / 8);
   auto* renderer = static_cast<SDL_Renderer*>(renderer_);
   auto* texture = static_cast<SDL_Texture*>(texture_);
+  int outputWidth = 0, outputHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) {
+    outputWidth = width_;
+    outputHeight = height_;
+  }
+  const FramePlacement placement = FitFrame(outputWidth, outputHeight, width_, height_);
+  SDL_Rect destination{placement.left, placement.top, placement.width, placement.height};
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   if (SDL_UpdateTexture(texture, &clipped, start, pitch) != 0 || SDL_RenderClear(renderer) != 0 ||
-      SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0) {
+      SDL_RenderCopy(renderer, texture, nullptr, &destination) != 0) {
     error_ = SDL_GetError();
     return false;
   }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FileSystem.h"
 #include "platform/RenderDevice.h"
 
 namespace Platform {
@@ -171,13 +172,21 @@ RenderDevice* RenderDevice::Open(WindowHandle window, int32_t& result) {
     if (owns) SDL_DestroyRenderer(renderer);
     return nullptr;
   }
-  auto* device = new RenderDevice();
-  device->renderer_ = renderer;
-  device->ownsRenderer_ = owns;
   std::string description = info.name ? info.name : "";
   std::string gl = description.rfind("opengl", 0) == 0 ? GlRendererName() : std::string();
   if (!gl.empty()) description += " " + gl;
-  if (!conditions.description.empty()) description = conditions.description;
+  const bool posed = !conditions.description.empty();
+  if (posed) description = conditions.description;
+  // 3D drawn by the processor is slower than the 2D path: refused.
+  std::string softwareList;
+  ReadWholeFile(kSoftwareRendererList, softwareList);
+  if ((!posed && (info.flags & SDL_RENDERER_SOFTWARE)) || IsSoftwareRenderer(description, softwareList)) {
+    if (owns) SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  auto* device = new RenderDevice();
+  device->renderer_ = renderer;
+  device->ownsRenderer_ = owns;
   device->identity_.description = description;
   HashDescription(description, device->identity_.identifier);
   device->identity_.driverYear = conditions.driverYear;

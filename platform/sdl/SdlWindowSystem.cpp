@@ -15,6 +15,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -34,6 +36,7 @@ struct WindowRecord {
   bool doubleClicks = false;
   bool visible = false;
   bool fullScreen = false;
+  int frameWidth = 0, frameHeight = 0;  // 0: the client size
 };
 
 struct TimerRecord {
@@ -92,6 +95,20 @@ WindowHandle FirstVisibleWindow() {
   for (auto& [handle, record] : S().windows)
     if (record.sdl) return handle;
   return S().windows.empty() ? 0 : S().windows.begin()->first;
+}
+
+// Where the window's frame lies in its client area.
+FramePlacement ClientPlacement(const WindowRecord& rec) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(rec.sdl, &w, &h);
+  if (rec.frameWidth <= 0 || rec.frameHeight <= 0) return FitFrame(w, h, w, h);
+  return FitFrame(w, h, rec.frameWidth, rec.frameHeight);
+}
+
+// A mouse position of the window's client area as lParam, in frame pixels.
+intptr_t FrameLParam(WindowHandle window, int x, int y) {
+  if (WindowRecord* rec = Find(window); rec && rec->sdl) ClientPlacement(*rec).ToFrame(x, y);
+  return MakeLParam(x, y);
 }
 
 void Deliver(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -198,7 +215,7 @@ void DispatchSdlEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
       WindowHandle w = HandleOfSdlId(e.motion.windowID);
-      Deliver(w, WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(e.motion.x, e.motion.y));
+      Deliver(w, WM_MOUSEMOVE, MouseKeyFlags(), FrameLParam(w, e.motion.x, e.motion.y));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -216,7 +233,7 @@ void DispatchSdlEvent(const SDL_Event& e) {
         default: return;
       }
       uint32_t message = down ? (dbl ? base + 2 : base) : base + 1;
-      Deliver(w, message, MouseKeyFlags(), MakeLParam(e.button.x, e.button.y));
+      Deliver(w, message, MouseKeyFlags(), FrameLParam(w, e.button.x, e.button.y));
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -248,8 +265,26 @@ bool InitWindowSystem() {
   if (S().videoStarted) return true;
   // SIGINT and SIGTERM are the application's (platform/CloseSignals.h).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Where no desktop can be reached SDL falls back to a driver that shows
+  // nothing; only a run that asks for a driver (tests do) gets such a one.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool driverAsked = asked && *asked;
+  auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+  };
+  if (!driverAsked && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
+    S().error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     S().error = SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverAsked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    S().error = "the display cannot be reached";
     return false;
   }
   S().videoStarted = true;
@@ -298,8 +333,21 @@ WindowHandle CreateAppWindow(const WindowDesc& desc) {
   if (!desc.invisible) {
     if (!InitWindowSystem()) return 0;
     uint32_t flags = SDL_WINDOW_HIDDEN;
-    if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-    record.sdl = SDL_CreateWindow(Cp1252ToUtf8(desc.title).c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+    int x = desc.x, y = desc.y, w = desc.width, h = desc.height;
+    SDL_Rect desktop;
+    if (desc.fullScreen) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+      // Made at the desktop's size from the start: without a window manager
+      // nobody would enlarge it, and the frame would be drawn for a desktop-
+      // sized window into a window of the frame's size.
+      if (SDL_GetDisplayBounds(0, &desktop) == 0) {
+        x = desktop.x;
+        y = desktop.y;
+        w = desktop.w;
+        h = desktop.h;
+      }
+    }
+    record.sdl = SDL_CreateWindow(Cp1252ToUtf8(desc.title).c_str(), x, y, w, h, flags);
     if (!record.sdl) {
       S().error = SDL_GetError();
       return 0;
@@ -471,6 +519,33 @@ ScreenRect GetWindowFrame(WindowHandle window) {
   return frame;
 }
 
+void SetWindowFrameSize(WindowHandle window, int width, int height) {
+  if (WindowRecord* rec = Find(window)) {
+    rec->frameWidth = width;
+    rec->frameHeight = height;
+  }
+}
+
+bool GetFramePlacement(WindowHandle window, FramePlacement& placement) {
+  WindowRecord* rec = Find(window);
+  if (!rec || !rec->sdl) return false;
+  placement = ClientPlacement(*rec);
+  int x = 0, y = 0;
+  SDL_Rect desktop;
+  // A full-screen window covers its display; the position SDL keeps for it
+  // may still be the one the window manager gave it before.
+  if ((SDL_GetWindowFlags(rec->sdl) & SDL_WINDOW_FULLSCREEN) &&
+      SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(rec->sdl), 0), &desktop) == 0) {
+    x = desktop.x;
+    y = desktop.y;
+  } else {
+    SDL_GetWindowPosition(rec->sdl, &x, &y);
+  }
+  placement.left += x;
+  placement.top += y;
+  return true;
+}
+
 void* GetNativeWindow(WindowHandle window) {
   WindowRecord* rec = Find(window);
   return rec ? rec->sdl : nullptr;
@@ -503,13 +578,10 @@ void GetDesktopSize(int& width, int& height) {
 }
 
 bool GetCursorClientPos(WindowHandle window, int& x, int& y) {
-  WindowRecord* rec = Find(window);
-  if (!rec || !rec->sdl) return false;
-  int gx = 0, gy = 0, wx = 0, wy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(rec->sdl, &wx, &wy);
-  x = gx - wx;
-  y = gy - wy;
+  FramePlacement placement;
+  if (!GetFramePlacement(window, placement)) return false;
+  SDL_GetGlobalMouseState(&x, &y);
+  placement.ToFrame(x, y);
   return true;
 }
 
@@ -521,10 +593,10 @@ void GetGlobalCursorPos(int& x, int& y) {
 bool IsCursorInClient(WindowHandle window) {
   WindowRecord* rec = Find(window);
   if (!rec || !rec->sdl || SDL_GetMouseFocus() != rec->sdl) return false;
-  int x = 0, y = 0, w = 0, h = 0;
-  GetCursorClientPos(window, x, y);
-  SDL_GetWindowSize(rec->sdl, &w, &h);
-  return x >= 0 && y >= 0 && x < w && y < h;
+  FramePlacement placement;
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  return GetFramePlacement(window, placement) && placement.Contains(x, y);
 }
 
 void CaptureMouse(WindowHandle, bool capture) {

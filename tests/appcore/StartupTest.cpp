@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 #include "support/TestApp.h"
 #include "framework/graphics/DDInterface.h"
@@ -159,6 +161,67 @@ TEST_F(StartupTest, ThreeDFailureFallsBackToSoftware) {
   EXPECT_TRUE(app.display->mInitialized);
   EXPECT_TRUE(app.exitCodes.empty());
   app.DeleteSetting("Is3D");
+}
+
+// The first run switches to full screen with hardware acceleration, and a
+// stored Is3D=1 asks for 3D at every start.  On a software renderer (SDL's
+// own, or a GL driver of the software card list) both end in 2D, with no
+// Is3D=1 stored and no question at exit; on a hardware one 3D comes on.
+TEST_F(StartupTest, HardwareAccelerationOnlyOnHardware) {
+  namespace fs = std::filesystem;
+  const fs::path oldFolder = fs::current_path();
+  const fs::path folder = fs::temp_directory_path() / ("bakewhirl-3dstart-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  fs::copy_file(fs::path(PROJECT_SOURCE_DIR) / "content/hardware/vhwb.dat", folder / "vhwb.dat",
+                fs::copy_options::overwrite_existing);
+  fs::current_path(folder);
+  const char* llvmpipe = "opengl llvmpipe (LLVM 15.0.6, 256 bits)";
+  const char* hardware = "opengl NVIDIA GeForce GTX 1060";
+  constexpr int kNone = -1, kAny = -2;
+  struct Case {
+    const char* what;
+    const char* renderer;  // "": the real one, SDL's software renderer here
+    bool stored3D;         // Is3D=1 from an earlier run; else the first run's switch
+    bool on3D;
+    size_t questions;
+    int is3DAfterExit;
+  } cases[] = {
+      {"first run, SDL's software renderer", "", false, false, 0, kNone},
+      {"first run, llvmpipe", llvmpipe, false, false, 0, kNone},
+      {"first run, hardware", hardware, false, true, 1, kAny},
+      {"Is3D=1 stored, llvmpipe", llvmpipe, true, false, 0, kNone},  // the fresh test dropped it
+      {"Is3D=1 stored, hardware", hardware, true, true, 0, kAny},
+  };
+  for (const Case& c : cases) {
+    TestApp app;
+    app.registryKey = "BakewhirlTest\\FirstRun3D";
+    app.DeleteSetting("Is3D");
+    for (const char* name : {"Version", "MinVidMemory", "RecVidMemory", "DisplayGUID", "FailureReason", "Warning"})
+      DeleteSettingValue(app.registryKey, "Test3D", name);
+    if (c.stored3D) app.WriteSettingInt("Is3D", 1);
+    TestRenderConditions().description = c.renderer;
+    MessageBoxCapture boxes(MessageBoxResult::No);
+    app.Init();
+    if (!c.stored3D) app.ChangeDisplayMode(false, true, false);
+    ASSERT_NE(app.display, nullptr) << c.what;
+    EXPECT_TRUE(app.display->mInitialized) << c.what;
+    EXPECT_EQ(app.IsHardware3DOn(), c.on3D) << c.what;
+    if (!c.stored3D) {
+      EXPECT_FALSE(app.isWindowed) << c.what;
+    }
+    app.Confirm3DChoiceAtExit();
+    EXPECT_EQ(boxes.Boxes().size(), c.questions) << c.what;
+    int is3D = kNone;
+    app.ReadSettingInt("Is3D", is3D);
+    if (c.is3DAfterExit != kAny) {
+      EXPECT_EQ(is3D, c.is3DAfterExit) << c.what;
+    }
+    EXPECT_TRUE(app.exitCodes.empty()) << c.what;
+    app.DeleteSetting("Is3D");
+  }
+  TestRenderConditions() = RenderConditions();
+  fs::current_path(oldFolder);
+  fs::remove_all(folder);
 }
 
 TEST_F(StartupTest, LostDisplayIsRecoveredOnALaterPresent) {

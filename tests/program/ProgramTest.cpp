@@ -1,13 +1,15 @@
 // The program itself in a real window (run under a virtual X server): it
 // opens 800 x 600, a second start notifies the first and ends with 0, and a
 // window close ends it with 0 after writing its settings; so do SIGTERM,
-// SIGINT and SIGHUP, within a second, also while it plays a demo.
+// SIGINT and SIGHUP, within a second, also while it plays a demo.  Without
+// a display it says so and ends with an error.
 // gtest comes before Xlib, whose macros (None, Bool ...) would clash with it.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 // clang-format on
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,12 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/SettingsStore.h"
+#include "platform/SingleInstance.h"
 #include "support/ProgramKit.h"
 #include "support/RealTime.h"
 
@@ -239,6 +243,91 @@ TEST_F(Program, CloseSignalsEndItAsTheCloseButtonDoes) {
   // The recorded run was closed through the close message, so its demo ends
   // there and plays back.
   EXPECT_TRUE(std::filesystem::exists(home + "/run.dmo"));
+}
+
+// The first run ends its title by going full screen with hardware
+// acceleration asked for; on this machine's renderer (the software GL driver
+// of the virtual X server, or SDL's own) it goes full screen in 2D: closed,
+// it ends at once, with no question waiting and no Is3D=1 stored.
+TEST_F(Program, FirstRunGoesFullScreenIn2DOnASoftwareRenderer) {
+  pid_t pid = StartProgram();
+  guard.pids.push_back(pid);
+  ASSERT_GT(pid, 0);
+  const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+  const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Window window = FindWindow(display, "Bakewhirl", pid);
+        XWindowAttributes attributes;
+        return window && XGetWindowAttributes(display, window, &attributes) && attributes.width == screenWidth &&
+               attributes.height == screenHeight;
+      },
+      90))
+      << "no full-screen window";
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(pid, 20), 0) << "-1: still running (a question waiting for an answer?)";
+
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "ScreenMode", type, data));
+  EXPECT_EQ(data, (std::vector<uint8_t>{1, 0, 0, 0})) << "full screen kept";
+  if (Platform::ReadSettingValue("Redavad Eziva\\Bakewhirl", "", "Is3D", type, data)) {
+    EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0})) << "Is3D stored on";
+  }
+}
+
+// Started where there is no display and no video driver was asked for, the
+// program says so in one line and ends with an error at once, leaving the
+// one-instance lock free for the next start.
+TEST(ProgramWithoutDisplay, SaysSoAndEndsWithAnError) {
+  const std::string home = std::string(TEST_BINARY_DIR) + "/test-home/no-display-" + std::to_string(getpid());
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER" && name != "XDG_CONFIG_HOME" &&
+        name != "XDG_DATA_HOME")
+      env.push_back(entry);
+  }
+  env.push_back("XDG_CONFIG_HOME=" + home + "/config");
+  env.push_back("XDG_DATA_HOME=" + home + "/data");
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = BAKEWHIRL_PROGRAM;
+  char* argv[] = {program.data(), nullptr};
+  const std::string errors = home + "/stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ProgramGuard guard;
+  guard.pids.push_back(pid);
+
+  const int code = WaitForExit(pid, 60);
+  EXPECT_GT(code, 0) << "ended with an error (-1: still running)";
+  std::ifstream in(errors);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines[0] + "\n...");
+  EXPECT_NE(lines[0].find("no display (DISPLAY and WAYLAND_DISPLAY are not set)"), std::string::npos) << lines[0];
+
+  const char* ownConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = ownConfig ? ownConfig : "";
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  {
+    Platform::SingleInstance next;
+    EXPECT_TRUE(next.Acquire("BakewhirlMutex")) << "the lock is free for the next start";
+  }
+  if (ownConfig)
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace

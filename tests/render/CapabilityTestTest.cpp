@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 
@@ -84,12 +85,14 @@ class CapabilityTest : public ::testing::Test {
   TestApp app;
 };
 
-TEST_F(CapabilityTest, SoftwareRendererPassesTheBlendTestsAndTheCacheIsReused) {
+TEST_F(CapabilityTest, BlendTestsPassAndTheCacheIsReused) {
   ShipLists();
+  // SDL's software renderer draws, posing as a card the lists do not know.
+  TestRenderConditions().description = "S3 Savage4";
   auto first = Run();
   EXPECT_EQ(first->mFailureReason, "");
-  // The shipped lists refuse a software renderer: 3D is not recommended.
-  EXPECT_EQ(first->mWarning, "Unsupported video card: " + first->mDescription);
+  // A card the allowed list does not name: 3D is not recommended.
+  EXPECT_EQ(first->mWarning, "Unsupported video card: S3 Savage4");
   EXPECT_TRUE(first->mResultsChanged);
   ASSERT_NE(first->mTestImage.mBits, nullptr);
   EXPECT_EQ(first->mTestImage.CountStripeMismatches(), 0);  // the clip picture was the last drawn
@@ -111,6 +114,55 @@ TEST_F(CapabilityTest, SoftwareRendererPassesTheBlendTestsAndTheCacheIsReused) {
   EXPECT_TRUE(third->mResultsChanged);
   EXPECT_EQ(third->mFailureReason, "DXError - CreateSurface (Primary): D3DERR_INITFAILED");
   EXPECT_EQ(CachedText("FailureReason"), third->mFailureReason);
+}
+
+// 3D drawn by the processor is slower than the 2D path: the render device
+// refuses SDL's software renderer and the GL drivers the software card list
+// names, so the capability test fails on them and 3D stays off.
+TEST_F(CapabilityTest, SoftwareRenderersAreRefused) {
+  ShipLists();
+  struct Case {
+    const char* description;  // "": the real renderer (SDL's software one here)
+    bool opens;
+  } cases[] = {
+      {"", false},
+      {"software", false},
+      {"opengl llvmpipe (LLVM 15.0.6, 256 bits)", false},
+      {"opengles2 SwiftShader Device (LLVM 10.0.0)", false},
+      {"opengl Mesa Intel(R) UHD Graphics 620 (KBL GT2)", true},
+      {"opengles2 Mali-G52", true},
+      {"metal Apple M1", true},
+  };
+  for (const Case& c : cases) {
+    TestRenderConditions().description = c.description;
+    int32_t result = kRenderOk;
+    std::unique_ptr<RenderDevice> device(RenderDevice::Open(window, result));
+    EXPECT_EQ(device != nullptr, c.opens) << c.description;
+    EXPECT_EQ(result, c.opens ? kRenderOk : kRenderInitFailed) << c.description;
+    device.reset();
+    ForgetCache();
+    auto tester = Run();
+    const std::string failure = c.opens ? "" : "DXError - DirectDrawCreateEx: D3DERR_INITFAILED";
+    EXPECT_EQ(tester->mFailureReason, failure) << c.description;
+  }
+}
+
+TEST(SoftwareRendererList, LinesNamePartsOfTheDescription) {
+  struct Case {
+    const char* description;
+    const char* list;
+    bool software;
+  } cases[] = {
+      {"software", "", true},  // SDL's own, listed or not
+      {"Software", "", true},
+      {"opengl llvmpipe (LLVM 15.0.6, 256 bits)", "llvmpipe\n", true},
+      {"opengl LLVMPIPE (LLVM 15.0.6, 256 bits)", "  LlvmPipe \r\n", true},  // case and spaces ignored
+      {"opengl llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe\nswrast\n", false},
+      {"opengl NVIDIA GeForce GTX 1060", "\n  \n\r\n", false},  // empty lines name nothing
+      {"opengl softwarely named card", "", false},  // only the renderer's own name "software"
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsSoftwareRenderer(c.description, c.list), c.software) << c.description << " / " << c.list;
 }
 
 TEST_F(CapabilityTest, ImpreciseBlendingFailsTheFirstTest) {

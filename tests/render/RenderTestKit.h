@@ -1,5 +1,5 @@
 // A display drawing in 3D on a window of the dummy video driver (SDL's
-// software renderer), and a software canvas to compare its frames with.
+// software renderer, posing as a hardware one), and a software canvas to compare its frames with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,9 @@ class ThreeDDisplay {
     Platform::TestDisplayConditions() = Platform::DisplayConditions();
     Platform::TestDisplayConditions().desktopDepth = 32;
     Platform::TestRenderConditions() = Platform::RenderConditions();
+    // SDL's software renderer draws, posing as a hardware one (the device
+    // refuses software renderers).
+    Platform::TestRenderConditions().description = "opengl test card";
     app.width = width;
     app.height = height;
     // No stored choice and no capability test: the display starts in 3D.

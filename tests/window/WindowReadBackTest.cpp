@@ -84,15 +84,12 @@ bool ReadBack(ZuviAppBase& app, int frameX, int frameY, Rgb& out, bool raw = fal
   if (x < 0 || y < 0 || x >= w || y >= h) return false;
   Display* display = XServer();
   if (!display) return false;
-  // The test's X server runs no window manager, so nothing gives a full
-  // screen window the whole screen: the test does it, as a manager would.
+  // The test's X server runs no window manager: a full-screen window has
+  // the whole screen all the same, at the size SDL reports.
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return false;
-  if (attributes.width != w || attributes.height != h) {
-    XMoveResizeWindow(display, info.info.x11.window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    XSync(display, False);
+  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes) || attributes.width != w ||
+      attributes.height != h)
     return false;
-  }
   // The window's own pixels, whatever other test windows lie over it.
   Pixmap pixmap = XCompositeNameWindowPixmap(display, info.info.x11.window);
   XSync(display, False);
