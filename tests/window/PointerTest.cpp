@@ -9,9 +9,7 @@
 // Xlib, whose macros (None, Bool ...) would clash with them.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -50,8 +49,8 @@ const bool kUseX11 = [] {
   return true;
 }();
 
-// An X server of its own with one screen of the given size; DISPLAY names
-// it while it lives.
+// An X server of its own with one screen of the given size, which ends with
+// its last client; DISPLAY names it while this object lives.
 class VirtualScreen {
  public:
   VirtualScreen(int width, int height) {
@@ -59,8 +58,9 @@ class VirtualScreen {
     if (pipe(fds) != 0) return;
     std::string fd = std::to_string(fds[1]);
     std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    // -terminate: the server ends with its last client, this process.
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(), "-nolisten", "tcp",
-                          nullptr};
+                          "-terminate", nullptr};
     bool started = posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
     close(fds[1]);
     std::string number;
@@ -77,10 +77,6 @@ class VirtualScreen {
   }
   ~VirtualScreen() {
     if (display_) XCloseDisplay(display_);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
     if (!oldDisplay_.empty()) ::setenv("DISPLAY", oldDisplay_.c_str(), 1);
   }
   VirtualScreen(const VirtualScreen&) = delete;
@@ -306,14 +302,22 @@ void PointAndClick(Display* x, Target& target, Target& other, int frameX, int fr
   EXPECT_TRUE(other.TakeClicks().empty()) << "the other widget got a click";
 }
 
-TEST(Pointer, CursorUnderThePointerAndClicksWhereItIsDrawn) {
-  const struct {
-    int width, height;
-  } desktops[] = {{1024, 768}, {1280, 1024}, {1920, 1080}, {2560, 1440}};
-  for (const auto& desktop : desktops) {
-    SCOPED_TRACE(std::to_string(desktop.width) + "x" + std::to_string(desktop.height));
-    Platform::ShutdownWindowSystem();  // SDL joins the new server
-    VirtualScreen screen(desktop.width, desktop.height);
+struct Desktop {
+  int width, height;
+};
+
+class Pointer : public ::testing::TestWithParam<Desktop> {};
+
+// One desktop a process under CTest: SDL keeps its connection and GL driver
+// to the end of the process, and the server ends with it.
+TEST_P(Pointer, CursorUnderThePointerAndClicksWhereItIsDrawn) {
+  const Desktop desktop = GetParam();
+  {
+    Platform::ShutdownWindowSystem();  // a server of an earlier desktop in this process
+    static std::unique_ptr<VirtualScreen> current;
+    current.reset();
+    current = std::make_unique<VirtualScreen>(desktop.width, desktop.height);
+    VirtualScreen& screen = *current;
     ASSERT_NE(screen.X(), nullptr) << "no X server";
     Platform::TestDisplayConditions() = Platform::DisplayConditions();
     {
@@ -364,9 +368,15 @@ TEST(Pointer, CursorUnderThePointerAndClicksWhereItIsDrawn) {
       app.widgetManager->RemoveWidget(&conductor);
       app.SetCursorImage(CURSOR_ARROW, nullptr);
     }
-    Platform::ShutdownWindowSystem();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Pointer,
+                         ::testing::Values(Desktop{1024, 768}, Desktop{1280, 1024}, Desktop{1920, 1080},
+                                           Desktop{2560, 1440}),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace Zuvi::Test
