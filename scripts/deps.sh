@@ -9,5 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libpixman-1-dev libvorbisidec-dev libdeflate-dev libpugixml-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libdw-dev
   xvfb xauth imagemagick x11-apps x11-utils
+  # scalable X core fonts: the system message box draws its text with them
+  fonts-urw-base35
 )
 bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"
