@@ -188,15 +188,15 @@ def svg(width, height, defs, body):
             f'viewBox="0 0 {width} {height}">\n<defs>{defs}</defs>\n{body}\n</svg>\n')
 
 
+def grad(gid, top, bottom):
+    """One top-to-bottom gradient from the top colour to the bottom one."""
+    return (f'<linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
+
+
 def gradients(*names):
     """Top-to-bottom gradients, light to deep, with the ids of GRADIENTS."""
-    out = []
-    for n in names:
-        a, b = GRADIENTS[n]
-        out.append(
-            f'<linearGradient id="{n}" x1="0" y1="0" x2="0" y2="1">'
-            f'<stop offset="0" stop-color="{a}"/><stop offset="1" stop-color="{b}"/></linearGradient>')
-    return "".join(out)
+    return "".join(grad(n, *GRADIENTS[n]) for n in names)
 
 
 def stroke(width):

@@ -33,12 +33,7 @@ sys.path.insert(0, os.path.join(HERE, "..", ".."))
 from art import cake, cupcake  # noqa: E402  (the house cake and cupcake)
 import drawkit as K  # noqa: E402  (art puts content/images on the path)
 import palette as P  # noqa: E402
-from drawkit import gradients, highlight, shade, stroke, svg  # noqa: E402
-
-
-def grad(gid, top, bottom):
-    return (f'<linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1">'
-            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
+from drawkit import grad, gradients, highlight, shade, stroke, svg  # noqa: E402
 
 
 # Button fills: berry for the normal state, a lighter berry with a lemon
