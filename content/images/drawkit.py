@@ -327,3 +327,15 @@ def run(doc, name, build, made, rows, sheet_cols=8, sheet_cell=(170, 170)):
 
     main(doc, name, build_all,
          lambda m, png, svg_dir: contact_sheet(m, png, svg_dir, cols=sheet_cols, cell=sheet_cell))
+
+
+def write_pictures(here, pictures, rows_file, group_of):
+    """Writes each (id, name, draw) picture's SVG under content/images and the
+    generator's resource rows (id, group, file, one cell) beside it."""
+    rows = ["# id\tgroup\tfile\trows\tcols\tflags"]
+    for rid, name, draw in pictures:
+        with open(os.path.join(here, "..", name + ".svg"), "w", encoding="ascii") as f:
+            f.write(draw())
+        rows.append(f"{rid}\t{group_of(rid)}\t{name}.png\t1\t1\t-")
+    with open(os.path.join(here, rows_file), "w", encoding="ascii") as f:
+        f.write("\n".join(rows) + "\n")

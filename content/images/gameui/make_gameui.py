@@ -233,14 +233,7 @@ GROUPS = {"IMAGE_NEWPLAYERDIALOG": "MainMenu"}
 
 
 def main():
-    rows = ["# id\tgroup\tfile\trows\tcols\tflags"]
-    for rid, name, draw in PICTURES:
-        with open(os.path.join(HERE, "..", name + ".svg"), "w", encoding="ascii") as f:
-            f.write(draw())
-        rows.append(f"{rid}\t{GROUPS.get(rid, 'Game')}\t{name}.png\t1\t1\t-")
-    with open(os.path.join(HERE, "resources-rows.tsv"), "w", encoding="ascii") as f:
-        f.write("\n".join(rows) + "\n")
-
+    K.write_pictures(HERE, PICTURES, "resources-rows.tsv", lambda rid: GROUPS.get(rid, "Game"))
 
 if __name__ == "__main__":
     main()

@@ -160,14 +160,7 @@ PICTURES = (
 
 
 def main():
-    rows = ["# id\tgroup\tfile\trows\tcols\tflags"]
-    for rid, name, draw in PICTURES:
-        with open(os.path.join(HERE, "..", name + ".svg"), "w", encoding="ascii") as f:
-            f.write(draw())
-        rows.append(f"{rid}\tMainMenu\t{name}.png\t1\t1\t-")
-    with open(os.path.join(HERE, "resources-rows-hscores.tsv"), "w", encoding="ascii") as f:
-        f.write("\n".join(rows) + "\n")
-
+    K.write_pictures(HERE, PICTURES, "resources-rows-hscores.tsv", lambda rid: "MainMenu")
 
 if __name__ == "__main__":
     main()
