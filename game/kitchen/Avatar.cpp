@@ -1,5 +1,6 @@
 #include "game/kitchen/Avatar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/app/GameServices.h"
@@ -52,7 +53,11 @@ SegmentPlace Classify(float x, float y, const FloatPoint& p1, const FloatPoint& 
   if (x == p2.x && y == p2.y) return kAtEnd;
   const float dx = p2.x - p1.x, dy = p2.y - p1.y;
   const float rx = x - p1.x, ry = y - p1.y;
-  if (std::fabs(ry * dx - dy * rx) > 0.1f) return kOff;
+  // Off the line by more than a tenth of a pixel.  The cross product is that
+  // distance times the segment's length: compared bare, float drift along a
+  // long segment would strand her half way.
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (std::fabs(ry * dx - dy * rx) > 0.1f * std::max(length, 1.0f)) return kOff;
   if (rx * rx + ry * ry > dx * dx + dy * dy) return kOff;
   if (rx * dx < 0.0f || ry * dy < 0.0f) return kOff;
   return kBetween;

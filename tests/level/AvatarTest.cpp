@@ -122,6 +122,30 @@ TEST_F(AvatarTest, AWalkToWhereSheStandsArrivesInTheNextUpdateAndAMachineErrandL
   EXPECT_FALSE(avatar.WalkTo(10, 10));
 }
 
+TEST_F(AvatarTest, LongSlowDiagonalsAreWalkedToTheirEnd) {
+  // Each float step leaves her a hair off the line; on a long segment the
+  // cross product grows with its length, so the on-segment test must allow
+  // a tenth of a pixel of distance, not a tenth of the product.
+  struct Case {
+    FloatPoint from, to;
+    float speed;
+  };
+  for (const Case& c : {Case{{37, 512}, {713, 61}, 0.8f}, Case{{700, 40}, {90, 560}, 0.8f},
+                        Case{{12, 20}, {780, 590}, 1.3f}}) {
+    arrivals.clear();
+    avatar.errand = AvatarErrand();
+    avatar.path.clear();
+    Graph({c.from, c.to}, {{1}, {0}});
+    avatar.speed = c.speed;
+    ASSERT_TRUE(avatar.WalkTo(c.to.x, c.to.y));
+    const float length = std::hypot(c.to.x - c.from.x, c.to.y - c.from.y);
+    const int updates = static_cast<int>(length / c.speed) + 3;
+    for (int update = 0; update < updates && arrivals.empty(); ++update) avatar.FollowPath();
+    EXPECT_EQ(arrivals.size(), 1u) << "from (" << c.from.x << ", " << c.from.y << ") at speed " << c.speed
+                                   << ": stopped at (" << avatar.x << ", " << avatar.y << ")";
+  }
+}
+
 TEST_F(AvatarTest, ATargetSheCannotReachLeavesHerIdle) {
   Graph({{0, 0}, {50, 0}, {99, 99}}, {{1}, {}, {}});
   struct Case {
