@@ -278,12 +278,12 @@ def start_screen(level, day, plan):
     else:
         note = HINTS[(day + level) % len(HINTS)]
     x, y, w, h = PANEL
-    # The title in the card's frosting band, the goal beside its coin, the
+    # The title in the card's frosting band, the goal under it, the
     # note on its ruled paper.
     return ['      <StartScreen spacing="2">',
             image("IMAGE_BEGINSCREEN", x, y, w, h),
-            text("%s - Day %d" % (THEMES[level], day + 1), x + 18, y + 18, w - 36, 26),
-            text("Today's goal: $[%BAKER_GOAL]", x + 36, y + 84, w - 54, 26),
+            text("%s - Day %d" % (THEMES[level], day + 1), x + 4, y + 18, w - 8, 26),
+            text("Today's goal: $[%BAKER_GOAL]", x + 8, y + 84, w - 16, 26),
             text(note, x + 18, y + 150, w - 36, 170),
             '        <Button text="Open the Shop"/>',
             "      </StartScreen>"]

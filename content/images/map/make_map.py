@@ -23,8 +23,8 @@ are the regions, drawn over the clouds once the level is reached.
 - BUTTON, BUTTON_OVER: 180x48, the play button under the card; its label is
   drawn by the game.
 - IMAGE_BEGINSCREEN: 236x390, the start card at (558, 24): the day's title
-  in its frosting band (card y 14..56), the goal below it, the note on the
-  ruled paper (card y 146..316); LevelN/text.xml places the texts
+  in its frosting band (card y 14..56), the goal below it (card y 84..110),
+  the note on the ruled paper (card y 150..320, lines 27 px apart); LevelN/text.xml places the texts
   (config/make_customers.py).
 
     python3 content/images/map/make_map.py
@@ -169,7 +169,7 @@ def casino(x, y):
             f'<rect x="-8" y="-18" width="16" height="18" rx="3" fill="url(#glow)"/>'
             f'<rect x="-26" y="-32" width="10" height="10" fill="url(#glow)"/>'
             f'<rect x="16" y="-32" width="10" height="10" fill="url(#glow)"/></g>'
-            + K.star(0, -62, 9, "url(#gold)", 1.5) + '</g>')
+            + K.star(0, -29, 6, "url(#gold)", 1) + '</g>')
 
 
 def border(x, y, w, h):
@@ -243,7 +243,7 @@ def circus():
          "".join(f'<circle cx="{ox + 30 + 50 * (k % 5)}" cy="{oy + 20 + 90 * (k // 5)}" r="3" fill="{P.MINT_SHADE}" '
                  f'opacity="0.35"/>' for k in range(15)),
          road()]
-    b.append(tent(ox + 120, oy + 50, 0.9))
+    b.append(tent(ox + 120, oy + 52, 0.8))
     b.append(balloon(ox + 45, oy + 36, "balloon"))
     b.append(balloon(ox + 58, oy + 42, "lemon"))
     b.append(balloon(ox + 200, oy + 36, "blue"))
@@ -289,7 +289,7 @@ def whole_map():
          f'<rect x="4" y="4" width="542" height="592" rx="12" fill="url(#paper)" {stroke(2.5)}/>']
     for level in (1, 2, 3):
         ox, oy = REGIONS[level]
-        b.append(f'<rect x="{ox}" y="{oy}" width="{RW}" height="{RH}" rx="6" fill="url(#fog)"/>')
+        b.append(f'<rect x="{ox}" y="{oy}" width="{RW}" height="{RH}" fill="url(#fog)"/>')
         b.append(cloud(ox + 80, oy + 90, 1.0))
         b.append(cloud(ox + 190, oy + 150, 0.9))
         b.append(cloud(ox + 100, oy + 225, 0.8))
@@ -363,10 +363,8 @@ def begin_card():
         band.append(f'Q{x - step / 2:.1f} {66 if k % 2 == 0 else 62} {x - step:.1f} 56 ')
     b.append(f'<path d="{"".join(band)}Z" fill="url(#frost)" {stroke(1.5)}/>')
     b.append(highlight(f'<rect x="22" y="7" width="{w - 50}" height="4" rx="2"/>'))
-    # The goal's line: a coin before it.
-    b.append(f'<circle cx="22" cy="96" r="9" fill="url(#gold)" {stroke(1.2)}/>')
-    b.append(f'<path d="M18 96 h8" stroke="{P.GOLD_EMBOSS}" stroke-width="2" stroke-linecap="round"/>')
-    lines = "".join(f'<path d="M18 {170 + 21 * k} H{w - 22}"/>' for k in range(7))
+    # Ruled lines under the note's lines (27 px apart with the dialog font).
+    lines = "".join(f'<path d="M18 {173 + 27 * k} H{w - 22}"/>' for k in range(6))
     b.append(f'<g stroke="{P.BLUEBERRY[0]}" stroke-width="1.2" stroke-linecap="round">{lines}</g>')
     b.append(f'<path d="M18 130 H{w - 22}" stroke="{P.FROSTING[1]}" stroke-width="2" stroke-dasharray="2 6" '
              f'stroke-linecap="round"/>')
