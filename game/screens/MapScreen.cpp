@@ -243,8 +243,6 @@ void MapScreen::RemovePlayButton() {
   buttons.clear();
 }
 
-void MapScreen::ButtonHoverEnter(int) { PlayHoverSound(); }
-
 void MapScreen::ButtonClicked(int id) {
   PlaySoundEffect(SOUND_SELECT);
   if (id == kPlayButton && TakesClicks()) state = 2;

@@ -104,7 +104,6 @@ class MapScreen : public GameScreen, public Zuvi::ButtonListener {
   // Clicks on the map itself do nothing; the play button takes them.
   void MouseDown(int, int, int) override {}
   void ButtonClicked(int id) override;
-  void ButtonHoverEnter(int id) override;
 
   // Draws the candles of every level reached by the current player's
   // results.
