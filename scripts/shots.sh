@@ -82,5 +82,13 @@ sheet "$DIALOG_SHOTS_DIR" 'DialogShots.*'
 sheet "$BOARD_SHOTS_DIR" 'EndScreenShots.*'
 sheet "$BOARD_SHOTS_DIR" 'BoardShots.*'
 sheet "$HSCORE_SHOTS_DIR" 'ScreenShots.*' test_gamescores
+# The map screen on each level from the packed content: the level's passed
+# candles, the open one lit, the locked ones bare, Posy on her way and then
+# arrived, and the day's start card (map-levelN-walking.png, map-levelN.png),
+# in $MAP_SHOTS_DIR (default build/shots/map).
+MAP_SHOTS_DIR=${MAP_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/map}
+cmake --build "$BUILD_DIR" -j4 --target test_gamemap
+sheet "$MAP_SHOTS_DIR" 'ShownMap.Sheet*' test_gamemap
+ls -1 "$MAP_SHOTS_DIR"/*.png
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png

@@ -258,8 +258,8 @@ ONWARDS = ["Day %d is next. Get some rest, tomorrow will be busier!",
 CARD = (120, 40, 560, 540)                     # the results card, at its size
 TEXT_X, TEXT_W = 196, 420                      # inside the card's dotted border
 SAVE, CONTINUE = (200, 530), (408, 530)        # on the card's shelf
-PANEL = (420, 30, 360, 190)                    # the map's start panel: the confirm box, at its size
-PLAY = (506, 230)
+PANEL = (558, 24, 236, 390)                    # the map's start card (images/map/make_map.py), at its size
+PLAY = (586, 428)                              # the map's play button, centred under the card
 
 
 def text(t, x, y, w, h):
@@ -278,11 +278,13 @@ def start_screen(level, day, plan):
     else:
         note = HINTS[(day + level) % len(HINTS)]
     x, y, w, h = PANEL
+    # The title in the card's frosting band, the goal under it, the
+    # note on its ruled paper.
     return ['      <StartScreen spacing="2">',
-            image("IMAGE_DIALOG_BOX_CONFIRM", x, y, w, h),
-            text("%s - Day %d" % (THEMES[level], day + 1), x + 20, y + 18, w - 40, 26),
-            text("Today's goal: $[%BAKER_GOAL]", x + 20, y + 48, w - 40, 26),
-            text(note, x + 20, y + 82, w - 40, 90),
+            image("IMAGE_BEGINSCREEN", x, y, w, h),
+            text("%s - Day %d" % (THEMES[level], day + 1), x + 4, y + 18, w - 8, 26),
+            text("Today's goal: $[%BAKER_GOAL]", x + 8, y + 84, w - 16, 26),
+            text(note, x + 18, y + 150, w - 36, 170),
             '        <Button text="Open the Shop"/>',
             "      </StartScreen>"]
 

@@ -62,6 +62,15 @@ class GameHost : public Zuvi::ZuviAppBase {
   virtual void OnBoardQuit() = 0;
   // The high-score screen's closing fade has ended.
   virtual void ReturnToMainMenu() = 0;
+
+  // --- the map screen ---------------------------------------------------------------
+  // The map's play button was pressed and its closing fade has ended: the
+  // current sub-level's tutorial, shop or board follows.  backToMenu is
+  // always false from the map.
+  virtual void PlayCurrentSubLevel(bool backToMenu) = 0;
+  // Frees the main menu's resource group when it is loaded (the map opens
+  // without it).
+  virtual void FreeMainMenuGroup() = 0;
 };
 
 // A game data file read through the host, or, with none (readers used

@@ -16,6 +16,7 @@
 #include "game/resources/ResourceCatalogue.h"
 #include "game/screens/HighScoreScreen.h"
 #include "game/shell/LoadingScreen.h"
+#include "game/screens/MapScreen.h"
 
 #ifndef VLMSVC_FILE_NAME
 #define VLMSVC_FILE_NAME "libvlmsvc.so"
@@ -79,6 +80,7 @@ GameApp::~GameApp() {
   discard(board);
   discard(loadingScreen);
   discard(highScoreScreen);
+  discard(mapScreen);
   for (const char* group : {"Init", "TitleScreen", "MainMenu", "Level1", "Level2", "Level3", "Level4", "Game"})
     resourceManager->FreeGroup(group);
   if (musicInterface) musicInterface->UnloadAllMusic();

@@ -22,6 +22,7 @@ class Widget;
 class HighScoreScreen;
 class LevelBoard;
 class LoadingScreen;
+class MapScreen;
 
 class GameApp : public GameHost {
  public:
@@ -90,6 +91,17 @@ class GameApp : public GameHost {
   HighScoreScreen* MakeHighScoreScreen();
   // Adds a screen to the widget tree and gives it the keyboard focus.
   void ShowScreen(Zuvi::Widget* screen);
+
+  // --- the map screen ----------------------------------------------------------------
+  // Opens the map on the current level: its theme group switched in, the
+  // first open sub-level of the level made current, its goals and start
+  // panel shown, the heroine on her way to its candle.  The previous map
+  // screen is deleted.
+  void ShowMap();
+  // The map's hand-back: the current sub-level is played.
+  void PlayCurrentSubLevel(bool backToMenu) override;
+  void FreeMainMenuGroup() override;
+  MapScreen* mapScreen = nullptr;
 
   // --- what the rooms ask of the application ------------------------------------------
   bool ReadDataFile(const std::string& path, std::string& text) override;

@@ -65,6 +65,23 @@ def write_queue(*points, level=1):
 
 
 FAILED = "Level/SubLevel[6]/EndScreenFailed"
+def pending_picture():
+    """A picture of the Game group whose art is still to come (the pending
+    list shrinks as pictures are drawn)."""
+    groups = {}
+    with open(os.path.join(CONTENT, "resources.tsv"), encoding="ascii") as f:
+        for line in f:
+            cols = line.rstrip("\n").split("\t")
+            if len(cols) > 1:
+                groups[cols[0]] = cols[1]
+    with open(os.path.join(CONTENT, "pending.txt"), encoding="ascii") as f:
+        for line in f:
+            rid = line.strip()
+            if rid.startswith("IMAGE_") and groups.get(rid) == "Game":
+                return rid
+    return None
+
+
 CASES = [  # (what is broken, breakage, a piece of the expected report)
     ("a type out of position", edit("MainConfig/customers.xml", set_attr("Customer[3]", "id", "7")), "id 7"),
     ("no menu time", edit("MainConfig/customers.xml", set_attr("Customer[2]", "menu", "0")), "must be above 0"),
@@ -116,8 +133,6 @@ CASES = [  # (what is broken, breakage, a piece of the expected report)
         "Level/SubLevel/EndScreenSuccess/Text", "text", "[%TOTAL_MONEY] [%TOTAL_MONEY]")), "twice in one text"),
     ("a failure button without the save label", edit("Level3/text.xml", lambda r: first(
         r, FAILED + "/Button").attrib.pop("text_save")), "no text_save"),
-    ("a picture still to be drawn", edit("Level4/text.xml", set_attr(FAILED + "/Image", "img", "IMAGE_BEGINSCREEN")),
-     "not a drawn picture"),
     ("a picture of a freed group", edit("Level4/text.xml", set_attr(FAILED + "/Image", "img", "IMAGE_LOADER_OTHER")),
      "group TitleScreen"),
     ("a text off the screen", edit("Level1/text.xml", set_attr(FAILED + "/Text", "x", "700")), "leaves the screen"),
@@ -126,6 +141,9 @@ CASES = [  # (what is broken, breakage, a piece of the expected report)
     ("a list that names no screens file", edit("Level3/text.xml", set_attr("Level", "id", "0")),
      "no Level with id 2"),
 ]
+if pending_picture():
+    CASES.append(("a picture still to be drawn",
+                  edit("Level4/text.xml", set_attr(FAILED + "/Image", "img", pending_picture())), "not a drawn picture"))
 
 
 def run_checker(content):
