@@ -62,6 +62,11 @@ class GameHost : public Zuvi::ZuviAppBase {
   virtual void OnBoardQuit() = 0;
   // The high-score screen's closing fade has ended.
   virtual void ReturnToMainMenu() = 0;
+
+  // --- the main menu ----------------------------------------------------------------
+  // The main menu's fade-out has ended with this command (0 play on after a
+  // loaded slot, 3 the high scores, 4 a new career).
+  virtual void OnMainMenuCommand(int result) = 0;
 };
 
 // A game data file read through the host, or, with none (readers used
