@@ -196,6 +196,7 @@ def posy():
     # The left arm down by her side, the right arm raised holding the cake.
     b.append(f'<path d="M{cx - 58} 214 C{cx - 76} 260 {cx - 74} 320 {cx - 62} 360 L{cx - 46} 356 '
              f'C{cx - 52} 320 {cx - 50} 268 {cx - 40} 226 Z" fill="url(#dress)" {stroke(2.5)}/>')
+    b.append(f'<ellipse cx="{cx - 54}" cy="364" rx="11" ry="12" fill="url(#arm)" {stroke(2.5)}/>')
     b.append(f'<path d="M{cx + 62} 206 C{cx + 96} 222 {cx + 118} 250 {cx + 132} 262 L{cx + 122} 280 '
              f'C{cx + 104} 268 {cx + 80} 252 {cx + 60} 240 Z" fill="url(#dress)" {stroke(2.5)}/>')
     b.append(f'<ellipse cx="{cx + 134}" cy="{262}" rx="13" ry="11" fill="url(#arm)" {stroke(2.5)}/>')
@@ -213,16 +214,16 @@ def posy():
              f'fill="url(#hair)" {stroke(2)}/>')
     b.append(highlight(f'<path d="M{cx - 26} {cy - 48} q14 -8 30 -6" fill="none" stroke="{P.WHITE}" '
                        f'stroke-width="4" stroke-linecap="round"/>'))
-    # The cap: a baker's toque with a band.
-    b.append(f'<path d="M{cx - 46} {cy - 50} C{cx - 70} {cy - 60} {cx - 66} {cy - 104} {cx - 36} {cy - 100} '
-             f'C{cx - 34} {cy - 126} {cx + 2} {cy - 130} {cx + 10} {cy - 110} C{cx + 26} {cy - 130} '
-             f'{cx + 62} {cy - 118} {cx + 52} {cy - 92} C{cx + 74} {cy - 90} {cx + 72} {cy - 56} {cx + 48} '
+    # The cap: a baker's toque with a band, its top just inside the picture.
+    b.append(f'<path d="M{cx - 46} {cy - 50} C{cx - 70} {cy - 58} {cx - 66} {cy - 96} {cx - 38} {cy - 92} '
+             f'C{cx - 36} {cy - 112} {cx + 2} {cy - 114} {cx + 10} {cy - 98} C{cx + 26} {cy - 114} '
+             f'{cx + 62} {cy - 106} {cx + 52} {cy - 86} C{cx + 74} {cy - 84} {cx + 72} {cy - 56} {cx + 48} '
              f'{cy - 50} Z" fill="url(#cap)" {stroke(2.5)}/>')
     b.append(f'<path d="M{cx - 48} {cy - 64} C{cx - 20} {cy - 72} {cx + 22} {cy - 72} {cx + 50} {cy - 64} '
              f'L{cx + 48} {cy - 46} C{cx + 20} {cy - 54} {cx - 20} {cy - 54} {cx - 46} {cy - 46} Z" '
              f'fill="url(#cap)" {stroke(2.5)}/>')
-    b.append(shade(P.LINEN[1], f'<path d="M{cx + 10} {cy - 108} q4 20 -2 40 h10 q6 -22 0 -40 z"/>'))
-    b.append(highlight(f'<ellipse cx="{cx - 30}" cy="{cy - 96}" rx="10" ry="6"/>'))
+    b.append(shade(P.LINEN[1], f'<path d="M{cx + 10} {cy - 96} q4 16 -2 30 h10 q6 -16 0 -30 z"/>'))
+    b.append(highlight(f'<ellipse cx="{cx - 30}" cy="{cy - 88}" rx="10" ry="6"/>'))
     # The face: eyes looking ahead, brows, cheeks, nose, smile.
     (lx, ly), (rx_, ry_) = EYE_L, EYE_R
     b.append(eye(lx, ly) + eye(rx_, ry_) + lashes(lx, ly, -1) + lashes(rx_, ry_, 1))
