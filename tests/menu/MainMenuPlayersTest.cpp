@@ -195,6 +195,26 @@ TEST_F(PlayersPageTest, DeletingASlotAfterAnOkRowTakesThatSlotsPlayer) {
   EXPECT_EQ(app->Career().PlayerNames(), (std::vector<std::string>{"Ann", "Bob", "Dan", "Fay"}));
 }
 
+// Only the ids 0..5 are slots: a row of another id gets no edit field,
+// never names a slot, and clicking it changes nothing.
+TEST_F(PlayersPageTest, ARowBeyondTheSlotsIsAPlainRow) {
+  WriteDefinition(
+      "<Layers><Layer id=\"0\" count=\"1\" img_normal=\"IMAGE_BUTTON_MMENU_NORMAL\"><Button id=\"1000\" text=\"U\"/></Layer>"
+      "<Layer id=\"999\" count=\"3\" img_normal=\"IMAGE_BUTTON_MMENU_NORMAL\"><Button id=\"0\" text=\"...\" edit=\"1\"/>"
+      "<Button id=\"40\" text=\"Extra\" edit=\"1\"/><Button id=\"6\" text=\"Done\"/></Layer></Layers>");
+  MainMenuScreen* m = OpenPlayers({"Ann"});
+  ASSERT_NE(Button(40), nullptr);
+  EXPECT_EQ(Button(40)->mLabel, "Extra");
+  EXPECT_EQ(Button(2040), nullptr) << "no Delete beside it";
+  EXPECT_EQ(m->pageEdits.size(), 0u) << "slot 0 holds Ann; row 40 is no slot";
+  m->ButtonClicked(40);
+  m->EditTextEntered(40, "Zed");
+  EXPECT_EQ(m->page, 999);
+  EXPECT_EQ(m->slotNames.size(), 6u);
+  EXPECT_EQ(app->FindDialog(1), nullptr);
+  EXPECT_EQ(app->Career().PlayerNames(), std::vector<std::string>{"Ann"});
+}
+
 TEST_F(PlayersPageTest, WithoutACurrentPlayerTheMenuAsksForANameFirst) {
   app->Career().noCurrentPlayer = true;
   app->Career().AddPlayer("New Player");
