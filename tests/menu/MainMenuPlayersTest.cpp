@@ -140,10 +140,11 @@ TEST_F(PlayersPageTest, EnterKeepsANewNameButRefusesADuplicateOrNothing) {
 
 TEST_F(PlayersPageTest, ANameAlreadyOnThePageIsRefusedWhenItsFieldLosesTheFocus) {
   MainMenuScreen* m = OpenPlayers({"Ann"});
-  Zuvi::EditWidget* edit = Type(3, "Ann");
+  Type(3, "Ann");
   app->widgetManager->SetFocus(m);  // the field loses the focus
-  m->Update();
-  EXPECT_EQ(edit->mString, "...");
+  m->Update();                      // the page is made anew
+  ASSERT_NE(Edit(3), nullptr);
+  EXPECT_EQ(Edit(3)->mString, "...");
   EXPECT_EQ(Slots()[3], "...");
   EXPECT_EQ(Button(2003), nullptr);
 }
