@@ -60,7 +60,8 @@ class GameApp : public GameHost {
   // the career on, and the board goes to deferred deletion.
   void OnLevelEnd() override;
   // The level board's closing fade has ended after "Back to Main Menu": the
-  // board leaves the widget tree and stays in board until the next one.
+  // board leaves the widget tree and stays in board until the next one; the
+  // main menu opens.
   void OnBoardQuit() override;
   // The main menu's command: the menu's player becomes the career's current
   // player; 3 opens the high scores (nothing reported); 4 starts a new
