@@ -45,6 +45,9 @@ python3 "$images/gameui/make_gameui.py"
 python3 "$images/hscores/make_hscores.py"
 # The map screen: its pictures, and its map and road files that follow them.
 python3 "$images/map/make_map.py"
+# The main menu's pictures (SVG sources beside them, rendered by the loop
+# below as well).
+python3 "$images/mainmenu/make_mainmenu.py"
 while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)

@@ -55,10 +55,12 @@ CUSTOMER_SHOTS_DIR=${CUSTOMER_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/customers}
 DIALOG_SHOTS_DIR=${DIALOG_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/dialogs}
 BOARD_SHOTS_DIR=${BOARD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/board}
 HSCORE_SHOTS_DIR=${HSCORE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hscores}
+MENU_SHOTS_DIR=${MENU_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/menu}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$BUILD_DIR" -j4 --target bakewhirl content test_game test_gamescores
+cmake --build "$BUILD_DIR" -j4 --target test_menu
 mkdir -p "$SHOTS_DIR"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -90,5 +92,8 @@ MAP_SHOTS_DIR=${MAP_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/map}
 cmake --build "$BUILD_DIR" -j4 --target test_gamemap
 sheet "$MAP_SHOTS_DIR" 'ShownMap.Sheet*' test_gamemap
 ls -1 "$MAP_SHOTS_DIR"/*.png
+# The main menu: pages 0, 1, 13 and 999 and the name prompt.
+sheet "$MENU_SHOTS_DIR" 'MainMenuFlow.Shots*' test_menu
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
-  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png
+  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png \
+  "$MENU_SHOTS_DIR"/*.png

@@ -71,6 +71,10 @@ class GameHost : public Zuvi::ZuviAppBase {
   // Frees the main menu's resource group when it is loaded (the map opens
   // without it).
   virtual void FreeMainMenuGroup() = 0;
+  // --- the main menu ----------------------------------------------------------------
+  // The main menu's fade-out has ended with this command (0 play on after a
+  // loaded slot, 3 the high scores, 4 a new career).
+  virtual void OnMainMenuCommand(int result) = 0;
 };
 
 // A game data file read through the host, or, with none (readers used

@@ -165,6 +165,11 @@ void HighScoreScreen::OnDetached(Zuvi::WidgetManager* manager) {
 
 void HighScoreScreen::HandBack() { app->ReturnToMainMenu(); }
 
+void HighScoreScreen::Update() {
+  GameScreen::Update();
+  sunAngle += timer.Step() * 0.5f;
+}
+
 void HighScoreScreen::UpdateButtons() {
   auto button = [this](int id) { return screenButtons[static_cast<size_t>(id)]; };
   if (!button(kBack)) return;
@@ -227,9 +232,21 @@ void HighScoreScreen::Draw(Zuvi::Graphics* g) {
 
   const ScreenPage* layout =
       view >= 0 && static_cast<size_t>(view) < screenLayouts.size() ? &screenLayouts[static_cast<size_t>(view)] : nullptr;
-  if (layout) {
+  if (layout)
     for (const ScreenPage::Picture& picture : layout->images)
       if (picture.image) g->DrawImage(picture.image, picture.x, picture.y, picture.w, picture.h);
+  // The suns, turning about (598, 213) as on the main menu.
+  g->SetTintImages(true);
+  g->SetColor(Zuvi::Color(255, 255, 255, 255));
+  if (Zuvi::Image* sun = IMAGE_MMENU_SUN2)
+    g->DrawImageRotated(sun, 598 - sun->GetWidth() / 2, 213 - sun->GetHeight() / 2, -sunAngle, sun->GetWidth() / 2,
+                        sun->GetHeight() / 2);
+  if (Zuvi::Image* sun = IMAGE_MMENU_SUN1)
+    g->DrawImageRotated(sun, 598 - sun->GetWidth() / 2, 213 - sun->GetHeight() / 2, sunAngle, sun->GetWidth() / 2,
+                        sun->GetHeight() / 2);
+  g->SetTintImages(false);
+  g->SetColor(Zuvi::Color::White);
+  if (layout) {
     if (Zuvi::Image* list = IMAGE_HS_LIST)
       for (size_t i = 0; i < layout->images.size(); ++i) g->DrawImage(list, kListPictureX, kListPictureY);
   }

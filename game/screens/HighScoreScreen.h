@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/widgets/ButtonListener.h"
+#include "game/common/GameTimer.h"
 #include "game/scores/HighScoreTable.h"
 #include "game/screens/GameScreen.h"
 
@@ -69,6 +70,8 @@ class HighScoreScreen : public GameScreen, public Zuvi::ButtonListener {
 
   void OnAttached(Zuvi::WidgetManager* manager) override;
   void OnDetached(Zuvi::WidgetManager* manager) override;
+  // The base's update, then the suns turn on.
+  void Update() override;
   void Draw(Zuvi::Graphics* g) override;
   // Clicks on the screen itself do nothing; its buttons take them.
   void MouseDown(int, int, int) override {}
@@ -99,6 +102,10 @@ class HighScoreScreen : public GameScreen, public Zuvi::ButtonListener {
   std::vector<Zuvi::ButtonWidget*> screenButtons;  // by id, owned
   std::string prevLabel, nextLabel;
   std::vector<HighScoreEntry> shownEntries;
+  // The two suns behind the board turn by half a radian a second, in
+  // opposite directions, as on the main menu.
+  GameTimer timer;
+  float sunAngle = 0.0f;
 
  protected:
   void HandBack() override;

@@ -15,6 +15,7 @@
 #include "game/board/LevelBoard.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/screens/HighScoreScreen.h"
+#include "game/screens/MainMenuScreen.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/screens/MapScreen.h"
 
@@ -68,6 +69,13 @@ GameApp::~GameApp() {
   // The loading thread runs this class's LoaderBody: it ends before anything
   // of the game goes.
   StopLoader();
+  // A main menu still on the screen goes now; one that has left the tree
+  // has scheduled its own deletion, which the next line carries out.
+  if (mainMenu && widgetManager->HasChild(mainMenu)) {
+    widgetManager->RemoveWidget(mainMenu);
+    delete mainMenu;
+  }
+  mainMenu = nullptr;
   // A board that ended its sub-level waits for deferred deletion: it goes
   // while the career and the resources it reaches are still there.
   ProcessDeferredDeletions();

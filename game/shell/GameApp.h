@@ -21,6 +21,7 @@ class Widget;
 
 class HighScoreScreen;
 class LevelBoard;
+class MainMenuScreen;
 class LoadingScreen;
 class MapScreen;
 
@@ -60,17 +61,18 @@ class GameApp : public GameHost {
   // the career on, and the board goes to deferred deletion.
   void OnLevelEnd() override;
   // The level board's closing fade has ended after "Back to Main Menu": the
-  // board leaves the widget tree and stays in board until the next one.
+  // board leaves the widget tree and stays in board until the next one; the
+  // main menu opens.
   void OnBoardQuit() override;
-  // The main menu's command: 3 opens the high scores, with nothing reported.
-  void OnMainMenuCommand(int result);
+  // The main menu's command: the menu's player becomes the career's current
+  // player; 3 opens the high scores (nothing reported); 4 starts a new
+  // career at level 0, sub-level 1 with no tutorial seen.
+  void OnMainMenuCommand(int result) override;
   // After a game over: the level themes are freed, the current player's
   // points (when not 0) are reported and cleared, and the high scores open
   // on the page of that score.
   void ShowHighScoresAfterGame();
-  // The high-score screen's closing fade has ended.  The main menu is not
-  // there yet: for now this frees the level themes, as opening the menu
-  // will.
+  // The high-score screen's closing fade has ended: the main menu.
   void ReturnToMainMenu() override;
 
   // --- boards ------------------------------------------------------------------------
@@ -102,6 +104,12 @@ class GameApp : public GameHost {
   void PlayCurrentSubLevel(bool backToMenu) override;
   void FreeMainMenuGroup() override;
   MapScreen* mapScreen = nullptr;
+  // --- the main menu --------------------------------------------------------------------
+  // Frees the level themes, loads "MainMenu" and opens a new main menu.
+  void ShowMainMenu();
+  // A new main menu with the career's players, sized, added and focused;
+  // the resource groups are left as they are.
+  void OpenMainMenu();
 
   // --- what the rooms ask of the application ------------------------------------------
   bool ReadDataFile(const std::string& path, std::string& text) override;
@@ -119,6 +127,9 @@ class GameApp : public GameHost {
   LevelBoard* board = nullptr;
   LoadingScreen* loadingScreen = nullptr;
   HighScoreScreen* highScoreScreen = nullptr;
+  // The main menu on the screen; it schedules its own deletion when it
+  // hands its command over or quits.
+  MainMenuScreen* mainMenu = nullptr;
   Zuvi::DataPack* configPack = nullptr;
   Zuvi::DataPack* musicPack = nullptr;
   bool useDataPacks = true;

@@ -142,6 +142,7 @@ void GameApp::OnLevelEnd() {
 
 void GameApp::OnBoardQuit() {
   if (board) widgetManager->RemoveWidget(board);
+  ShowMainMenu();
 }
 
 PausedBoard* GameApp::BoardInPlay() { return board; }

@@ -18,7 +18,8 @@ void GameApp::TitleFinished() {
     delete board;
     board = nullptr;
   }
-  StartDebugLevel("MainConfig/debug_level.xml");
+  // "MainMenu" is loaded already.
+  if (!StartDebugLevel("MainConfig/debug_level.xml")) OpenMainMenu();
   if (firstRun) ChangeDisplayMode(false, true, false);
 }
 
@@ -45,11 +46,6 @@ void GameApp::ShowScreen(Zuvi::Widget* screen) {
   widgetManager->SetFocus(screen);
 }
 
-void GameApp::OnMainMenuCommand(int result) {
-  // The menu's other commands (play on, a new career) come with the menu.
-  if (result == 3) ShowScreen(MakeHighScoreScreen());
-}
-
 void GameApp::ShowHighScoresAfterGame() {
   FreeLevelGroups();
   HighScoreScreen* screen = MakeHighScoreScreen();
@@ -64,8 +60,4 @@ void GameApp::ShowHighScoresAfterGame() {
   ShowScreen(screen);
 }
 
-void GameApp::ReturnToMainMenu() {
-  // Opening the main menu frees the level themes; the menu itself is not
-  // there yet.
-  FreeLevelGroups();
-}
+void GameApp::ReturnToMainMenu() { ShowMainMenu(); }

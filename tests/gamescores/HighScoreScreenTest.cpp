@@ -146,6 +146,26 @@ TEST_F(ScreenTest, LayoutFileGivesLabelsListMusicAndOneDecorationPerScreen) {
 
 // The page buttons for tables of 0, 10, 11 and 25 scores on the first,
 // middle and last page; the rows shown follow the page.
+// The suns turn about (598, 213), the inner one forward and the outer one
+// back, by half a radian a second of the active time.
+TEST_F(ScreenTest, TheSunsTurnInOppositeDirectionsAboutOnePoint) {
+  SizedImage inner(190, 190), outer(320, 320);
+  Bound<Zuvi::Image> boundInner(IMAGE_MMENU_SUN1, &inner), boundOuter(IMAGE_MMENU_SUN2, &outer);
+  Open();
+  for (int i = 0; i < 100; ++i) Frame(screen);  // one second
+  RecordingGraphics rg;
+  screen->Draw(&rg.g);
+  const auto in = rg.screen.Of(&inner), out = rg.screen.Of(&outer);
+  ASSERT_EQ(in.size(), 1u);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NEAR(in[0].angle, 0.5, 0.01);
+  EXPECT_NEAR(out[0].angle, -0.5, 0.01);
+  EXPECT_EQ(in[0].dest.mX + in[0].centerX, 598);
+  EXPECT_EQ(in[0].dest.mY + in[0].centerY, 213);
+  EXPECT_EQ(out[0].dest.mX + out[0].centerX, 598);
+  EXPECT_EQ(out[0].dest.mY + out[0].centerY, 213);
+}
+
 TEST_F(ScreenTest, PageButtonsFollowThePage) {
   struct Case {
     int entries;
