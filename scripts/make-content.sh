@@ -43,6 +43,8 @@ echo "pictures"
 python3 "$content/art.py"
 python3 "$images/gameui/make_gameui.py"
 python3 "$images/hscores/make_hscores.py"
+# The shop's frame, buttons, suns, sign and message box.
+python3 "$images/shop/make_shop.py"
 while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)
@@ -83,6 +85,8 @@ bash "$images/sounds/make_cash.sh" > /dev/null
 python3 "$images/sounds/make_customer_sounds.py"
 python3 "$images/sounds/make_kitchen_sounds.py"
 python3 "$images/sounds/make_game_sounds.py"
+# The shop's purchase.
+python3 "$images/sounds/make_shop_sounds.py"
 
 echo "songs"
 # ABC score -> MIDI -> General MIDI instruments -> Ogg Vorbis at quality 3,

@@ -62,6 +62,12 @@ class GameHost : public Zuvi::ZuviAppBase {
   virtual void OnBoardQuit() = 0;
   // The high-score screen's closing fade has ended.
   virtual void ReturnToMainMenu() = 0;
+
+  // --- the shop ---------------------------------------------------------------------
+  // Opens the shop for the current sub-level (the shop tutorial's hand-back).
+  virtual void ShowShop() = 0;
+  // Starts the current sub-level's board (the shop's hand-back).
+  virtual void StartCareerLevel() = 0;
 };
 
 // A game data file read through the host, or, with none (readers used

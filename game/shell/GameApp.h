@@ -20,6 +20,7 @@ class Widget;
 }  // namespace Zuvi
 
 class HighScoreScreen;
+class ShopScreen;
 class LevelBoard;
 class LoadingScreen;
 
@@ -91,6 +92,17 @@ class GameApp : public GameHost {
   // Adds a screen to the widget tree and gives it the keyboard focus.
   void ShowScreen(Zuvi::Widget* screen);
 
+  // --- the shop (GameAppShop.cpp) ----------------------------------------------------
+  // Takes the shop tutorial away and opens the shop.
+  void ShowShop() override;
+  // The board of level 1's first sub-level at once, the shop before every
+  // other sub-level.
+  void ShowShopOrStartLevel();
+  // A new shop for the current sub-level: its layout, the first open
+  // sub-level of the level made current, the player's kitchen with its
+  // bought upgrades and the offers; sized, added and focused.
+  void OpenShop();
+
   // --- what the rooms ask of the application ------------------------------------------
   bool ReadDataFile(const std::string& path, std::string& text) override;
   Zuvi::DataPack* MusicPack() override { return musicPack; }
@@ -107,6 +119,7 @@ class GameApp : public GameHost {
   LevelBoard* board = nullptr;
   LoadingScreen* loadingScreen = nullptr;
   HighScoreScreen* highScoreScreen = nullptr;
+  ShopScreen* shopScreen = nullptr;
   Zuvi::DataPack* configPack = nullptr;
   Zuvi::DataPack* musicPack = nullptr;
   bool useDataPacks = true;
