@@ -225,6 +225,8 @@ class ShopTest : public ::testing::Test {
   fs::path root;
   std::unique_ptr<GameTest::TestGameApp> app;
   ShopScreen* shop = nullptr;
+  // Pictures an earlier test's freed group left behind are none here.
+  UnboundImages unbound;
   SizedImage background{800, 600}, posy{60, 100}, arrow{40, 320}, box{560, 400}, button{220, 44}, icon{150, 150};
   Bound<Zuvi::Image> boundBackground{IMAGE_LEVEL1_BG1, &background}, boundPosy{IMAGE_POSY_SOUTH, &posy},
       boundArrow{IMAGE_ROTATED_ARROW, &arrow}, boundBox{IMAGE_SHOPSCREEN_DIALOG, &box},
@@ -488,6 +490,24 @@ TEST_F(ShopTest, FinishLeavesForTheBoard) {
   ASSERT_NE(app->board, nullptr);
   EXPECT_EQ(app->board->levelName, "Day 3");
   shop = nullptr;
+}
+
+// No shop before the first day of the career; before any other day the
+// shop opens on the first open day.
+TEST_F(ShopTest, ShopOrBoardBeforeADay) {
+  Player().results[0][0] = 0;
+  app->career.subLevel = 1;
+  app->ShowShopOrStartLevel();
+  EXPECT_EQ(app->shopScreen, nullptr);
+  ASSERT_NE(app->board, nullptr);
+  EXPECT_EQ(app->board->levelName, "Day 1");
+
+  Player().results[0][0] = 1;
+  Player().results[0][1] = 0;
+  app->career.subLevel = 5;
+  app->ShowShopOrStartLevel();
+  ASSERT_NE(app->shopScreen, nullptr);
+  EXPECT_EQ(app->career.subLevel, 2);
 }
 
 // --- the shop as the game draws it, for scripts/shots.sh --------------------------------
