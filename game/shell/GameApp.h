@@ -93,7 +93,7 @@ class GameApp : public GameHost {
   void ShowScreen(Zuvi::Widget* screen);
 
   // --- the shop (GameAppShop.cpp) ----------------------------------------------------
-  // Takes the shop tutorial away and opens the shop.
+  // Opens the shop for the current sub-level (the shop tutorial's hand-back).
   void ShowShop() override;
   // The board of level 1's first sub-level at once, the shop before every
   // other sub-level.
