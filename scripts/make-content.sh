@@ -48,6 +48,8 @@ python3 "$images/map/make_map.py"
 # The main menu's pictures (SVG sources beside them, rendered by the loop
 # below as well).
 python3 "$images/mainmenu/make_mainmenu.py"
+# The shop's frame, buttons, suns, sign and message box.
+python3 "$images/shop/make_shop.py"
 while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)
@@ -90,6 +92,8 @@ python3 "$images/sounds/make_kitchen_sounds.py"
 python3 "$images/sounds/make_game_sounds.py"
 # The map's reveal sounds.
 python3 "$images/sounds/make_map_sounds.py"
+# The shop's purchase.
+python3 "$images/sounds/make_shop_sounds.py"
 
 echo "songs"
 # ABC score -> MIDI -> General MIDI instruments -> Ogg Vorbis at quality 3,

@@ -42,6 +42,10 @@
 # with the reported score's row in red (local-reported.png), and the screen
 # without the score service, its online views disabled (offline.png), in
 # $HSCORE_SHOTS_DIR (default build/shots/hscores).
+# Then the shop on day 2 of the home town: an oven offer pointed at and
+# chosen, with its sunburst and the sign (hovered-offer.png), Posy's offer
+# (posy-offer.png) and the message after the purchase (purchase-message.png),
+# in $SHOP_SHOTS_DIR (default build/shots/shop).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -56,6 +60,7 @@ DIALOG_SHOTS_DIR=${DIALOG_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/dialogs}
 BOARD_SHOTS_DIR=${BOARD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/board}
 HSCORE_SHOTS_DIR=${HSCORE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hscores}
 MENU_SHOTS_DIR=${MENU_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/menu}
+SHOP_SHOTS_DIR=${SHOP_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/shop}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
@@ -97,3 +102,7 @@ sheet "$MENU_SHOTS_DIR" 'MainMenuFlow.Shots*' test_menu
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png \
   "$MENU_SHOTS_DIR"/*.png
+sheet "$SHOP_SHOTS_DIR" 'ShopShots.*'
+ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
+  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png
+ls -1 "$SHOP_SHOTS_DIR"/*.png

@@ -75,6 +75,11 @@ class GameHost : public Zuvi::ZuviAppBase {
   // The main menu's fade-out has ended with this command (0 play on after a
   // loaded slot, 3 the high scores, 4 a new career).
   virtual void OnMainMenuCommand(int result) = 0;
+  // --- the shop ---------------------------------------------------------------------
+  // Opens the shop for the current sub-level (the shop tutorial's hand-back).
+  virtual void ShowShop() = 0;
+  // Starts the current sub-level's board (the shop's hand-back).
+  virtual void StartCareerLevel() = 0;
 };
 
 // A game data file read through the host, or, with none (readers used

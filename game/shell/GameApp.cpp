@@ -16,6 +16,7 @@
 #include "game/resources/ResourceCatalogue.h"
 #include "game/screens/HighScoreScreen.h"
 #include "game/screens/MainMenuScreen.h"
+#include "game/screens/ShopScreen.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/screens/MapScreen.h"
 
@@ -89,6 +90,7 @@ GameApp::~GameApp() {
   discard(loadingScreen);
   discard(highScoreScreen);
   discard(mapScreen);
+  discard(shopScreen);
   for (const char* group : {"Init", "TitleScreen", "MainMenu", "Level1", "Level2", "Level3", "Level4", "Game"})
     resourceManager->FreeGroup(group);
   if (musicInterface) musicInterface->UnloadAllMusic();

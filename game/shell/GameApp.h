@@ -20,6 +20,7 @@ class Widget;
 }  // namespace Zuvi
 
 class HighScoreScreen;
+class ShopScreen;
 class LevelBoard;
 class MainMenuScreen;
 class LoadingScreen;
@@ -110,6 +111,16 @@ class GameApp : public GameHost {
   // A new main menu with the career's players, sized, added and focused;
   // the resource groups are left as they are.
   void OpenMainMenu();
+  // --- the shop (GameAppShop.cpp) ----------------------------------------------------
+  // Opens the shop for the current sub-level (the shop tutorial's hand-back).
+  void ShowShop() override;
+  // The board of level 1's first sub-level at once, the shop before every
+  // other sub-level.
+  void ShowShopOrStartLevel();
+  // A new shop for the current sub-level: its layout, the first open
+  // sub-level of the level made current, the player's kitchen with its
+  // bought upgrades and the offers; sized, added and focused.
+  void OpenShop();
 
   // --- what the rooms ask of the application ------------------------------------------
   bool ReadDataFile(const std::string& path, std::string& text) override;
@@ -130,6 +141,7 @@ class GameApp : public GameHost {
   // The main menu on the screen; it schedules its own deletion when it
   // hands its command over or quits.
   MainMenuScreen* mainMenu = nullptr;
+  ShopScreen* shopScreen = nullptr;
   Zuvi::DataPack* configPack = nullptr;
   Zuvi::DataPack* musicPack = nullptr;
   bool useDataPacks = true;

@@ -452,4 +452,38 @@ TEST(GameConfiguration, EveryMusicEntryIsAPackedSong) {
   }
 }
 
+// The shop's layout: without its finish button the shop cannot be left, and
+// without the buy button nothing can be bought.  Both lie on the screen
+// with a picture of the table.
+TEST(GameConfiguration, ShopLayoutHasItsFinishAndBuyButtons) {
+  DataPack pack;
+  ASSERT_TRUE(pack.Open(kData + "config_eng.dat")) << pack.GetLastError();
+  std::optional<std::string> text = ReadEntry(pack, "ShopCareerScreen/shop_env.xml");
+  ASSERT_TRUE(text);
+  TiXmlDocument document;
+  document.Parse(text->c_str());
+  const TiXmlElement* root = document.FirstChildElement("RenderBackground");
+  ASSERT_NE(root, nullptr);
+  std::set<std::string> tableIds;
+  std::ifstream table(kRoot + "content/resources.tsv");
+  for (std::string line; std::getline(table, line);) tableIds.insert(line.substr(0, line.find('\t')));
+  std::set<std::string> found;
+  for (const TiXmlElement* b = root->FirstChildElement("Button"); b; b = b->NextSiblingElement("Button")) {
+    const std::string guid = b->Attribute("guid") ? b->Attribute("guid") : "";
+    SCOPED_TRACE(guid);
+    found.insert(guid);
+    int x = -1, y = -1, w = 0, h = 0;
+    b->QueryIntAttribute("x", &x);
+    b->QueryIntAttribute("y", &y);
+    b->QueryIntAttribute("w", &w);
+    b->QueryIntAttribute("h", &h);
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= 800 && y + h <= 600);
+    EXPECT_FALSE(std::string(b->Attribute("text") ? b->Attribute("text") : "").empty());
+    const char* img = b->Attribute("img");
+    EXPECT_TRUE(img && tableIds.count(img)) << (img ? img : "no img");
+  }
+  EXPECT_TRUE(found.count("finish"));
+  EXPECT_TRUE(found.count("buy"));
+}
+
 }  // namespace

@@ -30,7 +30,7 @@ CASES = [
     ("Level1/kitchen_12.xml", '"IMAGE_CAKEOVEN_DOOR"', '"IMAGE_CAKEOVEN_LEVEL9_DOOR"', "is no image resource"),
     ("Level1/kitchen_12.xml", '"IMAGE_CAKEOVEN_DOOR"', '"SOUND_TRASH"', "is no image resource"),
     ("Level1/kitchen_12.xml", 'main_img="IMAGE_TRASH"', 'main_img="IMAGE_TRASH_BEACH"', "not loaded for Level1"),
-    ("Level1/kitchen_12.xml", 'main_img="IMAGE_TRASH"', 'main_img="IMAGE_POSY_ICON_UNDER"', "still pending"),
+    ("Level1/kitchen_12.xml", 'main_img="IMAGE_TRASH"', 'main_img="IMAGE_LIVE_STAR"', "still pending"),
     ("Level1/kitchen_12.xml", 'wc="1" hc="8"', 'wc="1" hc="4"', "drawn as 8x1 cells, read as 4x1"),
     ("Level1/kitchen_12.xml", 'sfx="SOUND_TV_NEWS"', 'sfx="SOUND_TV_WEATHER"', "is no sound resource"),
     ("Level1/kitchen_12.xml", 'price="25" x="4" y="17"', 'price="25" x="4" y="-44"', "reaches outside"),

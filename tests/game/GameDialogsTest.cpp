@@ -466,13 +466,16 @@ TEST_F(DialogShots, EachDialog) {
             0);
   app->CloseDialogById(1);
 
-  // The shop's own box and button are still to be drawn: the results card
-  // and the confirm button stand in for them.
-  auto* message = new MessageDialog(IMAGE_ENDSCREEN, IMAGE_CONFIRM_BUTTON, "", "", app.get());
-  message->picture = IMAGE_CAKE_BASE_EGG_1;
-  message->description = "Your kitchen has a new oven. Cakes bake faster now.";
-  message->mYesButton->mOverImage = IMAGE_CONFIRM_BUTTON_OVER;
-  Centre(message, IMAGE_ENDSCREEN);
+  // As the shop opens it: its own box and button, an upgrade's icon and its
+  // text.
+  auto* message = new MessageDialog(IMAGE_SHOPSCREEN_DIALOG, IMAGE_SHOPSCREEN_BUTTON_BUY, "", "", app.get());
+  message->picture = IMAGE_CAKEOVEN_UPGR1;
+  message->description = "Your oven bakes faster now, and round cakes are on the menu!";
+  message->mYesButton->mOverImage = IMAGE_SHOPSCREEN_BUTTON_BUY_OVER;
+  Centre(message, IMAGE_SHOPSCREEN_DIALOG);
+  // The Ok button lies on the paper below the text's board.
+  EXPECT_GE(message->mYesButton->mY, message->mY + 100 + 190);
+  EXPECT_LE(message->mYesButton->mY + message->mYesButton->mHeight, message->mY + message->mHeight - 20);
   app->AddDialogWithId(1, message);
   EXPECT_GT(Shoot(message, "message.png", Zuvi::Rect(message->mX, message->mY, message->mWidth, message->mHeight)),
             0);

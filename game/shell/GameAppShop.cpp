@@ -1,0 +1,56 @@
+// GameApp's shop: opening it before a career sub-level.
+#include "framework/widgets/WidgetManager.h"
+#include "game/screens/ShopScreen.h"
+#include "game/shell/GameApp.h"
+
+namespace {
+
+const char kShopLayout[] = "ShopCareerScreen/shop_env.xml";
+
+}  // namespace
+
+void GameApp::ShowShop() {
+  OpenShop();
+}
+
+void GameApp::ShowShopOrStartLevel() {
+  if (career.level == 0 && career.subLevel == 1) {
+    // No shop before the first sub-level.
+    StartCareerLevel();
+    return;
+  }
+  OpenShop();
+}
+
+void GameApp::OpenShop() {
+  if (shopScreen) {
+    widgetManager->RemoveWidget(shopScreen);
+    delete shopScreen;
+  }
+  shopScreen = new ShopScreen(this);
+  shopScreen->LoadShopFile(kShopLayout);
+
+  // The first open sub-level of the level becomes the current one.
+  if (career.level >= 0 && career.level < kCareerLevels) {
+    const PlayerProfile& player = career.CurrentPlayer();
+    for (int s = 0; s < kSubLevelsPerLevel; ++s)
+      if (player.results[career.level][s] == 0) {
+        career.subLevel = s + 1;
+        break;
+      }
+  }
+
+  const SubLevelInfo record = career.CurrentSubLevel();
+  shopScreen->heroine->Load(record.heroineFile, "");
+  shopScreen->nextHeroine->Load(record.heroineFile, "");
+  shopScreen->kitchen.heroine = shopScreen->heroine.get();
+  shopScreen->kitchen.catalogue = &career.cakes;
+  shopScreen->kitchen.Load(record.kitchenFile, true);
+  shopScreen->kitchen.ApplyUpgrades(career.CurrentPlayer().upgrades, true);
+  shopScreen->offerKitchen.Load(record.kitchenFile, false);
+  shopScreen->PrepareOffers();
+  shopScreen->UpdateBuyButton();
+
+  shopScreen->Resize(0, 0, width, height);
+  ShowScreen(shopScreen);
+}
