@@ -43,6 +43,8 @@ echo "pictures"
 python3 "$content/art.py"
 python3 "$images/gameui/make_gameui.py"
 python3 "$images/hscores/make_hscores.py"
+# The comics, the game-over storm and the shop tutorial's background.
+python3 "$images/story/make_story.py"
 while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)
@@ -83,6 +85,8 @@ bash "$images/sounds/make_cash.sh" > /dev/null
 python3 "$images/sounds/make_customer_sounds.py"
 python3 "$images/sounds/make_kitchen_sounds.py"
 python3 "$images/sounds/make_game_sounds.py"
+# The game-over storm's thunder.
+python3 "$images/sounds/make_story_sounds.py"
 
 echo "songs"
 # ABC score -> MIDI -> General MIDI instruments -> Ogg Vorbis at quality 3,

@@ -62,6 +62,15 @@ class GameHost : public Zuvi::ZuviAppBase {
   virtual void OnBoardQuit() = 0;
   // The high-score screen's closing fade has ended.
   virtual void ReturnToMainMenu() = 0;
+
+  // --- hand-backs of the comics, the game-over screen and the shop tutorial ------
+  // The comics' closing fade has ended: the career goes on on the map.
+  virtual void ComicsFinished() = 0;
+  // The game-over screen's closing fade has ended: the high scores open.
+  virtual void ShowHighScoresAfterGame() = 0;
+  // The shop tutorial's closing fade has ended: the shop opens.  Nothing
+  // happens where the application has no shop.
+  virtual void ShowShop() {}
 };
 
 // A game data file read through the host, or, with none (readers used

@@ -15,6 +15,9 @@
 #include "game/board/LevelBoard.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/screens/HighScoreScreen.h"
+#include "game/screens/ComicsScreen.h"
+#include "game/screens/GameOverScreen.h"
+#include "game/screens/ShopTutorialScreen.h"
 #include "game/shell/LoadingScreen.h"
 
 #ifndef VLMSVC_FILE_NAME
@@ -79,6 +82,9 @@ GameApp::~GameApp() {
   discard(board);
   discard(loadingScreen);
   discard(highScoreScreen);
+  discard(comicsScreen);
+  discard(gameOverScreen);
+  discard(shopTutorialScreen);
   for (const char* group : {"Init", "TitleScreen", "MainMenu", "Level1", "Level2", "Level3", "Level4", "Game"})
     resourceManager->FreeGroup(group);
   if (musicInterface) musicInterface->UnloadAllMusic();

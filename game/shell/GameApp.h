@@ -19,6 +19,9 @@ class DataPack;
 class Widget;
 }  // namespace Zuvi
 
+class ComicsScreen;
+class GameOverScreen;
+class ShopTutorialScreen;
 class HighScoreScreen;
 class LevelBoard;
 class LoadingScreen;
@@ -91,6 +94,20 @@ class GameApp : public GameHost {
   // Adds a screen to the widget tree and gives it the keyboard focus.
   void ShowScreen(Zuvi::Widget* screen);
 
+  // --- the comics, the game-over screen and the shop tutorial (GameAppComics.cpp) ----
+  // A new comics screen with page set pageSet (0..4) and its music, sized,
+  // added and focused; the previous one is deleted.
+  void ShowComics(int pageSet);
+  // The comics have ended: the career goes on on the map.
+  void ComicsFinished() override;
+  // A new shop tutorial with its slides, sized, added and focused; the
+  // previous one is deleted.
+  void ShowShopTutorial();
+  // The career has ended (won 0: no life left, 1: the last sub-level passed):
+  // "MainMenu" is loaded and a new game-over screen shows the page of won;
+  // the previous one is deleted.
+  void ShowGameOver(int won);
+
   // --- what the rooms ask of the application ------------------------------------------
   bool ReadDataFile(const std::string& path, std::string& text) override;
   Zuvi::DataPack* MusicPack() override { return musicPack; }
@@ -107,6 +124,9 @@ class GameApp : public GameHost {
   LevelBoard* board = nullptr;
   LoadingScreen* loadingScreen = nullptr;
   HighScoreScreen* highScoreScreen = nullptr;
+  ComicsScreen* comicsScreen = nullptr;
+  GameOverScreen* gameOverScreen = nullptr;
+  ShopTutorialScreen* shopTutorialScreen = nullptr;
   Zuvi::DataPack* configPack = nullptr;
   Zuvi::DataPack* musicPack = nullptr;
   bool useDataPacks = true;
