@@ -49,27 +49,6 @@ class Bound {
   void* saved_;
 };
 
-// Clears every font global of the resource catalogue for its lifetime, as
-// UnboundImages does the images: a started game before may have left them
-// naming released fonts.
-class UnboundFonts {
- public:
-  UnboundFonts() {
-    for (const ResourceEntry& entry : gResourceTable)
-      if (entry.kind == ResourceKind::Font) {
-        auto** slot = static_cast<Zuvi::Font**>(entry.global);
-        saved_.push_back({slot, *slot});
-        *slot = nullptr;
-      }
-  }
-  ~UnboundFonts() {
-    for (auto& [slot, font] : saved_) *slot = font;
-  }
-
- private:
-  std::vector<std::pair<Zuvi::Font**, Zuvi::Font*>> saved_;
-};
-
 class StoryScreens : public SaveFolderTest {
  protected:
   void SetUp() override {
@@ -124,7 +103,6 @@ class StoryScreens : public SaveFolderTest {
   std::unique_ptr<FlowApp> app;
   std::vector<std::unique_ptr<GameScreen>> screens;
   UnboundImages unbound;
-  UnboundFonts unboundFonts;
   SizedImage page1{800, 600}, page2{800, 600}, page3{800, 600}, other{800, 600};
   SizedImage button{64, 40}, buttonOver{64, 40}, endButton{200, 50}, endButtonOver{200, 50};
 };
