@@ -50,6 +50,8 @@ python3 "$images/map/make_map.py"
 python3 "$images/mainmenu/make_mainmenu.py"
 # The shop's frame, buttons, suns, sign and message box.
 python3 "$images/shop/make_shop.py"
+# The comics, the game-over storm and the shop tutorial's background.
+python3 "$images/story/make_story.py"
 while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)
@@ -94,6 +96,8 @@ python3 "$images/sounds/make_game_sounds.py"
 python3 "$images/sounds/make_map_sounds.py"
 # The shop's purchase.
 python3 "$images/sounds/make_shop_sounds.py"
+# The game-over storm's thunder.
+python3 "$images/sounds/make_story_sounds.py"
 
 echo "songs"
 # ABC score -> MIDI -> General MIDI instruments -> Ogg Vorbis at quality 3,

@@ -61,6 +61,7 @@ BOARD_SHOTS_DIR=${BOARD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/board}
 HSCORE_SHOTS_DIR=${HSCORE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hscores}
 MENU_SHOTS_DIR=${MENU_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/menu}
 SHOP_SHOTS_DIR=${SHOP_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/shop}
+STORY_SHOTS_DIR=${STORY_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/story}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
@@ -106,3 +107,8 @@ sheet "$SHOP_SHOTS_DIR" 'ShopShots.*'
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png
 ls -1 "$SHOP_SHOTS_DIR"/*.png
+# The comics, the game-over pages and the shop tutorial's slides.
+sheet "$STORY_SHOTS_DIR" 'StoryShots.*'
+ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
+  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png
+ls -1 "$STORY_SHOTS_DIR"/*.png

@@ -134,3 +134,15 @@ FELT = ("#3E9A6E", "#2A7A52")
 BAIZE = ("#2F7A5A", "#1F5A40")
 WINE = ("#6B3A4A", "#4E2A36")
 NIGHT = ("#2B2350", "#4A3A7A")
+
+# ---------------------------------------------------------------- the comics and the storm
+# The comics' paper and gutters, Posy's grandmother, and the game-over
+# night: the storm's sky, its clouds, the rain and the lightning's light.
+COMIC_PAPER = ("#FFF8EA", "#F7EACB")
+GRANNY_HAIR = ("#F2EEF4", "#CFC7D8")
+CARDIGAN = ("#B9A4E0", "#8F78C4")
+STORM_SKY = ("#3B4266", "#242943")
+STORM_CLOUD = ("#6E7396", "#474C6E")
+STORM_STREET = ("#4E4A5E", "#34313F")
+RAIN = "#B9C8F0"
+LIGHTNING = ("#FFFBE0", "#FFE98A")

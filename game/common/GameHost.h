@@ -71,15 +71,24 @@ class GameHost : public Zuvi::ZuviAppBase {
   // Frees the main menu's resource group when it is loaded (the map opens
   // without it).
   virtual void FreeMainMenuGroup() = 0;
+
   // --- the main menu ----------------------------------------------------------------
   // The main menu's fade-out has ended with this command (0 play on after a
   // loaded slot, 3 the high scores, 4 a new career).
   virtual void OnMainMenuCommand(int result) = 0;
+
   // --- the shop ---------------------------------------------------------------------
-  // Opens the shop for the current sub-level (the shop tutorial's hand-back).
+  // Opens the shop for the current sub-level (the shop tutorial's hand-back:
+  // its closing fade has ended).
   virtual void ShowShop() = 0;
   // Starts the current sub-level's board (the shop's hand-back).
   virtual void StartCareerLevel() = 0;
+
+  // --- hand-backs of the comics, the game-over screen and the shop tutorial ------
+  // The comics' closing fade has ended: the career goes on on the map.
+  virtual void ComicsFinished() = 0;
+  // The game-over screen's closing fade has ended: the high scores open.
+  virtual void ShowHighScoresAfterGame() = 0;
 };
 
 // A game data file read through the host, or, with none (readers used

@@ -17,6 +17,9 @@
 #include "game/screens/HighScoreScreen.h"
 #include "game/screens/MainMenuScreen.h"
 #include "game/screens/ShopScreen.h"
+#include "game/screens/ComicsScreen.h"
+#include "game/screens/GameOverScreen.h"
+#include "game/screens/ShopTutorialScreen.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/screens/MapScreen.h"
 
@@ -91,6 +94,9 @@ GameApp::~GameApp() {
   discard(highScoreScreen);
   discard(mapScreen);
   discard(shopScreen);
+  discard(comicsScreen);
+  discard(gameOverScreen);
+  discard(shopTutorialScreen);
   for (const char* group : {"Init", "TitleScreen", "MainMenu", "Level1", "Level2", "Level3", "Level4", "Game"})
     resourceManager->FreeGroup(group);
   if (musicInterface) musicInterface->UnloadAllMusic();

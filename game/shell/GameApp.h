@@ -19,6 +19,9 @@ class DataPack;
 class Widget;
 }  // namespace Zuvi
 
+class ComicsScreen;
+class GameOverScreen;
+class ShopTutorialScreen;
 class HighScoreScreen;
 class ShopScreen;
 class LevelBoard;
@@ -72,14 +75,14 @@ class GameApp : public GameHost {
   // After a game over: the level themes are freed, the current player's
   // points (when not 0) are reported and cleared, and the high scores open
   // on the page of that score.
-  void ShowHighScoresAfterGame();
+  void ShowHighScoresAfterGame() override;
   // The high-score screen's closing fade has ended: the main menu.
   void ReturnToMainMenu() override;
 
   // --- boards ------------------------------------------------------------------------
   // A new level board for the current sub-level, fed from the career
   // tables and the current player, sized, added and focused.
-  void StartCareerLevel();
+  void StartCareerLevel() override;
   // A developer start from a plain file of Level elements (sublevel 0-based,
   // level, tutorial), read only when no configuration container is open;
   // false when it starts nothing.
@@ -105,12 +108,14 @@ class GameApp : public GameHost {
   void PlayCurrentSubLevel(bool backToMenu) override;
   void FreeMainMenuGroup() override;
   MapScreen* mapScreen = nullptr;
+
   // --- the main menu --------------------------------------------------------------------
   // Frees the level themes, loads "MainMenu" and opens a new main menu.
   void ShowMainMenu();
   // A new main menu with the career's players, sized, added and focused;
   // the resource groups are left as they are.
   void OpenMainMenu();
+
   // --- the shop (GameAppShop.cpp) ----------------------------------------------------
   // Opens the shop for the current sub-level (the shop tutorial's hand-back).
   void ShowShop() override;
@@ -121,6 +126,20 @@ class GameApp : public GameHost {
   // sub-level of the level made current, the player's kitchen with its
   // bought upgrades and the offers; sized, added and focused.
   void OpenShop();
+
+  // --- the comics, the game-over screen and the shop tutorial (GameAppComics.cpp) ----
+  // A new comics screen with page set pageSet (0..4) and its music, sized,
+  // added and focused; the previous one is deleted.
+  void ShowComics(int pageSet);
+  // The comics have ended: the career goes on on the map.
+  void ComicsFinished() override;
+  // A new shop tutorial with its slides, sized, added and focused; the
+  // previous one is deleted.
+  void ShowShopTutorial();
+  // The career has ended (won 0: no life left, 1: the last sub-level passed):
+  // "MainMenu" is loaded and a new game-over screen shows the page of won;
+  // the previous one is deleted.
+  void ShowGameOver(int won);
 
   // --- what the rooms ask of the application ------------------------------------------
   bool ReadDataFile(const std::string& path, std::string& text) override;
@@ -142,6 +161,9 @@ class GameApp : public GameHost {
   // hands its command over or quits.
   MainMenuScreen* mainMenu = nullptr;
   ShopScreen* shopScreen = nullptr;
+  ComicsScreen* comicsScreen = nullptr;
+  GameOverScreen* gameOverScreen = nullptr;
+  ShopTutorialScreen* shopTutorialScreen = nullptr;
   Zuvi::DataPack* configPack = nullptr;
   Zuvi::DataPack* musicPack = nullptr;
   bool useDataPacks = true;

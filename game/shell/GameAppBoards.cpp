@@ -138,6 +138,14 @@ void GameApp::OnLevelEnd() {
   DeleteWidgetLater(board);
   board = nullptr;
   career.StoreLevelInPlayer();
+
+  // The career ends with no life left, or with the last sub-level passed.
+  if (player.lives <= 0)
+    ShowGameOver(0);
+  else if (!failed && level == 3 && subLevel == 12)
+    ShowGameOver(1);
+  else
+    ShowMap();
 }
 
 void GameApp::OnBoardQuit() {

@@ -32,6 +32,12 @@ void GameApp::OnMainMenuCommand(int result) {
     career.subLevel = 1;
     career.level = 0;
   }
-  // Play on (a loaded slot) and a new career go on to the comics (a career
-  // at its very start) or the map: those screens open here once they come.
+  if (result != MainMenuScreen::kPlayOn && result != MainMenuScreen::kNewCareer) return;
+  // A career at its very start opens with the comics; play on after a
+  // loaded slot (always past the first sub-level) goes to the map.
+  const int started = career.subLevel - (result == MainMenuScreen::kNewCareer ? 1 : 0);
+  if (career.level == 0 && started == 0)
+    ShowComics(0);
+  else
+    ShowMap();
 }

@@ -43,11 +43,7 @@ void GameApp::ShowMap() {
   ShowScreen(mapScreen);
 }
 
-void GameApp::PlayCurrentSubLevel(bool) {
-  // The sub-level's tutorial and the shop come in front of the board once
-  // they are part of the game; until then the map leads straight to play.
-  StartCareerLevel();
-}
+void GameApp::PlayCurrentSubLevel(bool) { ShowShopOrStartLevel(); }
 
 void GameApp::FreeMainMenuGroup() {
   if (!mainMenuGroupLoaded) return;

@@ -1,6 +1,7 @@
 // GameApp's shop: opening it before a career sub-level.
 #include "framework/widgets/WidgetManager.h"
 #include "game/screens/ShopScreen.h"
+#include "game/screens/ShopTutorialScreen.h"
 #include "game/shell/GameApp.h"
 
 namespace {
@@ -10,6 +11,7 @@ const char kShopLayout[] = "ShopCareerScreen/shop_env.xml";
 }  // namespace
 
 void GameApp::ShowShop() {
+  if (shopTutorialScreen) widgetManager->RemoveWidget(shopTutorialScreen);
   OpenShop();
 }
 
@@ -17,6 +19,12 @@ void GameApp::ShowShopOrStartLevel() {
   if (career.level == 0 && career.subLevel == 1) {
     // No shop before the first sub-level.
     StartCareerLevel();
+    return;
+  }
+  // The slides that show how the shop works come before level 1's second
+  // sub-level, on every attempt.
+  if (career.level == 0 && career.subLevel == 2) {
+    ShowShopTutorial();
     return;
   }
   OpenShop();

@@ -24,25 +24,32 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 
-// Clears every image global of the resource catalogue for its lifetime: a
-// group freed by an earlier test leaves them naming released images, which
-// readers of the game's data would otherwise write into.
+// Clears every image and font global of the resource catalogue for its
+// lifetime: a group freed by an earlier test leaves them naming released
+// images and fonts, which readers of the game's data would otherwise write
+// into and screens would copy their button fonts from.
 class UnboundImages {
  public:
   UnboundImages() {
     for (const ResourceEntry& entry : gResourceTable)
-      if (entry.kind == ResourceKind::Image) {
-        auto** slot = static_cast<Zuvi::Image**>(entry.global);
-        saved_.push_back({slot, *slot});
-        *slot = nullptr;
-      }
+      if (entry.kind == ResourceKind::Image)
+        Clear(static_cast<Zuvi::Image**>(entry.global), images_);
+      else if (entry.kind == ResourceKind::Font)
+        Clear(static_cast<Zuvi::Font**>(entry.global), fonts_);
   }
   ~UnboundImages() {
-    for (auto& [slot, image] : saved_) *slot = image;
+    for (auto& [slot, image] : images_) *slot = image;
+    for (auto& [slot, font] : fonts_) *slot = font;
   }
 
  private:
-  std::vector<std::pair<Zuvi::Image**, Zuvi::Image*>> saved_;
+  template <typename T>
+  static void Clear(T** slot, std::vector<std::pair<T**, T*>>& saved) {
+    saved.push_back({slot, *slot});
+    *slot = nullptr;
+  }
+  std::vector<std::pair<Zuvi::Image**, Zuvi::Image*>> images_;
+  std::vector<std::pair<Zuvi::Font**, Zuvi::Font*>> fonts_;
 };
 
 class GameFolderTest : public ::testing::Test {

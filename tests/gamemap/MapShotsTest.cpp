@@ -15,6 +15,7 @@
 #include "game/board/LevelBoard.h"
 #include "game/kitchen/Avatar.h"
 #include "game/screens/MapScreen.h"
+#include "game/screens/ShopScreen.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class ShownMap : public StartedGameTest {
   Zuvi::Graphics scratch{&scratchImage};
 };
 
-TEST_F(ShownMap, OpensOnTheFirstOpenDayAndPlayStartsIt) {
+TEST_F(ShownMap, OpensOnTheFirstOpenDayAndPlayLeadsToTheShop) {
   CareerAt(2, 4);
   app->career.CurrentPlayer().results[2][6] = RESULT_OPEN;  // a later one open too
   app->ShowMap();
@@ -115,9 +116,12 @@ TEST_F(ShownMap, OpensOnTheFirstOpenDayAndPlayStartsIt) {
   map->ButtonClicked(MapScreen::kPlayButton);
   for (int frames = 0; frames < 300 && !map->HasHandedBack(); ++frames) Frame(map);
   ASSERT_TRUE(map->HasHandedBack());
-  ASSERT_NE(app->board, nullptr) << "the day starts";
-  EXPECT_TRUE(app->widgetManager->HasChild(app->board));
-  EXPECT_EQ(app->board->levelName, day5.name);
+  // Past level 1's first days the shop comes before the day.
+  ASSERT_NE(app->shopScreen, nullptr) << "the shop opens";
+  EXPECT_TRUE(app->widgetManager->HasChild(app->shopScreen));
+  EXPECT_FALSE(app->widgetManager->HasChild(map));
+  EXPECT_EQ(app->board, nullptr);
+  EXPECT_EQ(app->career.subLevel, 5);
   EXPECT_EQ(app->mapScreen, map) << "the map stays with the application";
 }
 

@@ -1,0 +1,52 @@
+// GameApp's comics, game-over screen and shop tutorial: opening each, and
+// the comics' hand-back.
+#include "framework/widgets/WidgetManager.h"
+#include "game/screens/ComicsScreen.h"
+#include "game/screens/GameOverScreen.h"
+#include "game/screens/ShopTutorialScreen.h"
+#include "game/shell/GameApp.h"
+
+namespace {
+
+const char kComicsLayout[] = "ComicsScreen/comics_screen.xml";
+const char kGameOverLayout[] = "GameOverScreen/gameover_screen.xml";
+const char kShopTutorialSlides[] = "ShopTutorialScreen/screens.xml";
+
+// Deletes the previous screen of a kind, out of the widget tree first.
+template <typename Screen>
+void Replace(Zuvi::WidgetManager* manager, Screen*& field, Screen* next) {
+  if (field) {
+    manager->RemoveWidget(field);
+    delete field;
+  }
+  field = next;
+}
+
+}  // namespace
+
+void GameApp::ShowComics(int pageSet) {
+  Replace(widgetManager, comicsScreen, new ComicsScreen(this));
+  comicsScreen->Load(kComicsLayout, pageSet);
+  comicsScreen->fadeIn.SetMusic(this, comicsScreen->music);
+  comicsScreen->fadeOut.owner = this;
+  comicsScreen->Resize(0, 0, width, height);
+  ShowScreen(comicsScreen);
+}
+
+void GameApp::ComicsFinished() { ShowMap(); }
+
+void GameApp::ShowShopTutorial() {
+  Replace(widgetManager, shopTutorialScreen, new ShopTutorialScreen(this));
+  shopTutorialScreen->LoadSlides(kShopTutorialSlides);
+  shopTutorialScreen->Resize(0, 0, width, height);
+  ShowScreen(shopTutorialScreen);
+}
+
+void GameApp::ShowGameOver(int won) {
+  LoadMainMenuGroup();
+  Replace(widgetManager, gameOverScreen, new GameOverScreen(this));
+  gameOverScreen->won = won;
+  gameOverScreen->Load(kGameOverLayout);
+  gameOverScreen->Resize(0, 0, width, height);
+  ShowScreen(gameOverScreen);
+}
