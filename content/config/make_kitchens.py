@@ -145,8 +145,12 @@ CHANNELS = [("Cartoons", "IMAGE_TV_CARTOON", "tv_cartoon", "SOUND_TV_CARTOON"),
 OVEN = (30, 124, 160, 200)
 OVEN_BUTTONS = [(4 + 39 * i, 17) for i in range(4)]          # on the oven's control panel
 FROSTER = (240, 110, 200, 160)
-FROSTER_MAIN = (0, 40, 200, 120)                               # the body; bottles above it
-FROSTER_RACK = (26, 62, 138, 174)
+FROSTER_MAIN = (0, 40, 200, 120)                               # the body; bottles on its top
+# The bottles stand on the lip of the froster's top, two at each end of the
+# turntable, where a player looks for them: their places (x of the foot) and
+# the foot's line in the body (y).
+FROSTER_RACK = (20, 49, 151, 180)
+FROSTER_BOTTLE_FOOT = 60
 DECO = (294, 222, 212, 208)
 DECO_MAIN = (6, 0, 200, 130)                                   # the body; buttons on the island front
 DECO_BUTTONS = [(2 + 42 * i, 170) for i in range(5)]
@@ -273,7 +277,7 @@ def frost_form(i, indent="      "):
                         ("image_anim", "IMAGE_FROSTER_ANIM_%d" % i), ("pt_anim", "60,0"),
                         ("count_anim", 1), ("count_anim_vert", 32),
                         ("purchase_points", 0), ("price", FROST_PRICE),
-                        ("x", bx - 15), ("y", FROSTER_MAIN[1] - 36), ("width", 30), ("height", 50)], indent=indent)
+                        ("x", bx - 15), ("y", FROSTER_MAIN[1] + FROSTER_BOTTLE_FOOT - 49), ("width", 30), ("height", 50)], indent=indent)
 
 
 def dec_form(name, place, indent="      "):

@@ -181,6 +181,32 @@ def mix(a, b, t):
     return _hex(x + (y - x) * t for x, y in zip(_rgb(a), _rgb(b)))
 
 
+# ---------------------------------------------------------------- people
+# The habits every character shares (the customers and Posy): dot eyes with
+# a white glint, pink cheeks, limbs as a round stroke inside an outline
+# stroke, round hands.
+CHEEK = f'<g fill="{P.FROSTING[1]}" opacity="0.6">%s</g>'
+
+
+def dot_eye(x, y, rx=2.6, ry=3.2):
+    """A dark dot eye with its white glint to the top right."""
+    return ('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (fmt(x), fmt(y), fmt(rx), fmt(ry), P.OUTLINE)
+            + '<circle cx="%s" cy="%s" r="1" fill="%s"/>' % (fmt(x + 0.9), fmt(y - 1.2), P.WHITE))
+
+
+def limb(d, width, fill, sw):
+    """An arm or a leg along the path d: a round stroke of fill, width wide,
+    inside an outline sw wide on each side."""
+    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
+            '<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
+            % (d, P.OUTLINE, fmt(width + 2 * sw), d, fill, fmt(width)))
+
+
+def hand(svg, x, y, r, colour, sw):
+    """A round hand (or a ball of a foot) filled with the colour pair's gradient."""
+    return '<circle cx="%s" cy="%s" r="%s" fill="%s" %s/>' % (fmt(x), fmt(y), fmt(r), svg.grad(colour), st(sw))
+
+
 # ---------------------------------------------------------------- SVG sources
 def svg(width, height, defs, body):
     """An SVG document's text."""

@@ -1,7 +1,8 @@
 // The heroine of every level read from the packed configuration with her
 // walk graph; and as the game draws her from the packed pictures, the sheet
 // that scripts/shots.sh writes (to $SHOTS_DIR, else shots/heroine under the
-// build folder), one frame of every facing, empty-handed and carrying a cake.
+// build folder), one frame of every facing, empty-handed and carrying a cake,
+// at every step of her shoe upgrade.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,9 +38,10 @@ TEST_F(GameHeroine, EveryLevelsHeroineLoadsWithHerWalkGraph) {
   }
 }
 
-// Row 1 empty-handed, row 2 carrying a two-tier decorated cake, one column
-// per facing, at the scale of the bottom of the screen (1.0; the cake 0.42).
-TEST_F(GameHeroine, SheetOfEveryFacingEmptyHandedAndCarrying) {
+// Two rows for every shoe upgrade step (0, none bought, to 3): empty-handed,
+// then carrying a two-tier decorated cake; one column per facing, at the
+// scale of the bottom of the screen (1.0; the cake 0.6).
+TEST_F(GameHeroine, SheetOfEveryFacingEmptyHandedAndCarryingAtEveryUpgradeStep) {
   Avatar posy;
   posy.app = app.get();
   ASSERT_TRUE(posy.Load("Level1/avatar.xml", "Level1/pathes.xml"));
@@ -59,35 +61,48 @@ TEST_F(GameHeroine, SheetOfEveryFacingEmptyHandedAndCarrying) {
   posy.nearScale = posy.farScale = 1.0f;
   cake.nearScale = cake.farScale = 0.6f;
 
-  const int cellW = 120, cellH = 200;
+  const int cellW = 120, cellH = 200, steps = 4, rows = 2 * steps;
   Zuvi::MemoryImage sheet;
-  sheet.Create(9 * cellW, 2 * cellH);
+  sheet.Create(9 * cellW, rows * cellH);
   Zuvi::Graphics g(&sheet);
   g.SetColor(Zuvi::Color(0xEA, 0xF4, 0xF7));
   g.FillRect(0, 0, sheet.GetWidth(), sheet.GetHeight());
   g.SetColor(Zuvi::Color::White);
-  for (int set = 0; set < 2; ++set) {
+  for (int row = 0; row < rows; ++row) {
+    const int set = row % 2;
+    posy.upgradeLevel = row / 2;
     posy.errand.carried = set ? &cake : nullptr;
     for (int f = 0; f < 9; ++f) {
       posy.facing = set * 9 + f;
       posy.animScale = posy.animations[posy.facing].scale;
       posy.frame = 3;  // mid-stride
       posy.x = static_cast<float>(f * cellW + cellW / 2);
-      posy.y = static_cast<float>((set + 1) * cellH - 12);
+      posy.y = static_cast<float>((row + 1) * cellH - 12);
       posy.Draw(g);
     }
   }
 
-  // Every cell shows her: its middle column is not all background.
+  // Every cell shows her: its middle column is not all background.  Her
+  // feet change with every step bought: the shoes of steps 1 to 3 are drawn
+  // over the feet of step 0, in the same cell.
   const uint32_t* bits = sheet.GetBits();
   ASSERT_NE(bits, nullptr);
-  for (int row = 0; row < 2; ++row)
+  const int width = sheet.GetWidth();
+  auto pixel = [&](int x, int y) { return bits[y * width + x] & 0xFFFFFFu; };
+  for (int row = 0; row < rows; ++row)
     for (int column = 0; column < 9; ++column) {
       int painted = 0;
       const int x = column * cellW + cellW / 2;
       for (int y = row * cellH; y < (row + 1) * cellH; ++y)
-        if ((bits[y * sheet.GetWidth() + x] & 0xFFFFFFu) != 0xEAF4F7u) ++painted;
+        if (pixel(x, y) != 0xEAF4F7u) ++painted;
       EXPECT_GT(painted, cellH / 4) << "row " << row << " column " << column;
+      if (row < 2) continue;
+      int changed = 0;
+      const int footTop = (row + 1) * cellH - 12 - 24;
+      for (int y = footTop; y < (row + 1) * cellH - 12; ++y)
+        for (int xx = column * cellW; xx < (column + 1) * cellW; ++xx)
+          if (pixel(xx, y) != pixel(xx, y - (row / 2) * 2 * cellH)) ++changed;
+      EXPECT_GT(changed, 20) << "no shoes at step " << row / 2 << ", row " << row << " column " << column;
     }
 
   WriteSheet(sheet, ShotsDir("heroine") + "/heroine.png");

@@ -49,7 +49,7 @@ SKIN = P.SKIN
 SKIN_TAN = P.SKIN_TAN
 PALE = P.PALE          # the count's moonlit complexion
 FUR = (P.WHITE, P.FUR[1])
-CHEEK = f'<g fill="{P.FROSTING[1]}" opacity="0.6">%s</g>'
+CHEEK = K.CHEEK
 
 
 # ------------------------------------------------------------------ poses
@@ -232,12 +232,8 @@ class Figure:
         for side in which:
             (sx, sy), (cx, cy), (hx, hy) = self.arm_path(side, p)
             d = "M%s %s Q%s %s %s %s" % (fmt(sx), fmt(sy), fmt(cx), fmt(cy), fmt(hx), fmt(hy))
-            out.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
-                       % (d, P.OUTLINE, fmt(self.arm + 2 * SW)))
-            out.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
-                       % (d, sleeve, fmt(self.arm)))
-            out.append('<circle cx="%s" cy="%s" r="%s" fill="%s" %s/>'
-                       % (fmt(hx), fmt(hy), fmt(self.arm * 0.62), self.svg.grad(self.hand_colour()), st(SW)))
+            out.append(K.limb(d, self.arm, sleeve, SW))
+            out.append(K.hand(self.svg, hx, hy, self.arm * 0.62, self.hand_colour(), SW))
         return "".join(out)
 
     def hand_colour(self):
@@ -282,8 +278,7 @@ class Figure:
         for side in (-1, 1):
             ex, ey = side * g, hy
             if p.eyes in ("open", "look"):
-                out.append('<ellipse cx="%s" cy="%s" rx="2.6" ry="3.2" fill="%s"/>' % (fmt(ex + lx), fmt(ey + ly), P.OUTLINE))
-                out.append(f'<circle cx="%s" cy="%s" r="1" fill="{P.WHITE}"/>' % (fmt(ex + lx + 0.9), fmt(ey + ly - 1.2)))
+                out.append(K.dot_eye(ex + lx, ey + ly))
             elif p.eyes == "closed":
                 out.append('<path d="M%s %s q3 2.2 6 0" fill="none" stroke="%s" stroke-width="1.6" '
                            'stroke-linecap="round"/>' % (fmt(ex - 3), fmt(ey + 0.5), P.OUTLINE))

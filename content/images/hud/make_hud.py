@@ -196,9 +196,13 @@ BX0, BX1, BY0, BY1 = 28, 92, 65, 131          # the box area in a cell
 def box_bottom_svg():
     w, h = BX1 - BX0, BY1 - BY0
     svg = K.Svg(w, h)
+    # the same vanilla card and pink band as the box's front (the ribbon
+    # comes once it is closed), the inside of the back wall in shade along its top
     svg.add('<rect x="1.5" y="1.5" width="%s" height="%s" rx="3" fill="%s" %s/>'
-            % (w - 3, h - 3, svg.grad((P.CREAM[1], P.CARD[1])), st(1.5)))
-    svg.add('<rect x="4" y="4" width="%s" height="8" rx="2" fill="%s" opacity="0.35"/>' % (w - 8, P.WOOD[1]))
+            % (w - 3, h - 3, svg.grad(BOX), st(1.5)))
+    svg.add('<rect x="3" y="3" width="%s" height="10" rx="2" fill="%s" opacity="0.35"/>' % (w - 6, P.SPONGE[1]))
+    svg.add('<rect x="3" y="%s" width="%s" height="5" fill="%s" opacity="0.8"/>' % (h - 11, w - 6, P.FROSTING[1]))
+    svg.add(f'<rect x="%s" y="3" width="6" height="%s" fill="{P.SPONGE[1]}" opacity="0.35"/>' % (w - 9, h - 6))
     return svg
 
 

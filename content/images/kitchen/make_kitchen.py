@@ -275,10 +275,12 @@ def make_shape_buttons(svg_dir):
             size = BUTTON + (8 if hl else 0)
             svg = Svg(size, size)
 
+            # a berry-red button with a cream form on it: it stands out on
+            # every oven colour (cream, mint, pink, blueberry)
             def glyph(cx, cy, r, shape=shape, svg=svg):
                 return ('<path d="%s" fill="%s" %s/>'
-                        % (shape_path(shape, cx, cy + 0.5, r * 0.6), svg.grad(P.SPONGE), st(1.2)))
-            svg.add(round_button(svg, size, P.CREAM, glyph, hl))
+                        % (shape_path(shape, cx, cy + 0.5, r * 0.62), svg.grad(P.CREAM), st(1.3)))
+            svg.add(round_button(svg, size, P.BUTTON, glyph, hl))
             rid = "IMAGE_BUTTON_%s%s" % (bid, "_HL" if hl else "")
             out(svg, rid, rid[6:].lower(), svg_dir)
 
@@ -294,10 +296,10 @@ ANIM_W, ANIM_H = 80, 110       # the spraying bottle over the cake
 def froster_body(svg, lvl):
     body, trim = LEVEL_LOOKS[lvl]
     b = []
-    # back rack for the four bottles
-    b.append(rrect(6, 8, FR_W - 12, 12, 5, svg.grad(trim), 1.5))
-    # counter-top cabinet
+    # counter-top cabinet; the bottles stand on the lip along its top, two at
+    # each end (their feet at y 60)
     b.append(rrect(4, 52, FR_W - 8, FR_H - 56, 12, svg.grad(body[0], body[1], 52, FR_H), 1.5))
+    b.append(rrect(4, 52, FR_W - 8, 11, 5.5, svg.grad(trim), 1.5))
     b.append(rrect(14, 72, 50, 30, 6, svg.grad(body[1], body[0]), 1.2))
     b.append(rrect(FR_W - 64, 72, 50, 30, 6, svg.grad(body[1], body[0]), 1.2))
     # turntable where the cake stands
@@ -648,8 +650,31 @@ TV_BUTTON = (112, 60, 20, 20)
 CHANNELS = ["NOISE", "CARTOON", "NEWS", "FOOD", "SPORT", "ANIMALS"]
 
 
+def tv_button(svg, state):
+    """The round channel button, 20x20: "off" on the set itself, "over"
+    under the pointer (a warm glow), "down" lit while a channel runs."""
+    c, r = TV_BUTTON[2] / 2.0, TV_BUTTON[2] / 2.0 - 2
+    b = []
+    if state == "over":
+        b.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>'
+                 % (fmt(c), fmt(c), fmt(c), svg.radial(P.LEMON[0], P.LEMON[0], 0.95, 0.0)))
+        r -= 1.5
+    face = {"off": P.METAL, "over": P.BUTTON, "down": (P.BUTTON[1], P.BUTTON_SHADE)}[state]
+    b.append('<circle cx="%s" cy="%s" r="%s" fill="%s" %s/>' % (fmt(c), fmt(c), fmt(r), svg.grad(face), st(1.2)))
+    # the power mark: an open ring with a bar through its gap
+    mark = P.BUTTON[1] if state == "off" else (P.LEMON[0] if state == "down" else P.WHITE)
+    b.append('<path d="M%s %s A%s %s 0 1 0 %s %s M%s %s V%s" fill="none" stroke="%s" stroke-width="1.6" '
+             'stroke-linecap="round"/>'
+             % (fmt(c - 2.4), fmt(c - 2.6), fmt(3.6), fmt(3.6), fmt(c + 2.4), fmt(c - 2.6),
+                fmt(c), fmt(c - 4.6), fmt(c - 0.4), mark))
+    if state != "down":
+        b.append(hl_ellipse(c - r * 0.3, c - r * 0.55, r * 0.4, r * 0.16, -20))
+    return "".join(b)
+
+
 def tv_set(svg, look):
-    cab = {"town": P.WOOD, "beach": P.SEA, "casino": P.FELT}[look]
+    # the casino's set has a wine-red cabinet, to stand out on the green wallpaper
+    cab = {"town": P.WOOD, "beach": P.SEA, "casino": P.WINE}[look]
     trim = (P.LEMON[0], P.GOLD[1]) if look == "casino" else P.CREAM
     b = ['<path d="M36 %d l-8 10 M%d %d l8 10" %s/>' % (TV_H - 10, TV_W - 36, TV_H - 10, st(3)),
          rrect(4, 4, TV_W - 8, TV_H - 14, 14, svg.grad(cab), 1.5),
@@ -657,7 +682,10 @@ def tv_set(svg, look):
          rrect(*TV_SCREEN, 10, svg.grad(P.TV_SCREEN), 1.5),
          '<circle cx="122" cy="30" r="7" fill="%s" %s/>' % (svg.grad(trim), st(1.2)),
          '<path d="M122 30 l3 -5" %s/>' % st(1.5),
-         rrect(TV_BUTTON[0], TV_BUTTON[1], TV_BUTTON[2], TV_BUTTON[3], 5, svg.grad(P.FROSTING), 1.2),
+         '<g transform="translate(%d %d)">%s</g>' % (TV_BUTTON[0], TV_BUTTON[1], tv_button(svg, "off")),
+         # a speaker grille under the button
+         "".join('<path d="M%d %d h12" stroke="%s" stroke-width="1.6" stroke-linecap="round" opacity="0.5"/>'
+                 % (TV_BUTTON[0] + 4, 88 + 4 * i, P.OUTLINE) for i in range(3)),
          '<path d="M52 4 L40 -2 M88 4 L100 -2" %s/>' % st(2),
          '<g %s><rect x="12" y="16" width="3" height="60" rx="1.5"/><ellipse cx="40" cy="22" rx="14" ry="3"/></g>' % HL]
     return "".join(b)
@@ -669,10 +697,14 @@ def channel_cell(svg, ch, k):
     b = []
     rnd = random.Random(ch + str(k))
     if ch == "NOISE":
-        b.append(f'<rect width="%d" height="%d" fill="{P.TV_STATIC[0]}"/>' % (w, h))
+        # snow on a screen lit from the top, with soft rolling bands
+        b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad(P.METAL[0], P.TV_STATIC[0])))
+        for i in range(3):
+            y = (k * 17 + i * 26) % h
+            b.append('<rect y="%d" width="%d" height="7" fill="%s" opacity="0.35"/>' % (y, w, P.TV_STATIC[1]))
         for _ in range(90):
             g = rnd.choice((P.WHITE, P.TV_SCREEN[0], P.METAL[0], P.TV_STATIC[1]))
-            b.append('<rect x="%d" y="%d" width="%d" height="2" fill="%s"/>' % (rnd.randint(0, w), rnd.randint(0, h), rnd.randint(2, 8), g))
+            b.append('<rect x="%d" y="%d" width="%d" height="2" rx="1" fill="%s"/>' % (rnd.randint(0, w), rnd.randint(0, h), rnd.randint(2, 8), g))
     elif ch == "CARTOON":
         b.append('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.grad(P.MINT)))
         hop = [0, 8, 12, 8][k]
@@ -713,7 +745,11 @@ def channel_cell(svg, ch, k):
         b.append(f'<ellipse cx="%d" cy="%d" rx="4" ry="11" fill="{P.WHITE}" %s transform="rotate(10 %d %d)"/>' % (x + 5, y - 24, st(1.2), x + 5, y - 24))
         b.append(f'<ellipse cx="%d" cy="%d" rx="11" ry="9" fill="{P.WHITE}" %s/>' % (x, y - 6, st(1.2)))
         b.append('<circle cx="%d" cy="%d" r="1.6" fill="%s"/>' % (x + 4, y - 8, P.OUTLINE))
-    return '<g clip-path="%s">%s</g>' % (clip, "".join(b))
+    # the glass: a sheen at the top left, the screen's rounded edge outlined
+    b.append('<ellipse cx="22" cy="12" rx="18" ry="5" transform="rotate(-12 22 12)" fill="%s" opacity="0.35"/>'
+             % P.WHITE)
+    return ('<g clip-path="%s">%s</g>' % (clip, "".join(b))
+            + rrect(0.75, 0.75, w - 1.5, h - 1.5, 9.5, "none", 1.5))
 
 
 def make_tv(svg_dir):
@@ -721,11 +757,9 @@ def make_tv(svg_dir):
         svg = Svg(TV_W, TV_H)
         svg.add(tv_set(svg, look))
         out(svg, rid, rid[6:].lower(), svg_dir)
-    for rid, hl in (("IMAGE_TVBUTTON_OVER", True), ("IMAGE_TVBUTTON_DOWN", False)):
+    for rid, state in (("IMAGE_TVBUTTON_OVER", "over"), ("IMAGE_TVBUTTON_DOWN", "down")):
         svg = Svg(TV_BUTTON[2], TV_BUTTON[3])
-        face = P.LEMON if hl else P.LIME
-        svg.add(rrect(1, 1, TV_BUTTON[2] - 2, TV_BUTTON[3] - 2, 5, svg.grad(face), 1.2))
-        svg.add('<circle cx="10" cy="10" r="3.5" fill="%s"/>' % (P.WHITE if hl else P.OUTLINE))
+        svg.add(tv_button(svg, state))
         out(svg, rid, rid[6:].lower(), svg_dir)
     for ch in CHANNELS:
         out(strip(TV_SCREEN[2], TV_SCREEN[3], 4, lambda s, k, c=ch: channel_cell(s, c, k)),

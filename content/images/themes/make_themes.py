@@ -141,18 +141,7 @@ def back_layer(n):
         for xx in range(0, 800, 50):
             for yy in range(0, 260, 50):
                 b.append(f'<path d="M%d %d l8 -12 l8 12 l-8 12 z" fill="{P.GOLD[1]}" opacity="0.35"/>' % (xx + 17, yy + 25))
-    # floor in perspective
-    fl = t["floor"]
-    b.append('<rect x="0" y="250" width="800" height="350" fill="%s"/>' % svg.grad(fl[0], fl[1], 250, 600))
-    for i in range(-12, 13):
-        b.append('<path d="M%s 250 L%s 600" stroke="%s" stroke-width="1.5" opacity="0.35"/>'
-                 % (fmt(400 + i * 44), fmt(400 + i * 88), fl[1]))
-    y = 250
-    step = 16
-    while y < 600:
-        b.append('<path d="M0 %s H800" stroke="%s" stroke-width="1.2" opacity="0.3"/>' % (fmt(y), fl[1]))
-        y += step
-        step *= 1.18
+    b.append(floor(svg, n))
     # wainscot strip where wall meets floor
     b.append('<rect x="0" y="236" width="800" height="18" fill="%s"/>' % svg.grad(t["wains"]))
     b.append('<path d="M0 236 H800 M0 254 H800" %s/>' % st(1.5))
@@ -194,6 +183,53 @@ def back_layer(n):
     b.append('<ellipse cx="110" cy="324" rx="86" ry="8" fill="%s" opacity="0.18"/>' % P.OUTLINE)
     svg.add("".join(b))
     return svg
+
+
+def floor(svg, n):
+    """The floor in perspective, its boards or tiles running to the back wall:
+    the town's wooden planks in two tones with staggered joints, the circus's
+    red and cream chequer, the beach's sand and the casino's wine carpet in
+    plain rows."""
+    fl = THEMES[n]["floor"]
+    b = ['<rect x="0" y="250" width="800" height="350" fill="%s"/>' % svg.grad(fl[0], fl[1], 250, 600)]
+    rows = [250.0]
+    step = 16.0
+    while rows[-1] < 600:
+        rows.append(rows[-1] + step)
+        step *= 1.18
+
+    def x_at(i, y):
+        t = (y - 250) / 350.0
+        return 400 + i * (44 + 44 * t)
+
+    if n == 3:
+        red = svg.grad(P.CIRCUS_RED[0], P.CIRCUS_RED[1], 250, 600)
+        for j in range(len(rows) - 1):
+            y0, y1 = rows[j], min(600.0, rows[j + 1])
+            for i in range(-12, 12):
+                if (i + j) % 2:
+                    continue
+                b.append('<path d="M%s %s L%s %s L%s %s L%s %s Z" fill="%s" opacity="0.75"/>'
+                         % (fmt(x_at(i, y0)), fmt(y0), fmt(x_at(i + 1, y0)), fmt(y0),
+                            fmt(x_at(i + 1, y1)), fmt(y1), fmt(x_at(i, y1)), fmt(y1), red))
+    if n == 1:
+        # every other plank a shade deeper, and joints staggered along them
+        for i in range(-12, 12):
+            if i % 2 == 0:
+                b.append('<path d="M%s 250 L%s 250 L%s 600 L%s 600 Z" fill="%s" opacity="0.2"/>'
+                         % (fmt(x_at(i, 250)), fmt(x_at(i + 1, 250)), fmt(x_at(i + 1, 600)), fmt(x_at(i, 600)),
+                            P.CHOCOLATE[0]))
+            for j in range((i + 12) % 3, len(rows) - 1, 3):
+                y = rows[j]
+                b.append('<path d="M%s %s L%s %s" stroke="%s" stroke-width="1.6" opacity="0.6"/>'
+                         % (fmt(x_at(i, y)), fmt(y), fmt(x_at(i + 1, y)), fmt(y), fl[1]))
+    for i in range(-12, 13):
+        b.append('<path d="M%s 250 L%s 600" stroke="%s" stroke-width="1.5" opacity="0.35"/>'
+                 % (fmt(400 + i * 44), fmt(400 + i * 88), fl[1]))
+    if n != 1:
+        for y in rows:
+            b.append('<path d="M0 %s H800" stroke="%s" stroke-width="1.2" opacity="0.3"/>' % (fmt(y), fl[1]))
+    return "".join(b)
 
 
 def theme_wall_piece(svg, n):
@@ -247,16 +283,27 @@ def left_piece(n):
     svg = Svg(120, 200)
     b = []
     if n == 2:
-        b.append('<path d="M50 196 q-8 -80 10 -150" fill="none" stroke="%s" stroke-width="14" stroke-linecap="round"/>' % P.OUTLINE)
-        b.append('<path d="M50 196 q-8 -80 10 -150" fill="none" stroke="%s" stroke-width="10" stroke-linecap="round"/>' % P.DRIFTWOOD)
-        for ang in (-150, -110, -70, -30, 10):
-            a = math.radians(ang)
-            ex, ey = 60 + 56 * math.cos(a), 46 + 40 * math.sin(a) + 20
-            b.append('<path d="M60 46 Q%s %s %s %s Q%s %s 60 46 z" fill="%s" %s/>'
-                     % (fmt(60 + 30 * math.cos(a) - 8), fmt(46 + 20 * math.sin(a) - 10), fmt(ex), fmt(ey),
-                        fmt(60 + 30 * math.cos(a) + 8), fmt(46 + 20 * math.sin(a) + 6), svg.grad(P.GRASS), st(1.3)))
-        b.append('<circle cx="56" cy="52" r="6" fill="%s" %s/><circle cx="66" cy="54" r="6" fill="%s" %s/>'
-                 % (svg.grad(P.CHOCOLATE), st(1.2), svg.grad(P.CHOCOLATE), st(1.2)))
+        # a palm in a sand tub: a ringed trunk that bends a little, a full
+        # crown of feathered fronds and a bunch of coconuts
+        trunk = "M46 196 Q40 130 58 56"
+        b.append('<path d="%s" fill="none" stroke="%s" stroke-width="19" stroke-linecap="round"/>' % (trunk, P.OUTLINE))
+        b.append('<path d="%s" fill="none" stroke="%s" stroke-width="15" stroke-linecap="round"/>'
+                 % (trunk, svg.grad(P.SAND[1], P.DRIFTWOOD, x=True)))
+        for i in range(11):
+            t = (i + 0.5) / 11.0
+            x = (1 - t) ** 2 * 46 + 2 * (1 - t) * t * 40 + t * t * 58
+            y = (1 - t) ** 2 * 196 + 2 * (1 - t) * t * 130 + t * t * 56
+            b.append('<path d="M%s %s q7 4 14 0" fill="none" stroke="%s" stroke-width="1.6" opacity="0.7"/>'
+                     % (fmt(x - 7), fmt(y - 2), K.darker(P.DRIFTWOOD, 0.75)))
+        fronds = [(-175, 56, 1.0), (-150, 58, 1.0), (-118, 46, 1.0), (-90, 40, 1.0), (-62, 46, 1.0),
+                  (-30, 58, 1.0), (-5, 56, 1.0), (155, 44, 1.0), (25, 44, 1.0)]
+        back = [f for f in fronds if f[0] in (-118, -90, -62)]
+        front = [f for f in fronds if f not in back]
+        for ang, length, k in back + front:
+            b.append(frond(svg, 58, 54, ang, length * k, P.GRASS if (ang // 28) % 2 else P.SPRIG))
+        for cx, cy in ((52, 60), (63, 62), (58, 68)):
+            b.append('<circle cx="%s" cy="%s" r="6.5" fill="%s" %s/>' % (cx, cy, svg.grad(P.CHOCOLATE), st(1.3)))
+            b.append('<circle cx="%s" cy="%s" r="1.8" %s/>' % (cx - 2, cy - 2, HL))
     elif n == 4:
         b.append(rr(48, 60, 14, 130, 5, svg.grad(P.LEMON[0], P.GOLD[1]), 1.5))
         b.append('<path d="M20 66 q35 -70 70 0 z" fill="%s" %s/>' % (svg.grad(P.BERRY, P.VELVET[1]), st(1.5)))
@@ -381,21 +428,86 @@ def crab(svg, k):
     return b
 
 
+def frond(svg, x, y, ang, length, colour):
+    """A palm frond from (x, y) at the angle ang (degrees, 0 to the right),
+    drooping at its tip, with feathered leaflets along both edges."""
+    a = math.radians(ang)
+    droop = 0.55 * length * abs(math.cos(a))
+    ex, ey = x + length * math.cos(a), y + length * math.sin(a) * 0.7 + droop
+    cx, cy = x + 0.6 * length * math.cos(a), y + 0.6 * length * math.sin(a) * 0.7 - 0.3 * length
+    # the blade: two edges bulging out from the rib, cut into leaflets
+    nx, ny = -math.sin(a), math.cos(a)
+    pts_a, pts_b = [], []
+    n = 7
+    for i in range(n + 1):
+        t = i / float(n)
+        px = (1 - t) ** 2 * x + 2 * (1 - t) * t * cx + t * t * ex
+        py = (1 - t) ** 2 * y + 2 * (1 - t) * t * cy + t * t * ey
+        w = 9 * math.sin(math.pi * min(1.0, t * 1.1)) + 1
+        j = 3 if i % 2 else 0
+        pts_a.append((px + nx * (w + j), py + ny * (w + j)))
+        pts_b.append((px - nx * (w + j), py - ny * (w + j)))
+    outline = pts_a + pts_b[::-1]
+    d = "M" + " L".join("%s %s" % (fmt(px), fmt(py)) for px, py in outline) + " Z"
+    return ('<path d="%s" fill="%s" %s/>' % (d, svg.grad(colour), st(1.3))
+            + '<path d="M%s %s Q%s %s %s %s" fill="none" stroke="%s" stroke-width="1.5"/>'
+            % (fmt(x), fmt(y), fmt(cx), fmt(cy), fmt(ex), fmt(ey), P.IVY))
+
+
 def palm_leaf(svg, k):
-    return ('<path d="M4 8 Q50 -6 96 20 Q50 14 4 8 z" fill="%s" %s/>' % (svg.grad(P.GRASS), st(1.5)) +
-            f'<path d="M6 8 Q50 2 94 19" fill="none" stroke="{P.IVY}" stroke-width="1.5"/>')
+    """A frond swaying at the palm's crown: a feathered blade along a rib."""
+    up, down = [], []
+    n = 10
+    for i in range(n + 1):
+        t = i / float(n)
+        x = 4 + 92 * t
+        y = 9 + 10 * t * t
+        w = 7 * math.sin(math.pi * min(1.0, t * 1.08)) + 0.8
+        j = 2.2 if i % 2 else 0
+        up.append((x, y - w - j))
+        down.append((x, y + w + j))
+    d = "M" + " L".join("%s %s" % (fmt(x), fmt(y)) for x, y in up + down[::-1]) + " Z"
+    return ('<path d="%s" fill="%s" %s/>' % (d, svg.grad(P.GRASS), st(1.4))
+            + '<path d="M4 9 Q50 11.5 96 19" fill="none" stroke="%s" stroke-width="1.5"/>' % P.IVY
+            + '<path d="M14 6 Q40 4 60 8" fill="none" %s stroke="%s" stroke-width="1.6" opacity="0.55"/>'
+            % ("", P.WHITE))
 
 
-def acrobat(svg, k, colour):
-    """A little acrobat hanging from a trapeze bar; the picture swings about its top."""
-    b = ['<path d="M10 2 L20 40 M50 2 L40 40" %s/>' % st(2),
-         rr(14, 38, 32, 5, 2.5, svg.grad(P.METAL), 1.2),
-         '<path d="M22 40 L26 56 M38 40 L34 56" %s/>' % st(3),
-         '<circle cx="30" cy="58" r="9" fill="%s" %s/>' % (svg.grad(P.SKIN), st(1.5)),
-         '<circle cx="27" cy="58" r="1.3" fill="%s"/><circle cx="33" cy="58" r="1.3" fill="%s"/>' % (P.OUTLINE, P.OUTLINE),
-         '<path d="M26 62 q4 3 8 0" fill="none" %s/>' % st(1.2),
-         rr(20, 66, 20, 28, 8, svg.grad(colour), 1.5),
-         '<path d="M25 92 L22 108 M35 92 L38 108" %s/>' % st(3.5)]
+def acrobat(svg, k, colour, hair):
+    """A little acrobat hanging by her hands from a trapeze bar, legs together
+    and toes pointed, in a leotard with a short tutu; built like the
+    customers (a big round head, dot eyes with a glint, round hands).  The
+    picture swings about its top."""
+    sw = 1.5
+    b = ['<path d="M10 2 L15 40 M50 2 L45 40" %s/>' % st(2),
+         rr(10, 38, 40, 5, 2.5, svg.grad(P.METAL), 1.2)]
+    # arms up to the bar, behind the head
+    for side in (-1, 1):
+        b.append(K.limb("M%s 70 Q%s 56 %s 42" % (fmt(30 + side * 7), fmt(30 + side * 12), fmt(30 + side * 13)),
+                        5.5, K.mid(colour), sw))
+        b.append(K.hand(svg, 30 + side * 13, 41, 3.6, P.SKIN, sw))
+    # legs together, slippers pointed
+    for side in (-1, 1):
+        b.append(K.limb("M%s 88 L%s 103" % (fmt(30 + side * 3.5), fmt(30 + side * 2.5)), 6, P.WHITE, sw))
+        b.append('<ellipse cx="%s" cy="106" rx="3.4" ry="4.6" fill="%s" %s/>'
+                 % (fmt(30 + side * 2.5), svg.grad(colour), st(sw)))
+    # leotard and tutu
+    b.append('<path d="M21 76 Q21 67 30 67 Q39 67 39 76 L37 89 H23 Z" fill="%s" %s/>' % (svg.grad(colour), st(sw)))
+    b.append('<path d="M16 87 Q30 80 44 87 Q45 92 39 92 Q34 95 30 92 Q26 95 21 92 Q15 92 16 87 Z" fill="%s" %s/>'
+             % (svg.grad(P.WHITE, colour[0]), st(sw)))
+    b.append(K.star(30, 76, 4, svg.grad(P.GOLD), 0.9))
+    # head: hair in a bun, a round face
+    b.append('<circle cx="30" cy="42" r="5" fill="%s" %s/>' % (svg.grad(hair), st(sw)))
+    b.append('<circle cx="30" cy="56" r="11.5" fill="%s" %s/>' % (svg.grad(hair), st(sw)))
+    b.append('<path d="M19.5 57 Q20 66 30 67.5 Q40 66 40.5 57 Q36 53 33 50 Q30 54 19.5 57 Z" fill="%s"/>'
+             % svg.grad(P.SKIN))
+    b.append('<circle cx="30" cy="56" r="11.5" fill="none" %s/>' % st(sw))
+    for x in (25.5, 34.5):
+        b.append(K.dot_eye(x, 59.5, 1.5, 1.9))
+    b.append(K.CHEEK % '<ellipse cx="22.5" cy="63" rx="2" ry="1.2"/><ellipse cx="37.5" cy="63" rx="2" ry="1.2"/>')
+    b.append('<path d="M28 63.5 q2 1.8 4 0" fill="none" stroke="%s" stroke-width="1.2" stroke-linecap="round"/>'
+             % P.OUTLINE)
+    b.append('<ellipse cx="25" cy="49" rx="3.5" ry="1.5" transform="rotate(-25 25 49)" %s/>' % HL)
     return "".join(b)
 
 
@@ -459,8 +571,8 @@ def build(svg_dir):
     out(anim_strip(56, 46, 4, boat), "IMAGE_LEVEL2_ANIM2", "level2_anim2", svg_dir, "Level2", rows=4, note="curved, count 4: a sail boat")
     out(anim_strip(40, 32, 4, crab), "IMAGE_LEVEL2_ANIM3", "level2_anim3", svg_dir, "Level2", rows=4, note="curved, count 4: a crab")
     out(anim_strip(100, 24, 1, palm_leaf), "IMAGE_LEVEL2_ANIM4", "level2_anim4", svg_dir, "Level2", note="rotated: a palm leaf")
-    out(anim_strip(60, 112, 1, lambda s, k: acrobat(s, k, P.FROSTING)), "IMAGE_LEVEL3_AMAN1", "level3_aman1", svg_dir, "Level3", note="rotated about (30,0)")
-    out(anim_strip(60, 112, 1, lambda s, k: acrobat(s, k, P.BLUEBERRY)), "IMAGE_LEVEL3_AMAN2", "level3_aman2", svg_dir, "Level3", note="rotated about (30,0)")
+    out(anim_strip(60, 112, 1, lambda s, k: acrobat(s, k, P.FROSTING, P.HAIR)), "IMAGE_LEVEL3_AMAN1", "level3_aman1", svg_dir, "Level3", note="rotated about (30,0)")
+    out(anim_strip(60, 112, 1, lambda s, k: acrobat(s, k, P.BLUEBERRY, P.GINGER)), "IMAGE_LEVEL3_AMAN2", "level3_aman2", svg_dir, "Level3", note="rotated about (30,0)")
     out(anim_strip(40, 80, 4, balloon), "IMAGE_LEVEL3_ANIM3", "level3_anim3", svg_dir, "Level3", rows=4, note="curved, count 4: a balloon")
     out(anim_strip(80, 56, 1, chandelier), "IMAGE_LEVEL4_ANIM1", "level4_anim1", svg_dir, "Level4", note="rotated about (40,0)")
     out(anim_strip(80, 46, 8, roulette), "IMAGE_LEVEL4_ANIM2", "level4_anim2", svg_dir, "Level4", rows=8, note="curved, count 8: a turning wheel")

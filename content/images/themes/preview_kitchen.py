@@ -122,9 +122,9 @@ def scene(n, path):
         sc.put(img(k, "button_%s%s" % (b, "_hl" if i == 2 else "")), 16 + 44 * i - (4 if i == 2 else 0), 80 - (4 if i == 2 else 0))
     fr = "froster_level%d" % (n - 1)
     sc.put(img(k, fr), 240, 150)
-    for i, bx in enumerate((26, 62, 138, 174)):
+    for i, bx in enumerate((20, 49, 151, 180)):
         if i != 1:
-            sc.put(img(k, "form_%d" % i), 240 + bx - 15, 150 + 14 - 50)
+            sc.put(img(k, "form_%d" % i), 240 + bx - 15, 150 + 11)
     sc.cell(img(k, "froster_anim_1"), 1, 14, 240 + 100 - 40, 150 - 40, 80, 110, cols=32)
     sc.cake(cake_layers("heart", 2, 1)[:2], 340, 150 + 60 + 22, 0.45)
     if os.path.exists(img(k, "cookieoven")):
@@ -185,14 +185,14 @@ def machines(path):
     # froster idle and at work, decoration station at work
     fx, fy = 20, 330
     sc.put(img(k, "froster_level0"), fx, fy)
-    for i, bx in enumerate((26, 62, 138, 174)):
-        sc.put(img(k, "form_hl_%d" % i if i == 2 else "form_%d" % i), fx + bx - 15 - (4 if i == 2 else 0), fy - 36 - (4 if i == 2 else 0))
+    for i, bx in enumerate((20, 49, 151, 180)):
+        sc.put(img(k, "form_hl_%d" % i if i == 2 else "form_%d" % i), fx + bx - 15 - (4 if i == 2 else 0), fy + 11 - (4 if i == 2 else 0))
     sc.cake(cake_layers("egg", 1, 1)[:1], fx + 100, fy + 82, 0.5)
     fx = 240
     sc.put(img(k, "froster_level1"), fx, fy)
-    for i, bx in enumerate((26, 62, 138, 174)):
+    for i, bx in enumerate((20, 49, 151, 180)):
         if i != 0:
-            sc.put(img(k, "form_%d" % i), fx + bx - 15, fy - 36)
+            sc.put(img(k, "form_%d" % i), fx + bx - 15, fy + 11)
     sc.cake(cake_layers("egg", 1, 1)[:2], fx + 100, fy + 82, 0.5)
     sc.cell(img(k, "froster_anim_0"), 1, 14, fx + 60, fy - 40, 80, 110, cols=32)
     dx = 470
