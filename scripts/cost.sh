@@ -159,6 +159,7 @@ memory_map() {
 import re, sys
 pid = sys.argv[1]
 kinds = {}
+libs = {}
 name = ""
 stacks = 0
 for line in open(f"/proc/{pid}/smaps"):
@@ -176,6 +177,7 @@ for line in open(f"/proc/{pid}/smaps"):
             kind = "main stack"
         elif ".so" in name or name.endswith("bakewhirl"):
             kind = "program and libraries"
+            libs[name.split("/")[-1]] = libs.get(name.split("/")[-1], 0) + kb
         else:
             kind = "other mappings (" + name.split("/")[-1] + ")"
         kinds[kind] = kinds.get(kind, 0) + kb
@@ -184,6 +186,9 @@ names = collections.Counter(open(f"/proc/{pid}/task/{t}/comm").read().strip() fo
 for kind, kb in sorted(kinds.items(), key=lambda kv: -kv[1]):
     if kb >= 1024:
         print(f"    {kb / 1024:7.1f} MB  {kind}")
+    if kind == "program and libraries":
+        top = sorted(libs.items(), key=lambda kv: -kv[1])[:5]
+        print("               the most: " + ", ".join(f"{n} {v / 1024:.1f}" for n, v in top))
 print(f"    {sum(names.values())} threads: " + ", ".join(f"{n} x{c}" if c > 1 else n for n, c in sorted(names.items())))
 PY
 }
@@ -210,6 +215,7 @@ note_peak() {
 # Run 1: the title, then what follows it.
 lay_out "$work/title" ""
 start "$work/title"
+xdotool windowfocus "$window" 2>/dev/null || true
 measure "title (loading, fade)" - -
 note_peak
 measure "after the title (still)" "$STILL_CPU_MAX" -
@@ -221,14 +227,20 @@ stop
 # Run 2: a busy board, then a dialog over it.
 lay_out "$work/board" 'level="2" sublevel="6"'
 start "$work/board"
-sleep "${COST_SETTLE:-25}"  # loading, the title's fade, the board's opening and customers coming in
+# The window is given the focus, as a player's click gives it: a game
+# without it stands still.  Once the title is over the full-screen window
+# gets it again, and the customers have time to come in.
+sleep 12
+find_window
+xdotool windowfocus "$window" 2>/dev/null || true
+sleep "${COST_SETTLE:-40}"
 find_window
 grab board
 measure "busy board (level 3, day 7)" "$BOARD_CPU_MAX" "$BOARD_PRESENTS_MIN"
 note_peak
 echo "  resident on the board, by mapping:"
 memory_map
-xdotool windowfocus --sync "$window" key Escape
+xdotool windowfocus "$window" key Escape
 sleep 2
 grab dialog
 measure "dialog over the board (still)" "$STILL_CPU_MAX" -
