@@ -561,13 +561,15 @@ void FramePeer(benchmark::State& st) {
 // kTolerance (rounding: ours blends its pictures premultiplied in the
 // surface's format with 256 - alpha, the peer premultiplied 8-bit copies
 // with 255 - alpha; on 5-6-5 both round to the channel's steps at every
-// translucent layer, and the board stacks them two deep: three steps of a
-// 5-bit channel, widened) but for at most kResampledPixels
+// translucent layer, the board stacks them two deep, and a tinted glyph's
+// edge is tinted from its 5-bit premultiplied channel where pixman tints
+// 8 bits: four steps of a 5-bit channel, widened) but for at most
+// kResampledPixels
 // pixels, all inside resampled draws (stretched to another size, turned, or
 // placed between pixels), where the two sides' sampling differs: ours
 // steps through the source in 16.16 fixed point and turns with its own
 // bilinear steps.
-constexpr int kTolerance = kDepth == 16 ? 25 : 6;
+constexpr int kTolerance = kDepth == 16 ? 33 : 6;
 constexpr size_t kResampledPixels = 2500;
 
 // Marks the screen pixels that resampled draws may reach.
