@@ -1,41 +1,13 @@
 // FramePresenter over SDL2: one renderer per window (hardware when there is
-// one, else software; OpenGL run by a software rasterizer counts as none)
-// and a streaming texture of the frame's size and
+// one, else software) and a streaming texture of the frame's size and
 // format.  Presents copy the changed area into the texture and show it,
 // scaled to fit the window's drawable area and centred, black around it
 // (the window system maps the mouse the same way: FitFrame).
 #include <SDL.h>
 
-#include <cstring>
-#include <string>
-
-#include "platform/FileSystem.h"
 #include "platform/FramePresenter.h"
-#include "platform/RenderDevice.h"
 
 namespace Platform {
-
-namespace {
-
-// Whether the renderer is OpenGL drawn by the processor, a software
-// rasterizer of the card list: showing a frame through it costs far more
-// processor time than SDL's own software renderer takes for the same
-// pixels, and its rasterizer keeps a pool of threads.
-bool IsGlOnProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  if (!SDL_GL_GetCurrentContext()) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
-  if (!name) return false;
-  std::string softwareList;
-  ReadWholeFile(kSoftwareRendererList, softwareList);
-  return IsSoftwareRenderer(std::string(info.name) + " " + reinterpret_cast<const char*>(name), softwareList);
-}
-
-}  // namespace
 
 DisplayConditions& TestDisplayConditions() {
   static DisplayConditions conditions;
@@ -70,16 +42,7 @@ bool FramePresenter::Open(WindowHandle window, int width, int height, int bitsPe
     return false;
   }
   SDL_Renderer* renderer = SDL_GetRenderer(sdl);
-  if (!renderer) {
-    renderer = SDL_CreateRenderer(sdl, -1, 0);
-    if (renderer && IsGlOnProcessor(renderer)) {
-      SDL_DestroyRenderer(renderer);
-      renderer = nullptr;
-      // The software renderer's window surface would otherwise be shown
-      // through that same OpenGL.
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-  }
+  if (!renderer) renderer = SDL_CreateRenderer(sdl, -1, 0);
   if (!renderer) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     error_ = SDL_GetError();
