@@ -1,21 +1,26 @@
-// One busy board frame drawn by the software path beside pixman compositing
+// One busy board frame as the game draws it in 2D beside pixman compositing
 // the same list of draws.
 //
-// The game starts headless on its packed containers, a level-3 day is
-// started as the shell starts one, six customers are let in on a queue of
-// six places and handed the menu so that each waits with its order bubble
-// and hearts, the oven is set baking and money popups rise; then the clock
-// stands still.  Ours is LevelBoard::Draw onto an 800 x 600 memory image.
+// The game starts headless on its packed containers, its display in the
+// depth of this program (x8-8-8, or 5-6-5 for bench_board565), a level-3
+// day is started as the shell starts one, six customers are let in on a
+// queue of six places and handed the menu so that each waits with its order
+// bubble and hearts, the oven is set baking and money popups rise; then the
+// clock stands still.  Ours is LevelBoard::Draw onto the display's 800 x 600
+// screen surface as the widget manager's draw pass makes it: the surface
+// locked for the pass, nearest stretches in 2D, the backdrop included.
 // The peer replays the draws that frame made, as recorded at the screen
 // image (every fill, blit, stretch and rotated blit with its source
 // rectangle, colour and mode; the text's glyph blits among them), with
-// pixman_image_composite32 onto an 800 x 600 x8r8g8b8 image from
+// pixman_image_composite32 onto an 800 x 600 x8r8g8b8 (r5g6b5) image from
 // premultiplied copies of the same pictures: OVER, or ADD for additive
 // draws, an alpha mask for a faded draw, and for a tinted one OUT_REVERSE by
-// the alpha then ADD through a component-alpha mask of the tint.  A draw of
-// a kind the replay does not know fails the check, so that both sides do the
-// same work.  BENCH_BOARD_DUMP=<folder> writes both screens, the pixels
-// apart, and the list of draws, for looking at a difference.
+// the alpha then ADD through a component-alpha mask of the tint.  Every
+// shortcut that gives the same pixels is the peer's too: a whole-pixel
+// float blit and a same-size stretch on whole pixels are plain composites.
+// A draw of a kind the replay does not know fails the check, so that both
+// sides do the same work.  BENCH_BOARD_DUMP=<folder> writes both screens,
+// the pixels apart, and the list of draws, for looking at a difference.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <unistd.h>
@@ -27,9 +32,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -37,6 +45,7 @@
 #include "game/customers/Customer.h"
 #include "game/kitchen/KitchenElement.h"
 #include "game/board/LevelBoard.h"
+#include "platform/FramePresenter.h"
 #include "tests/support/GameTestKit.h"
 
 using namespace Zuvi;
@@ -44,6 +53,11 @@ using namespace Zuvi;
 namespace {
 
 constexpr int kScreenW = 800, kScreenH = 600;
+#ifndef BENCH_BOARD_DEPTH
+#define BENCH_BOARD_DEPTH 32
+#endif
+constexpr int kDepth = BENCH_BOARD_DEPTH;
+using ScreenPixel = std::conditional_t<kDepth == 16, uint16_t, uint32_t>;
 
 // One draw as it reached the screen image.
 struct DrawCall {
@@ -192,8 +206,14 @@ struct Game {
     ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
 
+    // The desktop and the full screen (where a first run goes after the
+    // title) both in this program's depth.
+    Platform::TestDisplayConditions().desktopDepth = kDepth;
     app = std::make_unique<GameTest::TestGameApp>();
+    app->fullScreenDepth = kDepth;
     app->Init();
+    if (!app->display || !app->display->GetScreenImage()) return "the game has no screen surface";
+    if (app->IsHardware3DOn()) return "the game's display is in 3D";
     if (!app->fatalErrors.empty()) return app->fatalErrors[0];
     app->LoaderBody();
     if (!app->fatalErrors.empty()) return app->fatalErrors[0];
@@ -207,6 +227,11 @@ struct Game {
     board = app->board;
     if (!board) return "no board started";
     Play();
+    DDImage* screen = app->display->GetScreenImage();
+    if (!screen || !screen->LockSurface()) return "the screen surface cannot be locked";
+    const int bits = screen->mLockedSurfaceDesc.bitsPerPixel;
+    screen->UnlockSurface();
+    if (bits != kDepth) return "the screen surface has " + std::to_string(bits) + " bits a pixel";
     return "";
   }
   ~Game() {
@@ -261,10 +286,20 @@ struct Game {
     board->levelClock.paused = true;
     // A drawn frame settles what drawing places (the cakes in the order
     // bubbles); every frame after it is the same.
-    MemoryImage scratch;
-    scratch.Create(kScreenW, kScreenH);
-    Graphics g(&scratch);
-    board->Draw(&g);
+    DrawOn(app->display->GetScreenImage());
+  }
+  // The board drawn as the widget manager's pass draws it: the screen
+  // locked for the pass, a fresh context with the 2D display's nearest
+  // stretches, placed at the board's position.
+  void DrawOn(Image* screen) {
+    DDImage* surface = dynamic_cast<DDImage*>(screen);
+    const bool locked = surface && surface->LockSurface();
+    Graphics g(screen);
+    Graphics child(g);
+    child.SetNearestStretch(!app->IsHardware3DOn());
+    child.Translate(board->mX, board->mY);
+    board->Draw(&child);
+    if (locked) surface->UnlockSurface();
   }
 };
 
@@ -273,14 +308,21 @@ Game& TheGame() {
   return game;
 }
 
-// Our side: the board drawn onto a memory screen.
+// Our side: the board drawn onto the display's screen surface.
 struct OursScreen {
-  MemoryImage screen;
-  OursScreen() { screen.Create(kScreenW, kScreenH); }
-  // A fresh context each frame, as the widget manager's draw pass makes.
-  void Draw() {
-    Graphics g(&screen);
-    TheGame().board->Draw(&g);
+  DDImage* screen = TheGame().app->display->GetScreenImage();
+  void Draw() { TheGame().DrawOn(screen); }
+  // The surface's pixels, one value a pixel as the surface holds it.
+  std::vector<uint32_t> Pixels() {
+    std::vector<uint32_t> out;
+    if (!screen->LockSurface()) return out;
+    const Platform::LockedSurface& d = screen->mLockedSurfaceDesc;
+    for (int y = 0; y < kScreenH; ++y) {
+      const auto* row = reinterpret_cast<const ScreenPixel*>(static_cast<const char*>(d.pixels) + size_t(y) * d.pitch);
+      out.insert(out.end(), row, row + kScreenW);
+    }
+    screen->UnlockSurface();
+    return out;
   }
 };
 
@@ -292,8 +334,7 @@ struct Frame {
 const Frame& TheFrame() {
   static Frame frame = [] {
     RecordingScreen screen;
-    Graphics g(&screen);
-    TheGame().board->Draw(&g);
+    TheGame().DrawOn(&screen);
     return Frame{screen.draws, screen.pictures};
   }();
   return frame;
@@ -307,8 +348,10 @@ pixman_color_t PixmanColor(const Color& c, int a) {
 
 // The peer: the same draws, composited by pixman.
 struct PeerScreen {
-  std::vector<uint32_t> px = std::vector<uint32_t>(size_t(kScreenW) * kScreenH, 0);
-  pixman_image_t* screen = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, px.data(), kScreenW * 4);
+  std::vector<ScreenPixel> px = std::vector<ScreenPixel>(size_t(kScreenW) * kScreenH, 0);
+  pixman_image_t* screen =
+      pixman_image_create_bits(kDepth == 16 ? PIXMAN_r5g6b5 : PIXMAN_x8r8g8b8, kScreenW, kScreenH,
+                               reinterpret_cast<uint32_t*>(px.data()), kScreenW * int(sizeof(ScreenPixel)));
   std::vector<std::pair<std::vector<uint32_t>, pixman_image_t*>> images;
   // Per draw: the source, its mask (tint and alpha), and for a tint the
   // mask of the destination's share.
@@ -433,13 +476,28 @@ struct PeerScreen {
                                             pixman_double_to_fixed(d.src.mY - d.y));
             box = Rect(int(std::floor(d.x)), int(std::floor(d.y)), d.src.mWidth + 2, d.src.mHeight + 2);
           } else if (d.kind == DrawCall::kStretch) {
+            // The same size: a plain composite of the clipped area.
+            if (d.dest.mWidth == d.src.mWidth && d.dest.mHeight == d.src.mHeight) {
+              Rect dr = d.dest.Intersection(d.clip).Intersection(Rect(0, 0, kScreenW, kScreenH));
+              if (dr.mWidth > 0 && dr.mHeight > 0)
+                Composite(s, d.src.mX + dr.mX - d.dest.mX, d.src.mY + dr.mY - d.dest.mY, dr.mX, dr.mY, dr.mWidth,
+                          dr.mHeight);
+              break;
+            }
             // A shrink maps the destination onto the source edge to edge;
             // ours spreads a filtered enlargement from the first source
             // pixel to the last, so that one maps pixel 0 to pixel 0 and
             // pixel n - 1 to pixel m - 1 (in pixman's frame, pixel centres
             // at +0.5).
             auto axis = [&](int from, int fromSize, int to, int toSize, double& scale, double& offset) {
-              if (d.nearest || toSize <= fromSize) {
+              if (d.nearest) {
+                // Ours takes the source pixel under the destination
+                // pixel's left (top) edge, stepping in 16.16; pixman
+                // samples at the pixel's centre and takes the pixel that
+                // holds the point.
+                scale = double(fromSize) / toSize;
+                offset = from - (to + 0.5) * scale + 1.0 / 65536;
+              } else if (toSize <= fromSize) {
                 scale = double(fromSize) / toSize;
                 offset = from - to * scale;
               } else {
@@ -500,13 +558,18 @@ void FramePeer(benchmark::State& st) {
 
 // The frame checked: it is busy (six customers with orders), its draws are
 // all covered by the replay, and both screens agree in every channel within
-// kTolerance (rounding: ours blends straight-alpha pixels and filters in
-// fixed point, the peer works on premultiplied 8-bit copies) but for at most
-// kResampledPixels pixels, all inside resampled draws (stretched to another
-// size, turned, or placed between pixels), where the two sides' filters
-// differ: ours shrinks with its own area weights and turns with its own
+// kTolerance (rounding: ours blends its pictures premultiplied in the
+// surface's format with 256 - alpha, the peer premultiplied 8-bit copies
+// with 255 - alpha; on 5-6-5 both round to the channel's steps at every
+// translucent layer, the board stacks them two deep, and a tinted glyph's
+// edge is tinted from its 5-bit premultiplied channel where pixman tints
+// 8 bits: four steps of a 5-bit channel, widened) but for at most
+// kResampledPixels
+// pixels, all inside resampled draws (stretched to another size, turned, or
+// placed between pixels), where the two sides' sampling differs: ours
+// steps through the source in 16.16 fixed point and turns with its own
 // bilinear steps.
-constexpr int kTolerance = 6;
+constexpr int kTolerance = kDepth == 16 ? 33 : 6;
 constexpr size_t kResampledPixels = 2500;
 
 // Marks the screen pixels that resampled draws may reach.
@@ -549,10 +612,24 @@ bool FrameCheck(std::string& why) {
   PeerScreen p;
   o.Draw();
   p.Draw();
-  std::vector<uint32_t> ours(o.screen.GetBits(), o.screen.GetBits() + kScreenW * kScreenH), peer = p.px;
+  // Both screens as 8-bit channels (a 5-6-5 channel widened by repeating
+  // its top bits).
+  auto rgb = [](uint32_t v) -> uint32_t {
+    if constexpr (kDepth == 16) {
+      const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+      return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+    } else {
+      return v & 0xFFFFFFu;
+    }
+  };
+  std::vector<uint32_t> ours = o.Pixels(), peer(p.px.begin(), p.px.end());
+  if (ours.size() != peer.size()) {
+    why = "the screen surface could not be read";
+    return false;
+  }
   for (size_t i = 0; i < ours.size(); ++i) {
-    ours[i] &= 0xFFFFFFu;
-    peer[i] &= 0xFFFFFFu;
+    ours[i] = rgb(ours[i]);
+    peer[i] = rgb(peer[i]);
   }
   if (const char* dump = std::getenv("BENCH_BOARD_DUMP")) {
     for (const DrawCall& d : FrameDraws())
@@ -609,7 +686,8 @@ bool FrameCheck(std::string& why) {
 }
 
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
-    {"board_frame_level3_six_customers_800x600", FrameOurs, FramePeer, FrameCheck},
+    {kDepth == 16 ? "board_frame_level3_six_customers_surface_565" : "board_frame_level3_six_customers_surface_x888",
+     FrameOurs, FramePeer, FrameCheck},
 });
 
 }  // namespace

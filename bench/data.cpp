@@ -5,19 +5,28 @@
 //     (already decrypted) blocks from memory;
 //   ... vs zlib, same work: against the same seek, read, RC4 and zlib inflate
 //     into a new buffer, written out plainly;
+//   ... vs expert same work: against the same work as an expert writes it
+//     (the key stream made once, one positioned read an entry, libdeflate);
 //   ... vs libdeflate inflate: against libdeflate inflating the decrypted
 //     blocks from memory;
 //   container-10-of-10000-entries vs 10-of-10: ten 4 KB entries spread over a
 //     10,000-entry container against all ten of a 10-entry container holding
 //     the same texts: the per-entry cost of a large index;
 //   xml-read-1MB: XMLParser reading a 1 MB file item by item against TinyXML
-//     (and pugixml) parsing the same file into its document.
+//     (and pugixml) parsing the same file into its document; its tags come
+//     in two shapes only;
+//   xml-read-irregular-1MB: the same against pugixml on a generated 1 MB
+//     document whose tags seldom repeat a shape;
+//   xml-read-game-files: the same on the game's own XML files, one after
+//     another.
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <tinyxml.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,7 +87,8 @@ struct Fixture {
   std::vector<std::string> names;
   std::vector<std::vector<uint8_t>> zlibBlocks;  // decrypted blocks
   std::vector<uint32_t> realSizes;
-  std::string xmlFile;
+  std::string xmlFile, irregularFile;
+  std::vector<std::string> gameXmlFiles;  // the game's configuration files
   std::string small, large;  // 10 and 10,000 entries of 4 KB
   std::vector<std::string> smallNames, largeNames;
 
@@ -138,6 +148,51 @@ struct Fixture {
     xml += "</ResourceManifest>\n";
     xmlFile = (folder / "manifest.xml").string();
     if (!Platform::WriteFileAtomic(xmlFile, xml)) std::abort();
+    BuildIrregularXml();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(BENCH_CONFIG_DIR))
+      if (entry.is_regular_file() && entry.path().extension() == ".xml") gameXmlFiles.push_back(entry.path().string());
+    std::sort(gameXmlFiles.begin(), gameXmlFiles.end());
+  }
+
+  // A document whose tags seldom repeat a shape: names from a long list,
+  // one to nine attributes in varying order, texts and entities between,
+  // nesting up to six deep.
+  void BuildIrregularXml() {
+    std::mt19937 rng(23);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    std::string xml = "<?xml version=\"1.0\"?>\n<Root>\n";
+    int depth = 0;
+    std::vector<std::string> open;
+    while (xml.size() < 1024 * 1024) {
+      if (depth > 0 && (pick(3) == 0 || depth >= 6)) {
+        xml += "</" + open.back() + ">\n";
+        open.pop_back();
+        --depth;
+        continue;
+      }
+      const std::string tag = "T" + std::to_string(pick(400));
+      xml += "<" + tag;
+      const int count = 1 + pick(9);
+      const int first = pick(30);
+      for (int a = 0; a < count; ++a)
+        xml += " a" + std::to_string((first + a * (1 + pick(5))) % 40) + "_" + std::to_string(a) + "=\"" +
+               std::to_string(rng() % 100000) + (pick(8) == 0 ? " &amp; more" : "") + "\"";
+      if (pick(2) == 0) {
+        xml += "/>\n";
+      } else {
+        xml += ">";
+        if (pick(2) == 0) xml += "text " + std::to_string(rng() % 1000) + (pick(4) == 0 ? " &lt;b&gt;" : "");
+        open.push_back(tag);
+        ++depth;
+      }
+    }
+    while (!open.empty()) {
+      xml += "</" + open.back() + ">\n";
+      open.pop_back();
+    }
+    xml += "</Root>\n";
+    irregularFile = (folder / "irregular.xml").string();
+    if (!Platform::WriteFileAtomic(irregularFile, xml)) std::abort();
   }
 };
 
@@ -197,6 +252,42 @@ void ZlibSameWork(FILE* file, const std::vector<Zuvi::DataPackEntry>& entries, S
     std::free(out);
   }
 }
+
+// The container's own work as an expert writes it: the pass phrase's key
+// stream made once for the longest entry (each entry is enciphered from
+// the stream's start), then per entry one positioned read, the key stream
+// laid over the bytes, and libdeflate inflating into an unfilled buffer.
+struct ExpertReader {
+  int fd;
+  std::vector<uint8_t> keyStream, block;
+  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+  ExpertReader(const std::string& path, const std::vector<Zuvi::DataPackEntry>& entries)
+      : fd(::open(path.c_str(), O_RDONLY)) {
+    size_t longest = 0;
+    for (const Zuvi::DataPackEntry& e : entries) longest = std::max<size_t>(longest, e.storedSize);
+    keyStream.assign(longest, 0);
+    Platform::MakePassPhraseCipher(Zuvi::DataPackPassPhrase())->Crypt(keyStream.data(), keyStream.size());
+    block.resize(longest);
+    if (fd < 0 || !inflater) std::abort();
+  }
+  ~ExpertReader() {
+    ::close(fd);
+    libdeflate_free_decompressor(inflater);
+  }
+  template <typename Sink>
+  void ReadAll(const std::vector<Zuvi::DataPackEntry>& entries, Sink sink) {
+    for (const Zuvi::DataPackEntry& entry : entries) {
+      const size_t n = entry.storedSize;
+      if (::pread(fd, block.data(), n, off_t(entry.offset)) != ssize_t(n)) std::abort();
+      for (size_t i = 0; i < n; ++i) block[i] ^= keyStream[i];
+      size_t size = entry.unpackedSize + 1, got = 0;
+      auto* out = static_cast<uint8_t*>(std::malloc(size));
+      if (libdeflate_zlib_decompress(inflater, block.data(), n, out, size, &got) != LIBDEFLATE_SUCCESS) std::abort();
+      sink(out, got - 1);
+      std::free(out);
+    }
+  }
+};
 
 template <typename Sink>
 void LibdeflateFromMemory(libdeflate_decompressor* d, Sink sink) {
@@ -266,6 +357,20 @@ bool ContainerSameWorkCheck(std::string& why) {
   OpenedContainer c(Data().container);
   std::string peer;
   ZlibSameWork(c.file, c.pack.Entries(), Collect{&peer});
+  return SameBytes(OursAll(Data().container, Data().names), peer, why);
+}
+
+void ContainerExpertPeer(benchmark::State& state) {
+  OpenedContainer c(Data().container);
+  ExpertReader reader(Data().container, c.pack.Entries());
+  for (auto _ : state) reader.ReadAll(c.pack.Entries(), TouchMiddle);
+}
+
+bool ContainerExpertCheck(std::string& why) {
+  OpenedContainer c(Data().container);
+  ExpertReader reader(Data().container, c.pack.Entries());
+  std::string peer;
+  reader.ReadAll(c.pack.Entries(), Collect{&peer});
   return SameBytes(OursAll(Data().container, Data().names), peer, why);
 }
 
@@ -400,13 +505,70 @@ void XmlPugiPeer(benchmark::State& state) {
   }
 }
 
+// The irregular document, and the game's own XML files one after another.
+std::vector<std::string> IrregularFiles() { return {Data().irregularFile}; }
+std::vector<std::string> GameFiles() { return Data().gameXmlFiles; }
+
+template <std::vector<std::string> (*Files)()>
+void XmlFilesOurs(benchmark::State& state) {
+  const std::vector<std::string> files = Files();
+  for (auto _ : state)
+    for (const std::string& file : files) {
+      Zuvi::XMLParser parser;
+      if (!parser.OpenFile(file)) std::abort();
+      Zuvi::XMLItem item;
+      size_t items = 0;
+      while (parser.ReadNext(item)) ++items;
+      if (parser.HasFailed) std::abort();
+      benchmark::DoNotOptimize(items);
+    }
+}
+
+template <std::vector<std::string> (*Files)()>
+void XmlFilesPugi(benchmark::State& state) {
+  const std::vector<std::string> files = Files();
+  for (auto _ : state)
+    for (const std::string& file : files) {
+      pugi::xml_document doc;
+      if (!doc.load_file(file.c_str())) std::abort();
+      benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+
+template <std::vector<std::string> (*Files)()>
+bool XmlFilesCheck(std::string& why) {
+  const std::vector<std::string> files = Files();
+  if (files.empty()) {
+    why = "no files";
+    return false;
+  }
+  for (const std::string& file : files) {
+    pugi::xml_document doc;
+    if (!doc.load_file(file.c_str())) {
+      why = "pugixml cannot read " + file;
+      return false;
+    }
+    std::string peer;
+    PugiTrace(doc, peer);
+    if (!SameTrace(OursTrace(file), peer, why)) {
+      why = file + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
     {"container-read-20MB", ContainerOurs, ContainerPeer, ContainerCheck},
     {"container-read-20MB vs zlib, same work", ContainerOurs, ContainerSameWorkPeer, ContainerSameWorkCheck},
+    {"container-read-20MB vs expert same work", ContainerOurs, ContainerExpertPeer, ContainerExpertCheck},
     {"container-read-20MB vs libdeflate inflate", ContainerOurs, ContainerLibdeflatePeer, ContainerLibdeflateCheck},
     {"container-10-of-10000-entries vs 10-of-10", LargeIndexOurs, SmallIndexPeer, IndexCheck},
     {"xml-read-1MB", XmlOurs, XmlPeer, XmlTinyCheck},
     {"xml-read-1MB vs pugixml", XmlOurs, XmlPugiPeer, XmlPugiCheck},
+    {"xml-read-irregular-1MB vs pugixml", XmlFilesOurs<IrregularFiles>, XmlFilesPugi<IrregularFiles>,
+     XmlFilesCheck<IrregularFiles>},
+    {"xml-read-game-files vs pugixml", XmlFilesOurs<GameFiles>, XmlFilesPugi<GameFiles>, XmlFilesCheck<GameFiles>},
 });
 
 }  // namespace

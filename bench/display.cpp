@@ -1,10 +1,11 @@
-// The surface blitters drawing a 128 x 128 sprite onto an 800 x 600 screen
-// surface (x8-8-8 and 5-6-5) beside pixman doing the same into x8r8g8b8 and
-// r5g6b5: the alpha blit of the soft-edged sprite, and the alpha, additive
-// and tinted blits of a sprite whose every pixel is partly transparent.  Our
-// sprite draws from its native data, premultiplied once in the surface's
-// format, as every loaded image does; the screen stays locked across the
-// draws, as it is for a whole widget draw pass.
+// The surface blitters on an 800 x 600 screen surface (x8-8-8 and 5-6-5)
+// beside pixman doing the same into x8r8g8b8 and r5g6b5: the full-screen
+// translucent fill of a fade, the alpha blit of a soft-edged 128 x 128
+// sprite, and the alpha, additive and tinted blits of a sprite whose every
+// pixel is partly transparent.  Our sprite draws from its native data,
+// premultiplied once in the surface's format, as every loaded image does;
+// the screen stays locked across the draws, as it is for a whole widget
+// draw pass.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -222,6 +223,53 @@ bool TranslucentCheck(std::string& why) {
   return SameScreens<Depth>(o, p, tolerance, why);
 }
 
+// --- the full-screen translucent fill -------------------------------------------
+// The fade overlay: the whole screen under a constant colour at alpha 128,
+// as a screen fade draws it each frame.  The peer composites the solid
+// colour (premultiplied, as pixman's solid colours are) OVER the screen.
+const Color kVeil(20, 10, 40, 128);
+
+void VeilOurs(Ours& o) { o.screen->FillRect(Rect(0, 0, kScreenW, kScreenH), kVeil, DRAWMODE_NORMAL); }
+
+struct PeerVeil {
+  pixman_image_t* solid;
+  PeerVeil() {
+    auto c = [](int v) { return static_cast<uint16_t>(v * kVeil.mAlpha / 255 * 257); };
+    pixman_color_t colour{c(kVeil.mRed), c(kVeil.mGreen), c(kVeil.mBlue), static_cast<uint16_t>(kVeil.mAlpha * 257)};
+    solid = pixman_image_create_solid_fill(&colour);
+  }
+  ~PeerVeil() { pixman_image_unref(solid); }
+  void Draw(Peer& p) {
+    pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, p.screen, 0, 0, 0, 0, 0, 0, kScreenW, kScreenH);
+  }
+};
+
+template <int Depth>
+void VeilFillOurs(benchmark::State& st) {
+  Ours o(Depth);
+  for (auto _ : st) VeilOurs(o);
+}
+
+template <int Depth>
+void VeilFillPeer(benchmark::State& st) {
+  Peer p(Depth);
+  PeerVeil veil;
+  for (auto _ : st) veil.Draw(p);
+}
+
+// One fill each: the 8-bit screens within 2 (ours scales the colour with
+// (c A + 127) >> 8, plus one, and fades with 256 - A; pixman rounds c A / 255
+// and fades with 255 - A), the 5-6-5 ones within a step.
+template <int Depth>
+bool VeilFillCheck(std::string& why) {
+  Ours o(Depth);
+  Peer p(Depth);
+  PeerVeil veil;
+  VeilOurs(o);
+  veil.Draw(p);
+  return SameScreens<Depth>(o, p, Depth == 16 ? 1 : 2, why);
+}
+
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
     {"surface_alpha_blit_128_on_800x600_x888", AlphaBlitOurs<32>, AlphaBlitPeer<32>, AlphaBlitCheck<32>},
     {"surface_alpha_blit_128_on_800x600_565", AlphaBlitOurs<16>, AlphaBlitPeer<16>, AlphaBlitCheck<16>},
@@ -237,6 +285,8 @@ bool TranslucentCheck(std::string& why) {
      TranslucentPeer<32, Draw::kTinted>, TranslucentCheck<32, Draw::kTinted>},
     {"surface_tinted_blit_128_translucent_565", TranslucentOurs<16, Draw::kTinted>,
      TranslucentPeer<16, Draw::kTinted>, TranslucentCheck<16, Draw::kTinted>},
+    {"surface_translucent_fill_800x600_x888", VeilFillOurs<32>, VeilFillPeer<32>, VeilFillCheck<32>},
+    {"surface_translucent_fill_800x600_565", VeilFillOurs<16>, VeilFillPeer<16>, VeilFillCheck<16>},
 });
 
 }  // namespace

@@ -6,11 +6,14 @@
 // 800 x 600 memory image, tinted, with and without a shadow layer under it;
 // the peer composites each glyph's rectangle of the same strip in the same
 // places (a solid colour through the glyph as mask), once or twice, with
-// the strip as a8r8g8b8 and, on pixman's fast path, as a8 coverage.  Each
-// pair is checked on the whole screen first.
+// the strip as a8r8g8b8 and, on pixman's fast path, as a8 coverage; and as
+// text is drawn with pixman by those who know it, through pixman's glyph
+// cache in one call a line.  Each pair is checked on the whole screen first.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -191,6 +194,83 @@ bool DrawCheck(std::string& why) {
   return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), 3, why) == 0;
 }
 
+// The peer as text is drawn with pixman by those who know it: each glyph's
+// coverage put once in pixman's glyph cache, and a line drawn in one call
+// of pixman_composite_glyphs_no_mask, onto an a8r8g8b8 or x8r8g8b8 screen.
+struct CachedGlyphsPeer {
+  std::vector<uint32_t> px = Bench::MakeScreen(kScreenW, kScreenH);
+  pixman_image_t* screen;
+  pixman_glyph_cache_t* cache = pixman_glyph_cache_create();
+  std::vector<pixman_image_t*> glyphImages;
+  std::vector<pixman_glyph_t> face, under;
+  pixman_color_t tint = {uint16_t(kTint.mRed * 257), uint16_t(kTint.mGreen * 257), uint16_t(kTint.mBlue * 257), 0xFFFF};
+  pixman_color_t dark = {0, 0, 0, 0x7F7F};
+  pixman_image_t* faceColour = pixman_image_create_solid_fill(&tint);
+  pixman_image_t* underColour = pixman_image_create_solid_fill(&dark);
+
+  explicit CachedGlyphsPeer(bool x888)
+      : screen(pixman_image_create_bits(x888 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, kScreenW, kScreenH, px.data(),
+                                        kScreenW * 4)) {
+    Setup& f = Fonts();
+    std::vector<const void*> glyphOf(256, nullptr);
+    pixman_glyph_cache_freeze(cache);
+    for (int c = 32; c < 127; ++c) {
+      const Rect& r = f.rects[c];
+      if (r.mWidth <= 0 || r.mHeight <= 0) continue;
+      pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8, r.mWidth, r.mHeight, nullptr, 0);
+      auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
+      const int stride = pixman_image_get_stride(image);
+      for (int y = 0; y < r.mHeight; ++y)
+        std::copy_n(&f.coverage[size_t(y) * f.stride8 + r.mX], r.mWidth, bits + size_t(y) * stride);
+      glyphOf[c] = pixman_glyph_cache_insert(cache, &f, reinterpret_cast<void*>(intptr_t(c)), 0, 0, image);
+      glyphImages.push_back(image);
+    }
+    pixman_glyph_cache_thaw(cache);
+    int pen = 20;
+    for (char ch : kLine) {
+      const int c = static_cast<unsigned char>(ch);
+      if (glyphOf[c]) {
+        const int x = pen + f.offX[c], y = 300 - f.ascent + f.offY[c];
+        face.push_back({x, y, glyphOf[c]});
+        under.push_back({x + 2, y + 2, glyphOf[c]});
+      }
+      pen += f.advance[c];
+    }
+  }
+  ~CachedGlyphsPeer() {
+    pixman_glyph_cache_destroy(cache);
+    for (pixman_image_t* i : glyphImages) pixman_image_unref(i);
+    for (pixman_image_t* i : {screen, faceColour, underColour}) pixman_image_unref(i);
+  }
+  void Draw(bool shadow) {
+    if (shadow)
+      pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, underColour, screen, 0, 0, 0, 0, cache, int(under.size()),
+                                      under.data());
+    pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, faceColour, screen, 0, 0, 0, 0, cache, int(face.size()),
+                                    face.data());
+  }
+};
+
+template <bool Shadow, bool X888>
+void CachedPeer(benchmark::State& st) {
+  CachedGlyphsPeer p(X888);
+  for (auto _ : st) p.Draw(Shadow);
+}
+
+template <bool Shadow, bool X888>
+bool CachedCheck(std::string& why) {
+  OursScreen o;
+  CachedGlyphsPeer p(X888);
+  o.Draw(Shadow ? *Fonts().shadowed : *Fonts().plain);
+  p.Draw(Shadow);
+  std::vector<uint32_t> ours(o.screen.GetBits(), o.screen.GetBits() + kScreenW * kScreenH), peer = p.px;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    ours[i] &= 0xFFFFFFu;
+    peer[i] &= 0xFFFFFFu;
+  }
+  return Bench::CountDifferentPixels(ours.data(), peer.data(), ours.size(), 3, why) == 0;
+}
+
 void PlainOurs(benchmark::State& st) { DrawOurs(st, *Fonts().plain); }
 void ShadowOurs(benchmark::State& st) { DrawOurs(st, *Fonts().shadowed); }
 
@@ -199,6 +279,10 @@ void ShadowOurs(benchmark::State& st) { DrawOurs(st, *Fonts().shadowed); }
     {"imagefont_with_shadow_64_chars", ShadowOurs, DrawPeer<true, false>, DrawCheck<true, false>},
     {"imagefont_tinted_64_chars vs a8 masks", PlainOurs, DrawPeer<false, true>, DrawCheck<false, true>},
     {"imagefont_with_shadow_64_chars vs a8 masks", ShadowOurs, DrawPeer<true, true>, DrawCheck<true, true>},
+    {"imagefont_tinted_64_chars vs glyph cache", PlainOurs, CachedPeer<false, false>, CachedCheck<false, false>},
+    {"imagefont_with_shadow_64_chars vs glyph cache", ShadowOurs, CachedPeer<true, false>, CachedCheck<true, false>},
+    {"imagefont_with_shadow_64_chars vs glyph cache on x888", ShadowOurs, CachedPeer<true, true>,
+     CachedCheck<true, true>},
 });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The services library's payload path: enciphering a scores payload into its
-// hexadecimal form (peer: nettle's AES-128 with a plain hex loop) and reading
+// hexadecimal form (peer: nettle's AES-128 with a plain hex loop), the
+// cipher alone without the hex text both share (peer: nettle), and reading
 // a scores document into its score lists with the library's tokenizer (peers:
 // TinyXML and pugixml parsing the document and building the same records).
 #include <benchmark/benchmark.h>
@@ -71,6 +72,60 @@ bool EncipherCheck(std::string& why) {
   codec.EncryptToHex(kCert, plain, ours);
   NettleToHex(plain, peer);
   if (ours == peer) return true;
+  why = "the cipher texts differ";
+  return false;
+}
+
+// The cipher alone, without the hexadecimal text both sides share: the key
+// set and the payload enciphered in ECB, ours through the codec's cipher,
+// the peer through nettle's.
+struct CipherPayload {
+  std::vector<uint8_t> in, out;
+  CipherPayload() {
+    const std::string plain = ScoresDocument();
+    in.assign((plain.size() + 15) / 16 * 16, 0);
+    std::copy(plain.begin(), plain.end(), in.begin());
+    out.resize(in.size());
+  }
+};
+
+void CipherOurs(RijndaelCipher& cipher, CipherPayload& p) {
+  static const uint8_t kChain[16] = {};
+  cipher.SetKey(reinterpret_cast<const uint8_t*>(kCert), kChain, 16, 16);
+  cipher.Encrypt(p.in.data(), p.out.data(), p.in.size(), RijndaelCipher::ECB);
+}
+
+void CipherPeer(CipherPayload& p) {
+  aes128_ctx ctx;
+  aes128_set_encrypt_key(&ctx, reinterpret_cast<const uint8_t*>(kCert));
+  aes128_encrypt(&ctx, p.in.size(), p.out.data(), p.in.data());
+}
+
+void AesOurs(benchmark::State& state) {
+  CipherPayload p;
+  RijndaelCipher cipher;
+  for (auto _ : state) {
+    CipherOurs(cipher, p);
+    benchmark::DoNotOptimize(p.out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * p.in.size());
+}
+
+void AesPeer(benchmark::State& state) {
+  CipherPayload p;
+  for (auto _ : state) {
+    CipherPeer(p);
+    benchmark::DoNotOptimize(p.out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * p.in.size());
+}
+
+bool AesCheck(std::string& why) {
+  CipherPayload ours, peer;
+  RijndaelCipher cipher;
+  CipherOurs(cipher, ours);
+  CipherPeer(peer);
+  if (ours.out == peer.out) return true;
   why = "the cipher texts differ";
   return false;
 }
@@ -171,6 +226,7 @@ bool ReadScoresCheck(std::string& why) {
 
 [[maybe_unused]] const bool kRegistered = Bench::RegisterPairs({
     {"encipher_scores_payload", EncipherOurs, EncipherPeer, EncipherCheck},
+    {"aes128_ecb_scores_payload (no hex)", AesOurs, AesPeer, AesCheck},
     {"read_scores_document", ReadScoresOurs, ReadScoresPeer<TinyLists>, ReadScoresCheck<TinyLists>},
     {"read_scores_document vs pugixml", ReadScoresOurs, ReadScoresPeer<PugiLists>, ReadScoresCheck<PugiLists>},
 });

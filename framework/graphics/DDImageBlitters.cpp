@@ -45,41 +45,26 @@ bool DDImage::SurfaceBlt(const SurfaceRect& dest, DDImage* src, const SurfaceRec
 
 namespace {
 
-template <typename T>
-void FillNormal(const SurfaceFormat& f, const Rect& rect, const Color& color) {
+// The fill's constant colour in the surface's layout: the opaque value, or
+// for a translucent fill the colour scaled by its alpha, to which each
+// destination pixel faded by 256 - alpha is added.
+uint32_t FillValue(const SurfaceFormat& f, const Color& color) {
   const int c[3] = {color.mRed, color.mGreen, color.mBlue};
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  uint32_t p = 0;
   if (A == 255) {
-    uint32_t p = 0;
     for (int i = 0; i < 3; ++i) {
       uint32_t cc = static_cast<uint32_t>(c[i]) + (f.bits == 16 ? 1 : 0);
       p += static_cast<uint32_t>((static_cast<uint64_t>(cc) * f.m[i]) >> 8) & f.m[i];
     }
-    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
-      T* row = f.Row<T>(y) + rect.mX;
-      for (int x = 0; x < rect.mWidth; ++x) row[x] = static_cast<T>(p);
-    }
-    return;
+    return p;
   }
   const uint32_t round = f.bits == 16 ? 128 : 127;
-  uint32_t s = 0;
   for (int i = 0; i < 3; ++i) {
     uint64_t scaled = ((static_cast<uint32_t>(c[i]) * A + round) >> 8) + 1;
-    s += static_cast<uint32_t>((scaled * f.m[i]) >> 8) & f.m[i];
+    p += static_cast<uint32_t>((scaled * f.m[i]) >> 8) & f.m[i];
   }
-  const uint64_t inv = 256 - A;
-  for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
-    T* row = f.Row<T>(y) + rect.mX;
-    for (int x = 0; x < rect.mWidth; ++x) {
-      uint32_t d = row[x];
-      uint32_t out = s;
-      for (int i = 0; i < 3; ++i) {
-        uint64_t term = (d & f.m[i]) * inv + (f.bits == 16 ? f.m[i] : 0);
-        out += static_cast<uint32_t>(term >> 8) & f.m[i];
-      }
-      row[x] = static_cast<T>(out);
-    }
-  }
+  return p;
 }
 
 // The additive rule for a constant colour: each channel index is the
@@ -102,16 +87,6 @@ void FillAdditive(const SurfaceFormat& f, const Rect& rect, const Color& color) 
 }
 
 }  // namespace
-
-void DDImage::FillRectOnSurface(const Rect& rect, const Color& color) {
-  if (!BeginSurfaceDraw()) return;
-  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
-  if (f.bits == 16)
-    FillNormal<uint16_t>(f, rect, color);
-  else
-    FillNormal<uint32_t>(f, rect, color);
-  UnlockSurface();
-}
 
 void DDImage::FillRectOnSurfaceAdditive(const Rect& rect, const Color& color) {
   if (!BeginSurfaceDraw()) return;
@@ -344,6 +319,37 @@ int VectorGroups(int k, int end, Rows rows) {
   }
 #endif
 
+// A fill in the normal mode: opaque, every pixel the colour; translucent,
+// each pixel the scaled colour over the destination faded by 256 - alpha,
+// the vector rows taking the whole groups of each row.
+template <class L>
+void FillNormal(const SurfaceFormat& f, const Rect& rect, const Color& color) {
+  using T = typename L::Pixel;
+  const uint32_t p = FillValue(f, color);
+  const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  if (A == 255) {
+    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) std::fill_n(f.Row<T>(y) + rect.mX, rect.mWidth, T(p));
+    return;
+  }
+  const uint32_t inv = 256 - A;
+  for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
+    T* row = f.Row<T>(y) + rect.mX;
+    int x = 0;
+#ifdef ZUVI_SURFACE_VECTORS
+    x = VectorGroups<L>(x, rect.mWidth, ZUVI_ROWS(FillOver<L>(row, from, rect.mWidth, p, static_cast<int>(inv))));
+#endif
+    for (; x < rect.mWidth; ++x) {
+      uint32_t d = row[x];
+      uint32_t out = p;
+      for (int i = 0; i < 3; ++i) {
+        uint64_t term = (d & f.m[i]) * uint64_t(inv) + (f.bits == 16 ? f.m[i] : 0);
+        out += static_cast<uint32_t>(term >> 8) & f.m[i];
+      }
+      row[x] = static_cast<T>(out);
+    }
+  }
+}
+
 // The forward run walk of a source with one native value a pixel: visit gets
 // the destination row and the source row, both from the rectangle's left
 // edge, and the run [i, end) in them.
@@ -444,6 +450,20 @@ void AddRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_
 #ifdef ZUVI_SURFACE_VECTORS
 #undef ZUVI_ROWS
 #endif
+
+}  // namespace
+
+void DDImage::FillRectOnSurface(const Rect& rect, const Color& color) {
+  if (!BeginSurfaceDraw()) return;
+  SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
+  if (f.bits == 16)
+    WithLayout<uint16_t>(f, [&](auto layout) { FillNormal<decltype(layout)>(f, rect, color); });
+  else
+    WithLayout<uint32_t>(f, [&](auto layout) { FillNormal<decltype(layout)>(f, rect, color); });
+  UnlockSurface();
+}
+
+namespace {
 
 template <typename T, bool Mirrored>
 void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const uint8_t* runs, int x,
@@ -623,5 +643,9 @@ void DDImage::BlitMirroredOnSurfaceAdditive(Image* image, int x, int y, const Re
   src->UpdateTransparencyFlags();
   BlitRunsAdditive<true>(src, x, y, srcRect, color);
 }
+
+// The same-size nearest stretch draws through the forward run walks.
+template void DDImage::BlitRunsNormal<false>(MemoryImage*, int, int, const Rect&, const Color&);
+template void DDImage::BlitRunsAdditive<false>(MemoryImage*, int, int, const Rect&, const Color&);
 
 }  // namespace Zuvi

@@ -156,6 +156,21 @@ void DDImage::StretchNearest(MemoryImage* src, const Rect& dest, const RectD& sr
                              int drawMode, bool mirrored) {
   src->UpdateTransparencyFlags();
   if (!mDDInterface) return;
+  // At the same size on whole pixels every destination pixel takes the
+  // source pixel at the same offset: the run blitters draw exactly those
+  // pixels by the same rules, many at a time.  (A tint keeps the per-pixel
+  // rule: the stretch blends an opaque pixel under an opaque tint with the
+  // destination where the blit leaves the destination out.)
+  auto whole = [](double v) { return static_cast<int>(v); };
+  if (!mirrored && !mHardwareOnly && dest.mWidth == srcArea.mWidth && dest.mHeight == srcArea.mHeight &&
+      srcArea.mX == whole(srcArea.mX) && srcArea.mY == whole(srcArea.mY) && Blend::IsUntinted(color)) {
+    const Rect from(whole(srcArea.mX), whole(srcArea.mY), dest.mWidth, dest.mHeight);
+    if (drawMode == DRAWMODE_NORMAL)
+      BlitRunsNormal<false>(src, dest.mX, dest.mY, from, color);
+    else
+      BlitRunsAdditive<false>(src, dest.mX, dest.mY, from, color);
+    return;
+  }
   const uint32_t* native = src->GetNativeData(mDDInterface);
   if (!native || !LockSurface()) return;
   SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);

@@ -224,5 +224,76 @@ TEST(SurfaceBlitters, VectorRowsMatchTheOnePixelRuleAtEveryLength) {
   Blend::gWideVectors = wide;
 }
 
+
+// Translucent fills of rows of every length up to past two of the widest
+// vector groups, from an odd column, with the 256-bit rows on and off: each
+// surface pixel as the same fill one pixel at a time makes it.  The colours
+// run from nearly clear to nearly opaque; bright ones over a bright screen
+// carry out of their channels.
+TEST(SurfaceBlitters, TranslucentFillRowsMatchOnePixelFills) {
+  const Color colours[] = {Color(0, 0, 255, 128), Color(255, 255, 255, 1), Color(250, 251, 252, 254),
+                           Color(17, 99, 201, 77), Color(0, 0, 0, 200)};
+  constexpr int kW = 48, kRows = 2, kX = 3;
+  std::vector<uint32_t> screen = Ref::Noise(kW * kRows, 9, true);
+  for (size_t i = 0; i < screen.size(); i += 2) screen[i] |= 0xE0E0E0;
+  const bool wide = Blend::gWideVectors;
+  for (const PixelLayout& layout : kLayouts) {
+    DisplayFixture fx(layout);
+    for (bool useWide : {false, wide}) {
+      Blend::gWideVectors = useWide;
+      for (const Color& colour : colours)
+        for (int width = 0; width <= 40; ++width) {
+          auto dest = fx.MakeImage(kW, kRows, screen);
+          auto model = fx.MakeImage(kW, kRows, screen);
+          dest->FillRect(Rect(kX, 0, width, kRows), colour, DRAWMODE_NORMAL);
+          for (int y = 0; y < kRows; ++y)
+            for (int x = kX; x < kX + width; ++x) model->FillRect(Rect(x, y, 1, 1), colour, DRAWMODE_NORMAL);
+          for (int y = 0; y < kRows; ++y)
+            ASSERT_EQ(SurfaceRow(*dest, y), SurfaceRow(*model, y))
+                << layout.name << " wide " << useWide << " colour alpha " << colour.mAlpha << " width " << width
+                << " row " << y;
+        }
+    }
+  }
+  Blend::gWideVectors = wide;
+}
+
+// A nearest stretch to the same size on whole pixels, from even and odd
+// source columns at every width up to past two of the widest vector groups:
+// each surface pixel as the one-pixel rule of its mode makes it from the
+// source pixel at the same offset.
+TEST(SurfaceBlitters, SameSizeNearestStretchKeepsThePerPixelRule) {
+  constexpr int kSrcW = 40, kRows = 3, kDestW = 48, kDestX = 5;
+  std::vector<uint32_t> src = Ref::RunNoise(kSrcW * kRows, 31, 6);
+  std::vector<uint32_t> longRuns = Ref::RunNoise(kSrcW, 37, 40);
+  std::copy(longRuns.begin(), longRuns.end(), src.begin());
+  for (size_t i = 0; i < src.size(); i += 3) src[i] |= 0xE0F0E0;
+  std::vector<uint32_t> screen = Ref::Noise(kDestW * kRows, 13, true);
+  for (size_t i = 0; i < screen.size(); i += 2) screen[i] |= 0xC0C0C0;
+  for (const PixelLayout& layout : kLayouts) {
+    DisplayFixture fx(layout);
+    const Channels ch(*fx.Display());
+    auto source = fx.MakeImage(kSrcW, kRows, src);
+    const uint32_t* native = source->GetNativeData(fx.Display());
+    for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE})
+      for (int width = 1; width <= 37; ++width)
+        for (int x0 : {0, 3}) {
+          auto dest = fx.MakeImage(kDestW, kRows, screen);
+          std::vector<uint32_t> want[kRows];
+          for (int y = 0; y < kRows; ++y) want[y] = SurfaceRow(*dest, y);
+          dest->BlitStretched(source.get(), Rect(kDestX, 0, width, kRows), Rect(x0, 0, width, kRows),
+                              Rect(0, 0, kDestW, kRows), Color::White, mode, true);
+          for (int y = 0; y < kRows; ++y) {
+            for (int i = 0; i < width; ++i) {
+              uint32_t& d = want[y][kDestX + i];
+              d = ModelPixel(ch, layout.depth, d, native[y * kSrcW + x0 + i], mode, Color::White);
+            }
+            ASSERT_EQ(SurfaceRow(*dest, y), want[y])
+                << layout.name << " mode " << mode << " width " << width << " from " << x0 << " row " << y;
+          }
+        }
+  }
+}
+
 }  // namespace
 }  // namespace Zuvi::Test
