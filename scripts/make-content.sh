@@ -43,6 +43,7 @@ echo "pictures"
 python3 "$content/art.py"
 python3 "$images/gameui/make_gameui.py"
 python3 "$images/hscores/make_hscores.py"
+python3 "$images/tutorial/make_tutorial.py"
 while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)

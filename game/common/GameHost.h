@@ -62,6 +62,10 @@ class GameHost : public Zuvi::ZuviAppBase {
   virtual void OnBoardQuit() = 0;
   // The high-score screen's closing fade has ended.
   virtual void ReturnToMainMenu() = 0;
+
+  // --- the tutorial board -------------------------------------------------------
+  // The tutorial board's closing fade has ended (its first payment).
+  virtual void OnTutorialDone() = 0;
 };
 
 // A game data file read through the host, or, with none (readers used

@@ -13,6 +13,7 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/LevelBoard.h"
+#include "game/board/TutorialBoard.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/screens/HighScoreScreen.h"
 #include "game/shell/LoadingScreen.h"
@@ -61,6 +62,10 @@ GameApp::GameApp() {
   waitForVSync = true;
   useDataPacks = BAKEWHIRL_USE_DATA_PACKS != 0;
   career.app = this;
+  // A freed group's pictures and fonts read as none until bound again.
+  resourceManager->groupFreed = [manager = resourceManager](const std::string& group) {
+    ClearFreedResources(*manager, group);
+  };
 }
 
 GameApp::~GameApp() {
@@ -77,6 +82,7 @@ GameApp::~GameApp() {
     widget = nullptr;
   };
   discard(board);
+  discard(tutorialBoard);
   discard(loadingScreen);
   discard(highScoreScreen);
   for (const char* group : {"Init", "TitleScreen", "MainMenu", "Level1", "Level2", "Level3", "Level4", "Game"})

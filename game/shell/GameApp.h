@@ -22,6 +22,7 @@ class Widget;
 class HighScoreScreen;
 class LevelBoard;
 class LoadingScreen;
+class TutorialBoard;
 
 class GameApp : public GameHost {
  public:
@@ -83,6 +84,25 @@ class GameApp : public GameHost {
   // Gives the keyboard focus to the board (to none when it has left the tree).
   void FocusBoard() override;
   PausedBoard* BoardInPlay() override;
+
+  // --- the tutorial board (GameAppTutorial.cpp) ---------------------------------------
+  // The map's hand-back: the current sub-level's tutorial when the tutorial
+  // list has one the player has not seen, else what comes before the board.
+  // A tutorial that cannot be started is skipped (logged, not marked seen).
+  void PlayCurrentSubLevel(bool backToMenu);
+  // A new tutorial board for the index (level x 12 + sub-level - 1) on the
+  // tutorial kitchen, sized, added and focused; the previous one is deleted.
+  // False, with no board made, when its script cannot be loaded.
+  bool StartTutorial(int index);
+  // The tutorial board has faded out: it leaves the widget tree, the index
+  // is marked seen (and sub-level 1 open), and the sub-level follows.
+  void OnTutorialDone() override;
+  // The debug file's tutorial start: the first tutorial on "Level1" for a
+  // "New Player"; false when it cannot be started.
+  bool StartDebugTutorial();
+  // The current sub-level's tutorial index.
+  int CurrentTutorialIndex() const;
+  TutorialBoard* tutorialBoard = nullptr;
 
   // --- screens -----------------------------------------------------------------------
   // A new high-score screen with its layout, sized to the screen; the
