@@ -309,18 +309,23 @@ void TutorialBoard::MouseDown(int x, int y, int clickCode) {
   if (IsLeftButton(clickCode)) {
     mouseX = x;
     mouseY = y;
-    leftHeld = true;
+    // Only a click the script waits for counts; the button held after it
+    // keeps walking her (a click elsewhere moves nobody, held or not).
+    bool taken = false;
     if (InWaitRect(x, y)) {
       ClearWaitRect();
-      advance = true;
-      TakeClick(x, y, false);
+      taken = true;
     } else {
       const Customer* c = customers.HoverAt(static_cast<float>(x), static_cast<float>(y));
       if (waitCustomer != -1 && c && c->id == waitCustomer) {
-        advance = true;
         waitCustomer = -1;
-        TakeClick(x, y, false);
+        taken = true;
       }
+    }
+    if (taken) {
+      advance = true;
+      leftHeld = true;
+      TakeClick(x, y, false);
     }
   }
   Widget::MouseDown(x, y, clickCode);

@@ -89,10 +89,11 @@ TEST_F(TutorialShots, TheFirstDayIsPlayedToItsEndByFollowingTheHints) {
   int clicks = 0;
   for (int i = 0; i < 20000 && !app->board; ++i) {
     Frame();
-    if (!hintShot && Shown(board, TutorialHint::Arrow, 1) && Shown(board, TutorialHint::Text, 1) &&
-        board->blinkAlpha == 255) {
+    if (!hintShot && Shown(board, TutorialHint::Arrow, 1) && Shown(board, TutorialHint::Text, 1)) {
+      // The arrow at the top of its blink, then at a dim phase.
+      for (int k = 0; k < 200 && board->blinkAlpha != 255; ++k) Frame();
       Shot("tutorial-hint.png");
-      while (board->blinkAlpha > 100) Frame();
+      for (int k = 0; k < 200 && board->blinkAlpha > 100; ++k) Frame();
       Shot("tutorial-arrow-dim.png");
       hintShot = true;
     }
@@ -100,7 +101,10 @@ TEST_F(TutorialShots, TheFirstDayIsPlayedToItsEndByFollowingTheHints) {
       Shot("tutorial-order.png");
       orderShot = true;
     }
-    if (board->advance || board->avatar->errand.walkState != AVATAR_IDLE) continue;
+    // The player reads the hints before she clicks.
+    bool reading = false;
+    for (const auto& h : board->hints) reading |= h->state == TutorialHint::FadingIn;
+    if (reading || board->advance || board->avatar->errand.walkState != AVATAR_IDLE) continue;
     if (board->waitW > 1) {
       Click(board, board->waitX + board->waitW / 2, board->waitY + board->waitH / 2);
       ++clicks;
@@ -122,9 +126,10 @@ TEST_F(TutorialShots, TheFirstDayIsPlayedToItsEndByFollowingTheHints) {
   EXPECT_EQ(player.cash, cash) << "the tutorial's money is not the player's";
 
   // Seen: the next look-up goes straight to the day.
-  LevelBoard* first = app->board;
+  app->board->levelName = "played";
   app->PlayCurrentSubLevel(false);
-  EXPECT_NE(app->board, first);
+  ASSERT_NE(app->board, nullptr);
+  EXPECT_NE(app->board->levelName, "played") << "a new day's board";
   EXPECT_EQ(app->tutorialBoard, board);
 }
 

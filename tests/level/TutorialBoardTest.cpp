@@ -3,7 +3,11 @@
 // the board in play it answers for.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +34,7 @@
 #include "game/kitchen/Trash.h"
 #include "game/play/CurrentBoard.h"
 #include "game/resources/ResourceIds.h"
+#include "game/shell/GameApp.h"
 
 namespace {
 
@@ -219,8 +224,11 @@ TEST_F(Tutorial, HintsWaitsAndTheAwaitedCustomerRunTheScriptInOrder) {
 
   Ticks(100);
   EXPECT_EQ(board->script.size(), 4u) << "the script waits for the click";
-  // A click outside the rectangle, on a walk point: she stays.
-  Click(static_cast<int>(NodeX(1)), static_cast<int>(kLineY));
+  // A click outside the rectangle, on a walk point, held over updates: she
+  // stays.
+  board->MouseDown(static_cast<int>(NodeX(1)), static_cast<int>(kLineY), Zuvi::CLICK_CODE_LEFT);
+  Ticks(5);
+  board->MouseUp(static_cast<int>(NodeX(1)), static_cast<int>(kLineY), Zuvi::CLICK_CODE_LEFT);
   Ticks(50);
   EXPECT_EQ(board->avatar->errand.walkState, AVATAR_IDLE);
   EXPECT_FLOAT_EQ(board->avatar->x, NodeX(0));
@@ -599,6 +607,69 @@ TEST_F(Tutorial, ThePauseButtonIsHiddenAndTakesItsSizeFromALoadedPicture) {
   EXPECT_EQ(board->pauseButton->mWidth, 0);
   manager->RemoveWidget(board.get());
   IMAGE_BUTTON_HS_NORMAL = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// The game shell's look-up of the current sub-level's tutorial, on tutorial
+// files of a scratch working folder.
+class TutorialLookUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char buf[4096];
+    ASSERT_NE(::getcwd(buf, sizeof buf), nullptr);
+    oldDir_ = buf;
+    root_ = std::filesystem::path(TEST_HOME_DIR) /
+            ("tutorial_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root_ / "TutorialScreen");
+    ASSERT_EQ(::chdir(root_.c_str()), 0);
+    app.career.level = 1;
+    app.career.subLevel = 3;  // index 14; no shop or board follows here
+  }
+  void TearDown() override {
+    ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
+    std::filesystem::remove_all(root_);
+  }
+  void List(const std::string& script) {
+    std::ofstream(root_ / "TutorialScreen" / "levels.xml")
+        << "<Levels><Level id=\"14\" seq=\"TutorialScreen/s.xml\"/></Levels>";
+    std::ofstream(root_ / "TutorialScreen" / "s.xml") << script;
+  }
+
+  GameTest::TestGameApp app;
+  KitchenTest::DebugLog log;
+
+ private:
+  std::filesystem::path root_;
+  std::string oldDir_;
+};
+
+TEST_F(TutorialLookUp, AScriptThatCannotEndIsSkippedUnseen) {
+  List(R"(<Sequence><Event type="Timer" float="1"/></Sequence>)");
+  app.PlayCurrentSubLevel(false);
+  EXPECT_EQ(app.tutorialBoard, nullptr);
+  EXPECT_TRUE(app.career.CurrentPlayer().tutorialsSeen.empty());
+  EXPECT_TRUE(log.Has("cannot be started: skipped"));
+}
+
+TEST_F(TutorialLookUp, AnUnseenTutorialStartsAndASeenOneIsSkipped) {
+  List(R"(<Sequence music="tune"><Event type="AddCustomer" id="0"/></Sequence>)");
+  app.PlayCurrentSubLevel(false);
+  TutorialBoard* board = app.tutorialBoard;
+  ASSERT_NE(board, nullptr);
+  EXPECT_TRUE(app.widgetManager->HasChild(board));
+  EXPECT_EQ(app.widgetManager->mFocusWidget, board);
+  EXPECT_EQ(board->fadeIn.musicName, "tune");
+  EXPECT_EQ(CurrentBoard::Get(), static_cast<CurrentBoard*>(board));
+
+  app.OnTutorialDone();
+  EXPECT_FALSE(app.widgetManager->HasChild(board));
+  EXPECT_EQ(app.career.CurrentPlayer().tutorialsSeen, std::vector<int32_t>{14});
+  app.PlayCurrentSubLevel(false);
+  EXPECT_EQ(app.tutorialBoard, board) << "a seen tutorial is not offered again";
 }
 
 }  // namespace
