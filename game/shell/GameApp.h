@@ -98,7 +98,8 @@ class GameApp : public GameHost {
   // is marked seen (and sub-level 1 open), and the sub-level follows.
   void OnTutorialDone() override;
   // The debug file's tutorial start: the first tutorial on "Level1" for a
-  // "New Player"; false when it cannot be started.
+  // "New Player"; false, with nothing changed, when the tutorial list names
+  // none (false too when its script cannot be loaded).
   bool StartDebugTutorial();
   // The current sub-level's tutorial index.
   int CurrentTutorialIndex() const;

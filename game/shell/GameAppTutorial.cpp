@@ -75,6 +75,11 @@ void GameApp::OnTutorialDone() {
 }
 
 bool GameApp::StartDebugTutorial() {
+  // Nothing changes when the tutorial list has no first tutorial.
+  if (TutorialBoard::FindScript(this, kTutorialList, 0).empty()) {
+    Zuvi::DebugLog("Debug level: the tutorial list names no first tutorial");
+    return false;
+  }
   career.level = 0;
   career.subLevel = 1;
   career.AddPlayer("New Player");
