@@ -486,7 +486,6 @@ TEST_F(Tutorial, ShortErrandsSkipTheLevelBoardsTests) {
     SCOPED_TRACE("4: a machine busy with a cake still stacks a bare base and restarts");
     auto* froster = AddElement<Froster>(3);
     froster->cake = NewCake({kLayerBase, kLayerFrost});
-    board->cakesInPlay.Release(froster->cake);
     froster->timeLeft = 1.0f;
     Carry(NewCake({kLayerBase}));
     Arrive(AvatarAction::ApplyAtMachine, froster, nullptr, 500, 500);
