@@ -52,6 +52,7 @@ python3 "$images/mainmenu/make_mainmenu.py"
 python3 "$images/shop/make_shop.py"
 # The comics, the game-over storm and the shop tutorial's background.
 python3 "$images/story/make_story.py"
+python3 "$images/tutorial/make_tutorial.py"
 while IFS= read -r -d '' svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done < <(find "$images" -name '*.svg' -print0)

@@ -62,6 +62,7 @@ HSCORE_SHOTS_DIR=${HSCORE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hscores}
 MENU_SHOTS_DIR=${MENU_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/menu}
 SHOP_SHOTS_DIR=${SHOP_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/shop}
 STORY_SHOTS_DIR=${STORY_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/story}
+TUTORIAL_SHOTS_DIR=${TUTORIAL_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/tutorial}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
@@ -112,3 +113,7 @@ sheet "$STORY_SHOTS_DIR" 'StoryShots.*'
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png
 ls -1 "$STORY_SHOTS_DIR"/*.png
+sheet "$TUTORIAL_SHOTS_DIR" 'TutorialShots.*'
+ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
+  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png \
+  "$TUTORIAL_SHOTS_DIR"/*.png

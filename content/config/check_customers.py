@@ -141,8 +141,12 @@ def check_catalogue(config, table, faults):
                 ints[attr] = int(t.get(attr))
         if not 1 <= ints["start_hearts"] <= ints["max_hearts"] <= 5:
             faults.append("%s: hearts %d of %d" % (where, ints["start_hearts"], ints["max_hearts"]))
-        if ints["patience"] <= 0 or ints["tip"] < 0 or ints["cookie"] < 0 or ints["menu_hearts"] < 0:
-            faults.append("%s: patience, tip, cookie and menu hearts must not be negative, patience above 0" % where)
+        # Only the tutorials' customer waits for ever (patience 0).
+        patience_low = 0 if guid == "tutorial" else 1
+        if (ints["patience"] < patience_low or (guid == "tutorial") != (ints["patience"] == 0) or ints["tip"] < 0
+                or ints["cookie"] < 0 or ints["menu_hearts"] < 0):
+            faults.append("%s: patience, tip, cookie and menu hearts must not be negative, patience above 0 "
+                          "(0 for the tutorial type only)" % where)
         if not 2 <= ints["max_layers"] <= 5:
             faults.append("%s: max_layers %d" % (where, ints["max_layers"]))
         if not NUMBER.fullmatch(t.get("menu", "")) or float(t.get("menu")) <= 0:
@@ -168,7 +172,9 @@ def check_catalogue(config, table, faults):
         if sorted(states) != sorted(STATE_IDS):
             faults.append("%s: states %s, expected one image each of %s" % (where, states, ", ".join(STATE_IDS)))
         for img in t.findall("Image"):
-            check_strip(img, "%s: %s" % (where, img.get("id")), table, strips, used, faults)
+            # The tutorials' customer wears another type's strips.
+            check_strip(img, "%s: %s" % (where, img.get("id")), table, strips,
+                        set() if guid == "tutorial" else used, faults)
         anim = t.find("Animation")
         curve = anim.get("curve", "") if anim is not None else ""
         if not (PAIRS.fullmatch(curve) and curve.startswith("0,0;") and curve.count(";") >= 2):
@@ -180,8 +186,8 @@ def check_catalogue(config, table, faults):
     for where, n in extras:
         if n not in messengers:
             faults.append("%s: xtrahearts names %r, which is no type that sends messages" % (where, n))
-    if len(types) != 13:
-        faults.append("%s: %d customer types, expected 13" % (name, len(types)))
+    if len(types) != 14:
+        faults.append("%s: %d customer types, expected 14" % (name, len(types)))
     for rid in sorted(strips - used):
         faults.append("%s: the strip %s belongs to no type" % (name, rid))
     return guids

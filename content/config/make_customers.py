@@ -104,6 +104,10 @@ TYPES = [
     Type("woman_level2", "WOMAN|_LEVEL2", "Lady in Summer", 3, 5, 17, 5, 1, 3.0, 1, 2,
          [(ANIMALS, 1)], [("cupid", 2)], SIGH, HAPPY, [(0, 0), (0, 2)], 1.2,
          blurb="The lady wears her straw hat today."),
+    # The tutorials' customer: the lady, who never runs out of patience, so
+    # that a tutorial can always be finished.  No schedule sends her.
+    Type("tutorial", "WOMAN", "Lady", 3, 3, 0, 0, 0, 2.0, 0, 2,
+         [], [], SIGH, HAPPY, [(0, 0), (0, 2)], 1.2),
 ]
 GUID = {t.guid: i for i, t in enumerate(TYPES)}
 

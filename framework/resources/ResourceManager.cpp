@@ -134,6 +134,7 @@ void ResourceManager::FreeGroup(const std::string& group) {
       }
       res->FreeLoaded();
     }
+  if (groupFreed) groupFreed(group);
 }
 
 int ResourceManager::CountGroupResources(const std::string& group) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -118,7 +119,11 @@ class ResourceManager {
 
   // --- group loading -------------------------------------------------------------
   bool LoadNextInGroup();
+  // Frees the group's loaded objects, then tells groupFreed (when set).
   void FreeGroup(const std::string& group);
+  // Told the name of every group freed, after its objects are gone: whoever
+  // holds pointers to them drops them here.
+  std::function<void(const std::string&)> groupFreed;
   int CountGroupResources(const std::string& group);
 
   // --- failure record ------------------------------------------------------------

@@ -24,8 +24,6 @@ LevelBoard* LevelBoard::current = nullptr;
 namespace {
 
 constexpr int kEscape = 27;
-// A held button walks to the nodes this close to the mouse.
-constexpr float kNearNode = 70.0f;
 
 // What the customers are updated with while the game shell has given the
 // board no catalogue.
@@ -41,46 +39,22 @@ void Detach(Zuvi::ButtonWidget* button) {
 
 }  // namespace
 
-LevelBoard::LevelBoard(GameHost* application)
-    : app(application), money(std::make_unique<MoneyCounter>()) {
-  levelClock.needleStopped = true;
-  avatar = std::make_unique<Avatar>();
-  avatar->app = app;
-  avatar->arrivalHook = &LevelBoard::OnAvatarArrived;
+LevelBoard::LevelBoard(GameHost* application) : PlayBoard(application, &LevelBoard::OnAvatarArrived) {
   current = this;
-  CurrentBoard::Set(this);
-  pauseOpen = true;
-  if (IMAGE_READYCIRCLE) {
-    IMAGE_READYCIRCLE->mNumRows = 16;
-    IMAGE_READYCIRCLE->mNumCols = 1;
-  }
-  kitchen.application = app;
-  customers.app = app;
   goalBanner = std::make_unique<GoalBanner>(2.0f, IMAGE_BAKERGOAL);
 }
 
 LevelBoard::~LevelBoard() {
   if (current == this) current = nullptr;
-  if (CurrentBoard::Get() == static_cast<CurrentBoard*>(this)) CurrentBoard::Set(nullptr);
-  avatar->DeleteAnimations();
-  avatar.reset();
   // The panel refers to the result buttons: it goes first.
   resultsPanel.reset();
   for (auto* button : {optionsButton.get(), continueButton.get(), saveButton.get()}) Detach(button);
   optionsButton.reset();
   continueButton.reset();
   saveButton.reset();
-  money.reset();
   goalBanner.reset();
-  kitchen.Clear();
-  customers.customers.clear();
-  cakesInPlay.Clear();
-  clickQueue.clear();
-  fadeWidgets.clear();
-}
-
-void LevelBoard::PlaySound(int soundId) {
-  if (app) app->PlayEffect(soundId);
+  // The heroine, the money, the kitchen, the customers and the cakes go
+  // with the shared part.
 }
 
 // --- widget operations --------------------------------------------------------------------
@@ -111,30 +85,13 @@ void LevelBoard::OnDetached(Zuvi::WidgetManager* manager) {
   fadeWidgets.clear();
 }
 
-void LevelBoard::WalkToNode(int node) {
-  const auto& points = avatar->walkGraph.points;
-  if (node < 0 || node >= static_cast<int>(points.size())) return;
-  avatar->WalkTo(points[static_cast<size_t>(node)].x, points[static_cast<size_t>(node)].y);
-}
-
-void LevelBoard::WalkNear(float x, float y) {
-  for (const FloatPoint& p : avatar->walkGraph.points) {
-    const float dx = p.x - x, dy = p.y - y;
-    if (std::sqrt(dx * dx + dy * dy) < kNearNode) avatar->WalkTo(p.x, p.y);
-  }
-}
-
 void LevelBoard::Update() {
   Zuvi::ProfileBegin("Start_Of_Update");
   Widget::Update();
   Invalidate();
   Zuvi::ProfileEnd("Start_Of_Update");
 
-  // A held button keeps sending her towards the mouse until she stands.
-  if (leftHeld && avatar->errand.walkState == AVATAR_IDLE) {
-    WalkNear(static_cast<float>(mouseX), static_cast<float>(mouseY));
-    leftHeld = false;
-  }
+  StepHeldButtonWalk();
   avatar->FollowPath();
   timeStep = levelClock.Step();
   if (fadeIn.IsDone() && playPending) {
@@ -161,18 +118,7 @@ void LevelBoard::Update() {
   }
   if (goalBanner && goalBanner->elapsed > goalBanner->duration) goalBanner.reset();
 
-  // One queued click per update in which she stands; one that sends her
-  // nowhere drops the rest.
-  if (!clickQueue.empty() && avatar->errand.walkState == AVATAR_IDLE) {
-    const auto [qx, qy] = clickQueue.front();
-    if (avatar->busyDelay == 0.0f) HandleClick(static_cast<int>(qx), static_cast<int>(qy));
-    if (avatar->errand.walkState == AVATAR_IDLE) WalkNear(qx, qy);
-    if (avatar->errand.walkState == AVATAR_IDLE)
-      clickQueue.clear();
-    else
-      clickQueue.erase(clickQueue.begin());
-  }
-  if (avatar->errand.walkState == AVATAR_IDLE && clickQueue.empty()) kitchen.ClearSelections();
+  StepClickQueue(true);
 
   const bool career = app && app->Career().mode == 0;
   const bool goalReached = money->total >= money->goal;
@@ -212,11 +158,7 @@ void LevelBoard::Update() {
 
 void LevelBoard::Draw(Zuvi::Graphics* g) {
   Zuvi::ProfileBegin("Start_Of_Draw");
-  g->SetColor(Zuvi::Color(0, 0, 0));
-  g->FillRect(0, 0, mWidth, mHeight);
-  kitchen.DrawBackground(*g, [](int layer, Zuvi::Graphics& graphics) { DrawAvatarLayer(layer, &graphics); });
-  customers.DrawAll(g);
-  kitchen.DrawTop(*g);
+  DrawPlayfield(g, &LevelBoard::DrawAvatarLayer);
   DrawHud(g);
   levelClock.DrawClockGauge(g);
   money->Draw(g);
@@ -238,10 +180,7 @@ void LevelBoard::Draw(Zuvi::Graphics* g) {
 }
 
 void LevelBoard::DrawAvatarLayer(int layer, Zuvi::Graphics* g) {
-  LevelBoard* board = current;
-  if (!board || !board->avatar || !g) return;
-  const int herLayer = board->avatar->y > 420.0f ? 1 : 0;
-  if (layer == herLayer) board->avatar->Draw(*g, false);
+  if (LevelBoard* board = current) board->DrawHeroineInLayer(layer, g);
 }
 
 // --- play, pause and leaving --------------------------------------------------------------
@@ -353,23 +292,4 @@ void LevelBoard::MouseMove(int x, int y) {
 
 // --- what the kitchen, the gnomes and the customers ask of the board -------------------------
 
-bool LevelBoard::BlinkPhase() const {
-  // Nothing on the level board blinks: flashing elements stay shown.
-  return false;
-}
-
-MoneyCounter& LevelBoard::Money() { return *money; }
-
 void LevelBoard::AddCakesLost(int amount) { results.cakesLost += amount; }
-
-CakeList& LevelBoard::CakesInPlay() { return cakesInPlay; }
-
-KitchenEnvironment& LevelBoard::Kitchen() { return kitchen; }
-
-void LevelBoard::AwardHearts(int kind, const std::string& guid) {
-  customers.AwardHearts(static_cast<ExtraHeartKind>(kind), guid);
-}
-
-CustomerManager* LevelBoard::Customers() { return &customers; }
-
-void LevelBoard::RepeatMouseMove() { MouseMove(mouseX, mouseY); }

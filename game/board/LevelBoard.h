@@ -14,20 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/widgets/ButtonListener.h"
-#include "framework/widgets/Widget.h"
 #include "game/board/GoalBanner.h"
 #include "game/board/LevelResults.h"
-#include "game/cakes/CakeList.h"
-#include "game/common/GameTimer.h"
-#include "game/common/ScreenFadeIn.h"
-#include "game/common/ScreenFadeOut.h"
-#include "game/customers/CustomerManager.h"
+#include "game/board/PlayBoard.h"
 #include "game/dialogs/PausedBoard.h"
-#include "game/kitchen/AvatarErrand.h"
-#include "game/kitchen/KitchenEnvironment.h"
-#include "game/play/CurrentBoard.h"
-#include "game/play/MoneyCounter.h"
 
 class Avatar;
 class CakeCatalogue;
@@ -42,7 +32,7 @@ class Graphics;
 class WidgetManager;
 }  // namespace Zuvi
 
-class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public CurrentBoard, public PausedBoard {
+class LevelBoard : public PlayBoard, public PausedBoard {
  public:
   // Builds the board empty and paused until play starts: the needle stands
   // still, the money counter starts at 0, the goal banner lasts 2 seconds;
@@ -79,18 +69,9 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
   // --- clicks and errands (LevelBoardClicks.cpp) ---------------------------------------
   // Turns a click into an errand and sends the heroine off: a kitchen
   // element, then a customer, then a gnome's machine under the point.
-  void HandleClick(int x, int y);
-  // Marks what a click made while she walks aims at (a pressed option or a
-  // highlighted element); always true, so every such click is queued.
-  bool MarkClickTarget(int x, int y);
-  // The walk-graph node nearest to the point (a customer's place): the first
-  // of equally near nodes; 0 when none is nearer than 1024.
-  int NearestNode(float x, float y) const;
+  void HandleClick(int x, int y) override;
   // The heroine's arrival callback: carries out her errand on LevelBoard::current.
   static void OnAvatarArrived(AvatarErrand errand);
-  // The errand's customer when it is still in the shop (its serial is
-  // looked up), else none.
-  Customer* ErrandCustomer(const AvatarErrand& errand);
 
   // --- level end (LevelBoardEnd.cpp) ---------------------------------------------------
   void FinishLevel();
@@ -103,14 +84,7 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
   void DrawHud(Zuvi::Graphics* g);
 
   // --- CurrentBoard ------------------------------------------------------------------
-  bool BlinkPhase() const override;
-  MoneyCounter& Money() override;
   void AddCakesLost(int amount) override;
-  CakeList& CakesInPlay() override;
-  KitchenEnvironment& Kitchen() override;
-  void AwardHearts(int kind, const std::string& guid) override;
-  CustomerManager* Customers() override;
-  void RepeatMouseMove() override;
 
   // --- PausedBoard -------------------------------------------------------------------
   void EndPause() override;
@@ -119,31 +93,13 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
   // The latest board constructed; cleared by its destructor.
   static LevelBoard* current;
 
-  GameHost* app = nullptr;
-  std::vector<Zuvi::ButtonWidget*> fadeWidgets;
-  std::vector<std::pair<float, float>> clickQueue;
-  GameTimer levelClock;
-  CakeCatalogue* catalogue = nullptr;  // not owned
-  std::unique_ptr<MoneyCounter> money;
-  std::unique_ptr<Avatar> avatar;
-  KitchenEnvironment kitchen;
-  CustomerManager customers;
-  CakeList cakesInPlay;
   std::unique_ptr<ResultsPanel> resultsPanel;
   std::unique_ptr<GoalBanner> goalBanner;
-  bool pauseOpen = true;
   bool quitRequested = false;
-  int mouseX = 0;
-  int mouseY = 0;
-  bool leftHeld = false;
-  float timeStep = 0.0f;
   float endTime = 0.0f;
   LevelResults results;
   int startLives = 0;
-  ScreenFadeOut fadeOut;
-  ScreenFadeIn fadeIn;
   bool playPending = true;
-  bool leaving = false;
   std::unique_ptr<Zuvi::ButtonWidget> continueButton;
   std::unique_ptr<Zuvi::ButtonWidget> saveButton;
   std::unique_ptr<Zuvi::ButtonWidget> optionsButton;
@@ -153,15 +109,8 @@ class LevelBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curr
  private:
   // The current player's lives; none without an application.
   int CurrentLives() const;
-  // Offers every walk-graph node within 70 pixels of the point to the
-  // heroine; the first that starts a walk wins.
-  void WalkNear(float x, float y);
-  // Sends the heroine to a walk-graph node by its number.
-  void WalkToNode(int node);
   // The closing time has passed (the level time is strictly greater).
   bool PastClosing() const { return levelClock.elapsed > endTime; }
   // The errand carried out on this board.
   void CarryOut(const AvatarErrand& errand);
-  // Plays a sound effect through the application, when there is one.
-  void PlaySound(int soundId);
 };

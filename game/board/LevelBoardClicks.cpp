@@ -45,12 +45,7 @@ void LevelBoard::MouseDown(int x, int y, int clickCode) {
     mouseX = x;
     mouseY = y;
     leftHeld = true;
-    if (avatar->errand.walkState == AVATAR_IDLE) {
-      // A click during her busy delay is not handled.
-      if (avatar->busyDelay == 0.0f) HandleClick(x, y);
-    } else {
-      if (MarkClickTarget(x, y)) clickQueue.emplace_back(static_cast<float>(x), static_cast<float>(y));
-    }
+    TakeClick(x, y, true);
   }
   if (leftHeld && app && app->GetCursor() == Zuvi::CURSOR_HAND) app->SetCursor(Zuvi::CURSOR_HAND_DOWN);
   Widget::MouseDown(x, y, clickCode);
@@ -60,29 +55,6 @@ void LevelBoard::MouseUp(int x, int y, int clickCode) {
   Widget::MouseUp(x, y, clickCode);
   MouseMove(x, y);
   if (IsLeftButton(clickCode)) leftHeld = false;
-}
-
-bool LevelBoard::MarkClickTarget(int x, int y) {
-  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-  if (KitchenElement* e = kitchen.ElementAt(fx, fy)) {
-    if (!e->HitTest(fx, fy)) e->highlighted = true;
-  }
-  return true;
-}
-
-int LevelBoard::NearestNode(float x, float y) const {
-  float best = 1024.0f;
-  int index = 0;
-  const auto& points = avatar->walkGraph.points;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const float dx = points[i].x - x, dy = points[i].y - y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    if (distance < best) {
-      best = distance;
-      index = static_cast<int>(i);
-    }
-  }
-  return index;
 }
 
 void LevelBoard::HandleClick(int x, int y) {
@@ -152,13 +124,6 @@ void LevelBoard::HandleClick(int x, int y) {
     errand.targetElement = e2;
     WalkToNode(e2->associatePoint);
   }
-}
-
-Customer* LevelBoard::ErrandCustomer(const AvatarErrand& errand) {
-  if (errand.targetCustomerSerial == 0) return nullptr;
-  for (const auto& c : customers.customers)
-    if (c && c->serial == errand.targetCustomerSerial) return c.get();
-  return nullptr;
 }
 
 void LevelBoard::OnAvatarArrived(AvatarErrand errand) {
@@ -295,17 +260,6 @@ void LevelBoard::CarryOut(const AvatarErrand& errand) {
       }
       break;
 
-    case AvatarAction::StartOven:
-      if (e) e->timeLeft = e->time;
-      break;
-
-    case AvatarAction::GiveCookie:
-      if (Customer* c = ErrandCustomer(errand); c && carried) {
-        if (IsCookie(carried)) c->ReceiveCookie();
-        emptyHands();
-        cakesInPlay.Remove(carried);
-      }
-      break;
 
     case AvatarAction::Stack: {
       if (!e || !carried || !catalogue) break;
@@ -347,10 +301,9 @@ void LevelBoard::CarryOut(const AvatarErrand& errand) {
     }
 
     default:
+      CarryOutCommonErrand(errand);
       break;
   }
 
-  kitchen.ReleaseOptionsAt(tx, ty);
-  avatar->errand.action = AvatarAction::None;
-  avatar->errand.walkState = AVATAR_IDLE;
+  ReleaseAfterErrand(errand);
 }

@@ -89,6 +89,9 @@ class GameHost : public Zuvi::ZuviAppBase {
   virtual void ComicsFinished() = 0;
   // The game-over screen's closing fade has ended: the high scores open.
   virtual void ShowHighScoresAfterGame() = 0;
+  // --- the tutorial board -------------------------------------------------------
+  // The tutorial board's closing fade has ended (its first payment).
+  virtual void OnTutorialDone() = 0;
 };
 
 // A game data file read through the host, or, with none (readers used

@@ -388,6 +388,13 @@ void CustomerManager::AddScheduledCustomer(const CakeCatalogue&, int typeId, con
   Admit(std::move(c));
 }
 
+Customer* CustomerManager::AdmitScripted(std::unique_ptr<Customer> c) {
+  if (!c) return nullptr;
+  Customer* raw = c.get();
+  Admit(std::move(c));
+  return raw;
+}
+
 void CustomerManager::Admit(std::unique_ptr<Customer> c) {
   c->app = app;
   c->serial = ++lastSerial;

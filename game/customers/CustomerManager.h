@@ -55,6 +55,10 @@ class CustomerManager {
   // A customer of the type (-1: drawn from the shares) with a copy of the
   // entry's order rules; an id of no type adds nobody.
   void AddScheduledCustomer(const CakeCatalogue& cakes, int typeId, const ScheduleCustomer& entry);
+  // Lets in a customer made elsewhere (a script's): it gets its serial and
+  // the application, joins the end of the queue and the arrival sound
+  // plays.  Returns it.
+  Customer* AdmitScripted(std::unique_ptr<Customer> c);
   // Hearts to every customer whose extras name this TV channel or message.
   void AwardHearts(ExtraHeartKind kind, const std::string& name);
 

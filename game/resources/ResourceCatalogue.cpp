@@ -67,6 +67,19 @@ void ResourceIdMapCleanup() {
   gNameMap = nullptr;
 }
 
+void ClearFreedResources(const Zuvi::ResourceManager& manager, const std::string& group) {
+  for (const ResourceEntry& entry : gResourceTable) {
+    if (entry.kind == ResourceKind::Sound) continue;
+    const auto& table = entry.kind == ResourceKind::Image ? manager.Images() : manager.Fonts();
+    auto found = table.find(entry.name);
+    if (found == table.end() || (!group.empty() && found->second->group != group)) continue;
+    if (entry.kind == ResourceKind::Image)
+      *static_cast<Zuvi::Image**>(entry.global) = nullptr;
+    else
+      *static_cast<Zuvi::Font**>(entry.global) = nullptr;
+  }
+}
+
 bool BindResourceGroup(Zuvi::ResourceManager* manager, const ResourceId* ids, int count) {
   for (int i = 0; i < count; ++i) {
     const ResourceEntry& entry = gResourceTable[ids[i]];

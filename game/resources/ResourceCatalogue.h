@@ -43,6 +43,11 @@ void ResourceIdMapCleanup();
 // text tells what failed.
 bool BindResourceGroup(Zuvi::ResourceManager* manager, const ResourceId* ids, int count);
 
+// Clears the globals of the group's images and fonts once the manager has
+// freed them, so that they read as none until the group is bound again (an
+// empty group name: every group).
+void ClearFreedResources(const Zuvi::ResourceManager& manager, const std::string& group);
+
 // The image a data file names: the catalogue's global of that name.  A name
 // the catalogue does not know, or one that names a font or a sound, gives
 // no image (logged to the debug output, unless the name is empty); so does

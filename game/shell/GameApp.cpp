@@ -13,6 +13,7 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/LevelBoard.h"
+#include "game/board/TutorialBoard.h"
 #include "game/resources/ResourceCatalogue.h"
 #include "game/screens/HighScoreScreen.h"
 #include "game/screens/MainMenuScreen.h"
@@ -67,6 +68,10 @@ GameApp::GameApp() {
   waitForVSync = true;
   useDataPacks = BAKEWHIRL_USE_DATA_PACKS != 0;
   career.app = this;
+  // A freed group's pictures and fonts read as none until bound again.
+  resourceManager->groupFreed = [manager = resourceManager](const std::string& group) {
+    ClearFreedResources(*manager, group);
+  };
 }
 
 GameApp::~GameApp() {
@@ -90,6 +95,7 @@ GameApp::~GameApp() {
     widget = nullptr;
   };
   discard(board);
+  discard(tutorialBoard);
   discard(loadingScreen);
   discard(highScoreScreen);
   discard(mapScreen);

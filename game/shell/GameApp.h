@@ -28,6 +28,7 @@ class LevelBoard;
 class MainMenuScreen;
 class LoadingScreen;
 class MapScreen;
+class TutorialBoard;
 
 class GameApp : public GameHost {
  public:
@@ -91,6 +92,26 @@ class GameApp : public GameHost {
   void FocusBoard() override;
   PausedBoard* BoardInPlay() override;
 
+  // --- the tutorial board (GameAppTutorial.cpp) ---------------------------------------
+  // The map's hand-back: the current sub-level's tutorial when the tutorial
+  // list has one the player has not seen, else what comes before the board.
+  // A tutorial that cannot be started is skipped (logged, not marked seen).
+  void PlayCurrentSubLevel(bool backToMenu) override;
+  // A new tutorial board for the index (level x 12 + sub-level - 1) on the
+  // tutorial kitchen, sized, added and focused; the previous one is deleted.
+  // False, with no board made, when its script cannot be loaded.
+  bool StartTutorial(int index);
+  // The tutorial board has faded out: it leaves the widget tree, the index
+  // is marked seen (and sub-level 1 open), and the sub-level follows.
+  void OnTutorialDone() override;
+  // The debug file's tutorial start: the first tutorial on "Level1" for a
+  // "New Player"; false, with nothing changed, when the tutorial list names
+  // none (false too when its script cannot be loaded).
+  bool StartDebugTutorial();
+  // The current sub-level's tutorial index.
+  int CurrentTutorialIndex() const;
+  TutorialBoard* tutorialBoard = nullptr;
+
   // --- screens -----------------------------------------------------------------------
   // A new high-score screen with its layout, sized to the screen; the
   // previous one is deleted.  Not yet added to the widget tree.
@@ -104,8 +125,6 @@ class GameApp : public GameHost {
   // panel shown, the heroine on her way to its candle.  The previous map
   // screen is deleted.
   void ShowMap();
-  // The map's hand-back: the current sub-level is played.
-  void PlayCurrentSubLevel(bool backToMenu) override;
   void FreeMainMenuGroup() override;
   MapScreen* mapScreen = nullptr;
 

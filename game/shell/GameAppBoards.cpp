@@ -88,11 +88,7 @@ bool GameApp::StartDebugLevel(const std::string& fileName) {
     Zuvi::DebugLog("Debug level " + fileName + ": " + parser.GetErrorText() + " (line " +
                    std::to_string(parser.lineNumber) + ")");
 
-  if (tutorial != -1) {
-    Zuvi::DebugLog("Debug level " + fileName + ": tutorial " + std::to_string(tutorial) +
-                   " asked for; no tutorial board can be started");
-    return false;
-  }
+  if (tutorial != -1) return StartDebugTutorial();
   if (subLevel == -1 || level == -1) return false;
 
   bool inTables = level >= 0 && level < static_cast<int>(career.levels.size()) && subLevel >= 0 &&

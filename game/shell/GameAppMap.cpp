@@ -43,7 +43,6 @@ void GameApp::ShowMap() {
   ShowScreen(mapScreen);
 }
 
-void GameApp::PlayCurrentSubLevel(bool) { ShowShopOrStartLevel(); }
 
 void GameApp::FreeMainMenuGroup() {
   if (!mainMenuGroupLoaded) return;

@@ -90,7 +90,7 @@ CASES = [  # (what is broken, breakage, a piece of the expected report)
     ("a twin type", edit("MainConfig/customers.xml", lambda r: [r.findall("Customer")[1].set(
         a, r.findall("Customer")[0].get(a)) for a in ("patience", "tip", "sound_angry", "sound_happy")]),
      "patience, tip and sounds as type 0"),
-    ("a type dropped", edit("MainConfig/customers.xml", lambda r: r.remove(r.findall("Customer")[-1])),
+    ("a type dropped", edit("MainConfig/customers.xml", lambda r: r.remove(r.findall("Customer")[-2])),
      "belongs to no type"),
     ("a gnome type", edit("MainConfig/customers.xml", lambda r: r.append(ET.Element("Gnome"))), "no gnome types"),
     ("hearts after a customer", edit("MainConfig/customers.xml", lambda r: (
@@ -109,7 +109,7 @@ CASES = [  # (what is broken, breakage, a piece of the expected report)
      "percentages sum to 99"),
     ("a timed customer after the shares", edit("Level1/customers.xml", timed_after_shares),
      "timed customer after the percentages"),
-    ("an unknown type", edit("Level2/customers.xml", set_attr("Level/Customer", "id", "13")), "names no type"),
+    ("an unknown type", edit("Level2/customers.xml", set_attr("Level/Customer", "id", "14")), "names no type"),
     ("arrival gap under a second", edit("Level3/customers.xml", lambda r: (
         day(r, 4).set("max_time_toarrive", str(float(day(r, 4).get("min_time_toarrive")) + 0.5)))),
      "must be 0 or at least 1 s"),

@@ -20,3 +20,12 @@ if(Python3_Interpreter_FOUND)
                        ContentConfig.KitchenCheckerCases
                        PROPERTIES LABELS content ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endif()
+
+# The tutorials: the list, each script's events, orders and frames, the
+# tutorial kitchen, walk graph and heroine (content/config/check_tutorials.py).
+if(Python3_Interpreter_FOUND)
+  add_test(NAME ContentConfig.TutorialScriptsAreSound
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/content/config/check_tutorials.py ${CMAKE_SOURCE_DIR}/content)
+  set_tests_properties(ContentConfig.TutorialScriptsAreSound
+                       PROPERTIES LABELS content ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+endif()
