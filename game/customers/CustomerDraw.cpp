@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/Color.h"
@@ -267,14 +268,30 @@ void BuildOutlineImage(Zuvi::Image* source, Zuvi::Image* target, const Zuvi::Col
            static_cast<uint32_t>(c.mGreen) << 8 | static_cast<uint32_t>(c.mBlue);
   };
   const float reach = static_cast<float>(margin);
+  // The neighbourhood within reach, nearest first: the first figure pixel
+  // found in this order is the nearest one.
+  struct Offset {
+    int di, dj;
+    float distance;
+  };
+  std::vector<Offset> around;
+  for (int di = -margin; di <= margin; ++di)
+    for (int dj = -margin; dj <= margin; ++dj) {
+      const float d = std::hypot(static_cast<float>(di), static_cast<float>(dj));
+      if (d <= reach) around.push_back({di, dj, d});
+    }
+  std::stable_sort(around.begin(), around.end(),
+                   [](const Offset& a, const Offset& b) { return a.distance < b.distance; });
   for (int ti = 0; ti < th; ++ti) {
     for (int tj = 0; tj < tw; ++tj) {
       // The distance from this pixel's centre to the nearest figure pixel.
       const int i = ti - margin, j = tj - margin;
       float nearest = reach + 1.0f;
-      for (int di = -margin; di <= margin && nearest > 0.0f; ++di)
-        for (int dj = -margin; dj <= margin; ++dj)
-          if (solid(i + di, j + dj)) nearest = std::min(nearest, std::hypot(static_cast<float>(di), static_cast<float>(dj)));
+      for (const Offset& o : around)
+        if (solid(i + o.di, j + o.dj)) {
+          nearest = o.distance;
+          break;
+        }
       uint32_t& pixel = out[ti * tw + tj];
       if (nearest > reach) {
         pixel = 0;
