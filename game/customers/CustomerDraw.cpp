@@ -26,12 +26,13 @@ constexpr float kBubbleRoundTopDY = -43.0f;
 // The halo reaches this far beyond the figure.
 constexpr int kOutlineMargin = 4;
 
-// The halos' colours, from the house palette: lemon under the mouse, berry
-// red for a customer about to walk out; each band ends in a deeper rim.
+// The halos' colours, from the house palette: lemon under the mouse (its
+// rim the deep sunshine yellow), berry red for a customer about to walk out
+// (its rim the deep strawberry).
 const Zuvi::Color kHoverHalo(0xFF, 0xF2, 0xA8);
-const Zuvi::Color kHoverRim(0xE0, 0xB8, 0x3A);
+const Zuvi::Color kHoverRim(0xF6, 0xC8, 0x4A);
 const Zuvi::Color kBoredHalo(0xE8, 0x47, 0x4C);
-const Zuvi::Color kBoredRim(0xA8, 0x2A, 0x30);
+const Zuvi::Color kBoredRim(0xD8, 0x36, 0x3C);
 
 int DrawnState(const Customer& c, int state) {
   if (state >= 0 && state < 5 && c.images[state].image) return state;
