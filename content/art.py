@@ -101,20 +101,13 @@ def title_background():
                      for x, y in ((300, 140), (520, 150), (40, 300), (560, 420), (270, 440 - 40),
                                   (610, 110), (30, 190), (740, 260), (480, 420)))
     b.append(shade(P.SPONGE_SHADE, bricks))
-    # Doorway: the warm shop inside, seen where the door fades away.
+    # Doorway: the warm light of the shop, seen where the door fades away.
+    # Only light: anything drawn in there would show through the fading
+    # door as a second picture.
     b.append(f'<g transform="translate({DOOR_X} {DOOR_Y})">')
     b.append(f'<path d="{door_shape(DOOR_W, DOOR_H)}" fill="url(#glow)"/>')
-    # Inside: shelves, a counter and the house cake on it.
-    b.append(f'<g {stroke(1.5)}>')
-    b.append('<rect x="14" y="96" width="122" height="8" rx="2" fill="url(#wood)"/>')
-    b.append('<rect x="14" y="150" width="122" height="8" rx="2" fill="url(#wood)"/>')
-    b.append('</g>')
-    b.append(cupcake(20, 58, 0.95) + cupcake(58, 58, 0.95, "mint") + cupcake(96, 58, 0.95, "blue"))
-    b.append(cupcake(28, 112, 0.95, "lemon") + cupcake(86, 112, 0.95))
-    b.append(f'<g {stroke(2)}><rect x="0" y="250" width="{DOOR_W}" height="80" fill="url(#wood)"/>'
-             f'<rect x="-2" y="244" width="{DOOR_W + 4}" height="12" rx="3" fill="url(#choc)"/></g>')
-    b.append(cake(27, 154, 0.6))
-    b.append(shade(P.WOOD[1], '<rect x="10" y="270" width="130" height="6"/>'))
+    b.append(highlight(f'<ellipse cx="{DOOR_W / 2}" cy="{DOOR_H * 0.45}" rx="{DOOR_W * 0.36}" ry="{DOOR_H * 0.32}"/>'))
+    b.append(shade(P.SPONGE_SHADE, f'<rect x="0" y="{DOOR_H - 14}" width="{DOOR_W}" height="14"/>'))
     b.append('</g>')
     # Door frame around the doorway.
     fx, fy = DOOR_X - 10, DOOR_Y - 10

@@ -105,6 +105,13 @@ ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KI
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png \
   "$MENU_SHOTS_DIR"/*.png
 sheet "$SHOP_SHOTS_DIR" 'ShopShots.*'
+# The first day as a player sees it, taken by the sheets above: a bored and a
+# hovered customer on every customer sheet; a full queue, neighbouring
+# bubbles side by side, a bored and a hovered customer (board/queue.png); the
+# pause dialog (board/pause.png); the save-slot dialog (board/board-save.png);
+# the HUD with one and four lives (hud/); the results panel of a day won and
+# of a day lost, played with clicks, with their figures (board/board-won.png,
+# board/board-lost.png).
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png
 ls -1 "$SHOP_SHOTS_DIR"/*.png

@@ -250,17 +250,33 @@ THEMES = {1: "Home Town", 2: "Seaside", 3: "Circus", 4: "Casino"}
 MEDALS = {1: "IMAGE_DEC_STRAWBERRY", 2: "IMAGE_DEC_SHIP", 3: "IMAGE_DEC_QUIBEL", 4: "IMAGE_DEC_RINGS"}
 CHEERS = ["Well baked, Posy!", "What a day!", "Sweet success!", "The shop is buzzing!",
           "Lovely work!", "Everyone left smiling!"]
-HINTS = ["Hand out the menu quickly: most customers gain a heart for it.",
-         "With a display case, keep a cake or two in it for the busy moments.",
-         "A cookie buys a waiting customer more patience.",
-         "A customer down to one heart blinks: serve that one first.",
-         "Cakes left in the kitchen at closing cost twice their price.",
-         "With a TV in the shop, switch it on: some customers love their channel."]
+# Tips, each with the kitchen element it speaks of (None: any kitchen); a day
+# only gives a tip about something its kitchen can have.
+HINTS = [("Hand out the menu quickly: most customers gain a heart for it.", None),
+         ("Keep a cake or two in the display case for the busy moments.", "DisplayCase"),
+         ("With a cookie oven, a cookie buys a waiting customer more patience.", "CookieOven"),
+         ("A customer down to one heart glows red: serve that one first.", None),
+         ("Cakes left in the kitchen at closing cost twice their price.", None),
+         ("With a TV in the shop, switch it on: some customers love their channel.", "TVSet")]
+
+
+def kitchen_has(level, day, element):
+    """Whether the day's kitchen file names the element (to own or to buy)."""
+    path = os.path.join(CONFIG, "Level%d" % level, "kitchen_%02d.xml" % (day + 1))
+    with open(path, encoding="ascii") as f:
+        return ("<%s " % element) in f.read()
+
+
+def hint(level, day, pick):
+    """The pick-th tip (counting round) that fits the day's kitchen."""
+    fitting = [text for text, element in HINTS if element is None or kitchen_has(level, day, element)]
+    return fitting[pick % len(fitting)]
 ONWARDS = ["Day %d is next. Get some rest, tomorrow will be busier!",
            "Day %d is next: the word about your cakes is spreading.",
            "On to day %d! The oven is already warm."]
 CARD = (120, 40, 560, 540)                     # the results card, at its size
 TEXT_X, TEXT_W = 196, 420                      # inside the card's dotted border
+FIGURES_INDENT = 38                            # the money picture's room
 SAVE, CONTINUE = (200, 530), (408, 530)        # on the card's shelf
 PANEL = (558, 24, 236, 390)                    # the map's start card (images/map/make_map.py), at its size
 PLAY = (586, 428)                              # the map's play button, centred under the card
@@ -280,7 +296,7 @@ def start_screen(level, day, plan):
         note = " ".join(t.blurb for t in names[:1]) if len(names) == 1 else \
             "New faces today: %s." % ", ".join(t.name for t in names)
     else:
-        note = HINTS[(day + level) % len(HINTS)]
+        note = hint(level, day, day + level)
     x, y, w, h = PANEL
     # The title in the card's frosting band, the goal under it, the
     # note on its ruled paper.
@@ -307,9 +323,11 @@ def end_screen(level, day, won):
              "Today's takings: $[%TOTAL_LEVEL_MONEY]"]
     if won:
         lines.append("Money so far: $[%TOTAL_MONEY]")
+    # The figures stand indented in the card's text column, the money beside
+    # the day's takings.
     for i, line in enumerate(lines):
-        out.append(text(line, TEXT_X, 270 + 28 * i, TEXT_W, 26))
-    out.append(image("IMAGE_MONEY", TEXT_X - 34, 270 + 28 * 4 - 2, 28, 28))
+        out.append(text(line, TEXT_X + FIGURES_INDENT, 270 + 28 * i, TEXT_W - FIGURES_INDENT, 26))
+    out.append(image("IMAGE_MONEY", TEXT_X, 270 + 28 * 4 - 2, 28, 28))
     if won:
         last = day == 11
         note = ("The %s is done: on to new places!" % THEMES[level]) if last else \
@@ -317,7 +335,7 @@ def end_screen(level, day, won):
         out.append(text(note, TEXT_X, 440, TEXT_W, 70))
     else:
         # One figure fewer than after a win: the longer tip starts a line higher.
-        note = "So close! Tip: " + HINTS[(day + 2 * level) % len(HINTS)]
+        note = "Tip: " + hint(level, day, day + 2 * level)
         out.append(text(note, TEXT_X, 270 + 28 * len(lines), TEXT_W, 100))
     out.append('        <Button text="%s" text_save="Save Game"/>' % ("Continue" if won else "Try Again"))
     out.append("      </%s>" % tag)

@@ -40,13 +40,14 @@ NODES = [
 EDGES = [(1, 0), (0, 2), (2, 3), (1, 4), (4, 5), (4, 6), (5, 6), (6, 7)]
 
 # The customers' queue along the front, the front of the queue first: where
-# each stands (feet), and where its order bubble and payment appear: right of
-# its head, low enough to leave the display case's cakes and the decoration
-# buttons free, high enough to clear the front railing.  The nearest node of
-# each place is a front node.
-QUEUE_X = (660, 510, 360, 220)
-QUEUE_Y = 578
-MONEY_DX, MONEY_Y = 75, 480
+# each stands (feet, above the HUD bar's top edge and clear of its raised
+# ends), and where its order bubble and payment appear: right of its head and
+# clear of the next customer's face, low enough to leave the display case's
+# cakes and the decoration buttons free, high enough to clear the front
+# railing.  The nearest node of each place is a front node.
+QUEUE_X = (630, 480, 330, 180)
+QUEUE_Y = 556
+MONEY_DX, MONEY_Y = 58, 480
 
 NODE_OF = {"cakeoven": 5, "froster": 6, "cookieoven": 7, "tvset": 3,
            "decorator": 0, "displaycase": 3, "trash": 1, "shelf": 6}

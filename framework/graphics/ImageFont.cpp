@@ -210,6 +210,36 @@ void ImageFont::PrepareLayers() {
   }
 }
 
+int ImageFont::GetAscent() {
+  EnsurePrepared();
+  return Font::GetAscent();
+}
+
+int ImageFont::GetAscentPadding() {
+  EnsurePrepared();
+  return Font::GetAscentPadding();
+}
+
+int ImageFont::GetDescent() {
+  EnsurePrepared();
+  return Font::GetDescent();
+}
+
+int ImageFont::GetHeight() {
+  EnsurePrepared();
+  return Font::GetHeight();
+}
+
+int ImageFont::GetLineSpacingOffset() {
+  EnsurePrepared();
+  return Font::GetLineSpacingOffset();
+}
+
+int ImageFont::GetLineSpacing() {
+  EnsurePrepared();
+  return Font::GetLineSpacing();
+}
+
 void ImageFont::EnsurePrepared() {
   if (!mPrepared) {
     PrepareLayers();

@@ -36,6 +36,14 @@ class ImageFont : public Font {
   ImageFont& operator=(const ImageFont&) = delete;
   ~ImageFont() override;
 
+  // The metrics are those of the current settings: a font whose point size,
+  // scale or tags changed rebuilds its layers before it answers.
+  int GetAscent() override;
+  int GetAscentPadding() override;
+  int GetDescent() override;
+  int GetHeight() override;
+  int GetLineSpacingOffset() override;
+  int GetLineSpacing() override;
   int StringWidth(const std::string& text) override;
   int CharWidth(char c) override;
   int CharWidthKerned(char c, char previous) override;

@@ -103,8 +103,9 @@ void LevelBoard::Update() {
   if (!PastClosing() || !customers.customers.empty()) {
     const auto [lost, lostMoney] = customers.Update(timeStep, catalogue ? *catalogue : NoCakes(), money.get());
     results.customersLost = static_cast<int32_t>(static_cast<float>(results.customersLost) + lost);
-    results.lostMoney = static_cast<int32_t>(static_cast<float>(results.lostMoney) + lostMoney);
-    money->Subtract(static_cast<int>(lostMoney));
+    // The records keep what the day's money was actually charged, so that
+    // the results panel's figures add up to the takings.
+    results.lostMoney += money->Subtract(static_cast<int>(lostMoney));
   }
   money->StepPopups(timeStep);
   kitchen.Update(timeStep, cakesInPlay);

@@ -202,9 +202,8 @@ void LevelBoard::CarryOut(const AvatarErrand& errand) {
         PlaySound(SOUND_TRASH);
         e->timeLeft = e->time;
         if (!IsCookie(carried)) {
-          results.cakesLost += carried->Price();
-          money->SubtractCakePrice(*carried, static_cast<int>(static_cast<float>(e->xGlobal) + e->widthGlobal / 2.0f),
-                                   e->yGlobal);
+          results.cakesLost += money->SubtractCakePrice(
+              *carried, static_cast<int>(static_cast<float>(e->xGlobal) + e->widthGlobal / 2.0f), e->yGlobal);
         }
       }
       break;

@@ -12,11 +12,10 @@
 #include "game/resources/ResourceIds.h"
 
 void LevelBoard::FinishLevel() {
-  // Every cake still in the kitchen costs twice its price.
+  // Every cake still in the kitchen costs twice its price, as far as the
+  // day's money goes.
   for (const Cake* cake : kitchen.CakesLeft()) {
-    const int cost = 2 * cake->Price();
-    results.cakesLost += cost;
-    money->Subtract(cost);
+    results.cakesLost += money->Subtract(2 * cake->Price());
   }
   if (optionsButton) optionsButton->SetVisible(false);
   results.totalMoney += money->total;

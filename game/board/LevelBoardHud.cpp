@@ -21,9 +21,10 @@ void DrawShadowed(Zuvi::Graphics* g, const std::string& text, int x, int y) {
   g->DrawString(text, x, y);
 }
 
-// The stars hang from their pivot near the bottom and fan out around the
-// upright one, 0.349 radians apart.
-constexpr int kStarX = 720, kStarY = 550, kStarPivotX = 17, kStarPivotY = 100;
+// The stars hang from their pivot below the screen and fan out around the
+// upright one, 0.349 radians apart, in an arch over the word LIVES: even the
+// outer stars of four lives end above its letters.
+constexpr int kStarX = 720, kStarY = 530, kStarPivotX = 17, kStarPivotY = 100;
 constexpr double kStarSpread = 0.349, kStarHalfSpread = 0.1745;
 
 }  // namespace

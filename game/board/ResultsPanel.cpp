@@ -150,17 +150,11 @@ void ResultsPanel::Draw(Zuvi::Graphics* g, LevelBoard* shownOn) {
   if (font) {
     g->SetFont(font);
     g->SetColor(Zuvi::Color(0, 0, 0));
-    const int oldSpacing = font->mLineSpacingOffset;
+    // Asked first, so that a font still to measure itself does not reset
+    // the spacings set below.
+    const int oldSpacing = font->GetLineSpacingOffset();
     for (const EndScreenText& text : texts[side]) {
-      std::string shown = text.text;
-      if (results) {
-        shown = ReplacePlaceholder(shown, "[%CUSTOMERS_LOST_MONEY]", results->lostMoney);
-        shown = ReplacePlaceholder(shown, "[%CAKES_SERVED]", results->cakesServed);
-        shown = ReplacePlaceholder(shown, "[%CAKES_LOST]", results->cakesLost);
-        shown = ReplacePlaceholder(shown, "[%CUSTOMER_TIP]", results->tips);
-        shown = ReplacePlaceholder(shown, "[%TOTAL_LEVEL_MONEY]", results->levelMoney);
-        shown = ReplacePlaceholder(shown, "[%TOTAL_MONEY]", results->totalMoney);
-      }
+      const std::string shown = Shown(text);
       font->mLineSpacingOffset = text.spacing;
       const Zuvi::Rect rect(text.x, text.y, text.w, text.h);
       if (board)
@@ -176,10 +170,32 @@ void ResultsPanel::Draw(Zuvi::Graphics* g, LevelBoard* shownOn) {
   if (saveButton && goalReached) saveButton->SetVisible(true);
 }
 
+std::string ResultsPanel::Shown(const EndScreenText& text) const {
+  std::string shown = text.text;
+  if (results) {
+    shown = ReplacePlaceholder(shown, "[%CUSTOMERS_LOST_MONEY]", results->lostMoney);
+    shown = ReplacePlaceholder(shown, "[%CAKES_SERVED]", results->cakesServed);
+    shown = ReplacePlaceholder(shown, "[%CAKES_LOST]", results->cakesLost);
+    shown = ReplacePlaceholder(shown, "[%CUSTOMER_TIP]", results->tips);
+    shown = ReplacePlaceholder(shown, "[%TOTAL_LEVEL_MONEY]", results->levelMoney);
+    shown = ReplacePlaceholder(shown, "[%TOTAL_MONEY]", results->totalMoney);
+  }
+  return shown;
+}
+
+std::vector<std::string> ResultsPanel::ShownTexts() const {
+  std::vector<std::string> shown;
+  for (const EndScreenText& text : texts[failed ? 1 : 0]) shown.push_back(Shown(text));
+  return shown;
+}
+
 void ResultsPanel::ShowButtons() {
   if (!app || !board) return;
   const int side = failed ? 1 : 0;
-  PlaceButton(board->continueButton, 1, board, app, continueLabels[side], continueX, continueY);
+  // After a failure the save button stays hidden: continue stands alone in
+  // the middle of the place the two share.
+  const float x = failed ? (saveX + continueX) / 2.0f : continueX;
+  PlaceButton(board->continueButton, 1, board, app, continueLabels[side], x, continueY);
   PlaceButton(board->saveButton, 2, board, app, saveLabel, saveX, saveY);
   continueButton = board->continueButton.get();
   saveButton = board->saveButton.get();

@@ -50,6 +50,9 @@ class ResultsPanel {
   void ShowButtons();
   // The save-slot dialog in its store mode, as dialog 0.
   void OpenSaveDialog();
+  // The texts of the screen shown (success or failure) with the figures of
+  // the results in place of their placeholders, in file order.
+  std::vector<std::string> ShownTexts() const;
 
   std::string continueLabels[2];
   std::string saveLabel;
@@ -67,6 +70,9 @@ class ResultsPanel {
   std::vector<EndScreenImage> images[2];  // success, failure
   std::vector<EndScreenText> texts[2];
   int failed = 0;
+
+ private:
+  std::string Shown(const EndScreenText& text) const;
 };
 
 // The first occurrence of the placeholder replaced by the decimal value; a

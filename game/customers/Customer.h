@@ -6,8 +6,10 @@
 // Behaviour is in Customer.cpp, drawing and hit tests in CustomerDraw.cpp.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -105,6 +107,9 @@ class Customer {
 
   // --- drawing and hit tests (CustomerDraw.cpp) ---------------------------------------
   void Draw(Zuvi::Graphics* g);
+  // Where the sprite and the bubble stand for the customer's place (x, y and
+  // the money point): what the hit tests go by until the next drawing.
+  void PlaceSprite();
   float DepthScale() const;
   // Seconds the frame of the state's animation lasts.
   float FrameTime(int forState, int forFrame) const;
@@ -175,17 +180,25 @@ class Customer {
   int heartCount = 0;
   float remainingPatience = 0.0f;
 
-  // The cell drawn inside a light outline (mouse over it) or an orange one
-  // blinking with blinkAlpha (one heart left), into the destination rectangle.
+  // The cell drawn whole over a lemon halo (mouse over it) or a berry-red one
+  // that pulses with blinkAlpha (one heart left), into the destination
+  // rectangle.
   void DrawHovered(Zuvi::Graphics* g, int forState, int cell, const Zuvi::Rect& dest);
   void DrawBored(Zuvi::Graphics* g, int forState, int cell, const Zuvi::Rect& dest);
+
+  // The halos already built, by (state, cell, bored): each is made once, the
+  // first time that cell is drawn highlighted, and kept with the customer.
+  std::map<std::tuple<int, int, bool>, std::unique_ptr<Zuvi::Image>> halos;
 };
 
 // Two cakes are the same order when they have as many layers with the same
 // image in each.
 bool SameOrder(const Cake& a, const Cake& b);
 
-// Draws source's silhouette into target, margin pixels in from its edges: the
-// colour (r, g, b, a) inside, a one-pixel dark grey rim around it.  Target
-// must be at least source's size plus twice the margin.
-void BuildOutlineImage(Zuvi::Image* source, Zuvi::Image* target, const Zuvi::Color& colour, int margin);
+// Draws a halo around source's figure into target, shifted margin pixels in
+// from its edges: every pixel up to margin pixels from the figure (its pixels
+// of alpha 128 and more) in the colour, the outermost pixel of the band in
+// rim, the edge smoothed over one pixel.  Target must be at least source's
+// size plus twice the margin.
+void BuildOutlineImage(Zuvi::Image* source, Zuvi::Image* target, const Zuvi::Color& colour, const Zuvi::Color& rim,
+                       int margin);

@@ -1,10 +1,12 @@
 // How a customer is drawn each frame and how a mouse point is tested against
 // it: the animated sprite of its state at its depth scale, hopping along its
-// curve, outlined when the mouse is over it or blinking orange with one heart
-// left; the order bubble, the payment marker, the hearts and the puff it
-// leaves in.  Behaviour is in Customer.cpp.
+// curve, in a lemon halo when the mouse is over it or a pulsing berry-red one
+// with one heart left; the order bubble, the payment marker, the hearts on
+// the bubble and the puff it leaves in.  Behaviour is in Customer.cpp.
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "framework/app/ZuviAppBase.h"
 #include "framework/graphics/Color.h"
@@ -16,11 +18,22 @@
 
 namespace {
 
-constexpr uint32_t kRim = 0xFF1E1E1Eu;  // opaque dark grey
-constexpr int kOutlineMargin = 5;
+// The round part of the bubble picture, from the bubble's centre: its middle
+// lies this much right of it, its top this much above.
+constexpr float kBubbleRoundDX = 10.0f;
+constexpr float kBubbleRoundTopDY = -43.0f;
 
-// The state's image, or the Normal one for a state the type draws nothing
-// for; null when the type has neither.
+// The halo reaches this far beyond the figure.
+constexpr int kOutlineMargin = 4;
+
+// The halos' colours, from the house palette: lemon under the mouse (its
+// rim the deep sunshine yellow), berry red for a customer about to walk out
+// (its rim the deep strawberry).
+const Zuvi::Color kHoverHalo(0xFF, 0xF2, 0xA8);
+const Zuvi::Color kHoverRim(0xF6, 0xC8, 0x4A);
+const Zuvi::Color kBoredHalo(0xE8, 0x47, 0x4C);
+const Zuvi::Color kBoredRim(0xD8, 0x36, 0x3C);
+
 int DrawnState(const Customer& c, int state) {
   if (state >= 0 && state < 5 && c.images[state].image) return state;
   return CUSTOMER_NORMAL;
@@ -39,30 +52,41 @@ Zuvi::Rect SpriteRect(const CharacterImage& picture, float ax, float ay, float k
                     static_cast<int>(w), static_cast<int>(h));
 }
 
-// Draws the cell inside its outline silhouette, the cell itself at alpha on
-// top.  The copy and the outline are made anew every time.
-void DrawOutlined(Zuvi::Graphics* g, const CharacterImage& picture, int cell, const Zuvi::Rect& dest,
-                  const Zuvi::Color& colour, int alpha) {
-  Zuvi::Image* image = picture.image;
-  if (!image || !Zuvi::gZuviApp) return;
+// The cell's halo for this customer, built the first time it is asked for.
+Zuvi::Image* HaloOf(Customer& c, int state, int cell, bool bored) {
+  auto& halo = c.halos[{state, cell, bored}];
+  if (halo) return halo.get();
+  Zuvi::Image* image = c.images[state].image;
+  if (!image || !Zuvi::gZuviApp) return nullptr;
   const int columns = ColumnsOf(image), rows = RowsOf(image);
   const int w = image->GetWidth() / columns, h = image->GetHeight() / rows;
   const int x = columns > 1 ? (cell % columns) * image->GetWidth() / columns : 0;
   const int y = rows > 1 ? (cell / columns) * image->GetHeight() / rows : 0;
   std::unique_ptr<Zuvi::DDImage> copy(Zuvi::gZuviApp->DuplicateImageRect(image, Zuvi::Rect(x, y, w, h)));
+  if (!copy) return nullptr;
   // The copy takes the strip's rows and columns along; it is one cell.
   copy->mNumRows = 1;
   copy->mNumCols = 1;
   auto outline = std::make_unique<Zuvi::DDImage>();
   outline->Create(w + 2 * kOutlineMargin, h + 2 * kOutlineMargin);
-  BuildOutlineImage(copy.get(), outline.get(), colour, kOutlineMargin);
-  g->DrawImage(outline.get(), dest.mX - kOutlineMargin, dest.mY - kOutlineMargin, dest.mWidth + 2 * kOutlineMargin,
-               dest.mHeight + 2 * kOutlineMargin);
-  g->SetTintImages(true);
-  g->SetColor(Zuvi::Color(255, 255, 255, alpha));
-  g->DrawImage(copy.get(), dest.mX, dest.mY, dest.mWidth, dest.mHeight);
-  g->SetTintImages(false);
-  g->SetColor(Zuvi::Color::White);
+  BuildOutlineImage(copy.get(), outline.get(), bored ? kBoredHalo : kHoverHalo, bored ? kBoredRim : kHoverRim,
+                    kOutlineMargin);
+  halo = std::move(outline);
+  return halo.get();
+}
+
+// The halo at alpha around the destination rectangle, the cell whole on top.
+void DrawWithHalo(Zuvi::Graphics* g, Customer& c, int state, int cell, const Zuvi::Rect& dest, bool bored,
+                  int alpha) {
+  if (Zuvi::Image* halo = HaloOf(c, state, cell, bored); halo && alpha > 0) {
+    g->SetTintImages(true);
+    g->SetColor(Zuvi::Color(255, 255, 255, alpha));
+    g->DrawImage(halo, dest.mX - kOutlineMargin, dest.mY - kOutlineMargin, dest.mWidth + 2 * kOutlineMargin,
+                 dest.mHeight + 2 * kOutlineMargin);
+    g->SetTintImages(false);
+    g->SetColor(Zuvi::Color::White);
+  }
+  g->DrawImageCell(c.images[state].image, dest, cell);
 }
 
 }  // namespace
@@ -111,6 +135,22 @@ void Customer::StepBlink(float dt) {
     blinkAlpha = static_cast<int>(510.0f * (1.0f - blinkTime / blinkPeriod));
 }
 
+void Customer::PlaceSprite() {
+  const CharacterImage& picture = images[DrawnState(*this, state)];
+  const float k = DepthScale();
+  float top = static_cast<float>(static_cast<int>(y));
+  float left = static_cast<float>(static_cast<int>(x));
+  if (picture.image) {
+    const Zuvi::Image* image = picture.image;
+    top -= k * static_cast<float>(image->GetHeight()) * picture.scale / static_cast<float>(RowsOf(image));
+    left -= k * static_cast<float>(image->GetWidth()) * picture.scale / static_cast<float>(ColumnsOf(image)) * 0.5f;
+  }
+  bubble.anchorX = left;
+  bubble.anchorY = top;
+  bubble.centreX = static_cast<float>(payment.moneyX);
+  bubble.centreY = static_cast<float>(payment.moneyY);
+}
+
 void Customer::Draw(Zuvi::Graphics* g) {
   if (leavingActive) {
     if (leaving.image) {
@@ -133,17 +173,8 @@ void Customer::Draw(Zuvi::Graphics* g) {
   const int drawn = DrawnState(*this, state);
   const CharacterImage& picture = images[drawn];
   const float k = DepthScale();
-  float top = static_cast<float>(static_cast<int>(y));
-  float left = static_cast<float>(static_cast<int>(x));
-  if (picture.image) {
-    const Zuvi::Image* image = picture.image;
-    top -= k * static_cast<float>(image->GetHeight()) * picture.scale / static_cast<float>(RowsOf(image));
-    left -= k * static_cast<float>(image->GetWidth()) * picture.scale / static_cast<float>(ColumnsOf(image)) * 0.5f;
-  }
-  bubble.anchorX = left;
-  bubble.anchorY = top;
-  bubble.centreX = static_cast<float>(payment.moneyX);
-  bubble.centreY = static_cast<float>(payment.moneyY);
+  PlaceSprite();
+  const float left = bubble.anchorX, top = bubble.anchorY;
   bubble.highlighted = hovered;
 
   if (served) {
@@ -186,20 +217,26 @@ void Customer::Draw(Zuvi::Graphics* g) {
 
   if (menuTime <= 0.0f && !served) bubble.Draw(g);
 
-  // The hearts sit on the bubble, a little above its middle.
-  heartsRow.originX = static_cast<int>(bubble.centreX - 30.0f);
-  heartsRow.originY = static_cast<int>(bubble.centreY - 64.0f);
+  // The hearts stand in a row on the top of the bubble's round part,
+  // centred over it, so that they read as this customer's.
+  const Zuvi::Image* heart = heartsRow.animations[HEART_REST].image;
+  const float heartWidth = heart ? static_cast<float>(heart->GetWidth()) : 0.0f;
+  const float step = heartsRow.spacing / 3.0f;
+  const float rowWidth = static_cast<float>(heartsRow.shown - 1) * step + heartWidth;
+  // The row's leftmost heart stands two steps right of the origin.
+  heartsRow.originX = static_cast<int>(bubble.centreX + kBubbleRoundDX - rowWidth / 2.0f - 2.0f * step);
+  heartsRow.originY = static_cast<int>(bubble.centreY + kBubbleRoundTopDY - heartWidth / 2.0f);
   if (!served) heartsRow.Draw(g);
 }
 
 void Customer::DrawHovered(Zuvi::Graphics* g, int forState, int cell, const Zuvi::Rect& dest) {
   if (forState < 0 || forState > 4) return;
-  DrawOutlined(g, images[forState], cell, dest, Zuvi::Color(254, 255, 186), 112);
+  DrawWithHalo(g, *this, forState, cell, dest, false, 255);
 }
 
 void Customer::DrawBored(Zuvi::Graphics* g, int forState, int cell, const Zuvi::Rect& dest) {
   if (forState < 0 || forState > 4) return;
-  DrawOutlined(g, images[forState], cell, dest, Zuvi::Color(255, 66, 0), blinkAlpha);
+  DrawWithHalo(g, *this, forState, cell, dest, true, blinkAlpha);
 }
 
 bool Customer::HitTest(float px, float py) const {
@@ -216,35 +253,55 @@ bool Customer::HitTest(float px, float py) const {
   return hit;
 }
 
-void BuildOutlineImage(Zuvi::Image* source, Zuvi::Image* target, const Zuvi::Color& colour, int margin) {
+void BuildOutlineImage(Zuvi::Image* source, Zuvi::Image* target, const Zuvi::Color& colour, const Zuvi::Color& rim,
+                       int margin) {
   auto* from = dynamic_cast<Zuvi::MemoryImage*>(source);
   auto* to = dynamic_cast<Zuvi::MemoryImage*>(target);
-  if (!from || !to) return;
+  if (!from || !to || margin < 1) return;
   const uint32_t* in = from->GetBits();
   uint32_t* out = to->GetBits();
   if (!in || !out) return;
   const int w = from->GetWidth(), h = from->GetHeight();
   const int tw = to->GetWidth(), th = to->GetHeight();
-  const uint32_t fill = static_cast<uint32_t>(colour.mAlpha) << 24 | static_cast<uint32_t>(colour.mRed) << 16 |
-                        static_cast<uint32_t>(colour.mGreen) << 8 | static_cast<uint32_t>(colour.mBlue);
-  auto alpha = [&](int i, int j) -> uint32_t {
-    if (i < 0 || i >= h || j < 0 || j >= w) return 0;
-    return in[i * w + j] >> 24;
+  auto solid = [&](int i, int j) { return i >= 0 && i < h && j >= 0 && j < w && (in[i * w + j] >> 24) >= 128; };
+  auto pack = [](const Zuvi::Color& c, float a) {
+    return static_cast<uint32_t>(a * 255.0f + 0.5f) << 24 | static_cast<uint32_t>(c.mRed) << 16 |
+           static_cast<uint32_t>(c.mGreen) << 8 | static_cast<uint32_t>(c.mBlue);
   };
-  for (int i = 0; i < h; ++i) {
-    for (int j = 0; j < w; ++j) {
-      const int ti = i + margin, tj = j + margin;
-      // A target smaller than asked for keeps what fits.
-      if (ti < 0 || ti >= th || tj < 0 || tj >= tw) continue;
+  const float reach = static_cast<float>(margin);
+  // The neighbourhood within reach, nearest first: the first figure pixel
+  // found in this order is the nearest one.
+  struct Offset {
+    int di, dj;
+    float distance;
+  };
+  std::vector<Offset> around;
+  for (int di = -margin; di <= margin; ++di)
+    for (int dj = -margin; dj <= margin; ++dj) {
+      const float d = std::hypot(static_cast<float>(di), static_cast<float>(dj));
+      if (d <= reach) around.push_back({di, dj, d});
+    }
+  std::stable_sort(around.begin(), around.end(),
+                   [](const Offset& a, const Offset& b) { return a.distance < b.distance; });
+  for (int ti = 0; ti < th; ++ti) {
+    for (int tj = 0; tj < tw; ++tj) {
+      // The distance from this pixel's centre to the nearest figure pixel.
+      const int i = ti - margin, j = tj - margin;
+      float nearest = reach + 1.0f;
+      for (const Offset& o : around)
+        if (solid(i + o.di, j + o.dj)) {
+          nearest = o.distance;
+          break;
+        }
       uint32_t& pixel = out[ti * tw + tj];
-      if (alpha(i, j) != 0) {
-        const bool edge = i == 0 || i == h - 1 || j == 0 || j == w - 1;
-        pixel = edge ? kRim : fill;
-      } else {
-        const bool across = (alpha(i, j - 1) != 0) != (alpha(i, j + 1) != 0);
-        const bool down = (alpha(i - 1, j) != 0) != (alpha(i + 1, j) != 0);
-        if (across || down) pixel = kRim;
+      if (nearest > reach) {
+        pixel = 0;
+        continue;
       }
+      // Full inside the band, fading over its last pixel; the last one and a
+      // half pixels are the rim.
+      const float cover = std::clamp(reach + 0.5f - nearest, 0.0f, 1.0f);
+      pixel = pack(nearest > reach - 1.5f ? rim : colour, cover);
     }
   }
   to->OnPixelsChanged();

@@ -247,6 +247,7 @@ std::pair<float, float> CustomerManager::Update(float dt, const CakeCatalogue& c
   float lostMoney = 0.0f;
   CurrentBoard* board = CurrentBoard::Get();
 
+  bool queueMoved = false;
   for (size_t i = 0; i < customers.size();) {
     Customer& c = *customers[i];
     c.Update(dt);
@@ -274,9 +275,16 @@ std::pair<float, float> CustomerManager::Update(float dt, const CakeCatalogue& c
     // unserved.
     if (c.leavingActive && c.leaving.cel < 0 && (c.paid || !c.served)) {
       customers.erase(customers.begin() + static_cast<std::ptrdiff_t>(i));
+      queueMoved = true;
       continue;
     }
     ++i;
+  }
+  // The customers behind have moved up: the one under the mouse is found
+  // again at the new places, so the highlight shows whom a click reaches.
+  if (queueMoved) {
+    PlaceOnPath();
+    if (board) board->RepeatMouseMove();
   }
 
   if (arrivalsOn) StepArrivals(dt, cakes, board);
@@ -317,6 +325,7 @@ void CustomerManager::StepArrivals(float dt, const CakeCatalogue& cakes, Current
   } else {
     AddCustomer(cakes, -1);
   }
+  PlaceOnPath();
   if (board) board->RepeatMouseMove();
   arrivalTimer = 0.0f;
 }
@@ -435,6 +444,7 @@ void CustomerManager::PlaceOnPath() {
     c.payment.moneyX = point.xMoney;
     c.payment.moneyY = point.yMoney;
     c.heartsShift = step * i;
+    c.PlaceSprite();
   }
 }
 

@@ -44,7 +44,7 @@ class HeartsRow {
   HeartAnimation animations[5];
   int originX = 0;
   int originY = 0;
-  float spacing = 20.0f;
+  float spacing = 57.0f;  // three times the distance between two hearts
   int shown = 0;
   float secondsPerCel = 0.09f;
   std::vector<Entry> entries;

@@ -66,14 +66,21 @@ void OptionsDialog::Resize(int x, int y, int width, int height) {
   backButton->Resize(resume->mX, resume->mY - 5 - resume->mHeight, resume->mWidth, resume->mHeight);
 }
 
+namespace {
+// How far a slider's label stands above the slider's top edge (its baseline).
+constexpr int kLabelLift = 2;
+}  // namespace
+
 void OptionsDialog::Draw(Zuvi::Graphics* g) {
   Dialog::Draw(g);
   if (!FONT_DEFAULT) return;
   g->SetFont(FONT_DEFAULT);
   g->SetColor(kDialogRed);
-  // The labels go by the widgets' screen positions, drawn in the dialog's.
-  g->DrawString("Music volume:", musicSlider->mX - mX, musicSlider->mY - musicSlider->mHeight - mY);
-  g->DrawString("Sound volume:", soundSlider->mX - mX, soundSlider->mY - soundSlider->mHeight - mY);
+  // The labels go by the widgets' screen positions, drawn in the dialog's:
+  // each sits on the top edge of its slider, so that it reads with it and
+  // the dialog's title keeps its room above.
+  g->DrawString("Music volume:", musicSlider->mX - mX, musicSlider->mY - kLabelLift - mY);
+  g->DrawString("Sound volume:", soundSlider->mX - mX, soundSlider->mY - kLabelLift - mY);
   g->DrawString("Full Screen", fullScreenBox->mX + fullScreenBox->mWidth + 20 - mX, fullScreenBox->mY + 17 - mY);
 }
 

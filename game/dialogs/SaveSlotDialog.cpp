@@ -7,6 +7,8 @@
 
 #include "framework/app/GameServices.h"
 #include "framework/graphics/Color.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/career/CareerData.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-const char kEmptyLabel[] = " --- ";
+const char kEmptyLabel[] = "Empty slot";
 
 }  // namespace
 
@@ -58,7 +60,17 @@ void SaveSlotDialog::OnDetached(Zuvi::WidgetManager* manager) {
   for (Zuvi::DialogButton* button : slotButtons) manager->RemoveWidget(button);
 }
 
-void SaveSlotDialog::Draw(Zuvi::Graphics* g) { Zuvi::Dialog::Draw(g); }
+void SaveSlotDialog::Draw(Zuvi::Graphics* g) {
+  Zuvi::Dialog::Draw(g);
+  // The heading, centred in the room above the top slot.
+  Zuvi::Font* font = FONT_DEFAULT;
+  if (!font || !slotButtons[0]) return;
+  const std::string heading = storing ? "Save your game in a slot" : "Load a saved game";
+  const int top = slotButtons[0]->mY - mY;
+  g->SetFont(font);
+  g->SetColor(kDialogRed);
+  g->DrawString(heading, (mWidth - font->StringWidth(heading)) / 2, top / 2 + font->GetAscent() / 2);
+}
 
 void SaveSlotDialog::Resize(int x, int y, int width, int height) {
   Zuvi::Dialog::Resize(x, y, width, height);

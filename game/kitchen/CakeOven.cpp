@@ -101,9 +101,8 @@ void CakeOven::Update(CakeList& cakes, float seconds) {
   // before the new cake is made.
   if (baking && cake && before < m5 && elapsed >= m4) {
     if (CurrentBoard* board = CurrentBoard::Get()) {
-      board->Money().SubtractCakePrice(*cake, xGlobal + mainWidth / 2,
-                                       static_cast<int>(static_cast<float>(yGlobal) + mainHeight * 0.8333333f));
-      board->AddCakesLost(cake->Price());
+      board->AddCakesLost(board->Money().SubtractCakePrice(
+          *cake, xGlobal + mainWidth / 2, static_cast<int>(static_cast<float>(yGlobal) + mainHeight * 0.8333333f)));
     }
     cakes.Remove(cake);
     cake = nullptr;

@@ -35,15 +35,20 @@ void MoneyCounter::AddMoney(int amount, int x, int y) {
   PlaySoundEffect(SOUND_CASH);
 }
 
-void MoneyCounter::SubtractCakePrice(const Cake& cake, int x, int y) {
+int MoneyCounter::SubtractCakePrice(const Cake& cake, int x, int y) {
   const int32_t price = cake.Price();
-  Subtract(price);
+  const int taken = Subtract(price);
   AddPopup(-price, x, y);
+  return taken;
 }
 
 void MoneyCounter::ShowLoss(int amount, int x, int y) { AddPopup(amount, x, y); }
 
-void MoneyCounter::Subtract(int amount) { total = std::max(total - amount, 0); }
+int MoneyCounter::Subtract(int amount) {
+  const int32_t before = total;
+  total = std::max(total - amount, 0);
+  return before - total;
+}
 
 void MoneyCounter::StepPopups(float seconds) {
   for (MoneyPopup& popup : popups) {
@@ -55,13 +60,18 @@ void MoneyCounter::StepPopups(float seconds) {
   }
 }
 
+std::string MoneyText(int amount) {
+  // The sign goes before the dollar: -$50, not $-50.
+  return (amount < 0 ? "-$" : "$") + std::to_string(amount < 0 ? -static_cast<int64_t>(amount) : amount);
+}
+
 void MoneyCounter::Draw(Zuvi::Graphics* g) {
   popups.erase(std::remove_if(popups.begin(), popups.end(), [](const MoneyPopup& p) { return p.Finished(); }),
                popups.end());
   for (MoneyPopup& popup : popups) {
     popup.alpha = static_cast<int32_t>(popup.life * 255.0f / static_cast<float>(popup.totalLife));
     g->SetColor(popup.amount <= 0 ? Zuvi::Color(255, 0, 0, popup.alpha) : Zuvi::Color(189, 17, 183, popup.alpha));
-    g->DrawString("$" + std::to_string(popup.amount), static_cast<int>(popup.DrawnX()),
+    g->DrawString(MoneyText(popup.amount), static_cast<int>(popup.DrawnX()),
                   static_cast<int>(popup.DrawnY()));
   }
 }

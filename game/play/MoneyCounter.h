@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Cake;
@@ -32,12 +33,13 @@ class MoneyCounter {
   // Adds to the total, shows the amount and plays the cash sound.
   void AddMoney(int amount, int x, int y);
   // Takes the cake's price off the total (never below 0) and shows the whole
-  // price as a loss.
-  void SubtractCakePrice(const Cake& cake, int x, int y);
+  // price as a loss; returns what was taken.
+  int SubtractCakePrice(const Cake& cake, int x, int y);
   // Shows an amount without touching the total.
   void ShowLoss(int amount, int x, int y);
-  // Takes the amount off the total, never below 0; shows nothing.
-  void Subtract(int amount);
+  // Takes the amount off the total, never below 0; shows nothing.  Returns
+  // what was taken: less than the amount when the total ran out.
+  int Subtract(int amount);
 
   // Advances every popup by the level clock's step: a popup loses one step
   // of life on an update whose gathered time has passed its step.
@@ -50,3 +52,6 @@ class MoneyCounter {
   int32_t total = 0;
   int32_t goal = 0;
 };
+
+// An amount of money as the game writes it: $25, -$50.
+std::string MoneyText(int amount);

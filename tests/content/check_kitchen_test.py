@@ -20,7 +20,7 @@ CASES = [
      "nodes [7] cannot be reached from node 0"),
     ("Level1/pathes.xml", '<Connection id="3" data="2,"/>', '<Connection id="3" data="2"/>',
      "does not end in a comma"),
-    ("Level1/pathes.xml", 'x_money="735"', 'x_money="100"', "x_money rises"),
+    ("Level1/pathes.xml", 'x_money="688"', 'x_money="100"', "x_money rises"),
     ("Level1/pathes.xml", "CustomerPath>", "Queue>", "0 top-level CustomerPath"),
     ("Level1/pathes.xml", "</Nodes>", "</Node>", "Level1/pathes.xml: not XML"),
     ("Level1/kitchen_12.xml", 'guid="trash"', 'guid="shelf"', "guid missing or used twice"),

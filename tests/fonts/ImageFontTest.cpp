@@ -87,6 +87,31 @@ TEST_F(ImageFontTest, WidthsFollowKerningSpacingPointSizeAndScale) {
   EXPECT_EQ(font->GetHeight(), 7);
 }
 
+// A text placed by the metrics before anything was measured or drawn (a
+// dialog's first frame) must stand where it stands on every later frame.
+TEST_F(ImageFontTest, MetricsFollowASettingsChangeBeforeTheFirstMeasure) {
+  struct Case {
+    const char* change;
+    void (*apply)(ImageFont&);
+    int ascent, height, spacingOffset;
+  };
+  const Case cases[] = {
+      {"point size 24", [](ImageFont& f) { f.SetPointSize(24); }, 12, 12, 0},
+      {"scale 0.5", [](ImageFont& f) { f.SetScale(0.5); }, 3, 3, 0},
+      {"shadow tag", [](ImageFont& f) { f.AddTag("shadow"); }, 6, 6, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto font = Make("CreateLayer Shadow;\nLayerRequireTags Shadow ('shadow');\nLayerSetLineSpacingOffset Shadow 3;\n");
+    c.apply(*font);
+    EXPECT_EQ(font->GetAscent(), c.ascent);
+    EXPECT_EQ(font->GetHeight(), c.height);
+    EXPECT_EQ(font->GetDescent(), c.height - c.ascent);
+    EXPECT_EQ(font->GetLineSpacingOffset(), c.spacingOffset);
+    EXPECT_EQ(font->GetLineSpacing(), c.height + c.spacingOffset);
+  }
+}
+
 TEST_F(ImageFontTest, TagsAndPointRangesSelectLayers) {
   auto font = Make(
       "CreateLayer Shadow;\n"

@@ -4,8 +4,10 @@
 // scripts/shots.sh keeps the pictures (in $SHOTS_DIR, else shots/board under
 // the build folder): busy-shop.png (customers queueing with their bubbles
 // and hearts, the heroine carrying a cake, the oven, the HUD and the clock), pause.png (the options dialog over the veiled
-// board), board-won.png and board-lost.png (the results panel the board puts
-// up at its end) and board-save.png (the save-slot dialog over it).
+// board), queue.png (a full queue, neighbouring bubbles side by side, a
+// bored and a hovered customer), board-won.png and board-lost.png (the
+// results panel the board puts up at the end of a day played with clicks,
+// with its figures) and board-save.png (the save-slot dialog over it).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "GameFixture.h"
 #include "GameTestKit.h"
+#include "GreedyPlayer.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -152,18 +155,46 @@ TEST_F(BoardShots, BusyShopAndPause) {
   Shot("pause.png");
 }
 
-// board-won.png, board-lost.png and board-save.png: the first level's day 4
-// played to its end, the goal met and missed.
+// queue.png: the first level's queue full, every customer with her order
+// bubble and hearts, the neighbours' bubbles side by side; the one at the
+// front down to her last heart, the second under the mouse.
+TEST_F(BoardShots, FullQueueWithItsBubbles) {
+  LevelBoard* board = StartByDebugFile(0, 3);
+  ASSERT_NE(board, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PlayStarted(board));
+  board->customers.arrivalsOn = false;
+  while (board->customers.customers.size() < board->customers.pathPoints.size())
+    board->customers.AddCustomer(*board->catalogue, -1);
+  for (const auto& c : board->customers.customers) {
+    c->menuGiven = true;
+    c->menuTime = 0.01f;
+  }
+  for (int i = 0; i < 60; ++i) Frame(board, 50);  // the orders made and shown
+  Customer& front = *board->customers.customers[0];
+  front.remainingPatience = static_cast<float>(front.patience) * 1.5f;
+  front.blinkTime = 0.2f;  // near the top of the pulse
+  for (const auto& c : board->customers.customers) EXPECT_NE(c->order, nullptr);
+  Frame(board, 20);
+  EXPECT_EQ(front.state, CUSTOMER_BORED);
+  const Customer& second = *board->customers.customers[1];
+  board->MouseMove(static_cast<int>(second.centreX), static_cast<int>(second.centreY));
+  EXPECT_TRUE(second.hovered);
+  Shot("queue.png");
+}
+
+// board-won.png, board-lost.png and board-save.png: the career's first day
+// played with clicks by the greedy player to its end, the goal met; and
+// played for its first half minute only, the goal missed.
 TEST_F(BoardShots, ResultsPanelAtTheEndAndTheSaveDialog) {
+  UsePlainConfiguration();
+  FinishTitle();
   for (int failed : {0, 1}) {
     SCOPED_TRACE(failed ? "missed" : "met");
-    LevelBoard* board = StartByDebugFile(0, 3);
-    ASSERT_NE(board, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlayStarted(board));
     const int cashBefore = app->career.CurrentPlayer().cash;
-    // Nobody is served on this board: the met goal is money handed in at
-    // the start, which the end's accounting then counts like any other.
-    if (!failed) board->money->AddMoney(board->money->goal * 3, 400, 300);
+    const Greedy::Outcome o = Greedy::PlaySubLevel(*app, 0, 1, {}, failed ? 3000 : -1);
+    ASSERT_TRUE(o.finished);
+    LevelBoard* board = app->board;
+    ASSERT_NE(board, nullptr);
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(board));
     EXPECT_EQ(board->resultsPanel->failed, failed);
     EXPECT_TRUE(board->levelClock.paused);

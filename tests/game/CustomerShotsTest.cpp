@@ -129,7 +129,7 @@ TEST_F(CustomerShots, SheetOfEveryTypeInEveryState) {
           break;
         case kBored:
           c->state = CUSTOMER_BORED;
-          c->blinkAlpha = 128;
+          c->blinkAlpha = 255;  // the halo at the top of its pulse
           Hearts(*c, 1);
           break;
         case kEating:
@@ -173,12 +173,13 @@ TEST_F(CustomerShots, SheetOfEveryTypeInEveryState) {
       if (panel != kWrapping && panel != kWrapped) {
         EXPECT_EQ(Painted(sheet, bubble) > 109 * 95 / 2, circle);
       }
-      orange[panel] = Painted(sheet, sprite, 0xFF4200u, 80);
-      pale[panel] = Painted(sheet, sprite, 0xFEFFBAu, 40);
+      const Zuvi::Rect around(sprite.mX - 4, sprite.mY - 4, sprite.mWidth + 8, sprite.mHeight + 8);
+      orange[panel] = Painted(sheet, around, 0xE8474Cu, 30);
+      pale[panel] = Painted(sheet, around, 0xFFF2A8u, 20);
     }
-    // The outlined customers are tinted all over, not only at their rim.
-    EXPECT_GT(orange[kBored], orange[kWaiting] + 1000);
-    EXPECT_GT(pale[kHovered], pale[kWaiting] + 1000);
+    // The highlighted customers stand in a halo all round them.
+    EXPECT_GT(orange[kBored], orange[kWaiting] + 400);
+    EXPECT_GT(pale[kHovered], pale[kWaiting] + 400);
     WriteSheet(sheet, ShotsDir("customers") + "/" + type->guid + ".png");
   }
 }

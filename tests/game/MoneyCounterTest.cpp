@@ -61,8 +61,8 @@ TEST_F(MoneyCounterTest, GainsAndLossesMoveTheTotalAndShowTheirAmount) {
     int x, y;
     Zuvi::Color color;
   } want[] = {
-      {"$10", 100, 200, kPurple}, {"$-25", 300, 400, kRed}, {"$0", 10, 20, kRed},
-      {"$12", 30, 40, kPurple},   {"$-7", 50, 60, kRed},
+      {"$10", 100, 200, kPurple}, {"-$25", 300, 400, kRed}, {"$0", 10, 20, kRed},
+      {"$12", 30, 40, kPurple},   {"-$7", 50, 60, kRed},
   };
   ASSERT_EQ(drawn.size(), 5u) << "Subtract shows nothing";
   for (size_t i = 0; i < 5; ++i) {

@@ -283,7 +283,10 @@ TEST_F(ResultsPanelTest, ButtonsBelongToTheBoardAndSaveShowsOnlyAfterASuccess) {
     EXPECT_EQ(next->mButtonListener, &board);
     EXPECT_EQ(next->mLabel, failed ? "Try Again" : "Continue");
     EXPECT_EQ(save->mLabel, "Keep");
-    EXPECT_EQ(Zuvi::Rect(next->mX, next->mY, next->mWidth, next->mHeight), Zuvi::Rect(300, 530, 192, 39));
+    // After a failure continue stands alone, half way between its place and
+    // the save button's.
+    EXPECT_EQ(Zuvi::Rect(next->mX, next->mY, next->mWidth, next->mHeight),
+              Zuvi::Rect(failed ? (10 + 300) / 2 : 300, 530, 192, 39));
     EXPECT_EQ(Zuvi::Rect(save->mX, save->mY, save->mWidth, save->mHeight), Zuvi::Rect(10, 20, 192, 39));
     EXPECT_EQ(next->mOverImage, &buttonOver);
     EXPECT_FALSE(next->mVisible);

@@ -168,7 +168,7 @@ TEST_P(SaveSlotDialogTest, StoredCareerComesBackWhereItGoesOn) {
     SaveSlotDialog* dialog = Open(*app, false, &menuResult);
     ASSERT_TRUE(lastRead);
     EXPECT_EQ(dialog->slotButtons[c.slot]->mLabel, c.label);
-    EXPECT_EQ(dialog->slotButtons[(c.slot + 1) % 10]->mLabel, " --- ");
+    EXPECT_EQ(dialog->slotButtons[(c.slot + 1) % 10]->mLabel, "Empty slot");
     dialog->OnSlotClicked(c.slot);
     EXPECT_EQ(app->FindDialog(0), nullptr);
     EXPECT_EQ(menuResult, 0);
@@ -326,7 +326,7 @@ TEST(SaveSlotDialogLayout, SlotsStandInAColumnAboveReturn) {
   for (int id = 9; id >= 0; --id) {
     const Zuvi::DialogButton* slot = dialog.slotButtons[id];
     EXPECT_EQ(slot->mId, id);
-    EXPECT_EQ(slot->mLabel, " --- ");
+    EXPECT_EQ(slot->mLabel, "Empty slot");
     EXPECT_EQ(slot->mX, back->mX);
     EXPECT_EQ(slot->mWidth, back->mWidth);
     EXPECT_EQ(slot->mHeight, back->mHeight);

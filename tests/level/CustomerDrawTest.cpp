@@ -74,11 +74,14 @@ TEST_F(CustomerDraw, WaitingCustomerShowsSpriteBubbleAndHeartsOnTheBubble) {
   // The circle 2.3 x 0.45 of its size round the money point.
   EXPECT_EQ(draws[1].source, IMAGE_CIRCLE);
   EXPECT_EQ(draws[1].dest, Zuvi::Rect(680, 432, 109, 95));
-  // The hearts right to left a third of the spacing apart, on the bubble.
+  // The hearts right to left a third of the spacing (19 px) apart, the row
+  // (19 + 14 px wide) centred over the bubble's round part (10 px right of
+  // the money point) with their middles on its top (43 px above it); the
+  // bursting one at its animation's offset.
   EXPECT_EQ(draws[2].source, heart);
-  EXPECT_EQ(draws[2].dest, Zuvi::Rect(725, 416, 14, 14));
+  EXPECT_EQ(draws[2].dest, Zuvi::Rect(747, 430, 14, 14));
   EXPECT_EQ(draws[3].source, out);
-  EXPECT_EQ(draws[3].dest, Zuvi::Rect(714, 412, 22, 22));
+  EXPECT_EQ(draws[3].dest, Zuvi::Rect(724, 426, 22, 22));
   EXPECT_EQ(draws[3].src, Zuvi::Rect(0, 3 * 22, 22, 22));
 
   // Under the mouse the highlighted circle; while reading the menu none.
@@ -106,18 +109,18 @@ TEST_F(CustomerDraw, ServedCustomerWrapsThenLeavesItsMoneyThenPuffs) {
   EXPECT_EQ(rec.screen.Of(normal)[0].color, Zuvi::Color::White);
   EXPECT_FALSE(customer->HitTest(660.0f, 500.0f));
 
-  // Wrapped: the money shows and the hovered outline is back, a copy of
-  // the cell over its silhouette 5 pixels wider all round.
+  // Wrapped: the money shows and the hover halo is back, 4 pixels wider
+  // all round, under the whole cell.
   customer->serveCountdown = 0.0f;
   draws = Draw();
   EXPECT_FALSE(customer->bubble.wrapping);
   ASSERT_EQ(rec.screen.Of(IMAGE_MONEY_FL).size(), 1u);
   EXPECT_EQ(rec.screen.Of(IMAGE_MONEY_FL)[0].dest, Zuvi::Rect(736, 460, 40, 40));
-  EXPECT_TRUE(rec.screen.Of(normal).empty());
   ASSERT_EQ(draws.size(), 3u);
-  EXPECT_EQ(draws[1].dest, Zuvi::Rect(595, 389, 130, 194));
+  EXPECT_EQ(draws[1].dest, Zuvi::Rect(596, 390, 128, 192));
+  EXPECT_EQ(draws[2].source, normal);
   EXPECT_EQ(draws[2].dest, Zuvi::Rect(600, 394, 120, 184));
-  EXPECT_EQ(draws[2].color, Zuvi::Color(255, 255, 255, 112));
+  EXPECT_EQ(draws[2].color, Zuvi::Color::White);
   EXPECT_TRUE(customer->HitTest(660.0f, 500.0f));
 
   // Gone from its place: only the money.
@@ -297,49 +300,40 @@ TEST(CustomerBlink, AlphaRisesAndFallsOverTheHalfSecondThenStartsAgain) {
   }
 }
 
-// Source alphas (0 clear, else opaque) of a 4 x 4 fixture, and what each
-// pixel of the 6 x 6 target becomes with a margin of 1: '.' untouched, 'c'
-// the colour, '#' the dark rim.  The hole at (2, 2) between opaque
-// neighbours on both sides stays clear; opaque pixels on the source's edge
-// become rim.
-TEST(OutlineImage, SilhouetteInTheColourWithADarkRim) {
-  const char* source[] = {
-      "....",
-      ".xx.",
-      ".x.x",
-      "..x.",
-  };
+// A 3 x 3 source whose middle pixel is the figure (the faint corner, alpha
+// below 128, is not) and what each pixel of the 7 x 7 target becomes with a
+// margin of 2: 'c' the colour, 'r' the rim, 'h' the rim at half alpha (the
+// smoothed edge), '.' clear.
+TEST(OutlineImage, HaloAroundTheFigureEndingInItsRim) {
   const char* target[] = {
-      "......",
-      "..##..",
-      ".#cc#.",
-      ".#c.#.",
-      "..###.",
-      "......",
+      ".......",
+      "...h...",
+      "..rrr..",
+      ".hrcrh.",
+      "..rrr..",
+      "...h...",
+      ".......",
   };
-  const uint32_t untouched = 0x12345678u;
   Zuvi::MemoryImage from, to;
-  from.Create(4, 4);
-  to.Create(6, 6);
+  from.Create(3, 3);
+  to.Create(7, 7);
   uint32_t* in = from.GetBits();
-  for (int i = 0; i < 16; ++i) in[i] = source[i / 4][i % 4] == 'x' ? 0x01FFFFFFu * (i % 2 + 1) : 0x00FFFFFFu;
-  for (int i = 0; i < 36; ++i) to.GetBits()[i] = untouched;
+  for (int i = 0; i < 9; ++i) in[i] = 0x00FFFFFFu;
+  in[4] = 0xFF123456u;
+  in[0] = 0x64FFFFFFu;
+  for (int i = 0; i < 49; ++i) to.GetBits()[i] = 0x12345678u;
 
-  BuildOutlineImage(&from, &to, Zuvi::Color(10, 20, 30, 128), 1);
+  BuildOutlineImage(&from, &to, Zuvi::Color(10, 20, 30), Zuvi::Color(200, 100, 50), 2);
   const uint32_t* out = to.GetBits();
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j) {
+  for (int i = 0; i < 7; ++i)
+    for (int j = 0; j < 7; ++j) {
       const char want = target[i][j];
-      const uint32_t pixel = out[i * 6 + j];
-      const uint32_t expected = want == 'c' ? 0x800A141Eu : want == '#' ? 0xFF1E1E1Eu : untouched;
-      EXPECT_EQ(pixel, expected) << "row " << i << " column " << j;
+      const uint32_t expected = want == 'c'   ? 0xFF0A141Eu
+                                : want == 'r' ? 0xFFC86432u
+                                : want == 'h' ? 0x80C86432u
+                                              : 0u;
+      EXPECT_EQ(out[i * 7 + j], expected) << "row " << i << " column " << j;
     }
-
-  // A target too small for the margin keeps what fits.
-  Zuvi::MemoryImage small;
-  small.Create(4, 4);
-  BuildOutlineImage(&from, &small, Zuvi::Color(10, 20, 30), 1);
-  EXPECT_EQ(small.GetBits()[2 * 4 + 2], 0xFF0A141Eu);
 }
 
 // The outline drawn into real pixels: a 4 x 4 cell with a blue 2 x 2 block
@@ -385,28 +379,58 @@ class CustomerOutline : public ::testing::Test {
   Customer customer;
 };
 
-TEST_F(CustomerOutline, BoredBlinksOrangeAndHoveredGlowsPale) {
-  customer.state = CUSTOMER_BORED;
-  customer.blinkAlpha = 0;
-  customer.Draw(g.get());
-  // At alpha 0 only the orange silhouette and its rim show.
-  EXPECT_TRUE(Near(At(21, 21), 0xFF4200u)) << std::hex << At(21, 21);
-  EXPECT_TRUE(Near(At(22, 22), 0xFF4200u)) << std::hex << At(22, 22);
-  EXPECT_TRUE(Near(At(20, 21), 0x1E1E1Eu)) << std::hex << At(20, 21);
-  EXPECT_TRUE(Near(At(23, 22), 0x1E1E1Eu)) << std::hex << At(23, 22);
-  EXPECT_TRUE(Near(At(20, 20), 0xFFFFFFu)) << std::hex << At(20, 20);
-
-  // Hovered: the customer at 112 of 255 over the pale silhouette.
-  Clear();
-  customer.hovered = true;
-  customer.Draw(g.get());
-  const uint32_t p = At(21, 21);
-  EXPECT_NEAR(Red(p), 254 * 143 / 255, 3);
-  EXPECT_NEAR(Green(p), 255 * 143 / 255, 3);
-  EXPECT_NEAR(Blue(p), 186 * 143 / 255 + 112, 3);
-  EXPECT_TRUE(Near(At(21, 20), 0x1E1E1Eu)) << std::hex << At(21, 20);
+// The cell stays whole on top; the halo shows around it, berry red pulsing
+// with the blink for a bored customer, lemon under the mouse.
+TEST_F(CustomerOutline, TheCellStaysWholeInsideItsHalo) {
+  struct Case {
+    const char* what;
+    bool hovered;
+    int blinkAlpha;
+    uint32_t around;  // two pixels left of the figure
+  };
+  const Case cases[] = {
+      {"bored, the pulse at its top", false, 255, 0xE8474Cu},
+      {"bored, the pulse at its bottom", false, 0, 0xFFFFFFu},
+      {"under the mouse", true, 0, 0xFFF2A8u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    customer.state = CUSTOMER_BORED;
+    customer.hovered = c.hovered;
+    customer.blinkAlpha = c.blinkAlpha;
+    customer.Draw(g.get());
+    EXPECT_TRUE(Near(At(21, 21), 0x0000FFu)) << std::hex << At(21, 21);
+    EXPECT_TRUE(Near(At(22, 22), 0x0000FFu)) << std::hex << At(22, 22);
+    EXPECT_TRUE(Near(At(19, 21), c.around)) << std::hex << At(19, 21);
+    EXPECT_TRUE(Near(At(24, 22), c.around)) << std::hex << At(24, 22);
+    EXPECT_TRUE(Near(At(15, 21), 0xFFFFFFu)) << std::hex << At(15, 21);
+  }
   // The customer's own picture is untouched.
   EXPECT_EQ(strip.GetBits()[4], 0u);
+}
+
+// Each halo is built the first time its cell is drawn highlighted and kept:
+// later frames draw the same picture.
+TEST_F(CustomerOutline, AHaloIsBuiltOncePerStateCellAndKind) {
+  customer.state = CUSTOMER_BORED;
+  customer.Draw(g.get());
+  ASSERT_EQ(customer.halos.size(), 1u);
+  const Zuvi::Image* first = customer.halos.begin()->second.get();
+  for (int i = 0; i < 3; ++i) customer.Draw(g.get());
+  ASSERT_EQ(customer.halos.size(), 1u);
+  EXPECT_EQ(customer.halos.begin()->second.get(), first);
+
+  customer.hovered = true;  // another kind of halo for the same cell
+  customer.Draw(g.get());
+  EXPECT_EQ(customer.halos.size(), 2u);
+  customer.frame = 1;  // the strip's other cell
+  customer.Draw(g.get());
+  EXPECT_EQ(customer.halos.size(), 3u);
+  // Frame 0 shows the strip's last cell (1), frame 1 its first.
+  EXPECT_EQ(customer.halos.count({CUSTOMER_BORED, 1, true}), 1u);
+  EXPECT_EQ(customer.halos.count({CUSTOMER_BORED, 1, false}), 1u);
+  EXPECT_EQ(customer.halos.count({CUSTOMER_BORED, 0, false}), 1u);
 }
 
 class Bubble : public ::testing::Test {
@@ -543,6 +567,7 @@ TEST(HeartsRowDraw, EntriesWithoutAPictureTakeNoPlace) {
   HeartsRow row;
   row.originX = 100;
   row.originY = 50;
+  row.spacing = 20.0f;
   row.shown = 3;
   row.entries = {{HEART_IN, in, 4, 0, 0, 0.0f}, {HEART_REST, nullptr, 0, 0, 0, 0.0f}, {HEART_IN, in, 1, 2, -3, 0.0f}};
   GameTest::RecordingGraphics rec;

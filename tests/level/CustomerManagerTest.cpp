@@ -558,6 +558,32 @@ TEST_F(CustomerManagerTest, CustomersBeyondTheQueuesPlacesKeepTheirPlaceAndTheFr
   EXPECT_EQ(third->heartsShift, -100);
 }
 
+// When the front customer is gone the one behind moves up at once; the board
+// is asked to find the customer under the mouse again, and the hit tests go
+// by the new places before anything is drawn.
+TEST_F(CustomerManagerTest, WhenTheQueueMovesUpTheMouseIsTestedAgainAtTheNewPlaces) {
+  manager.pathPoints = {{600, 500, 700, 400}, {450, 510, 550, 410}};
+  for (int i = 0; i < 2; ++i) manager.AddCustomer(cakes, 2);
+  GameTest::RecordingGraphics rg;
+  manager.DrawAll(&rg.g);
+  Customer* second = manager.customers[1].get();
+  EXPECT_EQ(manager.HoverAt(450.0f, 450.0f), second);
+
+  Customer& front = *manager.customers[0];
+  front.served = true;
+  front.paid = true;
+  front.leavingActive = true;
+  front.leaving.cel = -1;
+  const int movesBefore = board.mouseMoves;
+  manager.Update(0.01f, cakes, &board.money);
+  ASSERT_EQ(manager.customers.size(), 1u);
+  EXPECT_EQ(board.mouseMoves, movesBefore + 1);
+  EXPECT_TRUE(second->HitTest(600.0f, 450.0f));
+  EXPECT_FALSE(second->HitTest(450.0f, 450.0f));
+  EXPECT_EQ(manager.HoverAt(450.0f, 450.0f), nullptr);
+  EXPECT_FALSE(second->hovered);
+}
+
 TEST_F(CustomerManagerTest, ClicksFindTheCustomerForTheItemAndAWrongCakeBlinks) {
   Zuvi::Image wanted, other, third;
   for (int i = 0; i < 3; ++i) manager.AddCustomer(cakes, 0);

@@ -140,12 +140,15 @@ TEST_F(KitchenScript, BakeFrostDisplayTrashAndBurnEachCakeFreedOnce) {
   EXPECT_FALSE(board.cakes.Contains(second));
   EXPECT_EQ(trash->cake, nullptr);
 
-  // Left in the oven and burnt by the next bake: charged once.
+  // Left in the oven and burnt by the next bake: charged once, and the
+  // loss recorded is what the money paid.
+  board.money.total = 100;
   Cake* third = Bake();
   const int price = third->Price();
   Cake* fourth = Bake();
   EXPECT_EQ(board.cakes.Size(), 1u) << "the burnt cake is gone, the new one in play";
   EXPECT_EQ(board.lossCalls, std::vector<int>{price});
+  EXPECT_EQ(board.money.total, 100 - price);
 
   // The cookie oven's batch stands on its slots with its cookie layers.
   Run(2.1f);

@@ -2,6 +2,8 @@
 // recording Graphics with sized stand-ins for the pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -79,9 +81,12 @@ TEST_F(Hud, BarTextsAreShadowedAndTheStarsFanOutAroundTheUprightOne) {
       EXPECT_EQ(stars[i].kind, "rotated");
       EXPECT_NEAR(stars[i].angle, c.angles[i], 1e-4) << i;
       EXPECT_EQ(stars[i].dest.mX, 720);
-      EXPECT_EQ(stars[i].dest.mY, 550);
       EXPECT_EQ(stars[i].centerX, 17.0f);
       EXPECT_EQ(stars[i].centerY, 100.0f);
+      // The star (17 px round its point 18 px down the picture) ends above
+      // the word LIVES, whose capitals reach 12 px over its baseline at 590.
+      const double starY = stars[i].dest.mY + 100.0 - (100.0 - 18.0) * std::cos(stars[i].angle);
+      EXPECT_LE(starY + 17.0, 590.0 - 12.0) << i;
     }
 
     const std::vector<std::string> texts = {"Day 3", "Cash $40", "Baker Goal $100", "LIVES"};

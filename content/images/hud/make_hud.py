@@ -6,19 +6,19 @@ resources-rows.tsv beside this script.
 
 Sizes and layouts, as the board draws them:
 
-  heart.png          14x14, one cell: the resting heart (the board draws a
-                     row of them 6.67 px apart, so they are small).
-  heart_in.png       14x14 cells, 5 rows: the heart pops up.  A heart
+  heart.png          18x18, one cell: the resting heart (the board draws a
+                     row of them 19 px apart on the top of the order bubble).
+  heart_in.png       18x18 cells, 5 rows: the heart pops up.  A heart
                      animation starts at the cell one past the last and counts
                      down to cell 1, so the bottom cell is its first frame and
                      cell 0 (a whole heart) is never needed.
-  heart_out.png      22x22 cells, 6 rows: the heart bursts (bottom cell first);
+  heart_out.png      26x26 cells, 6 rows: the heart bursts (bottom cell first);
                      its offset is 4 px left of and above the resting heart's.
-  heart_fly_in.png   14x54 cells, 8 rows: a heart comes down from above into
-                     the bottom 14x14 of the cell; its animation offset is
+  heart_fly_in.png   18x58 cells, 8 rows: a heart comes down from above into
+                     the bottom 18x18 of the cell; its animation offset is
                      40 px higher than the resting heart's.
-  heart_fly_out.png  14x54 cells, 8 rows: the heart rises out of the bottom
-                     14x14 of the cell and fades; offset as for fly-in.
+  heart_fly_out.png  18x58 cells, 8 rows: the heart rises out of the bottom
+                     18x18 of the cell and fades; offset as for fly-in.
   circle.png         106x92: the order bubble, its round part centred on
   circle_hl.png      (63, 46) and its tail to the lower left; the board
                      stretches it by 1.035 (1.242 for a display-case order)
@@ -60,9 +60,9 @@ RIBBON = P.RIBBON
 
 
 # ------------------------------------------------------------------ hearts
-HW = 14           # the board spaces hearts 6.67 px apart: small hearts keep the count readable
-HS = 4.6          # heart size (about 2.2 HS wide)
-HC = (7, 7.5)     # its centre in the cell
+HW = 18           # the board sets hearts side by side, 19 px apart, on the top of the bubble
+HS = 5.9          # heart size (about 2.2 HS wide)
+HC = (9, 9.6)     # its centre in the cell
 
 
 def heart_cell(svg, cx, cy, s, op=1.0):
@@ -96,7 +96,7 @@ def heart_in_svg():
     return strip(HW, HW, [lambda svg, s=s: heart_cell(svg, HC[0], HC[1], HS * s) for s in sizes])
 
 
-OW = 22          # the burst needs room: its offset is 4 px up and left of the heart's
+OW = 26          # the burst needs room: its offset is 4 px up and left of the heart's
 
 
 def heart_out_svg():
@@ -128,7 +128,7 @@ def heart_out_svg():
     return strip(OW, OW, [burst(t) for t in range(6)])
 
 
-FH = 54           # fly cells: the resting heart's cell at the bottom, 40 px of sky above
+FH = 58           # fly cells: the resting heart's cell at the bottom, 40 px of sky above
 
 
 def heart_fly_in_svg():
@@ -398,21 +398,6 @@ def bakergoal_svg():
         col = (P.BERRY, P.LEAF, P.BLUEBERRY[1], P.GOLD[1], P.FROSTING[1])[i % 5]
         out.append('<rect x="%s" y="%s" width="8" height="4" rx="2" fill="%s" transform="rotate(%d %s %s)"/>'
                    % (fmt(x), fmt(y), col, (i * 53) % 180, fmt(x + 4), fmt(y + 2)))
-    # the ribbon: folded ends behind, band in front
-    rib = svg.grad(RIBBON)
-    deep = svg.grad((P.RIBBON[1], P.RIBBON_SHADE))
-    for side in (-1, 1):
-        x0 = cx + side * 150
-        out.append('<path d="M%s 150 L%s 150 L%s 168 L%s 186 L%s 186 Z" fill="%s" %s/>'
-                   % (fmt(x0), fmt(x0 + side * 60), fmt(x0 + side * 48), fmt(x0 + side * 60), fmt(x0), rib, st(2.5)))
-        out.append('<path d="M%s 186 L%s 174 L%s 174 Z" fill="%s" %s/>'
-                   % (fmt(x0), fmt(x0 - side * 20), fmt(x0), deep, st(2.5)))
-    out.append('<path d="M%s 138 Q%s 128 %s 138 L%s 176 Q%s 166 %s 176 Z" fill="%s" %s/>'
-               % (fmt(cx - 170), fmt(cx), fmt(cx + 170), fmt(cx + 170), fmt(cx), fmt(cx - 170), rib, st(2.5)))
-    out.append('<g %s><path d="M%s 142 Q%s 133 %s 142 v3 Q%s 136 %s 145 z"/></g>'
-               % (HL, fmt(cx - 160), fmt(cx - 80), fmt(cx - 20), fmt(cx - 80), fmt(cx - 160)))
-    for i, x in enumerate((-120, -60, 60, 120)):
-        out.append(K.star(cx + x, 157 - abs(x) * 0.02, 9 if abs(x) == 60 else 7.5, svg.grad(P.GOLD), 1.6))
     # the medal: a scalloped gold rosette with the house cake
     pts = []
     for i in range(48):
@@ -425,6 +410,30 @@ def bakergoal_svg():
                'opacity="0.7"/>' % (fmt(cx), P.FROSTING[1]))
     out.append(art.cake(cx - 48, 38, 0.6))
     out.append('<g %s><path d="M%s 60 a46 46 0 0 1 40 -20 l1 5 a41 41 0 0 0 -36 18 z"/></g>' % (HL, fmt(cx - 44)))
+    # the ribbon in front of the medal's foot: folded ends behind, the band
+    # with the words in front
+    rib = svg.grad(RIBBON)
+    deep = svg.grad((P.RIBBON[1], P.RIBBON_SHADE))
+    y0, y1 = 164, 204
+    for side in (-1, 1):
+        x0 = cx + side * 150
+        out.append('<path d="M%s %s L%s %s L%s %s L%s %s L%s %s Z" fill="%s" %s/>'
+                   % (fmt(x0), y0 + 12, fmt(x0 + side * 60), y0 + 12, fmt(x0 + side * 48), y0 + 30,
+                      fmt(x0 + side * 60), y1 + 8, fmt(x0), y1 + 8, rib, st(2.5)))
+        out.append('<path d="M%s %s L%s %s L%s %s Z" fill="%s" %s/>'
+                   % (fmt(x0), y1 + 8, fmt(x0 - side * 20), y1 - 4, fmt(x0), y1 - 4, deep, st(2.5)))
+    out.append('<path d="M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" fill="%s" %s/>'
+               % (fmt(cx - 170), y0, fmt(cx), y0 - 10, fmt(cx + 170), y0, fmt(cx + 170), y1, fmt(cx), y1 - 10,
+                  fmt(cx - 170), y1, rib, st(2.5)))
+    out.append('<g %s><path d="M%s %s Q%s %s %s %s v3 Q%s %s %s %s z"/></g>'
+               % (HL, fmt(cx - 160), y0 + 4, fmt(cx - 80), y0 - 5, fmt(cx - 20), y0 - 2, fmt(cx - 80), y0 - 2,
+                  fmt(cx - 160), y0 + 7))
+    for x in (-150, 150):
+        out.append(K.star(cx + x, y0 + 18, 7.5, svg.grad(P.GOLD), 1.6))
+    # the words: the banner is a sign, so they are drawn into it
+    out.append('<text x="%s" y="%s" font-family="Comfortaa" font-weight="bold" font-size="23" text-anchor="middle" '
+               'fill="%s" stroke="%s" stroke-width="3.5" stroke-linejoin="round" paint-order="stroke">GOAL REACHED!</text>'
+               % (fmt(cx), y1 - 14, P.WHITE, P.OUTLINE))
     for x, y, s in ((cx - 90, 40, 0.9), (cx + 92, 46, 0.7), (cx + 70, 12, 0.55), (cx - 66, 10, 0.5)):
         out.append(sparkle(svg, x, y, s))
     svg.add("".join(out))

@@ -237,10 +237,9 @@ def theme_wall_piece(svg, n):
     of its lower part when bought)."""
     t = THEMES[n]
     if n == 1:
-        return (rr(600, 20, 150, 44, 12, svg.grad(P.FROSTING), 2) +
-                f'<path d="M620 42 q10 -16 20 0 q10 -16 20 0" fill="none" stroke="{P.WHITE}" stroke-width="3"/>'
-                '<circle cx="700" cy="42" r="10" fill="%s" %s/>' % (svg.grad(P.SPONGE), st(1.5)) +
-                '<path d="M700 30 l0 -6" %s/>' % st(2))
+        # The home kitchen's wall stays plain there: the board's clock hangs
+        # in that place.
+        return ""
     if n == 2:
         return ('<path d="M600 70 q40 -50 80 0 q40 -50 80 0" fill="none" stroke="%s" stroke-width="5"/>' % t["accent"] +
                 '<circle cx="640" cy="40" r="14" fill="%s" %s/>' % (svg.grad(P.BALLOON[0], P.CIRCUS_RED[0]), st(1.5)) +
