@@ -59,6 +59,7 @@ CUSTOMER_SHOTS_DIR=${CUSTOMER_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/customers}
 DIALOG_SHOTS_DIR=${DIALOG_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/dialogs}
 BOARD_SHOTS_DIR=${BOARD_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/board}
 HSCORE_SHOTS_DIR=${HSCORE_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/hscores}
+MAP_SHOTS_DIR=${MAP_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/map}
 MENU_SHOTS_DIR=${MENU_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/menu}
 SHOP_SHOTS_DIR=${SHOP_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/shop}
 STORY_SHOTS_DIR=${STORY_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/story}
@@ -66,8 +67,7 @@ TUTORIAL_SHOTS_DIR=${TUTORIAL_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/tutorial}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" -j4 --target bakewhirl content test_game test_gamescores
-cmake --build "$BUILD_DIR" -j4 --target test_menu
+cmake --build "$BUILD_DIR" -j4 --target bakewhirl content test_game test_gamescores test_gamemap test_menu
 mkdir -p "$SHOTS_DIR"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -90,21 +90,6 @@ sheet "$CUSTOMER_SHOTS_DIR" 'CustomerShots.*'
 sheet "$DIALOG_SHOTS_DIR" 'DialogShots.*'
 sheet "$BOARD_SHOTS_DIR" 'EndScreenShots.*'
 sheet "$BOARD_SHOTS_DIR" 'BoardShots.*'
-sheet "$HSCORE_SHOTS_DIR" 'ScreenShots.*' test_gamescores
-# The map screen on each level from the packed content: the level's passed
-# candles, the open one lit, the locked ones bare, Posy on her way and then
-# arrived, and the day's start card (map-levelN-walking.png, map-levelN.png),
-# in $MAP_SHOTS_DIR (default build/shots/map).
-MAP_SHOTS_DIR=${MAP_SHOTS_DIR:-$PWD/$BUILD_DIR/shots/map}
-cmake --build "$BUILD_DIR" -j4 --target test_gamemap
-sheet "$MAP_SHOTS_DIR" 'ShownMap.Sheet*' test_gamemap
-ls -1 "$MAP_SHOTS_DIR"/*.png
-# The main menu: pages 0, 1, 13 and 999 and the name prompt.
-sheet "$MENU_SHOTS_DIR" 'MainMenuFlow.Shots*' test_menu
-ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
-  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png \
-  "$MENU_SHOTS_DIR"/*.png
-sheet "$SHOP_SHOTS_DIR" 'ShopShots.*'
 # The first day as a player sees it, taken by the sheets above: a bored and a
 # hovered customer on every customer sheet; a full queue, neighbouring
 # bubbles side by side, a bored and a hovered customer (board/queue.png); the
@@ -112,15 +97,19 @@ sheet "$SHOP_SHOTS_DIR" 'ShopShots.*'
 # the HUD with one and four lives (hud/); the results panel of a day won and
 # of a day lost, played with clicks, with their figures (board/board-won.png,
 # board/board-lost.png).
-ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
-  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png
-ls -1 "$SHOP_SHOTS_DIR"/*.png
+sheet "$HSCORE_SHOTS_DIR" 'ScreenShots.*' test_gamescores
+# The map screen on each level from the packed content: the level's passed
+# candles, the open one lit, the locked ones bare, Posy on her way and then
+# arrived, and the day's start card (map-levelN-walking.png, map-levelN.png).
+sheet "$MAP_SHOTS_DIR" 'ShownMap.Sheet*' test_gamemap
+# The main menu: pages 0, 1, 13 and 999 and the name prompt.
+sheet "$MENU_SHOTS_DIR" 'MainMenuFlow.Shots*' test_menu
+# The shop: a hovered offer, the sign, the purchase message.
+sheet "$SHOP_SHOTS_DIR" 'ShopShots.*'
 # The comics, the game-over pages and the shop tutorial's slides.
 sheet "$STORY_SHOTS_DIR" 'StoryShots.*'
-ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
-  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png
-ls -1 "$STORY_SHOTS_DIR"/*.png
+# The tutorial: a hint, the arrow at two blink phases, a customer's bubble.
 sheet "$TUTORIAL_SHOTS_DIR" 'TutorialShots.*'
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png \
-  "$TUTORIAL_SHOTS_DIR"/*.png
+  "$MAP_SHOTS_DIR"/*.png "$MENU_SHOTS_DIR"/*.png "$SHOP_SHOTS_DIR"/*.png "$STORY_SHOTS_DIR"/*.png "$TUTORIAL_SHOTS_DIR"/*.png
