@@ -21,6 +21,9 @@
 #include "game/resources/ResourceIds.h"
 #include "game/screens/ComicsScreen.h"
 #include "game/screens/GameOverScreen.h"
+#include "game/screens/MainMenuScreen.h"
+#include "game/screens/MapScreen.h"
+#include "game/screens/ShopScreen.h"
 #include "game/screens/ShopTutorialScreen.h"
 
 namespace {
@@ -122,6 +125,10 @@ TEST_F(StoryShots, CareerEndOpensTheGameOverScreen) {
     app->ProcessDeferredDeletions();
     if (c.won < 0) {
       EXPECT_EQ(app->gameOverScreen, before);
+      // The career goes on on the map.
+      ASSERT_NE(app->mapScreen, nullptr);
+      EXPECT_TRUE(app->widgetManager->HasChild(app->mapScreen));
+      app->widgetManager->RemoveWidget(app->mapScreen);
       continue;
     }
     ASSERT_NE(app->gameOverScreen, nullptr);
@@ -134,6 +141,69 @@ TEST_F(StoryShots, CareerEndOpensTheGameOverScreen) {
     EXPECT_TRUE(app->fatalErrors.empty());
     app->widgetManager->RemoveWidget(app->gameOverScreen);
   }
+}
+
+// The screens hand on to each other: a new career opens with the comics, the
+// comics lead to the map; before the board, level 1's second day shows the
+// slides and then the shop, later days the shop at once.  After every step
+// exactly one screen is in the tree.
+TEST_F(StoryShots, NewCareerAndTheDaysBeforeTheBoardFollowEachOther) {
+  UsePlainConfiguration();
+  FinishTitle();  // the career's files, then the main menu
+  ASSERT_NE(app->mainMenu, nullptr);
+  ASSERT_TRUE(app->career.AddPlayer("Tess"));
+  app->mainMenu->currentPlayer = "Tess";
+  auto onlyScreen = [&](Zuvi::Widget* screen) {
+    EXPECT_TRUE(app->widgetManager->HasChild(screen));
+    int screens = 0;
+    for (Zuvi::Widget* w : app->widgetManager->mChildren)
+      if (dynamic_cast<GameScreen*>(w)) ++screens;
+    EXPECT_EQ(screens, 1);
+  };
+
+  app->widgetManager->RemoveWidget(app->mainMenu);
+  app->OnMainMenuCommand(MainMenuScreen::kNewCareer);
+  app->ProcessDeferredDeletions();
+  EXPECT_EQ(app->career.currentPlayerName, "Tess");
+  EXPECT_EQ(app->career.level, 0);
+  EXPECT_EQ(app->career.subLevel, 1);
+  ASSERT_NE(app->comicsScreen, nullptr);
+  onlyScreen(app->comicsScreen);
+
+  app->widgetManager->RemoveWidget(app->comicsScreen);
+  app->ComicsFinished();
+  ASSERT_NE(app->mapScreen, nullptr);
+  onlyScreen(app->mapScreen);
+
+  struct Case {
+    int level, subLevel;
+    bool slides;  // the shop tutorial first
+  } cases[] = {{0, 2, true}, {0, 3, false}, {2, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.subLevel));
+    PlayerProfile& player = app->career.CurrentPlayer();
+    for (int s = 0; s < 12; ++s) player.results[c.level][s] = s + 1 < c.subLevel ? 1 : (s + 1 == c.subLevel ? 0 : -1);
+    // Every tutorial counts as seen: the shop's part of the flow alone.
+    player.tutorialsSeen.clear();
+    for (int i = 0; i < 48; ++i) player.tutorialsSeen.push_back(i);
+    app->career.level = c.level;
+    app->career.subLevel = c.subLevel;
+    app->SwitchLevelGroup(c.level);
+    app->widgetManager->RemoveWidget(app->mapScreen);
+    app->PlayCurrentSubLevel(false);
+    if (c.slides) {
+      ASSERT_NE(app->shopTutorialScreen, nullptr);
+      onlyScreen(app->shopTutorialScreen);
+      app->widgetManager->RemoveWidget(app->shopTutorialScreen);
+      app->ShowShop();
+    }
+    ASSERT_NE(app->shopScreen, nullptr);
+    onlyScreen(app->shopScreen);
+    EXPECT_EQ(app->career.subLevel, c.subLevel);
+    app->widgetManager->RemoveWidget(app->shopScreen);
+    app->ShowMap();
+  }
+  EXPECT_TRUE(app->fatalErrors.empty());
 }
 
 TEST_F(StoryShots, GameOverPages) {
