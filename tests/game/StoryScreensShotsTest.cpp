@@ -161,7 +161,9 @@ TEST_F(StoryShots, NewCareerAndTheDaysBeforeTheBoardFollowEachOther) {
     EXPECT_EQ(screens, 1);
   };
 
+  // The menu leaves as its closing fade ends: out of the tree, deleted later.
   app->widgetManager->RemoveWidget(app->mainMenu);
+  app->DeleteWidgetLater(app->mainMenu);
   app->OnMainMenuCommand(MainMenuScreen::kNewCareer);
   app->ProcessDeferredDeletions();
   EXPECT_EQ(app->career.currentPlayerName, "Tess");
