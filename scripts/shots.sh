@@ -111,5 +111,9 @@ sheet "$STORY_SHOTS_DIR" 'StoryShots.*'
 # The tutorial: a hint, the arrow at two blink phases, a customer's bubble.
 sheet "$TUTORIAL_SHOTS_DIR" 'TutorialShots.*'
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
+  "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png
+ls -1 "$STORY_SHOTS_DIR"/*.png
+sheet "$TUTORIAL_SHOTS_DIR" 'TutorialShots.*:*/ShippedTutorial.*'
+ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png \
   "$MAP_SHOTS_DIR"/*.png "$MENU_SHOTS_DIR"/*.png "$SHOP_SHOTS_DIR"/*.png "$STORY_SHOTS_DIR"/*.png "$TUTORIAL_SHOTS_DIR"/*.png

@@ -118,7 +118,9 @@ def check_tutorials(content, faults):
     if 11 not in nodes:
         faults.append("%s: no node 11 reachable from node 0" % PATHES)
     CK.check_file(CK.check_avatar, config, AVATAR, faults, 1, res)
-    CK.check_file(CK.check_kitchen, config, KITCHEN, faults, 1, 1, nodes, CK.Catalogue(config), res, default={})
+    # The kitchen holds the machines of several days' tutorials, so it is
+    # checked as a first-level kitchen of no particular day.
+    CK.check_file(CK.check_kitchen, config, KITCHEN, faults, 1, 0, nodes, CK.Catalogue(config), res, default={})
     offered = offers(config)
     scripts = ET.parse(os.path.join(config, *LIST.split("/"))).getroot().findall("Level")
     if not scripts:

@@ -1,13 +1,18 @@
-// The first day's tutorial from the shipped files, played to its end by a
-// player who clicks where each hint asks, and the tutorial started after the
-// map has freed the menu's pictures.  scripts/shots.sh keeps the pictures
-// (in $SHOTS_DIR, else shots/tutorial under the build folder):
-// tutorial-hint.png (the first hint and its arrow at full strength over the
-// customer), tutorial-arrow-dim.png (the same arrow at a dim blink phase) and
-// tutorial-order.png (the customer's order bubble with the next hint).
+// The shipped tutorials, each played to its end by a player who clicks where
+// each hint asks, and the tutorial started after the map has freed the
+// menu's pictures.  scripts/shots.sh keeps the pictures (in $SHOTS_DIR, else
+// shots/tutorial under the build folder): tutorial-hint.png (the first day's
+// first hint and its arrow at full strength over the customer),
+// tutorial-arrow-dim.png (the same arrow at a dim blink phase),
+// tutorial-order.png (the customer's order bubble with the next hint), and
+// for the second day tutorial-day02-order.png, -decoration.png and
+// -pickup.png (the order, the hint at the decoration buttons and the one at
+// the station).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "GameTestKit.h"
@@ -75,31 +80,58 @@ class TutorialShots : public StartedGameTest {
   Zuvi::MemoryImage scratch;
 };
 
-TEST_F(TutorialShots, TheFirstDayIsPlayedToItsEndByFollowingTheHints) {
+// A shipped script and the hints whose pictures are kept: each is taken
+// when its frame and arrow are fully shown, at the top of the arrow's blink;
+// dim (if named) is the same arrow again at a dim phase.
+struct ShotOfHint {
+  int id;
+  const char* name;
+  const char* dim;
+};
+struct ShippedScript {
+  int day;                       // of the first level; the tutorial's index is day - 1
+  bool startsTheDay;             // no shop (nor its slides) comes between
+  std::vector<ShotOfHint> shots;
+  friend void PrintTo(const ShippedScript& s, std::ostream* os) { *os << "day " << s.day; }
+};
+
+class ShippedTutorial : public TutorialShots, public ::testing::WithParamInterface<ShippedScript> {};
+
+TEST_P(ShippedTutorial, IsPlayedToItsEndByFollowingTheHints) {
+  const ShippedScript& script = GetParam();
+  const int index = script.day - 1;
+  app->career.subLevel = script.day;
   const int cash = app->career.CurrentPlayer().cash;
   app->SwitchLevelGroup(0);
   app->PlayCurrentSubLevel(false);
   TutorialBoard* board = app->tutorialBoard;
   ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(app->widgetManager->HasChild(board));
   EXPECT_EQ(board->avatar->walkGraph.NodeCount(), 12);
   EXPECT_FALSE(board->customers.pathPoints.empty());
   EXPECT_EQ(board->fadeIn.musicName, "music\\level1.ogg");
 
-  bool hintShot = false, orderShot = false;
+  std::vector<bool> shot(script.shots.size(), false);
   int clicks = 0;
-  for (int i = 0; i < 20000 && !app->board; ++i) {
+  bool served = false;
+  for (int i = 0; i < 20000 && app->widgetManager->HasChild(board); ++i) {
     Frame();
-    if (!hintShot && Shown(board, TutorialHint::Arrow, 1) && Shown(board, TutorialHint::Text, 1)) {
-      // The arrow at the top of its blink, then at a dim phase.
-      for (int k = 0; k < 200 && board->blinkAlpha != 255; ++k) Frame();
-      Shot("tutorial-hint.png");
-      for (int k = 0; k < 200 && board->blinkAlpha > 100; ++k) Frame();
-      Shot("tutorial-arrow-dim.png");
-      hintShot = true;
-    }
-    if (!orderShot && Shown(board, TutorialHint::Text, 2)) {
-      Shot("tutorial-order.png");
-      orderShot = true;
+    // She takes only the cake she ordered.
+    for (const auto& c : board->customers.customers) served |= c->served;
+    for (size_t k = 0; k < script.shots.size(); ++k) {
+      const ShotOfHint& s = script.shots[k];
+      if (shot[k] || !Shown(board, TutorialHint::Text, s.id)) continue;
+      bool arrow = false;
+      for (const auto& h : board->hints) arrow |= h->kind == TutorialHint::Arrow && h->id == s.id;
+      if (arrow && !Shown(board, TutorialHint::Arrow, s.id)) continue;
+      if (arrow)
+        for (int n = 0; n < 200 && board->blinkAlpha != 255; ++n) Frame();
+      Shot(s.name);
+      if (s.dim) {
+        for (int n = 0; n < 200 && board->blinkAlpha > 100; ++n) Frame();
+        Shot(s.dim);
+      }
+      shot[k] = true;
     }
     // The player reads the hints before she clicks.
     bool reading = false;
@@ -116,22 +148,40 @@ TEST_F(TutorialShots, TheFirstDayIsPlayedToItsEndByFollowingTheHints) {
         }
     }
   }
-  EXPECT_TRUE(hintShot && orderShot);
-  ASSERT_NE(app->board, nullptr) << "the tutorial ended and the first day began after " << clicks << " clicks";
-  EXPECT_FALSE(app->widgetManager->HasChild(board));
-  EXPECT_TRUE(app->widgetManager->HasChild(app->board));
+  for (size_t k = 0; k < script.shots.size(); ++k) EXPECT_TRUE(shot[k]) << script.shots[k].name;
+  ASSERT_FALSE(app->widgetManager->HasChild(board)) << "the tutorial ended after " << clicks << " clicks";
+  EXPECT_TRUE(served) << "the customer was served her order";
   const PlayerProfile& player = app->career.CurrentPlayer();
-  EXPECT_EQ(player.tutorialsSeen, std::vector<int32_t>{0});
-  EXPECT_EQ(player.results[0][0], RESULT_OPEN);
+  EXPECT_EQ(player.tutorialsSeen, std::vector<int32_t>{index});
+  EXPECT_NE(player.results[0][index], RESULT_PASSED) << "the tutorial passes no day";
   EXPECT_EQ(player.cash, cash) << "the tutorial's money is not the player's";
 
-  // Seen: the next look-up goes straight to the day.
-  app->board->levelName = "played";
+  if (script.startsTheDay) {
+    ASSERT_NE(app->board, nullptr);
+    EXPECT_TRUE(app->widgetManager->HasChild(app->board));
+    app->board->levelName = "played";
+  }
+
+  // Seen: the next look-up starts no tutorial again.
   app->PlayCurrentSubLevel(false);
-  ASSERT_NE(app->board, nullptr);
-  EXPECT_NE(app->board->levelName, "played") << "a new day's board";
   EXPECT_EQ(app->tutorialBoard, board);
+  EXPECT_FALSE(app->widgetManager->HasChild(board));
+  if (script.startsTheDay) {
+    ASSERT_NE(app->board, nullptr);
+    EXPECT_NE(app->board->levelName, "played") << "a new day's board";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstLevel, ShippedTutorial,
+    ::testing::Values(ShippedScript{1, true,
+                                    {{1, "tutorial-hint.png", "tutorial-arrow-dim.png"},
+                                     {2, "tutorial-order.png", nullptr}}},
+                      ShippedScript{2, false,
+                                    {{2, "tutorial-day02-order.png", nullptr},
+                                     {9, "tutorial-day02-decoration.png", nullptr},
+                                     {10, "tutorial-day02-pickup.png", nullptr}}}),
+    [](const ::testing::TestParamInfo<ShippedScript>& info) { return "Day" + std::to_string(info.param.day); });
 
 // The map frees the menu's pictures before a tutorial starts: the hidden
 // pause button is made without them, and nothing reads a freed picture.
