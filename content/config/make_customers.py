@@ -305,7 +305,9 @@ def start_screen(level, day, plan):
             text("%s - Day %d" % (THEMES[level], day + 1), x + 4, y + 18, w - 8, 26),
             text("Today's goal: $[%BAKER_GOAL]", x + 8, y + 84, w - 16, 26),
             text(note, x + 18, y + 150, w - 36, 170),
-            '        <Button text="Open the Shop"/>',
+            # No shop comes before the career's first day: its button
+            # starts the day.
+            '        <Button text="%s"/>' % ("Start the Day" if level == 1 and day == 0 else "Open the Shop"),
             "      </StartScreen>"]
 
 
