@@ -10,7 +10,6 @@
 #include "game/common/GameHost.h"
 #include "game/kitchen/Avatar.h"
 #include "game/kitchen/CakeOven.h"
-#include "game/kitchen/CookieOven.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {
@@ -31,11 +30,6 @@ bool SuitsMachine(const Cake& cake, KitchenElementKind kind) {
   if (top == kLayerDecoration && (kind == KitchenElementKind::Froster || kind == KitchenElementKind::Decoration))
     return false;
   return true;
-}
-
-// The slot under the point of a display case or cookie oven, or none.
-FormShelf* SlotAt(KitchenEnvironment& kitchen, float x, float y) {
-  return dynamic_cast<FormShelf*>(kitchen.OptionAt(x, y));
 }
 
 }  // namespace
@@ -83,7 +77,7 @@ void LevelBoard::HandleClick(int x, int y) {
       if (!hit && IsCakeMachine(*e) && e->cake && !cookie && errand.action == AvatarAction::None)
         sendTo(e, AvatarAction::Stack);
       if (e->kind == KitchenElementKind::DisplayCase && !cookie && errand.action == AvatarAction::None) {
-        FormShelf* slot = SlotAt(kitchen, fx, fy);
+        FormShelf* slot = SlotAt(fx, fy);
         if (slot && slot->cake) sendTo(e, AvatarAction::Stack);
       }
       if (e->kind != KitchenElementKind::CookieOven && !e->cake && errand.action == AvatarAction::None &&
@@ -169,7 +163,7 @@ void LevelBoard::CarryOut(const AvatarErrand& errand) {
     case AvatarAction::PutDown:
       if (!e || !carried) break;
       if (e->kind == KitchenElementKind::DisplayCase) {
-        FormShelf* slot = SlotAt(kitchen, tx, ty);
+        FormShelf* slot = SlotAt(tx, ty);
         if (slot && !slot->cake && !IsCookie(carried)) {
           // The slot owns what stands on it.
           cakesInPlay.Release(carried);
@@ -229,25 +223,7 @@ void LevelBoard::CarryOut(const AvatarErrand& errand) {
       if (!e) break;
       const bool ovenMayGiveIt = e->kind == KitchenElementKind::CakeOven &&
                                  e->time - e->timeLeft < static_cast<CakeOven*>(e)->m1;
-      if (e->cake && (ovenMayGiveIt || e->timeLeft == 0.0f)) {
-        avatar->errand.carried = e->cake;
-        e->cake = nullptr;
-        PlaySound(SOUND_PICKUP);
-        if (e->kind == KitchenElementKind::CookieOven) {
-          PlaySound(SOUND_COOKIE_DOOROPEN);
-          static_cast<CookieOven*>(e)->readyDelay = 1.0f;
-        }
-      }
-      if (e->kind == KitchenElementKind::CookieOven || e->kind == KitchenElementKind::DisplayCase) {
-        FormShelf* slot = SlotAt(kitchen, tx, ty);
-        if (slot && slot->cake) {
-          // In her hands it belongs to the board's list again.
-          avatar->errand.carried = slot->cake;
-          cakesInPlay.Add(slot->cake);
-          slot->cake = nullptr;
-          PlaySound(SOUND_PICKUP);
-        }
-      }
+      TakeFrom(e, tx, ty, ovenMayGiveIt || e->timeLeft == 0.0f);
       break;
     }
 
@@ -267,7 +243,7 @@ void LevelBoard::CarryOut(const AvatarErrand& errand) {
       Cake* onto = nullptr;
       if (e->kind != KitchenElementKind::DisplayCase) {
         if (e->cake && e->cake->layers.size() < 4 && e->timeLeft == 0.0f) onto = e->cake;
-      } else if (FormShelf* slot = SlotAt(kitchen, tx, ty); slot && slot->cake && slot->cake->layers.size() < 4) {
+      } else if (FormShelf* slot = SlotAt(tx, ty); slot && slot->cake && slot->cake->layers.size() < 4) {
         onto = slot->cake;
       }
       if (onto && carried->CopyFrom(*onto, *catalogue)) {

@@ -9,6 +9,7 @@
 #include "game/cakes/Cake.h"
 #include "game/common/GameHost.h"
 #include "game/kitchen/Avatar.h"
+#include "game/kitchen/CookieOven.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {
@@ -159,6 +160,30 @@ bool PlayBoard::CarryOutCommonErrand(const AvatarErrand& errand) {
       return false;
   }
 }
+
+void PlayBoard::TakeFrom(KitchenElement* e, float x, float y, bool machineGivesIt) {
+  if (e->cake && machineGivesIt) {
+    avatar->errand.carried = e->cake;
+    e->cake = nullptr;
+    PlaySound(SOUND_PICKUP);
+    if (e->kind == KitchenElementKind::CookieOven) {
+      PlaySound(SOUND_COOKIE_DOOROPEN);
+      static_cast<CookieOven*>(e)->readyDelay = 1.0f;
+    }
+  }
+  if (e->kind == KitchenElementKind::CookieOven || e->kind == KitchenElementKind::DisplayCase) {
+    FormShelf* slot = SlotAt(x, y);
+    if (slot && slot->cake) {
+      // In her hands it belongs to the board's list again.
+      avatar->errand.carried = slot->cake;
+      cakesInPlay.Add(slot->cake);
+      slot->cake = nullptr;
+      PlaySound(SOUND_PICKUP);
+    }
+  }
+}
+
+FormShelf* PlayBoard::SlotAt(float x, float y) { return dynamic_cast<FormShelf*>(kitchen.OptionAt(x, y)); }
 
 void PlayBoard::ReleaseAfterErrand(const AvatarErrand& errand) {
   kitchen.ReleaseOptionsAt(errand.targetX, errand.targetY);

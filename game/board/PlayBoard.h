@@ -119,6 +119,13 @@ class PlayBoard : public Zuvi::Widget, public Zuvi::ButtonListener, public Curre
   // After every errand: the element's pressed options are released and she
   // stands without an errand.
   void ReleaseAfterErrand(const AvatarErrand& errand);
+  // The take errand at element e: its cake into her hands when the board's
+  // rule lets the machine give it (machineGivesIt), with the cookie oven's
+  // door; at a cookie oven or display case also the cake of the slot under
+  // (x, y), back into the board's list.
+  void TakeFrom(KitchenElement* e, float x, float y, bool machineGivesIt);
+  // The slot under the point of a display case or cookie oven, or none.
+  FormShelf* SlotAt(float x, float y);
   // Plays a sound effect through the application, when there is one.
   void PlaySound(int soundId);
 };

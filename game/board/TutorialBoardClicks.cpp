@@ -7,7 +7,6 @@
 #include "game/cakes/CakeCatalogue.h"
 #include "game/common/GameHost.h"
 #include "game/kitchen/Avatar.h"
-#include "game/kitchen/CookieOven.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {
@@ -19,10 +18,6 @@ bool IsCookie(const Cake* item) { return item && item->cookie != 0; }
 
 bool IsCakeMachine(const KitchenElement& e) {
   return e.kind == KitchenElementKind::Froster || e.kind == KitchenElementKind::Decoration;
-}
-
-FormShelf* SlotAt(KitchenEnvironment& kitchen, float x, float y) {
-  return dynamic_cast<FormShelf*>(kitchen.OptionAt(x, y));
 }
 
 }  // namespace
@@ -52,7 +47,7 @@ void TutorialBoard::HandleClick(int x, int y) {
         sendTo(e, AvatarAction::Stack);
       // A display slot that holds a cake takes nothing more.
       const FormShelf* slot =
-          e->kind == KitchenElementKind::DisplayCase ? SlotAt(kitchen, fx, fy) : nullptr;
+          e->kind == KitchenElementKind::DisplayCase ? SlotAt(fx, fy) : nullptr;
       const bool slotTaken = slot && slot->cake;
       if (e->kind != KitchenElementKind::CookieOven && !e->cake && !slotTaken && errand.action == AvatarAction::None &&
           (e->kind != KitchenElementKind::CakeOven || e->timeLeft <= 0.0f))
@@ -129,7 +124,7 @@ void TutorialBoard::CarryOut(const AvatarErrand& errand) {
     case AvatarAction::PutDown:
       if (!e || !carried) break;
       if (e->kind == KitchenElementKind::DisplayCase) {
-        FormShelf* slot = SlotAt(kitchen, tx, ty);
+        FormShelf* slot = SlotAt(tx, ty);
         if (slot && !slot->cake) {
           // The slot owns what stands on it.
           cakesInPlay.Release(carried);
@@ -171,25 +166,7 @@ void TutorialBoard::CarryOut(const AvatarErrand& errand) {
 
     case AvatarAction::Take: {
       if (!e) break;
-      if (e->cake && e->timeLeft == 0.0f) {
-        avatar->errand.carried = e->cake;
-        e->cake = nullptr;
-        PlaySound(SOUND_PICKUP);
-        if (e->kind == KitchenElementKind::CookieOven) {
-          PlaySound(SOUND_COOKIE_DOOROPEN);
-          static_cast<CookieOven*>(e)->readyDelay = 1.0f;
-        }
-      }
-      if (e->kind == KitchenElementKind::CookieOven || e->kind == KitchenElementKind::DisplayCase) {
-        FormShelf* slot = SlotAt(kitchen, tx, ty);
-        if (slot && slot->cake) {
-          // In her hands it belongs to the board's list again.
-          avatar->errand.carried = slot->cake;
-          cakesInPlay.Add(slot->cake);
-          slot->cake = nullptr;
-          PlaySound(SOUND_PICKUP);
-        }
-      }
+      TakeFrom(e, tx, ty, e->timeLeft == 0.0f);
       break;
     }
 
