@@ -20,15 +20,8 @@ constexpr int kPageSets = 5;
 const char* const kLabelAttributes[ComicsScreen::kButtonCount] = {"button_text_prev", "button_text_next",
                                                                   "button_text_back"};
 
-void Hide(Zuvi::ButtonWidget* button) {
-  button->SetDisabled(true);
-  button->SetVisible(false);
-}
-
-void Reveal(Zuvi::ButtonWidget* button) {
-  button->SetDisabled(false);
-  button->SetVisible(true);
-}
+using ScreenLayout::HideButton;
+using ScreenLayout::RevealButton;
 
 }  // namespace
 
@@ -37,11 +30,7 @@ ComicsScreen::ComicsScreen(GameHost* owner) : GameScreen(owner, Deletion::ByOwne
 ComicsScreen::~ComicsScreen() { DiscardButtons(); }
 
 void ComicsScreen::DiscardButtons() {
-  for (Zuvi::ButtonWidget* button : buttons) {
-    if (button->mWidgetManager) button->mWidgetManager->RemoveWidget(button);
-    delete button;
-  }
-  buttons.clear();
+  ScreenLayout::DiscardButtons(buttons);
   shown = nullptr;
 }
 
@@ -78,12 +67,12 @@ bool ComicsScreen::Load(const std::string& fileName, int newLevel) {
     }
   }
 
-  Hide(buttons[kPrevious]);
+  HideButton(buttons[kPrevious]);
   if (pages.size() >= 2) {
-    Hide(buttons[kBack]);
+    HideButton(buttons[kBack]);
     shown = buttons[kNext];
   } else {
-    Hide(buttons[kNext]);
+    HideButton(buttons[kNext]);
     shown = buttons[kBack];
   }
   return true;
@@ -117,8 +106,8 @@ void ComicsScreen::NextPage() {
   if (page < count - 1) {
     buttons[kNext]->SetDisabled(false);
   } else {
-    Hide(buttons[kNext]);
-    Reveal(buttons[kBack]);
+    HideButton(buttons[kNext]);
+    RevealButton(buttons[kBack]);
     ShowButton(buttons[kBack]);
   }
 }

@@ -49,11 +49,7 @@ GameOverScreen::GameOverScreen(GameHost* owner) : GameScreen(owner, Deletion::By
 GameOverScreen::~GameOverScreen() { DiscardButtons(); }
 
 void GameOverScreen::DiscardButtons() {
-  for (Zuvi::ButtonWidget* button : buttons) {
-    if (button->mWidgetManager) button->mWidgetManager->RemoveWidget(button);
-    delete button;
-  }
-  buttons.clear();
+  ScreenLayout::DiscardButtons(buttons);
 }
 
 bool GameOverScreen::Load(const std::string& fileName) {

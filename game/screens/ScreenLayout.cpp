@@ -4,6 +4,8 @@
 
 #include "framework/app/GameServices.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "framework/resources/XmlShape.h"
 #include "game/common/GameHost.h"
 #include "game/resources/ResourceCatalogue.h"
@@ -69,6 +71,24 @@ Zuvi::Image* NamedImage(const std::string& name) {
   const ResourceId id = GetResourceIdByName(name.c_str());
   if (id >= RESOURCE_ID_MAX || gResourceTable[id].kind != ResourceKind::Image) return nullptr;
   return static_cast<Zuvi::Image*>(GetResourceById(id));
+}
+
+void DiscardButtons(std::vector<Zuvi::ButtonWidget*>& buttons) {
+  for (Zuvi::ButtonWidget* button : buttons) {
+    if (button->mWidgetManager) button->mWidgetManager->RemoveWidget(button);
+    delete button;
+  }
+  buttons.clear();
+}
+
+void HideButton(Zuvi::ButtonWidget* button) {
+  button->SetDisabled(true);
+  button->SetVisible(false);
+}
+
+void RevealButton(Zuvi::ButtonWidget* button) {
+  button->SetDisabled(false);
+  button->SetVisible(true);
 }
 
 }  // namespace ScreenLayout

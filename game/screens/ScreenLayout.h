@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 namespace Zuvi {
+class ButtonWidget;
 class Graphics;
 class Image;
 }  // namespace Zuvi
@@ -48,5 +49,12 @@ int Number(const TiXmlElement& element, const char* name);
 // The image a layout names by its resource-id name; none for another kind of
 // resource or an unknown name.
 Zuvi::Image* NamedImage(const std::string& name);
+
+// A screen's own buttons: each leaves the widget manager it is in and is
+// deleted; the list is left empty.
+void DiscardButtons(std::vector<Zuvi::ButtonWidget*>& buttons);
+// A button out of sight and out of reach, or back in both.
+void HideButton(Zuvi::ButtonWidget* button);
+void RevealButton(Zuvi::ButtonWidget* button);
 
 }  // namespace ScreenLayout

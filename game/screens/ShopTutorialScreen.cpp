@@ -15,10 +15,7 @@ namespace {
 constexpr int kButtonX = 730;
 constexpr int kButtonY = 550;
 
-void Hide(Zuvi::ButtonWidget* button) {
-  button->SetDisabled(true);
-  button->SetVisible(false);
-}
+using ScreenLayout::HideButton;
 
 }  // namespace
 
@@ -27,11 +24,7 @@ ShopTutorialScreen::ShopTutorialScreen(GameHost* owner) : GameScreen(owner, Dele
 ShopTutorialScreen::~ShopTutorialScreen() { DiscardButtons(); }
 
 void ShopTutorialScreen::DiscardButtons() {
-  for (Zuvi::ButtonWidget* button : buttons) {
-    if (button->mWidgetManager) button->mWidgetManager->RemoveWidget(button);
-    delete button;
-  }
-  buttons.clear();
+  ScreenLayout::DiscardButtons(buttons);
   shownButton = nullptr;
 }
 
@@ -50,7 +43,7 @@ bool ShopTutorialScreen::LoadSlides(const std::string& fileName) {
     button->Resize(kButtonX, kButtonY, face ? face->GetWidth() : 0, face ? face->GetHeight() : 0);
     buttons.push_back(button);
   }
-  Hide(buttons[kUnused]);
+  HideButton(buttons[kUnused]);
 
   TiXmlDocument document;
   if (const TiXmlElement* screens = ScreenLayout::Read(app, fileName, document, "Shop tutorial"))
@@ -63,10 +56,10 @@ bool ShopTutorialScreen::LoadSlides(const std::string& fileName) {
     }
 
   if (slides.size() < 2) {
-    Hide(buttons[kNext]);
+    HideButton(buttons[kNext]);
     shownButton = buttons[kFinish];
   } else {
-    Hide(buttons[kFinish]);
+    HideButton(buttons[kFinish]);
     shownButton = buttons[kNext];
   }
   return true;
@@ -87,7 +80,7 @@ void ShopTutorialScreen::ShowNextSlide() {
   if (slideIndex < last) ++slideIndex;
   if (buttons.size() != kButtonCount) return;
   if (slideIndex == last) {
-    Hide(buttons[kNext]);
+    HideButton(buttons[kNext]);
     buttons[kFinish]->SetDisabled(false);
     buttons[kFinish]->SetVisible(true);
     if (shownButton != buttons[kFinish]) {
