@@ -78,23 +78,8 @@ class BoardShots : public StartedGameTest {
     return nullptr;
   }
   // Every visible top-level widget of the tree, bottom first, into screen.
-  void Draw(Zuvi::MemoryImage& screen) {
-    screen.Create(800, 600);
-    Zuvi::Graphics g(&screen);
-    Zuvi::WidgetManager* manager = app->widgetManager;
-    Zuvi::PassFlags flags = manager->GetPassFlags();
-    for (Zuvi::Widget* w : manager->mChildren) {
-      if (!w->mVisible) continue;
-      Zuvi::Graphics placed(g);
-      placed.Translate(w->mX, w->mY);
-      w->DrawAll(&flags, &placed);
-    }
-  }
-  void Shot(const std::string& name) {
-    Zuvi::MemoryImage screen;
-    Draw(screen);
-    WriteSheet(screen, ShotsDir("board") + "/" + name);
-  }
+  void Draw(Zuvi::MemoryImage& screen) { DrawScreen(screen); }
+  void Shot(const std::string& name) { ShotOfScreen("board", name); }
 
   // Frames of 100 ms until the board has put up its results panel.
   void PlayToTheEnd(LevelBoard* board) {

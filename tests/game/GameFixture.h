@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameTestKit.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/DataPack.h"
 #include "framework/resources/ImageLib.h"
@@ -189,6 +190,27 @@ class StartedGameTest : public GameFolderTest {
     out.pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * out.width * out.height));
     std::memcpy(out.pixels, sheet.GetBits(), sizeof(uint32_t) * out.width * out.height);
     EXPECT_TRUE(Zuvi::ImageLib::WritePng(path, &out)) << path;
+  }
+
+  // Every visible top-level widget of the application's tree, bottom first,
+  // into an 800x600 screen.
+  void DrawScreen(Zuvi::MemoryImage& screen) {
+    screen.Create(800, 600);
+    Zuvi::Graphics g(&screen);
+    Zuvi::WidgetManager* manager = app->widgetManager;
+    Zuvi::PassFlags flags = manager->GetPassFlags();
+    for (Zuvi::Widget* w : manager->mChildren) {
+      if (!w->mVisible) continue;
+      Zuvi::Graphics placed(g);
+      placed.Translate(w->mX, w->mY);
+      w->DrawAll(&flags, &placed);
+    }
+  }
+  // The screen as drawn, written as shots/<area>/<name>.
+  void ShotOfScreen(const std::string& area, const std::string& name) {
+    Zuvi::MemoryImage screen;
+    DrawScreen(screen);
+    WriteSheet(screen, ShotsDir(area) + "/" + name);
   }
 
   std::unique_ptr<GameTest::TestGameApp> app;

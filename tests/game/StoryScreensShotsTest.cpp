@@ -50,22 +50,8 @@ class StoryShots : public StartedGameTest {
   void Frames(GameScreen* s, int count) {
     for (int i = 0; i < count; ++i) Frame(s);
   }
-  void Draw(Zuvi::MemoryImage& screen) {
-    screen.Create(800, 600);
-    Zuvi::Graphics g(&screen);
-    Zuvi::PassFlags flags = app->widgetManager->GetPassFlags();
-    for (Zuvi::Widget* w : app->widgetManager->mChildren) {
-      if (!w->mVisible) continue;
-      Zuvi::Graphics placed(g);
-      placed.Translate(w->mX, w->mY);
-      w->DrawAll(&flags, &placed);
-    }
-  }
-  void Shot(const std::string& name) {
-    Zuvi::MemoryImage screen;
-    Draw(screen);
-    WriteSheet(screen, ShotsDir("story") + "/" + name);
-  }
+  void Draw(Zuvi::MemoryImage& screen) { DrawScreen(screen); }
+  void Shot(const std::string& name) { ShotOfScreen("story", name); }
 };
 
 TEST_F(StoryShots, ComicsPages) {

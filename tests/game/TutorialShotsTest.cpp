@@ -49,23 +49,8 @@ class TutorialShots : public StartedGameTest {
     if (TutorialBoard* t = app->tutorialBoard; t && app->widgetManager->HasChild(t)) t->Update();
     Draw(scratch);
   }
-  void Draw(Zuvi::MemoryImage& screen) {
-    screen.Create(800, 600);
-    Zuvi::Graphics g(&screen);
-    Zuvi::WidgetManager* manager = app->widgetManager;
-    Zuvi::PassFlags flags = manager->GetPassFlags();
-    for (Zuvi::Widget* w : manager->mChildren) {
-      if (!w->mVisible) continue;
-      Zuvi::Graphics placed(g);
-      placed.Translate(w->mX, w->mY);
-      w->DrawAll(&flags, &placed);
-    }
-  }
-  void Shot(const std::string& name) {
-    Zuvi::MemoryImage screen;
-    Draw(screen);
-    WriteSheet(screen, ShotsDir("tutorial") + "/" + name);
-  }
+  void Draw(Zuvi::MemoryImage& screen) { DrawScreen(screen); }
+  void Shot(const std::string& name) { ShotOfScreen("tutorial", name); }
   static void Click(TutorialBoard* board, int x, int y) {
     board->MouseDown(x, y, Zuvi::CLICK_CODE_LEFT);
     board->MouseUp(x, y, Zuvi::CLICK_CODE_LEFT);

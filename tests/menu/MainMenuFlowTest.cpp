@@ -43,23 +43,8 @@ class MainMenuFlow : public StartedGameTest {
   }
 
   // Every visible top-level widget of the tree, bottom first.
-  void Draw(Zuvi::MemoryImage& screen) {
-    screen.Create(800, 600);
-    Zuvi::Graphics g(&screen);
-    Zuvi::WidgetManager* manager = app->widgetManager;
-    Zuvi::PassFlags flags = manager->GetPassFlags();
-    for (Zuvi::Widget* w : manager->mChildren) {
-      if (!w->mVisible) continue;
-      Zuvi::Graphics placed(g);
-      placed.Translate(w->mX, w->mY);
-      w->DrawAll(&flags, &placed);
-    }
-  }
-  void Shot(const std::string& name) {
-    Zuvi::MemoryImage screen;
-    Draw(screen);
-    WriteSheet(screen, ShotsDir("menu") + "/" + name);
-  }
+  void Draw(Zuvi::MemoryImage& screen) { DrawScreen(screen); }
+  void Shot(const std::string& name) { ShotOfScreen("menu", name); }
 };
 
 TEST_F(MainMenuFlow, ANewUsersTitleIsFollowedByTheMenuAskingForAName) {
