@@ -3,6 +3,7 @@
 #include "game/shell/GameApp.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "framework/app/ComServices.h"
 #include "framework/app/GameServices.h"
@@ -88,12 +89,7 @@ GameApp::~GameApp() {
   // A board that ended its sub-level waits for deferred deletion: it goes
   // while the career and the resources it reaches are still there.
   ProcessDeferredDeletions();
-  auto discard = [this](auto*& widget) {
-    if (!widget) return;
-    widgetManager->RemoveWidget(widget);
-    delete widget;
-    widget = nullptr;
-  };
+  auto discard = [this](auto*& widget) { ReplaceScreen(widget, std::remove_reference_t<decltype(widget)>(nullptr)); };
   discard(board);
   discard(tutorialBoard);
   discard(loadingScreen);

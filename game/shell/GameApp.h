@@ -118,6 +118,18 @@ class GameApp : public GameHost {
   HighScoreScreen* MakeHighScoreScreen();
   // Adds a screen to the widget tree and gives it the keyboard focus.
   void ShowScreen(Zuvi::Widget* screen);
+  // Deletes the screen or board a field holds (out of the widget tree
+  // first) and puts next in its place.
+  template <typename Screen>
+  void ReplaceScreen(Screen*& field, Screen* next) {
+    if (field) {
+      LeaveTree(field);
+      delete field;
+    }
+    field = next;
+  }
+  // Takes a widget out of the widget tree (nothing when it is not there).
+  void LeaveTree(Zuvi::Widget* widget);
 
   // --- the map screen ----------------------------------------------------------------
   // Opens the map on the current level: its theme group switched in, the

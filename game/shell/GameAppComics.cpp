@@ -12,20 +12,10 @@ const char kComicsLayout[] = "ComicsScreen/comics_screen.xml";
 const char kGameOverLayout[] = "GameOverScreen/gameover_screen.xml";
 const char kShopTutorialSlides[] = "ShopTutorialScreen/screens.xml";
 
-// Deletes the previous screen of a kind, out of the widget tree first.
-template <typename Screen>
-void Replace(Zuvi::WidgetManager* manager, Screen*& field, Screen* next) {
-  if (field) {
-    manager->RemoveWidget(field);
-    delete field;
-  }
-  field = next;
-}
-
 }  // namespace
 
 void GameApp::ShowComics(int pageSet) {
-  Replace(widgetManager, comicsScreen, new ComicsScreen(this));
+  ReplaceScreen(comicsScreen, new ComicsScreen(this));
   comicsScreen->Load(kComicsLayout, pageSet);
   comicsScreen->fadeIn.SetMusic(this, comicsScreen->music);
   comicsScreen->fadeOut.owner = this;
@@ -36,7 +26,7 @@ void GameApp::ShowComics(int pageSet) {
 void GameApp::ComicsFinished() { ShowMap(); }
 
 void GameApp::ShowShopTutorial() {
-  Replace(widgetManager, shopTutorialScreen, new ShopTutorialScreen(this));
+  ReplaceScreen(shopTutorialScreen, new ShopTutorialScreen(this));
   shopTutorialScreen->LoadSlides(kShopTutorialSlides);
   shopTutorialScreen->Resize(0, 0, width, height);
   ShowScreen(shopTutorialScreen);
@@ -44,7 +34,7 @@ void GameApp::ShowShopTutorial() {
 
 void GameApp::ShowGameOver(int won) {
   LoadMainMenuGroup();
-  Replace(widgetManager, gameOverScreen, new GameOverScreen(this));
+  ReplaceScreen(gameOverScreen, new GameOverScreen(this));
   gameOverScreen->won = won;
   gameOverScreen->Load(kGameOverLayout);
   gameOverScreen->Resize(0, 0, width, height);

@@ -30,16 +30,14 @@ const char kHighScoreLayout[] = "HighScoresScreen/hscores_screen.xml";
 }  // namespace
 
 HighScoreScreen* GameApp::MakeHighScoreScreen() {
-  if (highScoreScreen) {
-    widgetManager->RemoveWidget(highScoreScreen);
-    delete highScoreScreen;
-  }
   // The new screen fetches its first view.
-  highScoreScreen = new HighScoreScreen(this);
+  ReplaceScreen(highScoreScreen, new HighScoreScreen(this));
   highScoreScreen->LoadLayout(kHighScoreLayout);
   highScoreScreen->Resize(0, 0, width, height);
   return highScoreScreen;
 }
+
+void GameApp::LeaveTree(Zuvi::Widget* widget) { widgetManager->RemoveWidget(widget); }
 
 void GameApp::ShowScreen(Zuvi::Widget* screen) {
   widgetManager->AddWidget(screen);

@@ -15,11 +15,7 @@ const char kMapWalkGraph[] = "MapScreen/pathes.xml";
 
 void GameApp::ShowMap() {
   SwitchLevelGroup(career.level);
-  if (mapScreen) {
-    widgetManager->RemoveWidget(mapScreen);
-    delete mapScreen;
-  }
-  mapScreen = new MapScreen(this);
+  ReplaceScreen(mapScreen, new MapScreen(this));
 
   // The first open sub-level of the level becomes current; with none open
   // the career stays where it is.

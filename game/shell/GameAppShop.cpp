@@ -31,11 +31,7 @@ void GameApp::ShowShopOrStartLevel() {
 }
 
 void GameApp::OpenShop() {
-  if (shopScreen) {
-    widgetManager->RemoveWidget(shopScreen);
-    delete shopScreen;
-  }
-  shopScreen = new ShopScreen(this);
+  ReplaceScreen(shopScreen, new ShopScreen(this));
   shopScreen->LoadShopFile(kShopLayout);
 
   // The first open sub-level of the level becomes the current one.

@@ -34,11 +34,7 @@ void GameApp::PlayCurrentSubLevel(bool) {
 }
 
 bool GameApp::StartTutorial(int index) {
-  if (tutorialBoard) {
-    widgetManager->RemoveWidget(tutorialBoard);
-    delete tutorialBoard;
-    tutorialBoard = nullptr;
-  }
+  ReplaceScreen(tutorialBoard, static_cast<TutorialBoard*>(nullptr));
   auto* tutorial = new TutorialBoard(this);
   tutorial->customers.catalogue = &career.customers;
   if (!tutorial->LoadScript(kTutorialList, index)) {
