@@ -74,6 +74,10 @@ class VirtualScreen {
     name_ = ":" + number;
     ::setenv("DISPLAY", name_.c_str(), 1);
     display_ = XOpenDisplay(name_.c_str());
+    // A window that goes between the tree query and reading its name (the
+    // program remakes its window when the display mode changes) is an
+    // error to read, not a reason to end the test process.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
   ~VirtualScreen() {
     if (display_) XCloseDisplay(display_);
