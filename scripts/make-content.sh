@@ -71,18 +71,8 @@ python3 "$images/posy/make_posy.py"
 python3 "$images/kitchen/make_kitchen.py"
 python3 "$images/themes/make_themes.py"
 
-echo "interim files"
-mkdir -p "$images/pending"
-python3 - "$images/pending/pending.png" <<'EOF'
-# One transparent pixel.
-import struct, sys, zlib
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0))
-       + chunk(b"IDAT", zlib.compress(b"\x00\x00\x00\x00\x00", 9)) + chunk(b"IEND", b""))
-open(sys.argv[1], "wb").write(png)
-EOF
-python3 "$content/soundkit.py" silence "$images/pending/pending.ogg" 0.05
+echo "interim files: none, every id has its art"
+rm -rf "$images/pending"
 
 echo "sound effects"
 # Every effect is faded, levelled to one loudness and encoded by the sound

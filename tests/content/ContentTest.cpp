@@ -1,7 +1,9 @@
-// The game's content as the build packs it: the resource table against the
-// manifest and the files inside data/images.dat, the ids still without art,
-// the game XML inside data/config_eng.dat and the songs it names in
-// data/music.dat, all read back through the framework's DataPack.
+// The game's content as the build packs it: the resource catalogue, the
+// table and the manifest against the files inside data/images.dat (each
+// picture stored once), no id left without art, the effects' length and
+// loudness, the game XML inside data/config_eng.dat, every file it names, and
+// the songs in data/music.dat (their size and their loop), all read back
+// through the framework's DataPack.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -130,10 +132,11 @@ std::vector<Resource> ReadManifest(const std::string& text) {
 
 // The samples of an Ogg Vorbis stream (channels interleaved); empty when it
 // does not decode or is not at 44.1 kHz.
-std::vector<int16_t> DecodeOgg(const std::string& bytes) {
+std::vector<int16_t> DecodeOgg(const std::string& bytes, int* channels = nullptr) {
   std::vector<int16_t> pcm;
   std::unique_ptr<Platform::OggReader> reader = Platform::OggReader::OpenMemory(bytes.data(), bytes.size());
   if (!reader || reader->Rate() != 44100) return pcm;
+  if (channels) *channels = reader->Channels();
   int16_t buffer[4096];
   for (long got; (got = reader->Read(buffer, sizeof buffer)) != 0;) {
     if (got < 0) return {};
@@ -253,6 +256,44 @@ TEST_F(PackedContent, ManifestCarriesTheTableInTheCatalogueGroupsAndOrder) {
   EXPECT_EQ(groups, kGroups);
 }
 
+// tests/content/catalogue.tsv is the catalogue of the ids the game knows,
+// in their order with their groups; the manifest names each of them, in its
+// group, as a resource of the kind its prefix tells.
+TEST_F(PackedContent, EveryCatalogueIdIsInTheManifestWithItsGroupAndKind) {
+  std::vector<std::pair<std::string, std::string>> catalogue;
+  for (const std::string& line : Lines(kRoot + "tests/content/catalogue.tsv")) {
+    size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    catalogue.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+  }
+  ASSERT_EQ(catalogue.size(), 663u);
+  ASSERT_EQ(manifest.size(), catalogue.size());
+  for (size_t i = 0; i < catalogue.size(); ++i) {
+    const auto& [id, group] = catalogue[i];
+    EXPECT_EQ(manifest[i].id, id) << "position " << i;
+    EXPECT_EQ(manifest[i].group, group) << id;
+    EXPECT_FALSE(KindOf(id).empty()) << id;
+    EXPECT_EQ(manifest[i].kind, KindOf(id)) << id;
+  }
+}
+
+// A picture that several ids show is stored once, and every one of those ids
+// names that one file.
+TEST_F(PackedContent, NoTwoPackedPicturesAreTheSameBytes) {
+  std::map<std::string, std::string> firstWith;  // bytes -> entry name
+  for (const Zuvi::DataPackEntry& e : images->Entries()) {
+    std::string ext = fs::path(e.fullName).extension().string();
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".png" && ext != ".jpg" && ext != ".gif" && ext != ".tga") continue;
+    std::optional<std::string> bytes = ReadEntry(*images, e.fullName);
+    ASSERT_TRUE(bytes) << e.fullName;
+    auto [first, fresh] = firstWith.emplace(*bytes, e.fullName);
+    EXPECT_TRUE(fresh) << e.fullName << " has the same bytes as " << first->second
+                       << ": store the picture once and name that file for every id that shows it";
+  }
+  EXPECT_GT(firstWith.size(), 500u);
+}
+
 TEST_F(PackedContent, EveryResourceIsAPackedFileOfItsKind) {
   for (const Resource& r : manifest) {
     SCOPED_TRACE(r.id + " -> " + r.path);
@@ -316,8 +357,12 @@ TEST_F(PackedContent, EveryEffectHasTheOneLoudnessAndRoomAboveItsPeaks) {
   EXPECT_NEAR(PeakDb(click), 0.0, 0.01);
   EXPECT_NEAR(RmsDb(click), -40.0, 0.01);
 
-  // The loudness content/soundkit.py brings every effect to.
+  // The loudness content/soundkit.py brings every effect to, and the
+  // effects' length: short cues of 0.1 to 1.5 s; the oven's working sound
+  // loops while it bakes, so one pass of it may be longer.
   const double kTargetRmsDb = -20.0;
+  const double kShortest = 0.1, kLongest = 1.5, kLongestLoop = 2.5;
+  const std::set<std::string> loops = {"sounds/cakeoven_work.ogg"};
   size_t effects = 0;
   for (const Zuvi::DataPackEntry& e : images->Entries()) {
     const std::string& name = e.fullName;
@@ -326,10 +371,15 @@ TEST_F(PackedContent, EveryEffectHasTheOneLoudnessAndRoomAboveItsPeaks) {
     ++effects;
     std::optional<std::string> ogg = ReadEntry(*images, name);
     ASSERT_TRUE(ogg);
-    std::vector<int16_t> pcm = DecodeOgg(*ogg);
+    int channels = 0;
+    std::vector<int16_t> pcm = DecodeOgg(*ogg, &channels);
     ASSERT_FALSE(pcm.empty()) << "does not decode as 44.1 kHz Ogg Vorbis";
+    ASSERT_GT(channels, 0);
     EXPECT_LE(PeakDb(pcm), -1.0);
     EXPECT_NEAR(RmsDb(pcm), kTargetRmsDb, 2.0);
+    const double seconds = double(pcm.size()) / channels / 44100.0;
+    EXPECT_GE(seconds, kShortest);
+    EXPECT_LE(seconds, loops.count(name) ? kLongestLoop : kLongest);
   }
   // Every effect of the table lives in sounds/; none found would pass on nothing.
   EXPECT_GE(effects, size_t(std::count_if(manifest.begin(), manifest.end(), [](const Resource& r) {
@@ -338,19 +388,14 @@ TEST_F(PackedContent, EveryEffectHasTheOneLoudnessAndRoomAboveItsPeaks) {
   EXPECT_GT(effects, 0u);
 }
 
-TEST_F(PackedContent, PendingIdsAreExactlyThoseOnTheInterimFiles) {
-  std::vector<std::string> onInterim;
+// Every id has its art: the pending list is empty, no id points at an
+// interim file and none is packed.
+TEST_F(PackedContent, NoIdIsPendingAndNoInterimFileIsPacked) {
+  EXPECT_EQ(Lines(kRoot + "content/pending.txt"), std::vector<std::string>{});
   for (const Resource& r : table)
-    if (r.path == "pending\\pending.png" || r.path == "pending\\pending")
-      onInterim.push_back(r.id);
-  EXPECT_EQ(Lines(kRoot + "content/pending.txt"), onInterim);
-
-  // The interim picture is one clear pixel: nothing shows where it is drawn.
-  auto pixel = Zuvi::ImageLib::LoadImageFromPack(images, "pending\\pending.png", false);
-  ASSERT_TRUE(pixel);
-  EXPECT_EQ(pixel->width, 1);
-  EXPECT_EQ(pixel->height, 1);
-  EXPECT_EQ(pixel->pixels[0] >> 24, 0u);
+    EXPECT_NE(r.path.rfind("pending\\", 0), 0u) << r.id << " points at the interim file " << r.path;
+  for (const Zuvi::DataPackEntry& e : images->Entries())
+    EXPECT_NE(e.fullName.rfind("pending/", 0), 0u) << e.fullName << " is an interim file";
 }
 
 TEST_F(PackedContent, NoGameSourceOrDataFileNamesAPendingId) {
@@ -450,6 +495,137 @@ TEST(GameConfiguration, EveryMusicEntryIsAPackedSong) {
     ASSERT_TRUE(song) << name << " is not in music.dat";
     EXPECT_FALSE(DecodeOgg(*song).empty()) << name << " does not decode as 44.1 kHz Ogg Vorbis";
   }
+}
+
+// Every value of an attribute of a game XML that names a file (by its
+// extension) is an entry of the container the game reads it from: XML of
+// the configuration, songs of the music container, pictures and sounds of
+// the image container.
+void CollectFiles(const TiXmlElement* element, std::vector<std::pair<std::string, std::string>>& files) {
+  for (; element; element = element->NextSiblingElement()) {
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
+      std::string ext = fs::path(a->Value()).extension().string();
+      for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+      if (ext == ".xml" || ext == ".ogg" || ext == ".png" || ext == ".jpg" || ext == ".txt")
+        files.emplace_back(a->Name(), a->Value());
+    }
+    CollectFiles(element->FirstChildElement(), files);
+  }
+}
+
+TEST(GameConfiguration, EveryFileTheDataNamesIsPacked) {
+  DataPack config, music, images;
+  ASSERT_TRUE(config.Open(kData + "config_eng.dat")) << config.GetLastError();
+  ASSERT_TRUE(music.Open(kData + "music.dat")) << music.GetLastError();
+  ASSERT_TRUE(images.Open(kData + "images.dat")) << images.GetLastError();
+  size_t named = 0;
+  for (const Zuvi::DataPackEntry& e : config.Entries()) {
+    if (fs::path(e.fullName).extension() != ".xml") continue;
+    std::optional<std::string> text = ReadEntry(config, e.fullName);
+    ASSERT_TRUE(text) << e.fullName;
+    TiXmlDocument document;
+    document.Parse(text->c_str());
+    std::vector<std::pair<std::string, std::string>> files;
+    CollectFiles(document.FirstChildElement(), files);
+    for (const auto& [attribute, file] : files) {
+      // A level's background file is kept with its record but never read
+      // (content/config/README-levels.md): it may stay absent.
+      if (attribute == "name_xml_bkgrd") continue;
+      ++named;
+      std::string ext = fs::path(file).extension().string();
+      for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+      DataPack& pack = ext == ".xml" ? config : (ext == ".ogg" && attribute == "music") ? music : images;
+      EXPECT_TRUE(ReadEntry(pack, file)) << e.fullName << ": " << attribute << "=\"" << file << "\" is not packed";
+    }
+  }
+  // The career's level files and kitchens are named this way.
+  EXPECT_GT(named, 0u);
+}
+
+// The manifest and any other XML of the image and music containers are read
+// by the game's XMLParser too: double quotes only, and it reads them to the
+// end without a complaint.
+TEST(PackedContainers, EveryXmlOutsideTheConfigurationIsDoubleQuoted) {
+  size_t documents = 0;
+  for (const std::string container : {"images.dat", "music.dat"}) {
+    DataPack pack;
+    ASSERT_TRUE(pack.Open(kData + container)) << pack.GetLastError();
+    for (const Zuvi::DataPackEntry& e : pack.Entries()) {
+      if (fs::path(e.fullName).extension() != ".xml") continue;
+      SCOPED_TRACE(container + ": " + e.fullName);
+      ++documents;
+      std::optional<std::string> text = ReadEntry(pack, e.fullName);
+      ASSERT_TRUE(text);
+      EXPECT_FALSE(SingleQuotedAttribute(*text));
+      Zuvi::XMLParser parser;
+      ASSERT_TRUE(parser.OpenBuffer(text->data(), int(text->size()), e.fullName));
+      Zuvi::XMLItem item;
+      while (parser.ReadNext(item)) {
+      }
+      EXPECT_EQ(parser.GetErrorText(), "");
+    }
+  }
+  EXPECT_GE(documents, 1u);  // the manifest at least
+}
+
+// How a looping song joins its end to its start, channel by channel: the step
+// across the joint, and the largest step the waveform itself takes within
+// 10 ms on either side of it.  A click is a jump the music does not make
+// around it: a joint step no larger than its neighbours' largest one is part
+// of the waveform (a bass note moving that fast), a larger one is heard as a
+// tick on every loop.
+struct LoopJoint {
+  int step = 0, around = 0;
+};
+
+std::vector<LoopJoint> LoopJoints(const std::vector<int16_t>& pcm, int channels) {
+  std::vector<LoopJoint> joints;
+  const size_t frames = pcm.size() / size_t(channels), window = 441;
+  if (frames < 2 * window + 2) return joints;
+  auto at = [&](size_t frame, int c) { return int(pcm[frame * size_t(channels) + size_t(c)]); };
+  for (int c = 0; c < channels; ++c) {
+    LoopJoint j;
+    j.step = std::abs(at(frames - 1, c) - at(0, c));
+    for (size_t f = 0; f + 1 < window; ++f) {
+      j.around = std::max(j.around, std::abs(at(f + 1, c) - at(f, c)));
+      j.around = std::max(j.around, std::abs(at(frames - window + f + 1, c) - at(frames - window + f, c)));
+    }
+    joints.push_back(j);
+  }
+  return joints;
+}
+
+TEST(Songs, EverySongIsUnderItsSizeAndLoopsWithoutAClick) {
+  // The measure: a tone of whole cycles joins smoothly; the same tone cut a
+  // quarter of a cycle early ends on its crest and jumps back to zero.
+  auto tone = [](size_t frames) {
+    std::vector<int16_t> pcm(frames * 2);
+    for (size_t i = 0; i < frames; ++i)
+      pcm[2 * i] = pcm[2 * i + 1] = int16_t(16000 * std::sin(2 * M_PI * 441.0 * double(i) / 44100.0));
+    return pcm;
+  };
+  for (const LoopJoint& j : LoopJoints(tone(44100), 2)) EXPECT_LE(j.step, j.around);
+  for (const LoopJoint& j : LoopJoints(tone(44100 - 25), 2)) EXPECT_GT(j.step, 5 * j.around);
+
+  const size_t kMaxBytes = 1000 * 1024;
+  DataPack music;
+  ASSERT_TRUE(music.Open(kData + "music.dat")) << music.GetLastError();
+  size_t songs = 0;
+  for (const Zuvi::DataPackEntry& e : music.Entries()) {
+    if (fs::path(e.fullName).extension() != ".ogg") continue;
+    SCOPED_TRACE(e.fullName);
+    ++songs;
+    std::optional<std::string> song = ReadEntry(music, e.fullName);
+    ASSERT_TRUE(song);
+    EXPECT_LT(song->size(), kMaxBytes);
+    int channels = 0;
+    std::vector<int16_t> pcm = DecodeOgg(*song, &channels);
+    ASSERT_FALSE(pcm.empty()) << "does not decode as 44.1 kHz Ogg Vorbis";
+    std::vector<LoopJoint> joints = LoopJoints(pcm, channels);
+    ASSERT_EQ(joints.size(), size_t(channels));
+    for (const LoopJoint& j : joints) EXPECT_LE(j.step, j.around) << "a click where the song starts over";
+  }
+  EXPECT_GE(songs, 9u);
 }
 
 // The shop's layout: without its finish button the shop cannot be left, and

@@ -30,7 +30,6 @@ CASES = [
     ("Level1/kitchen_12.xml", '"IMAGE_CAKEOVEN_DOOR"', '"IMAGE_CAKEOVEN_LEVEL9_DOOR"', "is no image resource"),
     ("Level1/kitchen_12.xml", '"IMAGE_CAKEOVEN_DOOR"', '"SOUND_TRASH"', "is no image resource"),
     ("Level1/kitchen_12.xml", 'main_img="IMAGE_TRASH"', 'main_img="IMAGE_TRASH_BEACH"', "not loaded for Level1"),
-    ("Level1/kitchen_12.xml", 'main_img="IMAGE_TRASH"', 'main_img="IMAGE_LIVE_STAR"', "still pending"),
     ("Level1/kitchen_12.xml", 'wc="1" hc="8"', 'wc="1" hc="4"', "drawn as 8x1 cells, read as 4x1"),
     ("Level1/kitchen_12.xml", 'sfx="SOUND_TV_NEWS"', 'sfx="SOUND_TV_WEATHER"', "is no sound resource"),
     ("Level1/kitchen_12.xml", 'price="25" x="4" y="17"', 'price="25" x="4" y="-44"', "reaches outside"),
@@ -88,6 +87,15 @@ class KitchenChecker(unittest.TestCase):
                 finally:
                     with open(path, "w", encoding="ascii") as f:
                         f.write(text)
+
+    def test_a_pending_id_is_reported(self):
+        # Nothing ships pending: the list in the copy names the trash's picture.
+        pending = os.path.join(self.tmp, "pending.txt")
+        os.remove(pending)
+        with open(pending, "w", encoding="ascii") as f:
+            f.write("# ids still to come\nIMAGE_TRASH\n")
+        found = self.faults()
+        self.assertTrue(any("IMAGE_TRASH is still pending" in f for f in found), "\n".join(found) or "no fault found")
 
 
 if __name__ == "__main__":

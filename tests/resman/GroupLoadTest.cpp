@@ -197,6 +197,40 @@ TEST_F(GroupLoadTest, SecondLoadKeepsObjectsAndFreeThenReloadMakesNewOnes) {
   EXPECT_TRUE(manager->LoadGroup("Nobody"));
 }
 
+// A picture stored once and named by several ids, in one group and in two:
+// each id gets its own object with its own grid, and freeing one group
+// leaves the other's copy loaded.
+TEST_F(GroupLoadTest, SeveralIdsShareOnePackedFile) {
+  const char* const groups =
+      "<Resources id=\"Init\">\n"
+      "  <Image id=\"IMAGE_ONE\" path=\"images\\b\"/>\n"
+      "  <Image id=\"IMAGE_TWO\" path=\"images\\b\" cols=\"2\"/>\n"
+      "</Resources>\n"
+      "<Resources id=\"Level\">\n"
+      "  <Image id=\"IMAGE_THREE\" path=\"images\\b\" rows=\"4\"/>\n"
+      "</Resources>\n";
+  ASSERT_NO_FATAL_FAILURE((OpenPackWithManifest(Files(), groups)));
+  ASSERT_TRUE(manager->LoadGroup("Init")) << manager->GetErrorText();
+  ASSERT_TRUE(manager->LoadGroup("Level")) << manager->GetErrorText();
+  auto* one = static_cast<Zuvi::DDImage*>(manager->RequireImage("IMAGE_ONE"));
+  auto* two = static_cast<Zuvi::DDImage*>(manager->RequireImage("IMAGE_TWO"));
+  auto* three = static_cast<Zuvi::DDImage*>(manager->RequireImage("IMAGE_THREE"));
+  EXPECT_NE(one, two);
+  EXPECT_NE(two, three);
+  for (Zuvi::DDImage* image : {one, two, three}) {
+    EXPECT_EQ(image->mWidth, 16);
+    EXPECT_EQ(image->GetBits()[15], 0xFF00FF00u);
+  }
+  EXPECT_EQ(one->mNumCols, 1);
+  EXPECT_EQ(two->mNumCols, 2);
+  EXPECT_EQ(three->mNumRows, 4);
+
+  manager->FreeGroup("Init");
+  EXPECT_THROW(manager->RequireImage("IMAGE_TWO"), ResourceManagerException);
+  EXPECT_EQ(manager->RequireImage("IMAGE_THREE"), three);
+  EXPECT_EQ(three->GetBits()[0], 0xFFFF0000u);
+}
+
 TEST_F(GroupLoadTest, FreedSoundsGiveTheirSlotsBack) {
   ASSERT_NO_FATAL_FAILURE(
       (OpenPackWithManifest(Files(), "<Resources id=\"S\"><Sound path=\"sounds\\ding\"/></Resources>\n")));

@@ -534,10 +534,15 @@ def build(svg_dir):
     rows = []      # (id, file)
     cakes = []     # per shape: dict of parts
     dec_info = {}
+    # A decoration looks the same on every shape: each is drawn and stored
+    # once a size, and the ids of all shapes name that one file.
     for size in ("L", "SM"):
-        for name in DECORATIONS:
+        sfx = "" if size == "L" else "_sm"
+        for di, name in enumerate(DECORATIONS):
             text, w, h = decoration_svg(name, size)
-            dec_info[(name, size)] = (text, w, h)
+            file = "cake_dec%s_%d" % (sfx, di + 1)
+            render(text, file, w, h, svg_dir)
+            dec_info[(name, size)] = (file, w, h)
 
     for si, shape in enumerate(SHAPES):
         tiers = {size: Tier(shape, size) for size in ("L", "SM")}
@@ -546,23 +551,22 @@ def build(svg_dir):
             sfx = "" if size == "L" else "_SM"
             rid = "IMAGE_CAKE_BASE_%s%s_1" % (shape, sfx)
             render(tier.base_svg(), rid_file(rid), tier.w, tier.h, svg_dir)
-            rows.append(rid)
+            rows.append((rid, rid_file(rid)))
             part["base"][size] = (rid, tier)
             for fi, frost in enumerate(FROSTS):
                 rid = "IMAGE_CAKE_FROST_%s%s_%d" % (shape, sfx, fi + 1)
                 render(tier.frost_svg(frost), rid_file(rid), tier.w, tier.h, svg_dir)
-                rows.append(rid)
+                rows.append((rid, rid_file(rid)))
                 part["frost"][fi][size] = rid
             for di, dec in enumerate(DECORATIONS):
                 rid = "IMAGE_CAKE_DEC_%s%s_%d" % (shape, sfx, di + 1)
-                text, w, h = dec_info[(dec, size)]
-                render(text, rid_file(rid), w, h, svg_dir)
-                rows.append(rid)
+                file, w, h = dec_info[(dec, size)]
+                rows.append((rid, file))
                 part["dec"][di][size] = (rid, h)
         cakes.append((si, shape, tiers, part))
     text, w, h = cookie_svg()
     render(text, rid_file("IMAGE_COOKIE"), w, h, svg_dir)
-    rows.append("IMAGE_COOKIE")
+    rows.append(("IMAGE_COOKIE", rid_file("IMAGE_COOKIE")))
     return cakes, rows
 
 
@@ -630,8 +634,8 @@ def write_cakes_xml(cakes):
 def write_rows(rows):
     with open(ROWS_TSV, "w", encoding="ascii", newline="\n") as f:
         f.write("# id\tgroup\tfile\trows\tcols\tflags\n")
-        for rid in rows:
-            f.write("%s\tGame\t%s%s.png\t1\t1\t-\n" % (rid, CONTAINER_DIR, rid_file(rid)))
+        for rid, file in rows:
+            f.write("%s\tGame\t%s%s.png\t1\t1\t-\n" % (rid, CONTAINER_DIR, file))
 
 
 # ---------------------------------------------------------------- contact sheet
@@ -649,11 +653,13 @@ def stack_draw(layers, foot_x, foot_y, s):
     return out
 
 
-def make_sheet(cakes, sheet_png, svg_dir):
+def make_sheet(cakes, rows, sheet_png, svg_dir):
     """Every shape bare, in each frosting, with each decoration on one and on two
     tiers, and the cookie; at scale 1.0 and at 0.5, the size drawn mid-screen."""
+    files = dict(rows)
+
     def png(rid):
-        return os.path.join(HERE, rid_file(rid) + ".png")
+        return os.path.join(HERE, files[rid] + ".png")
 
     def stack(part, tiers, col):
         base, frost = heights(tiers)
@@ -712,7 +718,7 @@ def main():
         write_cakes_xml(cakes)
         write_rows(rows)
         if args.sheet:
-            make_sheet(cakes, args.sheet, svg_dir)
+            make_sheet(cakes, rows, args.sheet, svg_dir)
     finally:
         if not args.keep_svg:
             shutil.rmtree(svg_dir, ignore_errors=True)

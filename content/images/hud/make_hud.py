@@ -35,6 +35,8 @@ Sizes and layouts, as the board draws them:
                      hold the board's texts at the baseline y 590.
   hud_star.png       34x100: a life star in the top 34x34; the board turns it
                      about (17, 100), below the screen, into a fan.
+  live_star.png      34x34: the same life star on its own, for a life shown
+                     standing rather than in the fan.
   bakergoal.png      440x230: the baker-goal banner, centred on the screen.
   closed.png         100x80: the closing sign hanging from the top edge.
 
@@ -360,8 +362,8 @@ def hud_svg():
     return svg
 
 
-def hud_star_svg():
-    svg = K.Svg(34, 100)
+def hud_star_svg(height=100):
+    svg = K.Svg(34, height)
     svg.add(K.star(17, 18, 15.5, svg.grad(P.GOLD), 2.0, inner=0.52))
     svg.add('<g fill="%s"><circle cx="13.5" cy="18" r="1.6"/><circle cx="20.5" cy="18" r="1.6"/></g>' % P.OUTLINE)
     svg.add(f'<g fill="{P.WHITE}"><circle cx="14" cy="17.4" r="0.6"/><circle cx="21" cy="17.4" r="0.6"/></g>')
@@ -472,6 +474,7 @@ PICTURES = [
     ("IMAGE_MONEY_FL", "money_fl", lambda: money_svg(True), 1, 1),
     ("IMAGE_HUD", "hud", hud_svg, 1, 1),
     ("IMAGE_HUD_STAR", "hud_star", hud_star_svg, 1, 1),
+    ("IMAGE_LIVE_STAR", "live_star", lambda: hud_star_svg(34), 1, 1),
     ("IMAGE_BAKERGOAL", "bakergoal", bakergoal_svg, 1, 1),
     ("IMAGE_CLOSED", "closed", closed_svg, 1, 1),
 ]

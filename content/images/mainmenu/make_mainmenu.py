@@ -55,6 +55,8 @@ EYES_AT, EYES_CELL = (528, 147), (100, 36)
 BLINK_AT, BLINK_CELL = (551, 135), (64, 56)
 HEAD = (78, 112, 58, 60)          # cx, cy, rx, ry of the face on the portrait
 FLAME_CELL = (14, 26)
+# Where each candle's strip starts in the six-cell flicker: four different points.
+FLAME_PHASES = (1, 3, 5, 2)
 
 
 def skin_gradient(gid, dx=0, dy=0):
@@ -401,7 +403,7 @@ PICTURES = [
     ("IMAGE_BUTTON_MMENU_LAYER3", "column-footer", column_footer, 1, 1),
     ("IMAGE_BUTTON_MM_USER", "user", lambda: user_button(False), 1, 1),
     ("IMAGE_BUTTON_MM_USER_HL", "user-hl", lambda: user_button(True), 1, 1),
-] + [(f"IMAGE_MMENU_FIRE{k}", f"flame{k}", (lambda k=k: flame_strip(k * 2 - 1)), 1, 6) for k in range(1, 5)]
+] + [(f"IMAGE_MMENU_FIRE{k}", f"flame{k}", (lambda k=k: flame_strip(FLAME_PHASES[k - 1])), 1, 6) for k in range(1, 5)]
 
 
 def groups():

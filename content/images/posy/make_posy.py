@@ -530,9 +530,11 @@ def build(svg_dir):
         for name, yaw in DIRS:
             rid = "IMAGE_POSY_UPGR%d_%s" % (level, name)
             out(overlay_strip(yaw, level), rid, rid[6:].lower(), svg_dir, rows=N)
-        for sfx in ("NONE", "NONE_CAKE"):
-            rid = "IMAGE_POSY_UPGR%d_%s" % (level, sfx)
-            out(overlay_strip(IDLE_YAW, level, idle=True), rid, rid[6:].lower(), svg_dir, rows=N)
+        # Standing still she looks the same carrying a cake or not: one
+        # overlay strip, named by both ids.
+        rid = "IMAGE_POSY_UPGR%d_NONE" % level
+        out(overlay_strip(IDLE_YAW, level, idle=True), rid, rid[6:].lower(), svg_dir, rows=N)
+        ROWS.add(rid + "_CAKE", "Game", rid[6:].lower() + ".png", N, 1)
         out(shop_icon(level), "IMAGE_POSY_UPGR%d" % level, "posy_upgr%d" % level, svg_dir)
     for rid, kind in (("IMAGE_POSY_CLOUD1", "cloud1"), ("IMAGE_POSY_CLOUD2", "cloud2"), ("IMAGE_POSY_FIRE1", "fire")):
         out(trail_strip(kind), rid, rid[6:].lower(), svg_dir, rows=4)

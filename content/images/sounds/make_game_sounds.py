@@ -166,6 +166,19 @@ def lose_life():
     return s
 
 
+def level_finish():
+    """A whole level's twelve days done: a short marimba fanfare (ta-ta-taa
+    up to the octave) over a ringing chord, bells sparkling above."""
+    s = silence(1.5)
+    for k, (name, at) in enumerate((("C6", 0.0), ("C6", 0.1), ("G6", 0.2))):
+        tone(s, at, note_hz(name), 0.25, 0.4, MARIMBA, decay=9, attack=0.004)
+    for name in ("C6", "E6", "G6", "C7"):
+        tone(s, 0.36, note_hz(name), 1.14, 0.24, MARIMBA, decay=2.6, attack=0.004)
+    for k, name in enumerate(("E7", "G7", "C8")):
+        bell(s, 0.46 + 0.07 * k, note_hz(name), 0.9 - 0.07 * k, 0.1)
+    return s
+
+
 # id, file name, maker
 EFFECTS = (
     ("SOUND_SELECT", "select", select),
@@ -179,6 +192,7 @@ EFFECTS = (
     ("SOUND_BAKERGOALREACHED", "bakergoalreached", baker_goal_reached),
     ("SOUND_WINLEVEL", "winlevel", win_level),
     ("SOUND_LOSELIFE", "loselife", lose_life),
+    ("SOUND_LEVEL_FINISH", "level_finish", level_finish),
 )
 
 

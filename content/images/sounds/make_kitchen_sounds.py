@@ -150,9 +150,10 @@ def froster(part):
     elif part == "end":      # the last blob and a little pop
         out = noise(0.35, "fe", lo=300, hi=1500, env=lambda n: env_ar(n, 0.02, 0.1))
         mix(out, tone(420, 0.25, ((1, 1.0),), attack=0.004, release=0.05, glide=-0.5), 0.3, 0.6)
-    else:                    # the froster's whole job in one go
-        out = froster("begin") + froster("spray")
-        mix(out, froster("end"), 1.2, 1.0)
+    else:                    # the froster's whole job in one go, within 1.5 s
+        out = froster("begin")
+        mix(out, froster("spray"), 0.55, 1.0)
+        mix(out, froster("end"), 0.95, 1.0)
     return out
 
 
