@@ -190,7 +190,7 @@ bool GroupSheets(Zuvi::ResourceManager& manager, const std::vector<Entry>& image
       shelf = std::max(shelf, p.h + kLabel);
     }
     int used = std::min(kMaxSheetHeight, y + shelf + kGap);
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d", page++);
     std::string path = folder + "/" + group + "-" + number + ".png";
     if (!WriteSheet(*sheet, used, path)) {

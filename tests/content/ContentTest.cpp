@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -330,6 +331,83 @@ TEST_F(PackedContent, EveryResourceIsAPackedFileOfItsKind) {
       }
     }
   }
+}
+
+// The ids of a cell of content/README.md's table of sizes: "IMAGE_A, _B"
+// names IMAGE_A and the id that ends in _B after the longest part of IMAGE_A
+// it fits (IMAGE_MMENU_SUN1, _SUN2 -> IMAGE_MMENU_SUN2), and "X1..4" names
+// X1 to X4.  Names that are no id of the table come back as they are.
+std::vector<std::string> IdsOfSizeRow(const std::string& cell, const std::set<std::string>& ids) {
+  std::vector<std::string> names;
+  std::string first;
+  std::string part;
+  std::istringstream in(cell);
+  while (std::getline(in, part, ',')) {
+    part.erase(0, part.find_first_not_of(' '));
+    part.erase(part.find_last_not_of(' ') + 1);
+    std::vector<std::string> expanded = {part};
+    size_t dots = part.find("..");
+    if (dots != std::string::npos && dots > 0 && std::isdigit(static_cast<unsigned char>(part[dots - 1]))) {
+      size_t start = dots;
+      while (start > 0 && std::isdigit(static_cast<unsigned char>(part[start - 1]))) --start;
+      const int from = std::atoi(part.c_str() + start), to = std::atoi(part.c_str() + dots + 2);
+      expanded.clear();
+      for (int n = from; n <= to; ++n) expanded.push_back(part.substr(0, start) + std::to_string(n));
+    }
+    for (const std::string& name : expanded) {
+      std::string id = name;
+      if (!name.empty() && name[0] == '_' && !first.empty()) {
+        id = first + name;
+        for (size_t at = first.rfind('_'); !ids.count(id) && at != std::string::npos && at > 0;
+             at = first.rfind('_', at - 1))
+          id = first.substr(0, at) + name;
+        if (!ids.count(id)) id = name;
+      }
+      if (first.empty()) first = id;
+      names.push_back(id);
+    }
+  }
+  return names;
+}
+
+// Every picture that content/README.md's table gives one size (width x
+// height, the whole picture) is drawn at that size: the layouts place and
+// cut the pictures by these sizes.
+TEST_F(PackedContent, PicturesHaveTheSizesTheTableOfSizesGives) {
+  std::set<std::string> ids;
+  std::map<std::string, std::string> pathOf;
+  for (const Resource& r : manifest) {
+    ids.insert(r.id);
+    pathOf[r.id] = r.path;
+  }
+  EXPECT_EQ(IdsOfSizeRow("IMAGE_MMENU_SUN1, _SUN2", ids),
+            (std::vector<std::string>{"IMAGE_MMENU_SUN1", "IMAGE_MMENU_SUN2"}));
+  EXPECT_EQ(IdsOfSizeRow("IMAGE_MAPSCREEN_RING_L1..2, _RING_HL_L1..2", ids),
+            (std::vector<std::string>{"IMAGE_MAPSCREEN_RING_L1", "IMAGE_MAPSCREEN_RING_L2",
+                                      "IMAGE_MAPSCREEN_RING_HL_L1", "IMAGE_MAPSCREEN_RING_HL_L2"}));
+
+  size_t checked = 0;
+  std::istringstream readme(ReadText(kRoot + "content/README.md"));
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("| IMAGE_", 0) != 0) continue;
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, '|');) cells.push_back(cell);
+    if (cells.size() < 4 || cells[1].find("...") != std::string::npos) continue;
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(cells[3].c_str(), " %d%c%d %c", &w, &x, &h, &rest) != 3 || x != 'x') continue;
+    for (const std::string& id : IdsOfSizeRow(cells[1], ids)) {
+      SCOPED_TRACE(line);
+      ASSERT_TRUE(pathOf.count(id)) << id << " is no id of the manifest";
+      std::unique_ptr<Zuvi::ImageLib::Image> image = Zuvi::ImageLib::LoadImageFromPack(images, pathOf[id], false);
+      ASSERT_TRUE(image) << id;
+      EXPECT_EQ(image->width, w) << id;
+      EXPECT_EQ(image->height, h) << id;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 50u);
 }
 
 // Levels in dB relative to full scale, as sox's "stats" reports them.
