@@ -13,8 +13,6 @@
 //   font-<id>.png  every Windows-1252 character of the font at the scale the
 //                  game draws it at, sixteen to a row, with a sample line.
 // Errors name what failed; the exit status is 1 then.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -248,7 +246,8 @@ int main(int argc, char** argv) {
   fs::path out = fs::absolute(argv[2], ec);
   fs::create_directories(out, ec);
   if (ec) return Fail("cannot make " + out.string() + ": " + ec.message());
-  if (::chdir(argv[1]) != 0) return Fail(std::string("cannot enter ") + argv[1]);
+  fs::current_path(argv[1], ec);
+  if (ec) return Fail(std::string("cannot enter ") + argv[1] + ": " + ec.message());
 
   Platform::SetAudioOutput(Platform::AudioOutput::Null);
   ReviewApp app;
