@@ -117,3 +117,19 @@ sheet "$TUTORIAL_SHOTS_DIR" 'TutorialShots.*:*/ShippedTutorial.*'
 ls -1 "$SHOTS_DIR"/*.png "$CAKE_SHOTS_DIR"/*.png "$HEROINE_SHOTS_DIR"/*.png "$KITCHEN_SHOTS_DIR"/*.png "$HUD_SHOTS_DIR"/*.png \
   "$CUSTOMER_SHOTS_DIR"/*.png "$DIALOG_SHOTS_DIR"/*.png "$BOARD_SHOTS_DIR"/*.png "$HSCORE_SHOTS_DIR"/*.png \
   "$MAP_SHOTS_DIR"/*.png "$MENU_SHOTS_DIR"/*.png "$SHOP_SHOTS_DIR"/*.png "$STORY_SHOTS_DIR"/*.png "$TUTORIAL_SHOTS_DIR"/*.png
+# The review gallery's screenshots (content/review/screens/, committed): every
+# picture above, named for its folder, so that each screen and board state
+# can be looked at beside the contact sheets of scripts/review.sh; a busy
+# board of each theme is among the board's (busy-level1..4.png).
+sheet "$BOARD_SHOTS_DIR" 'EachTheme/BusyThemeShots.*'
+review_screens="$PWD/content/review/screens"
+mkdir -p "$review_screens"
+find "$review_screens" -maxdepth 1 -name '*.png' -delete
+for dir in "$SHOTS_DIR" "$CAKE_SHOTS_DIR" "$HEROINE_SHOTS_DIR" "$KITCHEN_SHOTS_DIR" "$HUD_SHOTS_DIR" \
+  "$CUSTOMER_SHOTS_DIR" "$DIALOG_SHOTS_DIR" "$BOARD_SHOTS_DIR" "$HSCORE_SHOTS_DIR" "$MAP_SHOTS_DIR" \
+  "$MENU_SHOTS_DIR" "$SHOP_SHOTS_DIR" "$STORY_SHOTS_DIR" "$TUTORIAL_SHOTS_DIR"; do
+  for png in "$dir"/*.png; do
+    [ -f "$png" ] && cp "$png" "$review_screens/$(basename "$dir")-$(basename "$png")"
+  done
+done
+ls -1 "$review_screens" | wc -l

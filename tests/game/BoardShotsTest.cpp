@@ -7,7 +7,8 @@
 // board), queue.png (a full queue, neighbouring bubbles side by side, a
 // bored and a hovered customer), board-won.png and board-lost.png (the
 // results panel the board puts up at the end of a day played with clicks,
-// with its figures) and board-save.png (the save-slot dialog over it).
+// with its figures) and board-save.png (the save-slot dialog over it);
+// busy-level1..4.png (each theme's kitchen late in its level, busy).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -193,5 +194,41 @@ TEST_F(BoardShots, ResultsPanelAtTheEndAndTheSaveDialog) {
     Shot("board-save.png");
   }
 }
+
+// busy-levelN.png: each theme's kitchen late in its level (day 10), every
+// upgrade of the days before in place, the queue full of customers showing
+// their orders, and the heroine carrying a cake from the oven.
+class BusyThemeShots : public BoardShots, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BusyThemeShots, FullQueueAndTheHeroineAtWork) {
+  const int level = GetParam();
+  LevelBoard* board = StartByDebugFile(level, 9);
+  ASSERT_NE(board, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PlayStarted(board));
+  board->customers.arrivalsOn = false;
+  while (board->customers.customers.size() < board->customers.pathPoints.size())
+    board->customers.AddCustomer(*board->catalogue, -1);
+  for (const auto& c : board->customers.customers) {
+    c->menuGiven = true;
+    c->menuTime = 0.01f;
+  }
+  KitchenElement* oven = Find(board, KitchenElementKind::CakeOven);
+  ASSERT_NE(oven, nullptr);
+  ASSERT_FALSE(oven->options.empty());
+  const Form* button = oven->options.front();
+  Click(board, oven->xGlobal + button->x + button->width / 2, oven->yGlobal + button->y + button->height / 2);
+  for (int i = 0; i < 1000 && !(oven->cake && oven->timeLeft <= 0.0f && board->avatar->errand.walkState == AVATAR_IDLE);
+       ++i)
+    Frame(board, 20);
+  ASSERT_NE(oven->cake, nullptr) << "the oven has baked";
+  Click(board, oven->xGlobal + oven->widthGlobal / 2, oven->yGlobal + oven->heightGlobal - 5);
+  for (int i = 0; i < 1000 && !board->avatar->errand.carried; ++i) Frame(board, 20);
+  ASSERT_NE(board->avatar->errand.carried, nullptr) << "she carries the cake";
+  for (const auto& c : board->customers.customers) EXPECT_NE(c->order, nullptr);
+  EXPECT_GE(board->customers.customers.size(), 3u) << "the queue stays busy";
+  Shot("busy-level" + std::to_string(level + 1) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTheme, BusyThemeShots, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
