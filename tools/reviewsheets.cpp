@@ -163,7 +163,11 @@ bool GroupSheets(Zuvi::ResourceManager& manager, const std::vector<Entry>& image
     int x = kGap, y = kGap, shelf = 0;
     for (; next < items.size(); ++next) {
       const Placed& p = items[next];
-      int cellWidth = std::max(p.w, label->StringWidth(p.entry->id));
+      const int rows = p.image->GetRows(), cols = p.image->GetColumns();
+      std::string size = std::to_string(p.image->mWidth) + "x" + std::to_string(p.image->mHeight);
+      if (rows * cols > 1) size += "  " + std::to_string(rows) + "x" + std::to_string(cols) + " cells";
+      if (p.w != p.image->mWidth) size += "  shown at " + std::to_string(p.w * 100 / p.image->mWidth) + "%";
+      const int cellWidth = std::max({p.w, label->StringWidth(p.entry->id), label->StringWidth(size)});
       if (x + cellWidth > kSheetWidth - kGap) {
         x = kGap;
         y += shelf + kGap;
@@ -173,15 +177,11 @@ bool GroupSheets(Zuvi::ResourceManager& manager, const std::vector<Entry>& image
       Checkerboard(g, x, y, p.w, p.h);
       g.DrawImage(p.image, x, y, p.w, p.h);
       // Cells outlined, and the picture's edge.
-      const int rows = p.image->GetRows(), cols = p.image->GetColumns();
       g.SetColor(Color(230, 0, 140));
       g.DrawRect(x - 1, y - 1, p.w + 1, p.h + 1);
       g.SetColor(Color(0, 150, 220));
       for (int c = 1; c < cols; ++c) g.FillRect(x + p.w * c / cols, y, 1, p.h);
       for (int r = 1; r < rows; ++r) g.FillRect(x, y + p.h * r / rows, p.w, 1);
-      std::string size = std::to_string(p.image->mWidth) + "x" + std::to_string(p.image->mHeight);
-      if (rows * cols > 1) size += "  " + std::to_string(rows) + "x" + std::to_string(cols) + " cells";
-      if (p.w != p.image->mWidth) size += "  shown at " + std::to_string(p.w * 100 / p.image->mWidth) + "%";
       label->DrawString(&g, x, y + p.h + 14, p.entry->id, Color(40, 40, 40), Rect(0, 0, kSheetWidth, kMaxSheetHeight));
       label->DrawString(&g, x, y + p.h + 30, size, Color(110, 110, 110), Rect(0, 0, kSheetWidth, kMaxSheetHeight));
       x += cellWidth + kGap;
