@@ -6,7 +6,8 @@
 # the machine runs.  It prints the resident memory at the end of each career
 # level against the first level's end and the peak; a crash, a leak or a
 # career not won fails it.  SOAK_DIR overrides the build folder (build-soak),
-# SOAK_CAREERS the number of careers.
+# SOAK_CAREERS the number of careers, SOAK_FRAME_UPDATES the updates drawn as one
+# frame (1: every update is drawn).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${SOAK_DIR:-build-soak}
@@ -22,6 +23,6 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 start=$(date +%s)
 status=0
-"$dir/soak_player" "${SOAK_CAREERS:-3}" || status=$?
+"$dir/soak_player" "${SOAK_CAREERS:-3}" "${SOAK_FRAME_UPDATES:-1}" || status=$?
 echo "soak: $(( $(date +%s) - start )) s, exit status $status"
 exit "$status"
