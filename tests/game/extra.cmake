@@ -3,6 +3,9 @@
 target_link_libraries(${target} PRIVATE bakewhirl_game)
 target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 add_dependencies(${target} content)
+# The greedy player that some board tests play a day with.
+target_sources(${target} PRIVATE ${dir}/fixture/GreedyPlayer.cpp)
+target_include_directories(${target} PRIVATE ${dir}/fixture)
 # The career player's balance table (balance_player, run by scripts/balance.sh)
 # and the soak (soak_player, run by scripts/soak.sh under the address
 # sanitizer): both play whole careers with tests/game/fixture/CareerPlayer.
