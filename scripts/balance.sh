@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the greedy player and plays all 48 career sub-levels with it, each
-# with the starting kitchen and with the upgrades its level's earlier money
-# could have bought.  Extra arguments go to balance_player
-# (--level N, --sub N, --upgrades none|affordable|both).
+# Builds the career player and plays one new career with it, from the main
+# menu's New Game to the high scores; prints a table row a day (goal, money,
+# margin, when the goal was reached against the closing time, lives, cash,
+# upgrades bought).  --verbose also follows the screens on stderr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/deps.sh
 [ -f "$BUILD_DIR/build.ninja" ] || bash scripts/build.sh
 cmake --build "$BUILD_DIR" -j3 --target balance_player
-"$BUILD_DIR/balance_player" "$@" 2>/dev/null
+"$BUILD_DIR/balance_player" "$@"
