@@ -234,7 +234,19 @@ steps_first_day() {
   key alt+F4
 }
 
-DEMOS=(first-day)
+# From the menu to the high scores and back, then the menu's own quit.
+steps_scores_and_quit() {
+  first_run_to_menu
+  click 185 288  # High Scores
+  wait_screen HighScoreScreen
+  click 710 494  # Back
+  wait_screen MainMenuScreen
+  click 185 457  # Quit
+  sleep 1.5
+  click 185 317  # Yes, Quit
+}
+
+DEMOS=(first-day scores-and-quit)
 
 start_x
 wanted=("$@")

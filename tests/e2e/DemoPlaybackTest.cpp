@@ -35,8 +35,9 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-// The program's exit code, or -1 when it did not exit on its own.
-int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+// Starts the program with the environment's entries replaced or added; its
+// pid, or -1.
+pid_t StartProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -53,38 +54,40 @@ int RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+}
+
+// The exit code, or -1 when the program did not exit on its own.
+int WaitForExit(pid_t pid) {
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 struct Played {
-  int exitCode = -1;
-  std::string trace;
-  fs::path frames;
-  fs::path data;
+  pid_t pid = -1;
+  fs::path work;
+  fs::path frames() const { return work / "frames"; }
+  fs::path data() const { return work / "data"; }
 };
 
-// Plays the demo in a virtual X server with fresh settings and data folders
-// of its own under work.
-Played Play(const fs::path& demo, const std::vector<int>& frameUpdates, const fs::path& work) {
+// Starts playing the demo in a virtual X server of its own, with fresh
+// settings and data folders under work.
+Played StartPlaying(const fs::path& demo, const std::vector<int>& frameUpdates, const fs::path& work) {
   fs::remove_all(work);
   fs::create_directories(work / "config");
   fs::create_directories(work / "data");
   fs::create_directories(work / "frames");
   Played played;
-  played.frames = work / "frames";
-  played.data = work / "data";
+  played.work = work;
   std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 800x600x24", BAKEWHIRL_PROGRAM,
                                    "-play",    "-fastforward", "-demofile=" + demo.string(),
-                                   "-framefolder=" + played.frames.string()};
+                                   "-framefolder=" + played.frames().string()};
   for (int update : frameUpdates) args.push_back("-frameat=" + std::to_string(update));
-  played.exitCode = RunProgram(args, {"XDG_CONFIG_HOME=" + (work / "config").string(),
-                                      "XDG_DATA_HOME=" + played.data.string(),
-                                      "BAKEWHIRL_SCREEN_TRACE=" + (work / "trace.txt").string(),
-                                      "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-  played.trace = ReadText(work / "trace.txt");
+  played.pid = StartProgram(args, {"XDG_CONFIG_HOME=" + (work / "config").string(),
+                                   "XDG_DATA_HOME=" + played.data().string(),
+                                   "BAKEWHIRL_SCREEN_TRACE=" + (work / "trace.txt").string(),
+                                   "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
   return played;
 }
 
@@ -134,26 +137,29 @@ std::vector<int> FrameUpdates(const fs::path& demo) {
 TEST(RecordedDemos, PlayBackToTheirRecordedScreensAndFrames) {
   const std::vector<fs::path> demos = Demos();
   ASSERT_FALSE(demos.empty()) << "no demo in " << TEST_SOURCE_DIR;
-  for (const fs::path& demo : demos) {
+  const fs::path root = fs::temp_directory_path() / ("bakewhirl-e2e-" + std::to_string(getpid()));
+  // The demos play side by side, each in its own X server and folders.
+  std::vector<Played> runs;
+  for (const fs::path& demo : demos) runs.push_back(StartPlaying(demo, FrameUpdates(demo), root / demo.stem()));
+  for (size_t i = 0; i < demos.size(); ++i) {
+    const fs::path& demo = demos[i];
     SCOPED_TRACE(demo.filename().string());
-    const std::vector<int> frames = FrameUpdates(demo);
-    EXPECT_FALSE(frames.empty());
-    const fs::path work = fs::temp_directory_path() / ("bakewhirl-e2e-" + std::to_string(getpid())) /
-                          demo.stem();
-    const Played played = Play(demo, frames, work);
-    EXPECT_EQ(played.exitCode, 0);
-    EXPECT_EQ(played.trace, ReadText(fs::path(demo).replace_extension(".trace")));
+    EXPECT_EQ(WaitForExit(runs[i].pid), 0);
+    const fs::path work = runs[i].work;
+    EXPECT_EQ(ReadText(work / "trace.txt"), ReadText(fs::path(demo).replace_extension(".trace")));
     // The player, the career and the slots stored as the recorded run left them.
-    const std::string players = PlayersDocument(played.data);
+    const std::string players = PlayersDocument(runs[i].data());
     EXPECT_NE(players, "");
     EXPECT_EQ(players, ReadText(fs::path(demo).replace_extension(".players.xml")));
+    const std::vector<int> frames = FrameUpdates(demo);
+    EXPECT_FALSE(frames.empty());
     const fs::path references = fs::path(demo).replace_extension("");
     for (int update : frames) {
       const std::string name = "frame" + std::to_string(update) + ".png";
-      EXPECT_EQ(DifferentPixels(played.frames / name, references / name), 0) << name;
+      EXPECT_EQ(DifferentPixels(runs[i].frames() / name, references / name), 0) << name;
     }
   }
-  fs::remove_all(fs::temp_directory_path() / ("bakewhirl-e2e-" + std::to_string(getpid())));
+  fs::remove_all(root);
 }
 
 }  // namespace
