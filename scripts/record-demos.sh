@@ -71,25 +71,44 @@ fresh_folders() {
 # --- the input ----------------------------------------------------------------
 SEEN=0  # trace lines already waited for
 
-# wait_screen NAME [SECONDS]: until a trace line after the ones already seen
-# names the screen; then its opening fade is given time to end.
+# screen_seen NAME: whether a trace line after the ones already seen names
+# the screen; it and the lines before it count as seen then.
+screen_seen() {
+  [ -f "$TRACE" ] || return 1
+  local n
+  n=$(tail -n +"$((SEEN + 1))" "$TRACE" | grep -n ": $1\$" | head -n1 | cut -d: -f1 || true)
+  [ -n "$n" ] || return 1
+  SEEN=$((SEEN + n))
+}
+
+# wait_screen NAME [SECONDS]: until the trace names the screen; then its
+# opening fade is given time to end.
 wait_screen() {
-  local name=$1 limit=${2:-60} start=$SECONDS lines
-  while :; do
-    if [ -f "$TRACE" ]; then
-      lines=$(wc -l <"$TRACE")
-      local n
-      n=$(tail -n +"$((SEEN + 1))" "$TRACE" | grep -n ": $name\$" | head -n1 | cut -d: -f1 || true)
-      if [ -n "$n" ]; then
-        SEEN=$((SEEN + n))
-        sleep "${SETTLE:-1.2}"
-        return
-      fi
-    fi
+  local name=$1 limit=${2:-60} start=$SECONDS
+  until screen_seen "$name"; do
     kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended while waiting for $name"
     [ $((SECONDS - start)) -lt "$limit" ] || fail "no $name within $limit s"
     sleep 0.1
   done
+  sleep "${SETTLE:-1.5}"
+}
+
+# click_until NAME X Y: clicks until the trace names the screen (a click
+# that came while a fade blocked the mouse is lost, so it is made again).
+click_until() {
+  local name=$1 x=$2 y=$3 tries
+  for tries in 1 2 3 4 5 6; do
+    click "$x" "$y"
+    for _ in $(seq 40); do
+      if screen_seen "$name"; then
+        sleep "${SETTLE:-1.5}"
+        return
+      fi
+      kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended while waiting for $name"
+      sleep 0.1
+    done
+  done
+  fail "no $name after $tries clicks at $x,$y"
 }
 
 window() { xdotool search --sync --onlyvisible --pid "$GAME_PID" --name '^Bakewhirl$' 2>/dev/null | tail -n1; }
@@ -210,8 +229,7 @@ first_run_to_menu() {
   wait_screen PlayerNameDialog
   click 400 292
   type_text Posy
-  click 400 357  # Ok
-  wait_screen MainMenuScreen
+  click_until MainMenuScreen 400 357  # Ok
 }
 
 # A new career up to the first customer of the tutorial, then the window is
@@ -220,15 +238,13 @@ steps_first_day() {
   first_run_to_menu
   click 185 233  # Play
   sleep 1.5
-  click 185 288  # New Game
-  wait_screen ComicsScreen
-  for _ in 1 2 3; do
-    click 400 300  # the next page; after the last, the map
+  click_until ComicsScreen 185 288  # New Game
+  for _ in 1 2; do
+    click 400 300  # the next page
     sleep 1.5
   done
-  wait_screen MapScreen
-  click 675 451  # Start the Day
-  wait_screen TutorialBoard
+  click_until MapScreen 400 300  # after the last page, the map
+  click_until TutorialBoard 675 451  # Start the Day
   click 660 490  # the first customer takes the menu
   sleep 2
   key alt+F4
@@ -237,10 +253,8 @@ steps_first_day() {
 # From the menu to the high scores and back, then the menu's own quit.
 steps_scores_and_quit() {
   first_run_to_menu
-  click 185 288  # High Scores
-  wait_screen HighScoreScreen
-  click 710 494  # Back
-  wait_screen MainMenuScreen
+  click_until HighScoreScreen 185 288
+  click_until MainMenuScreen 710 494  # Back
   click 185 457  # Quit
   sleep 1.5
   click 185 317  # Yes, Quit
