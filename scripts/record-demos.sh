@@ -15,7 +15,9 @@
 #   bash scripts/record-demos.sh            # every demo
 #   bash scripts/record-demos.sh first-day  # only those named
 #
-# BUILD_DIR (default build) is where the program is built first.
+# BUILD_DIR (default build) is where the program is built first.  With the
+# program built, the two demos take about 2 minutes on an idle machine
+# (recording runs in real time), up to 4 on a busy one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -32,6 +34,7 @@ WORK=$(mktemp -d)
 XVFB_PID=""
 WM_PID=""
 GAME_PID=""
+TRACE=""
 stop_pid() { if [ -n "$1" ] && kill -0 "$1" 2>/dev/null; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi; }
 cleanup() {
   stop_pid "$GAME_PID"
