@@ -11,5 +11,8 @@ PACKAGES=(
   xvfb xauth imagemagick x11-apps x11-utils
   # scalable X core fonts: the system message box draws its text with them
   fonts-urw-base35
+  # the demo recorder (scripts/record-demos.sh): synthesised input and a
+  # window manager in the virtual X server
+  xdotool openbox
 )
 bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"

@@ -225,6 +225,7 @@ void ZuviAppBase::Init() {
       ExitProgram(1);
       return;
     }
+    if (demoFastForward) demoTargetUpdate = demoLength;
   }
   if (recordingDemo) {
     // Found out now rather than after the whole run.

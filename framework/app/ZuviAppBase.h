@@ -319,6 +319,16 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   void FreeOverlays();
   // "_screenshots/image<N+1>.png" of the draw surface.
   virtual void TakeScreenshot();
+  // Writes the drawn screen as a PNG file; false when there is no screen or
+  // the file cannot be written.
+  bool SaveScreenTo(const std::string& path);
+  // While a demo plays: when a frame was asked for at this update, saves the
+  // screen as last drawn into the frame folder.
+  void SaveDemoFrameIfDue();
+  // Whether a recorded or played run draws after the update just made: after
+  // every second one, so that a replay at any speed draws at the same
+  // updates as the recorded run.
+  bool DemoDrawDue() const { return (recordingDemo || playingDemo) && updateCount % 2 == 0; }
   // "_dump/imagelist.html" with every registered image and its thumbnail.
   virtual void DumpImageList();
   virtual void ShowVideoStats();
@@ -461,6 +471,12 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   Buffer demoBuffer;
   // A playback dialog is open: the user's input reaches the widget manager.
   bool demoDialogOpen = false;
+  // Playback from the command line: run back to back to the recorded end
+  // ("-fastforward"), and save the frame drawn after each of these updates
+  // as "frame<update>.png" in the frame folder ("-frameat", "-framefolder").
+  bool demoFastForward = false;
+  std::set<int> demoFrameUpdates;
+  std::string demoFrameFolder = "_screenshots";
   bool ctrlDown = false, altDown = false;
   int refreshRate = 100;
   bool waitForVSync = false;

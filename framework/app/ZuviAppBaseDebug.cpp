@@ -24,6 +24,7 @@
 #include "framework/resources/ImageLib.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/ScreensaverMessages.h"
 #include "platform/WindowMessages.h"
@@ -332,18 +333,26 @@ void ZuviAppBase::TakeScreenshot() {
       highest = std::max(highest, n);
   }
   const std::string path = folder + "/" + FormatString("image%d.png", highest + 1);
-
-  DisplaySurface* surface = display->mDrawSurface;
-  {
-    DDImage shot(display);
-    shot.SetSurface(surface);
-    if (uint32_t* bits = shot.GetBits()) {
-      BorrowedPixels picture(bits, shot.mWidth, shot.mHeight);
-      ImageLib::WritePng(path, &picture);
-    }
-  }
+  SaveScreenTo(path);
   pendingTime = 0;
   lastTimingTime = TimeNow();
+}
+
+bool ZuviAppBase::SaveScreenTo(const std::string& path) {
+  if (!display || !display->mDrawSurface) return false;
+  DDImage shot(display);
+  shot.SetSurface(display->mDrawSurface);
+  uint32_t* bits = shot.GetBits();
+  if (!bits) return false;
+  BorrowedPixels picture(bits, shot.mWidth, shot.mHeight);
+  return ImageLib::WritePng(path, &picture);
+}
+
+void ZuviAppBase::SaveDemoFrameIfDue() {
+  if (!playingDemo || !demoFrameUpdates.count(static_cast<int>(updateCount))) return;
+  MakeFolders(demoFrameFolder);
+  const std::string path = demoFrameFolder + "/" + FormatString("frame%d.png", static_cast<int>(updateCount));
+  if (!SaveScreenTo(path)) Platform::OutputDebugText("The frame was not saved: " + path + "\n");
 }
 
 void ZuviAppBase::DumpImageList() {

@@ -484,12 +484,20 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
         ProcessDeferredDeletions();
         AdvanceByFraction(1.0f);
         ProcessDeferredDeletions();
+        if (DemoDrawDue()) DrawFrame();
+        SaveDemoFrameIfDue();
       }
       if (updateCount == before) return true;
-      if (now - drawClock >= 1000 || demoStepDraw) {
+      if (demoStepDraw) {
         demoStepDraw = false;
         drawClock = now;
-        DrawFrame();
+        if (!DemoDrawDue()) DrawFrame();
+        return true;
+      }
+      // The screen was drawn at the updates the recorded run drew; once a
+      // second the loop takes its messages.
+      if (now - drawClock >= 1000) {
+        drawClock = now;
         return true;
       }
     }
@@ -506,10 +514,13 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
     uint32_t slept = 0;
     AccumulateElapsedTime();
 
+    // A recorded or played run draws after the updates DemoDrawDue names
+    // and at no other time (the game's fades advance as they are drawn).
+    const bool demoRun = recordingDemo || playingDemo;
     bool draw = false;
     if (loopState == 1) {
       if (updatesSinceDraw < std::numeric_limits<int>::max()) ++updatesSinceDraw;
-      if (updatesSinceDraw >= static_cast<int>(std::ceil(speed * 10)) && loadingHandedOver) {
+      if (!demoRun && updatesSinceDraw >= static_cast<int>(std::ceil(speed * 10)) && loadingHandedOver) {
         draw = true;
       } else if (pendingTime < interval) {
         draw = true;
@@ -525,6 +536,8 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
       ProcessDeferredDeletions();
       AdvanceByFraction(1.0f);
       ProcessDeferredDeletions();
+      if (DemoDrawDue()) DrawFrame();
+      SaveDemoFrameIfDue();
       pendingTime -= interval;
     } else {
       draw = true;
@@ -533,7 +546,7 @@ bool ZuviAppBase::RunTimingStep(bool allowSleep) {
     if (draw) {
       loopState = 3;
       updatesSinceDraw = 0;
-      if (updatedSinceDraw) {
+      if (updatedSinceDraw && !demoRun) {
         DrawFrame();
       } else {
         int ms = static_cast<int>(interval - pendingTime);

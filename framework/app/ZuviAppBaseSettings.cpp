@@ -255,6 +255,17 @@ void ZuviAppBase::ApplyCommandLineOption(const std::string& name, const std::str
     playingDemo = false;
   } else if (name == "-demofile") {
     demoFileName = value;
+  } else if (name == "-fastforward") {
+    demoFastForward = true;
+  } else if (name == "-frameat") {
+    int n = 0;
+    if (!ParseDemoNumber(value, n)) {
+      RejectCommandLineOption(name + "=" + value);
+      return;
+    }
+    demoFrameUpdates.insert(n);
+  } else if (name == "-framefolder") {
+    demoFrameFolder = value;
   } else if (name == "-crash") {
     Platform::CrashOnPurpose();
   } else if (name == "-screensaver") {

@@ -100,8 +100,13 @@ void D3DTester::Run(Platform::WindowHandle window) {
     if (mWriteCache) WriteCache();
     Release();
   }
-  // A played demo would take the recorded outcome here; the demo stream
-  // does not carry it yet.
+  // The outcome goes through the demo stream: a recorded run keeps it, a
+  // played one takes the recorded outcome, whatever this machine would say.
+  if (mApp) {
+    mApp->RecordOrReplayString(mFailureReason);
+    mApp->RecordOrReplayString(mWarning);
+    mApp->RecordOrReplayBool(mResultsChanged);
+  }
 }
 
 bool D3DTester::Init(Platform::WindowHandle window) {

@@ -172,6 +172,17 @@ class GameApp : public GameHost {
   // the previous one is deleted.
   void ShowGameOver(int won);
 
+  // --- the screen trace for end-to-end tests (GameAppTrace.cpp) -----------------------
+  // With BAKEWHIRL_SCREEN_TRACE naming a file, each update after which the
+  // front-most screen, board or dialog is of another class appends "update N: ClassName" to it; the
+  // game behaves the same without it.
+  bool DoOneUpdate() override;
+  void TraceFrontWidget();
+  std::string screenTraceFile;
+  std::string screenTraceText;
+  std::string tracedName;
+  bool screenTraceChecked = false;
+
   // --- what the rooms ask of the application ------------------------------------------
   bool ReadDataFile(const std::string& path, std::string& text) override;
   Zuvi::DataPack* MusicPack() override { return musicPack; }

@@ -15,6 +15,8 @@
 #include "support/TestApp.h"
 #include "framework/app/MersenneRandom.h"
 #include "framework/app/StringHelpers.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "platform/Clipboard.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
@@ -432,6 +434,23 @@ TEST(DemoPlayback, KeysAndJumpTimes) {
 
 // --- a whole recorded session ----------------------------------------------
 
+// A widget changed at every update that logs the updates it is drawn at: a
+// game's fades advance as they are drawn, so a replay must draw at the same
+// updates as the recorded run.
+class DrawLogWidget : public Widget {
+ public:
+  explicit DrawLogWidget(std::vector<std::string>& log, const int64_t& updates) : log_(log), updates_(updates) {}
+  void Update() override {
+    Widget::Update();
+    Invalidate();
+  }
+  void Draw(Graphics*) override { log_.push_back(std::to_string(updates_) + " drawn"); }
+
+ private:
+  std::vector<std::string>& log_;
+  const int64_t& updates_;
+};
+
 // Logs every widget-manager input call and, at every update, the active
 // time and the random draws; some updates read and write outside the program.
 class SessionApp : public FatalApp {
@@ -496,6 +515,9 @@ TEST(DemoSession, ReplaysTheSameRunEvenAfterTheOutsideChanged) {
     rec.Init();
     ASSERT_TRUE(rec.initialized);
     ASSERT_TRUE(SetClipboardText("copied before"));
+    DrawLogWidget drawn(rec.log, rec.updateCount);
+    drawn.Resize(0, 0, 20, 20);
+    rec.widgetManager->AddWidget(&drawn);
 
     // Input by update: moves (short and long), a drag past the left edge,
     // clicks, keys, the wheel and a spell without focus.
@@ -520,6 +542,7 @@ TEST(DemoSession, ReplaysTheSameRunEvenAfterTheOutsideChanged) {
       bool updated = false;
       rec.RunLoopStep(updated);
     }
+    rec.widgetManager->RemoveWidget(&drawn);
     recorded = rec.log;
     recordedUpdates = rec.updateCount;
   }
@@ -535,6 +558,8 @@ TEST(DemoSession, ReplaysTheSameRunEvenAfterTheOutsideChanged) {
   EXPECT_TRUE(has("up -45,-3 1"));
   EXPECT_TRUE(has("wheel -2"));
   EXPECT_TRUE(has("down 5,470 2"));
+  EXPECT_TRUE(has("100 drawn"));
+  EXPECT_FALSE(has("101 drawn"));
 
   // Now the outside differs.
   ASSERT_TRUE(WriteFileAtomic(data, std::string("changed")));
@@ -551,14 +576,25 @@ TEST(DemoSession, ReplaysTheSameRunEvenAfterTheOutsideChanged) {
     play.playingDemo = true;
     play.demoFileName = demo;
     play.dataFile = data;
+    // The command line's fast-forward to the end, with a frame saved.
+    const std::string frames = TempPath("frames");
+    if (fastForward) play.SplitCommandLine("-fastforward -frameat=150 -framefolder=" + frames);
     play.Init();
     ASSERT_TRUE(play.initialized);
     ASSERT_TRUE(play.fatal.empty());
     EXPECT_EQ(play.demoLength, recordedUpdates);
-    if (fastForward) play.HandleDemoKey('0');
+    EXPECT_EQ(play.demoTargetUpdate, fastForward ? recordedUpdates : 0);
+    DrawLogWidget drawn(play.log, play.updateCount);
+    drawn.Resize(0, 0, 20, 20);
+    play.widgetManager->AddWidget(&drawn);
     for (int guard = 0; play.updateCount < recordedUpdates && guard < 1000000; ++guard) {
       bool updated = false;
       play.RunLoopStep(updated);
+    }
+    play.widgetManager->RemoveWidget(&drawn);
+    if (fastForward) {
+      EXPECT_TRUE(std::filesystem::exists(frames + "/frame150.png"));
+      std::filesystem::remove_all(frames);
     }
     std::vector<std::string> replayed = play.log;
     if (replayed.size() > recorded.size()) replayed.resize(recorded.size());

@@ -1,10 +1,13 @@
-# The scripted player over the whole game: it links the game, reads the
-# containers the build packs, and uses the game suite's fixtures and the
-# player in tests/game/fixture.  A whole career takes a few minutes.
+# The end-to-end suite: the scripted player over the whole game (it links the
+# game, reads the containers the build packs, and uses the game suite's
+# fixtures and the player in tests/game/fixture; a whole career takes a few
+# minutes), and the recorded demos played on the built program
+# (scripts/record-demos.sh records them).
 target_link_libraries(${target} PRIVATE bakewhirl_game)
 target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR}/tests/game
                            ${CMAKE_SOURCE_DIR}/tests/game/fixture)
 target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/game/fixture/CareerPlayer.cpp
                ${CMAKE_SOURCE_DIR}/tests/game/fixture/GreedyPlayer.cpp)
-add_dependencies(${target} content)
+add_dependencies(${target} bakewhirl content vlmsvc)
+target_compile_definitions(${target} PRIVATE BAKEWHIRL_PROGRAM="$<TARGET_FILE:bakewhirl>")
 set(test_properties TIMEOUT 1800)

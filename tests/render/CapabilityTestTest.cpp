@@ -116,6 +116,66 @@ TEST_F(CapabilityTest, BlendTestsPassAndTheCacheIsReused) {
   EXPECT_EQ(CachedText("FailureReason"), third->mFailureReason);
 }
 
+// A recorded run keeps its outcome in the demo stream; the played run takes
+// it from there and neither tests this machine nor touches its cache, so
+// the display makes the recorded choice.
+TEST_F(CapabilityTest, APlayedDemoTakesTheRecordedOutcome) {
+  ShipLists();
+  TestRenderConditions().description = "S3 Savage4";
+  app.recordingDemo = true;
+  auto recorded = Run();
+  app.recordingDemo = false;
+  ASSERT_EQ(recorded->mWarning, "Unsupported video card: S3 Savage4");
+  ASSERT_EQ(recorded->mFailureReason, "");
+  ASSERT_TRUE(recorded->mResultsChanged);
+  const std::vector<uint8_t> stream(app.demoBuffer.data.begin(),
+                                    app.demoBuffer.data.begin() + app.demoBuffer.ByteLength());
+
+  // This machine now fails the test, and has no cache entry.
+  ForgetCache();
+  TestRenderConditions().refuseTarget = true;
+  ASSERT_EQ(Run()->mFailureReason, "DXError - CreateSurface (Primary): D3DERR_INITFAILED");
+  ForgetCache();
+
+  TestApp player;
+  player.registryKey = app.registryKey;
+  player.playingDemo = true;
+  player.demoBuffer.SetData(stream.data(), int(stream.size()));
+  player.demoNeedHeader = true;
+  player.demoRecordUpdate = 0;
+  auto played = std::make_unique<D3DTester>(&player);
+  played->mMinVidMemory = 6;
+  played->mRecVidMemory = 14;
+  played->Run(window);
+  EXPECT_EQ(played->mFailureReason, "");
+  EXPECT_EQ(played->mWarning, recorded->mWarning);
+  EXPECT_TRUE(played->mResultsChanged);
+  EXPECT_EQ(played->mTestImage.mBits, nullptr);
+  EXPECT_EQ(CachedText("FailureReason"), "<missing>");
+  // All three records were taken.
+  EXPECT_TRUE(player.DemoStreamExhausted());
+
+  // The other way round: a recorded failure wins over a machine that passes.
+  TestRenderConditions().refuseTarget = false;
+  app.demoBuffer.Clear();
+  app.demoRecordUpdate = 0;
+  app.recordingDemo = true;
+  TestRenderConditions().refuseTarget = true;
+  auto failed = Run();
+  app.recordingDemo = false;
+  ASSERT_FALSE(failed->mFailureReason.empty());
+  TestRenderConditions().refuseTarget = false;
+  ForgetCache();
+  TestApp second;
+  second.registryKey = app.registryKey;
+  second.playingDemo = true;
+  second.demoBuffer.SetData(app.demoBuffer.data.data(), app.demoBuffer.ByteLength());
+  second.demoNeedHeader = true;
+  auto replayed = std::make_unique<D3DTester>(&second);
+  replayed->Run(window);
+  EXPECT_EQ(replayed->mFailureReason, failed->mFailureReason);
+}
+
 // 3D drawn by the processor is slower than the 2D path: the render device
 // refuses SDL's software renderer and the GL drivers the software card list
 // names, so the capability test fails on them and 3D stays off.
