@@ -285,6 +285,9 @@ void MainMenuScreen::AddNamedPlayer(const std::string& name) {
   }
   ShowPage(kMainPage);
   career.noCurrentPlayer = false;
+  // The name is kept at once: a player who quits before any other save
+  // would otherwise be asked for it again on the next start.
+  career.SavePlayers(kPlayersFile);
 }
 
 void MainMenuScreen::OpenNamePrompt() {

@@ -245,6 +245,13 @@ TEST_F(PlayersPageTest, WithoutACurrentPlayerTheMenuAsksForANameFirst) {
   EXPECT_NE(Button(0), nullptr);
   m->Update();
   EXPECT_EQ(app->FindDialog(1), nullptr) << "asked once";
+  // The players file already holds the name as the current player.
+  CareerData fresh;
+  fresh.app = app.get();
+  ASSERT_TRUE(fresh.LoadPlayers("saved/playerslots.xml"));
+  EXPECT_EQ(fresh.PlayerNames(), std::vector<std::string>{"Gus"});
+  EXPECT_EQ(fresh.currentPlayerName, "Gus");
+  EXPECT_FALSE(fresh.noCurrentPlayer);
 }
 
 TEST_F(PlayersPageTest, APromptedNameThatExistsIsNotAddedAgain) {
