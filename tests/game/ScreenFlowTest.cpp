@@ -161,7 +161,8 @@ class ScreenFlow : public StartedGameTest {
   }
   template <typename Done>
   bool RunUntil(Done done, int frames = 3000) {
-    for (int i = 0; i < frames && !done(); ++i) Frame();
+    // A second screen in the tree ends the wait: what follows is no flow.
+    for (int i = 0; i < frames && !done() && !treeFault; ++i) Frame();
     return done();
   }
 
