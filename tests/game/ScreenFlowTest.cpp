@@ -378,14 +378,16 @@ class ScreenFlow : public StartedGameTest {
 
 TEST_F(ScreenFlow, ANewCareerWalksThroughEveryScreen) {
   const std::vector<Step> walk = NewCareerWalk();
-  PlayerProfile& player = app->career.CurrentPlayer();
-  const int lives = player.lives;
+  int lives = 0;
   for (size_t i = 0; i < walk.size(); ++i) {
     const Step& step = walk[i];
     HighScoreScreen* scoresBefore = app->highScoreScreen;
     ASSERT_NO_FATAL_FAILURE(Play(step));
+    // A new career gives the player a fresh profile.
+    const PlayerProfile& player = app->career.CurrentPlayer();
     const std::string what = step.what;
     if (what == "through the comics") {
+      lives = player.lives;
       EXPECT_EQ(app->career.level, 0);
       EXPECT_EQ(app->career.subLevel, 1);
     } else if (what == "day 1's tutorial paid") {
