@@ -9,9 +9,8 @@ relies on; prints every fault and exits 1 when there is one.
 - MainConfig/levels_career.xml: four level files, each one level of twelve
   days with ids 0..11, a closing time, a goal and music, and the file names of
   content/config/README-levels.md.
-- MainConfig/debug_level.xml: Level elements with decimal level, sublevel and
-  tutorial; the last one (the one the game takes) names a day of the career
-  and tutorial -1.
+- no MainConfig/debug_level.xml: the developer's debug start is written
+  into a working folder by hand and never packed.
 - the levels' kitchens, walk graphs, heroines and upgrades: check_kitchen.py.
 
 Usage: check_config.py [content folder]
@@ -147,23 +146,11 @@ def check_levels(content, faults):
 
 
 def check_debug_level(content, faults):
-    config = os.path.join(content, "config")
-    starts = ET.parse(os.path.join(config, "MainConfig", "debug_level.xml")).getroot().iter("Level")
-    last = None
-    for start in starts:
-        for attr in ("level", "sublevel", "tutorial"):
-            if not re.fullmatch(r"-?\d+", start.get(attr, "")):
-                faults.append("debug_level.xml: %s=%r" % (attr, start.get(attr)))
-                return
-        last = start
-    if last is None:
-        faults.append("debug_level.xml: no Level")
-        return
-    level, sub = int(last.get("level")), int(last.get("sublevel"))
-    if last.get("tutorial") != "-1":
-        faults.append("debug_level.xml: tutorial=%r, expected -1" % last.get("tutorial"))
-    if not 0 <= level <= 3 or not 0 <= sub <= 11:
-        faults.append("debug_level.xml: level %d sub-level %d is no day of the career" % (level, sub))
+    for folder, _, files in os.walk(os.path.join(content, "config")):
+        for name in files:
+            if name.lower() == "debug_level.xml":
+                faults.append("%s: the developer's debug start must not ship"
+                              % os.path.relpath(os.path.join(folder, name), content))
 
 
 def check_ascii(content, faults):
@@ -197,7 +184,7 @@ def main():
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import check_kitchen
     run((check_cakes, check_levels, check_debug_level, check_ascii, check_kitchen.check_levels), content,
-        "check_config.py: cakes, career files, the debug start and kitchens are sound")
+        "check_config.py: cakes, career files and kitchens are sound, no debug start ships")
 
 
 if __name__ == "__main__":

@@ -283,6 +283,10 @@ void MainMenuScreen::Update() {
   if (page == kPlayersPage) UpdatePlayerEdits();
   // The base update, and the hand-over once the fade-out is done.
   GameScreen::Update();
+  // Handed back, the menu is out of the tree and waits for its deletion; the
+  // next screen may have freed its pictures already (the map frees
+  // "MainMenu"), so nothing more of it runs.
+  if (HasHandedBack()) return;
   // The name prompt, once the fade-in is done and no dialog 1 is open.
   if (askName && !IsClosing() && fadeIn.IsDone() && app && !app->FindDialog(1)) OpenNamePrompt();
 
