@@ -94,7 +94,7 @@ start() {
     SDL_AUDIODRIVER=dummy exec ./bakewhirl) >"$dir/out.log" 2>&1 &
   game=$!
   window=""
-  for _ in $(seq 1 500); do
+  for _ in $(seq 1 3000); do  # up to a minute on a loaded machine
     window=$(xwininfo -root -tree 2>/dev/null | awk '/"Bakewhirl"/ && / 800x600/ {print $1; exit}')
     [ -n "$window" ] && break
     kill -0 "$game" 2>/dev/null || break

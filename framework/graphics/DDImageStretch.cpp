@@ -19,10 +19,24 @@ using Platform::SurfaceRect;
 
 namespace {
 
-template <typename T, bool Mirrored>
-void StretchInto(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const Rect& D, const RectD& E,
-                 const Color& color, int drawMode) {
-  const uint8_t* indices = src->InPaletteForm() ? src->mColorIndices : nullptr;
+// What a stretch does with each source pixel: the plain source-over, the
+// tinted one, or the additive draw.
+enum class StretchKind { Plain, Tinted, Additive };
+
+// d faded by inv (out of 256) on a surface with the 8-8-8 masks: red and blue
+// in one product and green in another, the same bits as
+// SurfaceFormat::FadeChannels gives with those masks.
+inline uint32_t Fade888(uint32_t d, uint32_t inv) {
+  return ((((d & 0xFF00FFu) * inv) >> 8) & 0xFF00FFu) + ((((d & 0xFF00u) * inv) >> 8) & 0xFF00u);
+}
+
+// One stretch with the choices that stay the same for all its pixels made
+// before the loop: the draw's kind, a palette source, the 8-8-8 masks and
+// the mirroring.
+template <typename T, bool Mirrored, bool Paletted, StretchKind Kind, bool Is888>
+void StretchRows(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const Rect& D, const RectD& E,
+                 const Color& color) {
+  const uint8_t* indices = src->mColorIndices;
   const int32_t fx = static_cast<int32_t>(E.mWidth * 65536 / D.mWidth);
   const int32_t fy = static_cast<int32_t>(E.mHeight * 65536 / D.mHeight);
   int32_t v = static_cast<int32_t>(E.mY * 65536);
@@ -30,26 +44,24 @@ void StretchInto(const SurfaceFormat& f, MemoryImage* src, const uint32_t* nativ
   const bool untinted = Blend::IsUntinted(color);
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   const auto k = Blend::ScaledTint<uint64_t>(color);
+  const ptrdiff_t step = Mirrored ? -1 : 1;
   for (int j = 0; j < D.mHeight; ++j, v += fy) {
-    T* row = f.Row<T>(D.mY + j);
-    size_t base = static_cast<size_t>(v >> 16) * src->mWidth;
+    T* out = f.Row<T>(D.mY + j) + (Mirrored ? D.mX + D.mWidth - 1 : D.mX);
+    const size_t base = static_cast<size_t>(v >> 16) * src->mWidth;
     int32_t u = u0;
-    for (int i = 0; i < D.mWidth; ++i, u += fx) {
-      size_t p = base + static_cast<size_t>(u >> 16);
-      uint32_t n = indices ? native[indices[p]] : native[p];
-      T* out = row + (Mirrored ? D.mX + D.mWidth - 1 - i : D.mX + i);
-      uint32_t d = *out;
-      uint32_t result = 0;
-      if (drawMode == DRAWMODE_NORMAL) {
-        uint32_t a = n >> 24;
-        if (untinted) {
-          if (a == 0) continue;
-          result = n + f.FadeChannels(d, 256 - a);
-        } else {
-          uint32_t e = Blend::TintedAlpha(a, A);
-          if (e == 0) continue;
-          result = f.TintedOver(d, n, 256 - e, k);
-        }
+    for (int i = 0; i < D.mWidth; ++i, u += fx, out += step) {
+      const size_t p = base + static_cast<size_t>(u >> 16);
+      const uint32_t n = Paletted ? native[indices[p]] : native[p];
+      const uint32_t d = *out;
+      uint32_t result;
+      if constexpr (Kind == StretchKind::Plain) {
+        const uint32_t a = n >> 24;
+        if (a == 0) continue;
+        result = n + (Is888 ? Fade888(d, 256 - a) : f.FadeChannels(d, 256 - a));
+      } else if constexpr (Kind == StretchKind::Tinted) {
+        const uint32_t e = Blend::TintedAlpha(n >> 24, A);
+        if (e == 0) continue;
+        result = f.TintedOver(d, n, 256 - e, k);
       } else {
         if (n == 0) continue;
         result = f.AddNative(d, n, k, untinted);
@@ -57,6 +69,28 @@ void StretchInto(const SurfaceFormat& f, MemoryImage* src, const uint32_t* nativ
       *out = static_cast<T>(result);
     }
   }
+}
+
+template <typename T, bool Mirrored, bool Paletted>
+void StretchByKind(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const Rect& D, const RectD& E,
+                   const Color& color, int drawMode) {
+  if (drawMode != DRAWMODE_NORMAL)
+    StretchRows<T, Mirrored, Paletted, StretchKind::Additive, false>(f, src, native, D, E, color);
+  else if (!Blend::IsUntinted(color))
+    StretchRows<T, Mirrored, Paletted, StretchKind::Tinted, false>(f, src, native, D, E, color);
+  else if (f.is888)
+    StretchRows<T, Mirrored, Paletted, StretchKind::Plain, true>(f, src, native, D, E, color);
+  else
+    StretchRows<T, Mirrored, Paletted, StretchKind::Plain, false>(f, src, native, D, E, color);
+}
+
+template <typename T, bool Mirrored>
+void StretchInto(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const Rect& D, const RectD& E,
+                 const Color& color, int drawMode) {
+  if (src->InPaletteForm())
+    StretchByKind<T, Mirrored, true>(f, src, native, D, E, color, drawMode);
+  else
+    StretchByKind<T, Mirrored, false>(f, src, native, D, E, color, drawMode);
 }
 
 // The columns k with lo <= u + k * step <= hi, intersected into [first, last].

@@ -88,7 +88,12 @@ void LevelBoard::OnDetached(Zuvi::WidgetManager* manager) {
 void LevelBoard::Update() {
   Zuvi::ProfileBegin("Start_Of_Update");
   Widget::Update();
-  Invalidate();
+  // Behind the pause dialog the board stands still: it is drawn once with
+  // the dialog's dim over it, and again only when the dialog's own changes
+  // redraw what lies below it.
+  const bool behindPause = pauseOpen && levelClock.paused && app && app->FindDialog(OptionsDialog::OPTIONS_DIALOG_ID);
+  if (!behindPause || !drawnBehindPause) Invalidate();
+  drawnBehindPause = behindPause;
   Zuvi::ProfileEnd("Start_Of_Update");
 
   StepHeldButtonWalk();

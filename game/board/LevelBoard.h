@@ -113,4 +113,6 @@ class LevelBoard : public PlayBoard, public PausedBoard {
   bool PastClosing() const { return levelClock.elapsed > endTime; }
   // The errand carried out on this board.
   void CarryOut(const AvatarErrand& errand);
+  // The board has been drawn once behind the pause dialog now open.
+  bool drawnBehindPause = false;
 };

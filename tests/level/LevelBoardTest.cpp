@@ -158,6 +158,36 @@ TEST_F(Board, EscapePausesOnlyDuringPlay) {
   }
 }
 
+// Behind the pause dialog the board is drawn once and then stands still
+// until the dialog closes; in play, and behind the results panel (which
+// pauses the clock too), it is drawn every update.
+TEST_F(Board, BehindThePauseDialogTheBoardIsDrawnOnlyOnce) {
+  StartPlaying();
+  auto updateMarksDirty = [&] {
+    board->mDirty = false;
+    Tick(10);
+    return board->mDirty;
+  };
+  EXPECT_TRUE(updateMarksDirty()) << "in play";
+  board->KeyDown(27);
+  ASSERT_NE(app.FindDialog(9), nullptr);
+  EXPECT_TRUE(updateMarksDirty()) << "the first update behind the dialog draws it with the dim";
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(updateMarksDirty()) << "update " << i << " behind the dialog";
+
+  board->EndPause();
+  app.CloseDialogById(9);
+  EXPECT_TRUE(updateMarksDirty()) << "back in play";
+  board->KeyDown(27);
+  EXPECT_TRUE(updateMarksDirty()) << "a second pause draws the board once again";
+  EXPECT_FALSE(updateMarksDirty());
+  app.CloseDialogById(9);
+  board->EndPause();
+
+  board->FinishLevel();
+  ASSERT_TRUE(board->resultsPanel);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(updateMarksDirty()) << "the results panel moves, update " << i;
+}
+
 TEST_F(Board, ALevelEndChargesTheCakesLeftAndTakesAFailedLevelsMoneyBackOnContinue) {
   StartPlaying();
   Froster* froster = AddElement<Froster>(2);
