@@ -3,10 +3,9 @@
 #   scripts/sanitize.sh address            every suite, in build-asan/
 #   scripts/sanitize.sh undefined          every suite, in build-ubsan/
 #   scripts/sanitize.sh address,undefined  both in one build, build-asan-ubsan/
-#   scripts/sanitize.sh thread             the suites with threads, in build-tsan/
-# (audio, display and cursor thread, application loop and loading thread,
-# services worker, single instance).  Any finding fails its test.  Extra
-# arguments go to ctest.  SANITIZE_DIR overrides the build folder.
+#   scripts/sanitize.sh thread             every suite that starts a thread, in build-tsan/
+# Any finding fails its test.  Extra arguments go to ctest.  SANITIZE_DIR
+# overrides the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KIND=${1:?usage: scripts/sanitize.sh address|undefined|thread|address,undefined [ctest arguments]}
@@ -25,18 +24,24 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBAKEWHIRL_SANI
   -DBAKEWHIRL_BENCH=OFF >/dev/null
 labels=()
 if [ "$KIND" = thread ]; then
-  suites=(appcore audio display platform scores widgets)
-  cmake --build "$dir" -j"${SANITIZE_JOBS:-$(nproc)}" --target "${suites[@]/#/test_}"
-  labels=(-L "^($(IFS='|'; echo "${suites[*]}"))\$")
-else
-  cmake --build "$dir" -j"${SANITIZE_JOBS:-$(nproc)}"
+  # Every suite runs under the thread sanitizer but those shown to start no
+  # thread at all (no thread was created in a whole run of the suite): the
+  # game's suites (loading, cursor and audio threads), the program's (the
+  # instrumented program itself), demos, rendering, fonts, resources'
+  # groups, services and user content (workers, HTTP) all do.  A new suite is
+  # covered until it too is shown to run on one thread.
+  single_threaded=(content graphics rasterizer resources)
+  labels=(-LE "^($(IFS='|'; echo "${single_threaded[*]}"))\$")
 fi
+cmake --build "$dir" -j"${SANITIZE_JOBS:-$(nproc)}"
 
 supp="$here/scripts/sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=0"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# Reports inside system libraries the project does not build are suppressed
+# in tsan.supp, each with its reason.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
 # The software GL driver behind the windowed tests starts a rasterizer thread
 # per core and keeps them to the end of the process; with a dozen of them
 # alive, the leak checker's thread-stopping pass at exit now and then crashes

@@ -461,7 +461,8 @@ class ZuviAppBase : public ButtonListener, public DialogListener {
   // Set when the recorded demo could not be written: the program then ends
   // with a failure once it is shut down.
   bool demoWriteFailed = false;
-  int demoMouseX = 0, demoMouseY = 0;
+  // Where a played demo put the mouse; the cursor thread reads it too.
+  std::atomic<int> demoMouseX{0}, demoMouseY{0};
   int64_t demoRecordUpdate = 0;
   bool demoNeedHeader = true;
   bool demoShortCode = false;

@@ -33,7 +33,11 @@ void Put16(std::vector<uint8_t>& v, uint16_t x) {
 void Put32(std::vector<uint8_t>& v, uint32_t x) {
   for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
-void PutTag(std::vector<uint8_t>& v, const char* tag) { v.insert(v.end(), tag, tag + 4); }
+// Byte by byte: a ranged insert here draws a false overflow warning from the
+// compiler in the thread-sanitizer build.
+void PutTag(std::vector<uint8_t>& v, const char* tag) {
+  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // Buffers larger than this are refused, as the sound device refuses them.
 constexpr uint32_t kMaxBufferBytes = 0x0FFFFFFF;
