@@ -705,7 +705,7 @@ def island(n):
         b.append('<rect x="9" y="%d" width="%d" height="12" fill="%s" %s/>' % (h - 28, w - 18, svg.grad(P.GOLD), st(1.2)))
         for sx in range(30, w - 20, 40):
             b.append(K.star(sx, h - 22, 5, svg.grad(P.GOLD[0], P.GOLD_SHADE), 0.8))
-        for k, px in enumerate(range(14, w - 20, 26)):
+        for k, px in enumerate(range(16, w - 36, 26)):
             col = [P.CIRCUS_RED, P.LEMON, P.BLUEBERRY][k % 3]
             b.append('<path d="M%d 33 h22 l-11 16 z" fill="%s" %s/>' % (px, svg.grad(col), st(1.1)))
     elif n == 4:
