@@ -693,7 +693,9 @@ def island(n):
     """The kitchen island (layer 1), each theme's own front: the home town's
     cupboards under a scalloped cloth, the beach's driftwood planks with a
     rope trim, a shell and a starfish, the circus's stripes with pennants and
-    a star band, the casino's dark wood with gold trim and a felt inset."""
+    a star band, the casino's dark wood with gold trim and a felt inset.
+    The decoration station's buttons stand on the front's middle and right
+    (screen x 300-500), so the theme's things keep to its left end."""
     t = THEMES[n]
     x0, y0, w, h = ISLAND
     svg = Svg(w, h)
@@ -710,10 +712,11 @@ def island(n):
             b.append('<path d="M%d 33 h22 l-11 16 z" fill="%s" %s/>' % (px, svg.grad(col), st(1.1)))
     elif n == 4:
         b.append(f'<rect x="20" y="44" width="%d" height="6" fill="{P.GOLD[1]}"/>' % (w - 40))
-        b.append(rr(w - 118, 58, 88, 46, 6, svg.grad(P.FELT), 1.3))
-        b.append(rr(w - 113, 63, 78, 36, 4, "none", 2).replace(P.OUTLINE, P.GOLD[1]))
+        # the felt inset at the left end, clear of the decoration buttons
+        b.append(rr(22, 58, 80, 46, 6, svg.grad(P.FELT), 1.3))
+        b.append(rr(27, 63, 70, 36, 4, "none", 2).replace(P.OUTLINE, P.GOLD[1]))
         for k, col in enumerate((P.BERRY, P.OUTLINE, P.BERRY)):
-            b.append('<path d="M%d 81 l6 -9 l6 9 l-6 9 z" fill="%s"/>' % (w - 98 + 20 * k, col))
+            b.append('<path d="M%d 81 l6 -9 l6 9 l-6 9 z" fill="%s"/>' % (44 + 16 * k - 6, col))
         for sx, sy in ((18, 40), (w - 18, 40), (18, h - 16), (w - 18, h - 16)):
             b.append('<circle cx="%d" cy="%d" r="4" fill="%s" %s/>' % (sx, sy, svg.grad(P.GOLD), st(1)))
     elif n == 2:
@@ -723,8 +726,9 @@ def island(n):
         b.append('<path d="%s" stroke="%s" stroke-width="8" stroke-linecap="round"/>' % (d, P.OUTLINE))
         b.append('<path d="%s" stroke="%s" stroke-width="5.5" stroke-linecap="round"/>' % (d, P.SAND[0]))
         b.append('<path d="%s" stroke="%s" stroke-width="5.5" stroke-dasharray="2 4" opacity="0.7"/>' % (d, P.DRIFTWOOD))
-        b.append(starfish(svg, w - 46, 96, 13, 12))
-        b.append(shell(svg, w - 84, 106, 1.4, P.FROSTING, -12))
+        # a starfish and a shell at the left end, clear of the decoration buttons
+        b.append(starfish(svg, 42, 84, 13, 12))
+        b.append(shell(svg, 80, 100, 1.4, P.FROSTING, -12))
     else:
         b.append(rr(30, 48, 120, 54, 6, svg.grad(t["counter"][1], t["counter"][0]), 1.2))
         b.append(rr(w - 150, 48, 120, 54, 6, svg.grad(t["counter"][1], t["counter"][0]), 1.2))
