@@ -90,6 +90,9 @@ sheet "$CUSTOMER_SHOTS_DIR" 'CustomerShots.*'
 sheet "$DIALOG_SHOTS_DIR" 'DialogShots.*'
 sheet "$BOARD_SHOTS_DIR" 'EndScreenShots.*'
 sheet "$BOARD_SHOTS_DIR" 'BoardShots.*'
+# Each theme's kitchen on its level's last day, filling up with customers
+# (board/busy-level1.png to busy-level4.png).
+sheet "$BOARD_SHOTS_DIR" '*BoardShotsOfEachTheme.*'
 # The first day as a player sees it, taken by the sheets above: a bored and a
 # hovered customer on every customer sheet; a full queue, neighbouring
 # bubbles side by side, a bored and a hovered customer (board/queue.png); the

@@ -7,7 +7,9 @@
 // board), queue.png (a full queue, neighbouring bubbles side by side, a
 // bored and a hovered customer), board-won.png and board-lost.png (the
 // results panel the board puts up at the end of a day played with clicks,
-// with its figures) and board-save.png (the save-slot dialog over it).
+// with its figures) and board-save.png (the save-slot dialog over it);
+// busy-level1.png to busy-level4.png: the last day of each level in its
+// theme's kitchen with customers coming in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "game/board/LevelBoard.h"
 #include "game/board/ResultsPanel.h"
 #include "game/dialogs/OptionsDialog.h"
+#include "game/resources/ResourceIds.h"
 #include "game/shell/LoadingScreen.h"
 
 namespace {
@@ -193,5 +196,24 @@ TEST_F(BoardShots, ResultsPanelAtTheEndAndTheSaveDialog) {
     Shot("board-save.png");
   }
 }
+
+// busy-level1.png to busy-level4.png: the last day of each level started by
+// the debug file, its theme's kitchen filling up with customers.
+class BoardShotsOfEachTheme : public BoardShots, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BoardShotsOfEachTheme, LastDayFillingUp) {
+  const int level = GetParam();
+  LevelBoard* board = StartByDebugFile(level, 11);
+  ASSERT_NE(board, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PlayStarted(board));
+  Zuvi::Image* const backWalls[] = {IMAGE_LEVEL1_BG1, IMAGE_LEVEL2_BG1, IMAGE_LEVEL3_BG1, IMAGE_LEVEL4_BG1};
+  ASSERT_FALSE(board->kitchen.backgrounds.empty());
+  EXPECT_EQ(board->kitchen.backgrounds.front()->image, backWalls[level]) << "the kitchen of the level's own theme";
+  for (int i = 0; i < 1200 && board->customers.customers.size() < 4; ++i) Frame(board, 50);
+  ASSERT_GE(board->customers.customers.size(), 3u) << "the shop fills up";
+  Shot("busy-level" + std::to_string(level + 1) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, BoardShotsOfEachTheme, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
