@@ -27,6 +27,7 @@
 #include "game/board/LevelBoard.h"
 #include "game/board/ResultsPanel.h"
 #include "game/dialogs/OptionsDialog.h"
+#include "game/resources/ResourceIds.h"
 #include "game/shell/LoadingScreen.h"
 
 namespace {
@@ -205,6 +206,9 @@ TEST_P(BusyThemeShots, FullQueueAndTheHeroineAtWork) {
   LevelBoard* board = StartByDebugFile(level, 9);
   ASSERT_NE(board, nullptr);
   ASSERT_NO_FATAL_FAILURE(PlayStarted(board));
+  Zuvi::Image* const backWalls[] = {IMAGE_LEVEL1_BG1, IMAGE_LEVEL2_BG1, IMAGE_LEVEL3_BG1, IMAGE_LEVEL4_BG1};
+  ASSERT_FALSE(board->kitchen.backgrounds.empty());
+  EXPECT_EQ(board->kitchen.backgrounds.front()->image, backWalls[level]) << "the kitchen of the level's own theme";
   board->customers.arrivalsOn = false;
   while (board->customers.customers.size() < board->customers.pathPoints.size())
     board->customers.AddCustomer(*board->catalogue, -1);

@@ -293,7 +293,7 @@ class Tier:
             x += hw * 2 + rnd.uniform(hw * 0.9, hw * 2.0)
         for x in xs:
             ys = [front_edge(face, x + dx) for dx in (-hw, -hw / 2, 0, hw / 2, hw)]
-            if any(y is None for y in ys) or max(ys) - min(ys) > 3.5:
+            if any(y is None for y in ys) or max(ys) - min(ys) > 6.5:
                 continue
             length = rnd.uniform(0.45, 1.0) * self.drip
             top = min(ys) + self.band - 3
