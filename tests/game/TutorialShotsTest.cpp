@@ -9,7 +9,7 @@
 // -pickup.png (the order, the hint at the decoration buttons and the one at
 // the station), and the hint at the day's new machine for the third
 // (tutorial-day03-cookie.png), fifth (-day05-tv.png) and seventh day
-// (-day07-counter.png).
+// (-day07-counter.png, and -day07-counter-back.png with the cake on it).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -210,7 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      {10, "tutorial-day02-pickup.png", nullptr}}},
                       ShippedScript{3, false, {{11, "tutorial-day03-cookie.png", nullptr}}, Teaches::Cookie},
                       ShippedScript{5, false, {{13, "tutorial-day05-tv.png", nullptr}}, Teaches::Tv},
-                      ShippedScript{7, false, {{15, "tutorial-day07-counter.png", nullptr}}, Teaches::Counter}),
+                      ShippedScript{7,
+                                    false,
+                                    {{15, "tutorial-day07-counter.png", nullptr},
+                                     {16, "tutorial-day07-counter-back.png", nullptr}},
+                                    Teaches::Counter}),
     [](const ::testing::TestParamInfo<ShippedScript>& info) { return "Day" + std::to_string(info.param.day); });
 
 // The map frees the menu's pictures before a tutorial starts: the hidden
