@@ -48,6 +48,10 @@ bool GameApp::StartTutorial(int index) {
   tutorial->avatar->Load(kTutorialHeroine, kTutorialPaths);
   tutorial->kitchen.heroine = tutorial->avatar.get();
   tutorial->kitchen.Load(kTutorialKitchen, true);
+  // The cookies are the catalogue's last cake type, offered after the
+  // kitchen's cakes as on a level board, so the cookie oven's batches get
+  // their picture.
+  if (!career.cakes.cakeTypes.empty()) career.cakes.OfferCakeType(static_cast<int>(career.cakes.cakeTypes.size()) - 1);
   if (!tutorial->music.empty()) {
     tutorial->fadeIn.SetMusic(this, tutorial->music);
     tutorial->fadeOut.owner = this;

@@ -7,23 +7,30 @@
 // tutorial-order.png (the customer's order bubble with the next hint), and
 // for the second day tutorial-day02-order.png, -decoration.png and
 // -pickup.png (the order, the hint at the decoration buttons and the one at
-// the station).
+// the station), and the hint at the day's new machine for the third
+// (tutorial-day03-cookie.png), fifth (-day05-tv.png) and seventh day
+// (-day07-counter.png, and -day07-counter-back.png with the cake on it).
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
 #include "GameTestKit.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/LevelBoard.h"
 #include "game/board/TutorialBoard.h"
+#include "game/cakes/Cake.h"
+#include "game/cakes/CakeLayer.h"
 #include "game/customers/Customer.h"
 #include "game/kitchen/Avatar.h"
+#include "game/kitchen/TVSet.h"
 #include "game/resources/ResourceIds.h"
 
 namespace {
@@ -73,12 +80,35 @@ struct ShotOfHint {
   const char* name;
   const char* dim;
 };
+// The day's new machine that the script must have put to work.
+enum class Teaches { Basics, Cookie, Tv, Counter };
 struct ShippedScript {
   int day;                       // of the first level; the tutorial's index is day - 1
   bool startsTheDay;             // no shop (nor its slides) comes between
   std::vector<ShotOfHint> shots;
+  Teaches teaches = Teaches::Basics;
   friend void PrintTo(const ShippedScript& s, std::ostream* os) { *os << "day " << s.day; }
 };
+
+// Whether the machine's work shows on the board now: the customer eats a
+// cookie that was seen in her hands with its picture, the TV runs a
+// channel, the counter holds a cake.
+bool MachineAtWork(TutorialBoard& board, Teaches teaches, bool& cookieShown) {
+  if (teaches == Teaches::Cookie) {
+    const Cake* carried = board.avatar->errand.carried;
+    if (carried && carried->cookie && carried->layers.size() == 1 && carried->layers.front()->image)
+      cookieShown = true;
+    for (const auto& c : board.customers.customers)
+      if (c->state == CUSTOMER_EATING) return cookieShown;
+    return false;
+  }
+  for (const auto& e : board.kitchen.elements) {
+    if (teaches == Teaches::Tv && e->kind == KitchenElementKind::TVSet && static_cast<TVSet&>(*e).Channel())
+      return true;
+    if (teaches == Teaches::Counter && e->kind == KitchenElementKind::Shelf && e->cake) return true;
+  }
+  return false;
+}
 
 class ShippedTutorial : public TutorialShots, public ::testing::WithParamInterface<ShippedScript> {};
 
@@ -99,10 +129,21 @@ TEST_P(ShippedTutorial, IsPlayedToItsEndByFollowingTheHints) {
   std::vector<bool> shot(script.shots.size(), false);
   int clicks = 0;
   bool served = false;
+  bool machineWorked = script.teaches == Teaches::Basics;
+  std::set<int> measured;
+  bool cookieShown = false;
   for (int i = 0; i < 20000 && app->widgetManager->HasChild(board); ++i) {
     Frame();
     // She takes only the cake she ordered.
     for (const auto& c : board->customers.customers) served |= c->served;
+    machineWorked = machineWorked || MachineAtWork(*board, script.teaches, cookieShown);
+    // Every hint's words fit inside its frame's margins.
+    for (const auto& h : board->hints) {
+      if (h->kind != TutorialHint::Text || !measured.insert(h->id).second) continue;
+      Zuvi::Graphics measure;
+      measure.SetFont(FONT_DIALOG16);
+      EXPECT_LE(measure.GetWrappedTextHeight(h->w - 14, h->text), h->h - 14) << "fits its frame: " << h->text;
+    }
     for (size_t k = 0; k < script.shots.size(); ++k) {
       const ShotOfHint& s = script.shots[k];
       if (shot[k] || !Shown(board, TutorialHint::Text, s.id)) continue;
@@ -136,6 +177,7 @@ TEST_P(ShippedTutorial, IsPlayedToItsEndByFollowingTheHints) {
   for (size_t k = 0; k < script.shots.size(); ++k) EXPECT_TRUE(shot[k]) << script.shots[k].name;
   ASSERT_FALSE(app->widgetManager->HasChild(board)) << "the tutorial ended after " << clicks << " clicks";
   EXPECT_TRUE(served) << "the customer was served her order";
+  EXPECT_TRUE(machineWorked) << "the day's new machine was put to work";
   const PlayerProfile& player = app->career.CurrentPlayer();
   EXPECT_EQ(player.tutorialsSeen, std::vector<int32_t>{index});
   EXPECT_NE(player.results[0][index], RESULT_PASSED) << "the tutorial passes no day";
@@ -165,7 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ShippedScript{2, false,
                                     {{2, "tutorial-day02-order.png", nullptr},
                                      {9, "tutorial-day02-decoration.png", nullptr},
-                                     {10, "tutorial-day02-pickup.png", nullptr}}}),
+                                     {10, "tutorial-day02-pickup.png", nullptr}}},
+                      ShippedScript{3, false, {{11, "tutorial-day03-cookie.png", nullptr}}, Teaches::Cookie},
+                      ShippedScript{5, false, {{13, "tutorial-day05-tv.png", nullptr}}, Teaches::Tv},
+                      ShippedScript{7,
+                                    false,
+                                    {{15, "tutorial-day07-counter.png", nullptr},
+                                     {16, "tutorial-day07-counter-back.png", nullptr}},
+                                    Teaches::Counter}),
     [](const ::testing::TestParamInfo<ShippedScript>& info) { return "Day" + std::to_string(info.param.day); });
 
 // The map frees the menu's pictures before a tutorial starts: the hidden
