@@ -32,8 +32,11 @@ class GameHost : public Zuvi::ZuviAppBase {
   // The music container, or none when the game runs from plain files.
   virtual Zuvi::DataPack* MusicPack() = 0;
   // Takes a malloc'ed song block read from the music container: it is kept
-  // until the music is unloaded at the end of the run.
+  // until ReleaseMusicBlocks or the end of the run.
   virtual void KeepMusicBlock(char* block) = 0;
+  // Frees the kept song blocks; called once the screen song is unloaded, so
+  // that no song still reads from them.
+  virtual void ReleaseMusicBlocks() = 0;
   // The per-machine data folder, with a trailing separator (empty before the
   // first run has made it).
   virtual std::string SaveFolder() const = 0;

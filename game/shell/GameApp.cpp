@@ -102,12 +102,16 @@ GameApp::~GameApp() {
   for (const char* group : {"Init", "TitleScreen", "MainMenu", "Level1", "Level2", "Level3", "Level4", "Game"})
     resourceManager->FreeGroup(group);
   if (musicInterface) musicInterface->UnloadAllMusic();
-  for (char* block : musicBlocks_) std::free(block);
-  musicBlocks_.clear();
+  ReleaseMusicBlocks();
   delete musicPack;
   musicPack = nullptr;
   delete configPack;
   configPack = nullptr;
+}
+
+void GameApp::ReleaseMusicBlocks() {
+  for (char* block : musicBlocks_) std::free(block);
+  musicBlocks_.clear();
 }
 
 bool GameApp::FirstRunSetup() {

@@ -187,6 +187,8 @@ class GameApp : public GameHost {
   bool ReadDataFile(const std::string& path, std::string& text) override;
   Zuvi::DataPack* MusicPack() override { return musicPack; }
   void KeepMusicBlock(char* block) override { musicBlocks_.push_back(block); }
+  void ReleaseMusicBlocks() override;
+  size_t KeptMusicBlocks() const { return musicBlocks_.size(); }
   std::string SaveFolder() const override { return appFolder; }
   bool UsesContainers() const override { return useDataPacks; }
   CareerData& Career() override { return career; }

@@ -187,4 +187,29 @@ TEST_F(FadeInMusic, SongComesFromTheContainerEntryOrNotAtAll) {
   }
 }
 
+// Every screen that opens reads its song anew; the blocks must go once the
+// song is unloaded, else each screen opened keeps another song in memory.
+TEST_F(FadeInMusic, FadeOutFreesTheSongBlocksReadSinceTheLastOne) {
+  TestGameApp app;
+  app.musicPack = new Zuvi::DataPack();
+  ASSERT_TRUE(app.musicPack->Open(path_));
+  RecordingGraphics rg;
+  for (int round = 0; round < 2; ++round) {
+    for (int screen = 1; screen <= 3; ++screen) {
+      ScreenFadeIn in;
+      in.skipLongStep = false;
+      in.SetMusic(&app, "music/theme.ogg");
+      in.Draw(&rg.g, nullptr);
+      EXPECT_EQ(app.KeptMusicBlocks(), size_t(screen)) << "round " << round;
+    }
+    ScreenFadeOut out;
+    out.owner = &app;
+    out.fadesMusic = true;
+    out.skipLongStep = false;
+    for (int i = 0; i < 20 && !out.IsDone(); ++i) DrawAfter(app, out, rg, 100);
+    ASSERT_TRUE(out.IsDone());
+    EXPECT_EQ(app.KeptMusicBlocks(), 0u) << "round " << round;
+  }
+}
+
 }  // namespace
