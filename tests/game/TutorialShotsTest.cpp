@@ -164,7 +164,12 @@ TEST_P(ShippedTutorial, IsPlayedToItsEndByFollowingTheHints) {
     for (const auto& h : board->hints) reading |= h->state == TutorialHint::FadingIn;
     if (reading || board->advance || board->avatar->errand.walkState != AVATAR_IDLE) continue;
     if (board->waitW > 1) {
-      Click(board, board->waitX + board->waitW / 2, board->waitY + board->waitH / 2);
+      // A click anywhere in the awaited area must do what the hint asks: the
+      // test takes its corners, top left and bottom right in turn, the points
+      // farthest from what the hint points at.
+      const bool topLeft = clicks % 2 == 0;
+      Click(board, topLeft ? board->waitX + 1 : board->waitX + board->waitW - 2,
+            topLeft ? board->waitY + 1 : board->waitY + board->waitH - 2);
       ++clicks;
     } else if (board->waitCustomer != -1) {
       for (const auto& c : board->customers.customers)
