@@ -425,7 +425,8 @@ TEST_F(ScreenFlow, TheMapLeadsThroughTheDaysTutorialSlidesAndShopToTheBoard) {
       {"first day, its tutorial seen", 0, 1, {0}, {Screen::Board}},
       {"second day", 0, 2, {}, {Screen::Tutorial, Screen::Slides, Screen::Shop, Screen::Board}},
       {"second day, its tutorial seen", 0, 2, {1}, {Screen::Slides, Screen::Shop, Screen::Board}},
-      {"third day: no tutorial listed", 0, 3, {}, {Screen::Shop, Screen::Board}},
+      {"third day: the cookie oven's tutorial", 0, 3, {}, {Screen::Tutorial, Screen::Shop, Screen::Board}},
+      {"fourth day: no tutorial listed", 0, 4, {}, {Screen::Shop, Screen::Board}},
       {"a later level", 2, 5, {}, {Screen::Shop, Screen::Board}},
   };
   for (const Case& c : cases) {
@@ -494,7 +495,7 @@ TEST_F(ScreenFlow, EachDaysEndLeadsToItsNextScreen) {
     }
     PlayerProfile& player = app->career.CurrentPlayer();
     ResultsUpTo(player, c.level, c.subLevel);
-    player.tutorialsSeen = {0, 1};
+    player.tutorialsSeen = {0, 1, 2, 4, 6};  // every tutorial of level 0
     player.lives = c.lives;
     app->career.level = c.level;
     app->career.subLevel = c.subLevel;
