@@ -228,6 +228,9 @@ TEST_P(BusyThemeShots, FullQueueAndTheHeroineAtWork) {
   Click(board, oven->xGlobal + oven->widthGlobal / 2, oven->yGlobal + oven->heightGlobal - 5);
   for (int i = 0; i < 1000 && !board->avatar->errand.carried; ++i) Frame(board, 20);
   ASSERT_NE(board->avatar->errand.carried, nullptr) << "she carries the cake";
+  // A few updates more: she turns to carrying it before the picture.
+  for (int i = 0; i < 10; ++i) Frame(board, 20);
+  ASSERT_NE(board->avatar->errand.carried, nullptr);
   for (const auto& c : board->customers.customers) EXPECT_NE(c->order, nullptr);
   EXPECT_GE(board->customers.customers.size(), 3u) << "the queue stays busy";
   Shot("busy-level" + std::to_string(level + 1) + ".png");
