@@ -819,7 +819,13 @@ void XMLParser::PlaceAttributes(XMLItem& item, std::string_view tagName, size_t 
   for (uint32_t k = 0; k < count; ++k) {
     const PlainAttribute& a = mPlainAttributes[k];
     uint64_t key = 0;
-    std::memcpy(&key, a.name, std::min<size_t>(a.nameSize, 8));
+    if (a.nameSize < 8 && mEnd - reinterpret_cast<const uint8_t*>(a.name) >= 8) {
+      // Eight bytes read at once, those behind the name cleared.
+      std::memcpy(&key, a.name, 8);
+      key &= (uint64_t(1) << (8 * a.nameSize)) - 1;
+    } else {
+      std::memcpy(&key, a.name, std::min<size_t>(a.nameSize, 8));
+    }
     mPlainKeys[k] = __builtin_bswap64(key);
   }
   auto before = [&](uint32_t x, uint32_t y) {
