@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 
 #include "platform/FileSystem.h"
 
@@ -351,28 +352,28 @@ bool XMLParser::OpenFile(const std::string& fileName) {
     HasFailed = true;
     return false;
   }
-  // The whole file at once, in one read where its size is known; a read
-  // that breaks off ends the text there.
-  size_t size = 0;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    long length = std::ftell(file);
-    std::rewind(file);
-    if (length > 0) {
-      mOwned = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(length));
-      size = std::fread(mOwned.get(), 1, static_cast<size_t>(length), file);
+  // The whole file at once, unbuffered: most files are read by one read
+  // into the first block and one that finds the end; a larger one is asked
+  // its size once the block is full.  A read that breaks off ends the text
+  // there.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  size_t capacity = size_t(1) << 16, size = 0;
+  mOwned = std::make_unique_for_overwrite<char[]>(capacity);
+  for (;;) {
+    size += std::fread(mOwned.get() + size, 1, capacity - size, file);
+    if (size < capacity) break;
+    size_t grown = 2 * capacity;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+      const long length = std::ftell(file);
+      if (length >= 0 && static_cast<size_t>(length) >= capacity) grown = static_cast<size_t>(length) + 1;
+      if (std::fseek(file, static_cast<long>(size), SEEK_SET) != 0) break;
     }
-  }
-  std::string rest;
-  char chunk[1 << 16];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) rest.append(chunk, n);
-  std::fclose(file);
-  if (!rest.empty()) {
-    auto all = std::make_unique_for_overwrite<char[]>(size + rest.size());
-    if (size > 0) std::memcpy(all.get(), mOwned.get(), size);
-    std::memcpy(all.get() + size, rest.data(), rest.size());
+    auto all = std::make_unique_for_overwrite<char[]>(grown);
+    std::memcpy(all.get(), mOwned.get(), size);
     mOwned = std::move(all);
-    size += rest.size();
+    capacity = grown;
   }
+  std::fclose(file);
   // Text mode as the data files were written for: CR LF reads as LF.
   char* text = mOwned.get();
   const char* cr = size > 0 ? static_cast<const char*>(std::memchr(text, '\r', size)) : nullptr;
@@ -804,14 +805,71 @@ void XMLParser::TakeBackAttributes(XMLItem& item) {
 
 void XMLParser::PlaceAttributes(XMLItem& item, std::string_view tagName, size_t count) {
   AttributeMap& map = item.attributeMap;
-  Attribute* written[kMostShaped];
-  for (size_t k = 0; k < count; ++k) {
+  auto nameOf = [this](uint32_t k) {
     const PlainAttribute& a = mPlainAttributes[k];
-    mPlainName.assign(a.name, a.nameSize);
-    mPlainValue.assign(a.value, a.valueSize);
-    if (a.reference < a.valueSize) DecodeFrom(mPlainValue, a.reference, a.lastReference);
-    Attribute& entry = PutAttribute(map, mPlainName, mPlainValue);
-    if (k < kMostShaped) written[k] = &entry;
+    return std::string_view(a.name, a.nameSize);
+  };
+  // The attributes in name order (those of one name as written), so that
+  // each entry goes in behind the one before, the later of a name winning.
+  // Names are compared by their first eight bytes as a number first (a
+  // shorter name padded with zeros), and only where those are the same as
+  // strings.
+  mPlainOrder.resize(count);
+  mPlainKeys.resize(count);
+  for (uint32_t k = 0; k < count; ++k) {
+    const PlainAttribute& a = mPlainAttributes[k];
+    uint64_t key = 0;
+    if (a.nameSize < 8 && mEnd - reinterpret_cast<const uint8_t*>(a.name) >= 8) {
+      // Eight bytes read at once, those behind the name cleared.
+      std::memcpy(&key, a.name, 8);
+      key &= (uint64_t(1) << (8 * a.nameSize)) - 1;
+    } else {
+      std::memcpy(&key, a.name, std::min<size_t>(a.nameSize, 8));
+    }
+    mPlainKeys[k] = __builtin_bswap64(key);
+  }
+  auto before = [&](uint32_t x, uint32_t y) {
+    return mPlainKeys[x] != mPlainKeys[y] ? mPlainKeys[x] < mPlainKeys[y] : nameOf(x) < nameOf(y);
+  };
+  if (count > 32) {
+    for (uint32_t k = 0; k < count; ++k) mPlainOrder[k] = k;
+    std::stable_sort(mPlainOrder.begin(), mPlainOrder.end(), before);
+  } else {
+    for (uint32_t k = 0; k < count; ++k) {
+      uint32_t at = k;
+      for (; at > 0 && before(k, mPlainOrder[at - 1]); --at) mPlainOrder[at] = mPlainOrder[at - 1];
+      mPlainOrder[at] = k;
+    }
+  }
+  Attribute* written[kMostShaped];
+  Attribute* sorted[kMostShaped];
+  size_t placed = 0;
+  for (uint32_t k : mPlainOrder) {
+    const PlainAttribute& a = mPlainAttributes[k];
+    Attribute* entry;
+    if (mSpareAttributes.empty()) {
+      auto at = map.emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(a.name, a.nameSize),
+                                 std::forward_as_tuple());
+      entry = &*at;
+      SetBytes(entry->second, a.value, a.valueSize);
+      if (a.reference < a.valueSize) DecodeFrom(entry->second, a.reference, a.lastReference);
+    } else {
+      // An entry of an earlier item takes the name and the value.
+      auto node = std::move(mSpareAttributes.back());
+      mSpareAttributes.pop_back();
+      SetBytes(node.key(), a.name, a.nameSize);
+      SetBytes(node.mapped(), a.value, a.valueSize);
+      if (a.reference < a.valueSize) DecodeFrom(node.mapped(), a.reference, a.lastReference);
+      auto at = map.insert(map.end(), std::move(node));
+      if (node) {
+        at->second.swap(node.mapped());
+        mSpareAttributes.push_back(std::move(node));
+      }
+      entry = &*at;
+    }
+    if (k < kMostShaped) written[k] = entry;
+    if (placed < kMostShaped) sorted[placed] = entry;
+    ++placed;
   }
   // Each name once: the next tag of this name will likely have them again.
   if (count > kMostShaped || map.size() != count) return;
@@ -829,8 +887,7 @@ void XMLParser::PlaceAttributes(XMLItem& item, std::string_view tagName, size_t 
   shape->tagName.assign(tagName);
   shape->count = count;
   std::copy(written, written + count, shape->written);
-  Attribute** sorted = shape->sorted;
-  for (Attribute& entry : map) *sorted++ = &entry;
+  std::copy(sorted, sorted + count, shape->sorted);
   mLentShape = shape;
   mLentTo = &item;
 }

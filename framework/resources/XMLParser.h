@@ -175,7 +175,8 @@ class XMLParser {
     size_t lastReference;  // and the last
   };
   std::vector<PlainAttribute> mPlainAttributes;
-  std::string mPlainName, mPlainValue;
+  std::vector<uint32_t> mPlainOrder;  // their indexes in name order
+  std::vector<uint64_t> mPlainKeys;   // and the first bytes of their names
 
  protected:
   // Off, every item is read one character at a time by the rules alone:

@@ -442,3 +442,30 @@ TEST_F(XMLParserFiles, FileAndBufferReadAlikeWithCarriageReturns) {
   EXPECT_EQ(missing.lineNumber, 0);
   EXPECT_EQ(missing.GetErrorText(), "Unable to open file " + Path("none.xml"));
 }
+
+// A file is read whole whatever its size against the block the reading
+// starts with, its CR LF line ends read as LF.
+TEST_F(XMLParserFiles, FilesOfEverySizeReadWhole) {
+  const size_t block = size_t(1) << 16;
+  for (size_t size : {size_t(0), size_t(900), block - 1, block, block + 1, 3 * block + 5}) {
+    std::string text;
+    if (size > 0) {
+      const std::string closing = "</r>\r\n";
+      text = "<r>\r\n";
+      for (int n = 0; text.size() + 40 < size; ++n) text += "<e a=\"" + std::to_string(n) + "\">t " + std::to_string(n) + "</e>\r\n";
+      text.append(size - text.size() - closing.size(), ' ');
+      text += closing;
+    }
+    ASSERT_EQ(text.size(), size);
+    ASSERT_TRUE(Platform::WriteFileAtomic(Path("Sized.xml"), text));
+    XMLParser fromFile;
+    ASSERT_TRUE(fromFile.OpenFile(Path("Sized.xml")));
+    std::string lines = text;
+    for (size_t at; (at = lines.find("\r\n")) != std::string::npos;) lines.erase(at, 1);
+    XMLParser fromText;
+    fromText.OpenText(lines);
+    const Items items = Trace(fromFile);
+    EXPECT_EQ(items, Trace(fromText)) << size;
+    EXPECT_EQ(items.size() > 3, size > 0) << size;
+  }
+}
