@@ -34,9 +34,6 @@ constexpr uint64_t kMaxInflateRatio = 1032;
 // with a cipher of its own.
 constexpr size_t kMaxKeyStream = 64u * 1024 * 1024;
 
-// The largest entry block whose read buffer a reader keeps for the next.
-constexpr size_t kMaxKeptBlock = 4u * 1024 * 1024;
-
 uint64_t InflateLimit(uint64_t storedSize) {
   uint64_t bound = storedSize * kMaxInflateRatio + 64;
   return bound < kMaxUnpackedSize ? bound : kMaxUnpackedSize;
@@ -166,8 +163,6 @@ bool DataPack::OpenForRead(const std::string& fileName) {
 bool DataPack::CloseRead() {
   if (mReadFile) std::fclose(mReadFile);
   mReadFile = nullptr;
-  mReadBlock.clear();
-  mReadBlock.shrink_to_fit();
   return true;
 }
 
@@ -237,28 +232,14 @@ bool DataPack::ReadEntryBlock(const DataPackEntry& entry, char*& data) {
   uint64_t limit = InflateLimit(entry.storedSize);
   if (entry.storedSize == 0 || uint64_t(entry.unpackedSize) + 1 > limit) return SetError("Error reading data");
   if (uint64_t(entry.offset) + entry.storedSize > mFileSize) return SetError("Error reading data");
-  // Blocks up to kMaxKeptBlock are read into one buffer kept for the next
-  // entry; a larger one gets a buffer of its own.
-  std::unique_ptr<uint8_t[]> own;
-  uint8_t* block = nullptr;
-  if (entry.storedSize <= kMaxKeptBlock) {
-    if (mReadBlock.size() < entry.storedSize) {
-      try {
-        mReadBlock.resize(entry.storedSize);
-      } catch (const std::bad_alloc&) {
-        return SetError("Memory allocation error");
-      }
-    }
-    block = mReadBlock.data();
-  } else {
-    own.reset(new (std::nothrow) uint8_t[entry.storedSize]);
-    if (!own) return SetError("Memory allocation error");
-    block = own.get();
-  }
-  if (!Platform::ReadFileAt(mReadFile, entry.offset, block, entry.storedSize)) return SetError("Error reading data");
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[entry.storedSize]);
+  if (!block) return SetError("Memory allocation error");
+  // One positioned read: no seek, nothing copied through the stream's buffer.
+  if (!Platform::ReadFileAt(mReadFile, entry.offset, block.get(), entry.storedSize))
+    return SetError("Error reading data");
   auto* out = static_cast<uint8_t*>(std::malloc(size_t(entry.unpackedSize) + 1));
   if (!out) return SetError("Memory allocation error");
-  if (!DecryptAndInflate(block, entry.storedSize, out, entry.unpackedSize, limit, nullptr)) {
+  if (!DecryptAndInflate(block.get(), entry.storedSize, out, entry.unpackedSize, limit, nullptr)) {
     std::free(out);
     return false;
   }

@@ -93,8 +93,6 @@ class DataPack {
   // The key stream so far, and the cipher that goes on with it.
   std::vector<uint8_t> mKeyStream;
   std::unique_ptr<Platform::Rc4Cipher> mKeyCipher;
-  // The last entry's block as read, its buffer kept for the next one.
-  std::vector<uint8_t> mReadBlock;
 };
 
 // The pass phrase of every container and save file: the build's
