@@ -134,6 +134,21 @@ int OpenRegularForReading(const std::string& resolved, struct stat& st) {
 
 }  // namespace
 
+bool ReadFileAt(FILE* file, uint64_t offset, void* data, size_t size) {
+  if (!file || offset > uint64_t(INT64_MAX)) return false;
+  const int fd = ::fileno(file);
+  auto* at = static_cast<uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, at, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    offset += uint64_t(got);
+    size -= size_t(got);
+  }
+  return true;
+}
+
 FILE* OpenFile(const std::string& path, const char* mode) {
   std::string resolved = ResolveFilePath(path);
   bool writing = mode[0] == 'w' || mode[0] == 'a' || std::string(mode).find('+') != std::string::npos;

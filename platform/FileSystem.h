@@ -35,6 +35,11 @@ std::string ResolveFilePath(const std::string& path);
 // is refused at once, with the reason in FileErrorText.
 FILE* OpenFile(const std::string& path, const char* mode);
 
+// Reads exactly size bytes at offset of a file opened for reading, without
+// moving its position or passing through its buffer; false on a short read
+// or an error.
+bool ReadFileAt(FILE* file, uint64_t offset, void* data, size_t size);
+
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 // Reads a whole regular file of at most limit bytes.  Anything else is

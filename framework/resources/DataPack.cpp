@@ -234,8 +234,8 @@ bool DataPack::ReadEntryBlock(const DataPackEntry& entry, char*& data) {
   if (uint64_t(entry.offset) + entry.storedSize > mFileSize) return SetError("Error reading data");
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[entry.storedSize]);
   if (!block) return SetError("Memory allocation error");
-  if (std::fseek(mReadFile, static_cast<long>(entry.offset), SEEK_SET) != 0 ||
-      std::fread(block.get(), 1, entry.storedSize, mReadFile) != entry.storedSize)
+  // One positioned read: no seek, nothing copied through the stream's buffer.
+  if (!Platform::ReadFileAt(mReadFile, entry.offset, block.get(), entry.storedSize))
     return SetError("Error reading data");
   auto* out = static_cast<uint8_t*>(std::malloc(size_t(entry.unpackedSize) + 1));
   if (!out) return SetError("Memory allocation error");

@@ -37,6 +37,24 @@ TEST_F(FileSystemTest, BackslashesAndCaseFindTheFile) {
   EXPECT_FALSE(Platform::FileExists(root.string() + "/data/missing.txt"));
 }
 
+TEST_F(FileSystemTest, PositionedReadsTakeExactlyTheBytesAskedFor) {
+  FILE* file = Platform::OpenFile((root / "Data" / "Fonts" / "Main.TXT").string(), "rb");
+  ASSERT_NE(file, nullptr);
+  char two[2] = {};
+  ASSERT_TRUE(Platform::ReadFileAt(file, 3, two, 2));
+  EXPECT_EQ(std::string(two, 2), "lo");
+  // The stream's own position and buffer are left as they were.
+  char first = 0;
+  ASSERT_EQ(std::fread(&first, 1, 1, file), 1u);
+  EXPECT_EQ(first, 'h');
+  // Past the end, or running over it, is a failed read.
+  char more[4] = {};
+  EXPECT_FALSE(Platform::ReadFileAt(file, 3, more, 4));
+  EXPECT_FALSE(Platform::ReadFileAt(file, 9, more, 1));
+  EXPECT_FALSE(Platform::ReadFileAt(nullptr, 0, more, 1));
+  std::fclose(file);
+}
+
 TEST_F(FileSystemTest, FailedWriteKeepsTheOldFile) {
   std::string path = (root / "Data" / "Fonts" / "Main.TXT").string();
   for (Platform::FileOp failing : {Platform::FileOp::Write, Platform::FileOp::Rename}) {
