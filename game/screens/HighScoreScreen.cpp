@@ -218,9 +218,19 @@ void HighScoreScreen::RowTexts(int rank, const HighScoreEntry& entry, int width,
   std::snprintf(buffer, sizeof buffer, " %d", static_cast<int>(entry.count));
   score = buffer;
   std::snprintf(buffer, sizeof buffer, "%d. ", rank);
-  line = buffer + entry.name + " ";
+  const std::string rankText = buffer;
+  line = rankText + entry.name + " ";
   if (!font) return;
   const int room = width - font->StringWidth(score);
+  if (font->StringWidth(line) > room) {
+    // A name too long for its row is cut short with dots, so that it stays
+    // clear of its score and inside the list.
+    std::string name = entry.name;
+    do name.pop_back();
+    while (!name.empty() && font->StringWidth(rankText + name + "...") > room);
+    line = rankText + name + "...";
+    return;
+  }
   // Each dot is narrower than the room left while the loop runs, so a name
   // that already fills the row gets none.
   while (font->StringWidth(line) < room) line += '.';

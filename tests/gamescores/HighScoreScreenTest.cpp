@@ -218,8 +218,12 @@ TEST(HighScoreRows, RankNameAndDotLeadersUpToTheScore) {
       {10, "Ann", -5, 200, "10. Ann ..............", " -5"},
       // Exactly as wide as the room: no dot.
       {1, "Ann", 300, 88, "1. Ann ", " 300"},
-      // A name wider than the row gets none (the score may overlap it).
-      {3, "Bartholomew Featherstonehaugh", 1234567, 200, "3. Bartholomew Featherstonehaugh ", " 1234567"},
+      // A name wider than the row is cut short with dots, clear of its score
+      // (168 - 32 = 136 px of room: 17 characters).
+      {3, "Bartholomew Featherstonehaugh", 1234567, 200, "3. Bartholomew...", " 1234567"},
+      // A narrow row (56 px of room: 7 characters) keeps what fits beside
+      // the dots.
+      {1, "Annabel", 300, 88, "1. A...", " 300"},
   };
   for (const Case& c : cases) {
     std::string line, score;
