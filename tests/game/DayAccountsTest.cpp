@@ -4,8 +4,9 @@
 // when walk-outs come while the till is empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "GameFixture.h"
@@ -26,13 +27,23 @@ class DayAccounts : public StartedGameTest {
   }
 };
 
-// "Label: $12" lines of the panel, by label.
+// "Label: $12" lines of the panel, by label (a label of letters, blanks,
+// apostrophes and dashes; a whole number, maybe negative).
 std::map<std::string, int> Figures(const std::vector<std::string>& texts) {
-  static const std::regex line(R"(^([A-Za-z' -]+): \$(-?\d+)$)");
   std::map<std::string, int> figures;
-  std::smatch m;
-  for (const std::string& text : texts)
-    if (std::regex_match(text, m, line)) figures[m[1]] = std::stoi(m[2]);
+  for (const std::string& text : texts) {
+    const size_t colon = text.find(": $");
+    if (colon == std::string::npos || colon == 0) continue;
+    const std::string label = text.substr(0, colon);
+    const bool labelOk = std::all_of(label.begin(), label.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) || c == ' ' || c == '\'' || c == '-';
+    });
+    std::string number = text.substr(colon + 3);
+    const size_t digits = !number.empty() && number[0] == '-' ? 1 : 0;
+    const bool numberOk = number.size() > digits && std::all_of(number.begin() + static_cast<long>(digits), number.end(),
+                                                                [](char c) { return c >= '0' && c <= '9'; });
+    if (labelOk && numberOk) figures[label] = std::stoi(number);
+  }
   return figures;
 }
 
