@@ -74,6 +74,21 @@ class BoardShots : public StartedGameTest {
     board->MouseDown(x, y, Zuvi::CLICK_CODE_LEFT);
     board->MouseUp(x, y, Zuvi::CLICK_CODE_LEFT);
   }
+  // Starts the oven by its first button, waits for the cake and for her to
+  // be free, and has her take it out.
+  void BakeAndTakeOut(LevelBoard* board, KitchenElement* oven) {
+    ASSERT_FALSE(oven->options.empty());
+    const Form* button = oven->options.front();
+    Click(board, oven->xGlobal + button->x + button->width / 2, oven->yGlobal + button->y + button->height / 2);
+    for (int i = 0;
+         i < 1000 && !(oven->cake && oven->timeLeft <= 0.0f && board->avatar->errand.walkState == AVATAR_IDLE); ++i)
+      Frame(board, 20);
+    ASSERT_NE(oven->cake, nullptr) << "the oven has baked";
+    Click(board, oven->xGlobal + oven->widthGlobal / 2, oven->yGlobal + oven->heightGlobal - 5);
+    for (int i = 0; i < 1000 && !board->avatar->errand.carried; ++i) Frame(board, 20);
+    ASSERT_NE(board->avatar->errand.carried, nullptr) << "she carries the cake";
+  }
+
   static KitchenElement* Find(LevelBoard* board, KitchenElementKind kind) {
     for (auto& e : board->kitchen.elements)
       if (e->kind == kind) return e.get();
@@ -102,10 +117,6 @@ TEST_F(BoardShots, BusyShopAndPause) {
   ASSERT_NO_FATAL_FAILURE(PlayStarted(board));
   KitchenElement* oven = Find(board, KitchenElementKind::CakeOven);
   ASSERT_NE(oven, nullptr);
-  ASSERT_FALSE(oven->options.empty());
-  const Form* button = oven->options.front();
-  const int ovenButtonX = oven->xGlobal + button->x + button->width / 2;
-  const int ovenButtonY = oven->yGlobal + button->y + button->height / 2;
 
   // Customers come; each one is handed the menu as she is free.
   for (int i = 0; i < 600 && board->customers.customers.size() < 3; ++i) Frame(board, 50);
@@ -120,14 +131,7 @@ TEST_F(BoardShots, BusyShopAndPause) {
   EXPECT_GE(menus, 2) << "she handed out the menus";
 
   // A cake baked and taken out, a second one in the oven.
-  Click(board, ovenButtonX, ovenButtonY);
-  for (int i = 0; i < 1000 && !(oven->cake && oven->timeLeft <= 0.0f && board->avatar->errand.walkState == AVATAR_IDLE);
-       ++i)
-    Frame(board, 20);
-  ASSERT_NE(oven->cake, nullptr) << "the oven has baked";
-  Click(board, oven->xGlobal + oven->widthGlobal / 2, oven->yGlobal + oven->heightGlobal - 5);
-  for (int i = 0; i < 1000 && !board->avatar->errand.carried; ++i) Frame(board, 20);
-  ASSERT_NE(board->avatar->errand.carried, nullptr) << "she carries the cake";
+  ASSERT_NO_FATAL_FAILURE(BakeAndTakeOut(board, oven));
   ASSERT_NO_FATAL_FAILURE(Frame(board, 20));
 
   Shot("busy-shop.png");
@@ -218,16 +222,7 @@ TEST_P(BusyThemeShots, FullQueueAndTheHeroineAtWork) {
   }
   KitchenElement* oven = Find(board, KitchenElementKind::CakeOven);
   ASSERT_NE(oven, nullptr);
-  ASSERT_FALSE(oven->options.empty());
-  const Form* button = oven->options.front();
-  Click(board, oven->xGlobal + button->x + button->width / 2, oven->yGlobal + button->y + button->height / 2);
-  for (int i = 0; i < 1000 && !(oven->cake && oven->timeLeft <= 0.0f && board->avatar->errand.walkState == AVATAR_IDLE);
-       ++i)
-    Frame(board, 20);
-  ASSERT_NE(oven->cake, nullptr) << "the oven has baked";
-  Click(board, oven->xGlobal + oven->widthGlobal / 2, oven->yGlobal + oven->heightGlobal - 5);
-  for (int i = 0; i < 1000 && !board->avatar->errand.carried; ++i) Frame(board, 20);
-  ASSERT_NE(board->avatar->errand.carried, nullptr) << "she carries the cake";
+  ASSERT_NO_FATAL_FAILURE(BakeAndTakeOut(board, oven));
   // A few updates more: she turns to carrying it before the picture.
   for (int i = 0; i < 10; ++i) Frame(board, 20);
   ASSERT_NE(board->avatar->errand.carried, nullptr);
