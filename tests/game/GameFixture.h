@@ -197,14 +197,7 @@ class StartedGameTest : public GameFolderTest {
   void DrawScreen(Zuvi::MemoryImage& screen) {
     screen.Create(800, 600);
     Zuvi::Graphics g(&screen);
-    Zuvi::WidgetManager* manager = app->widgetManager;
-    Zuvi::PassFlags flags = manager->GetPassFlags();
-    for (Zuvi::Widget* w : manager->mChildren) {
-      if (!w->mVisible) continue;
-      Zuvi::Graphics placed(g);
-      placed.Translate(w->mX, w->mY);
-      w->DrawAll(&flags, &placed);
-    }
+    GameTest::DrawWidgetTree(app->widgetManager, g);
   }
   // The screen as drawn, written as shots/<area>/<name>.
   void ShotOfScreen(const std::string& area, const std::string& name) {

@@ -16,6 +16,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Rect.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/shell/GameApp.h"
 
 namespace GameTest {
@@ -215,5 +216,17 @@ class TestFont : public Zuvi::Font {
   }
   Zuvi::Font* Duplicate() override { return new TestFont(*this); }
 };
+
+// Draws the application's widget tree as the frame would: each visible
+// top-level widget at its place.
+inline void DrawWidgetTree(Zuvi::WidgetManager* manager, Zuvi::Graphics& g) {
+  Zuvi::PassFlags flags = manager->GetPassFlags();
+  for (Zuvi::Widget* w : manager->mChildren) {
+    if (!w->mVisible) continue;
+    Zuvi::Graphics placed(g);
+    placed.Translate(w->mX, w->mY);
+    w->DrawAll(&flags, &placed);
+  }
+}
 
 }  // namespace GameTest
