@@ -9,8 +9,8 @@
 # fast-forwarded, from fresh folders again: the played trace must equal the
 # recorded one (else the replay is not the same run and the script fails),
 # and it is kept as NAME.trace; the frames at the updates in NAME.frames
-# (a second into the menu, the map, the shop and a board) are kept as the
-# reference pictures NAME/frame<update>.png.
+# (a second into the menu, the map, the shop and a board, and a minute into
+# the board) are kept as the reference pictures NAME/frame<update>.png.
 #
 #   bash scripts/record-demos.sh            # every demo
 #   bash scripts/record-demos.sh first-day  # only those named
@@ -27,7 +27,7 @@ for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "record-demos: $tool is missing (bash scripts/deps.sh)" >&2; exit 1; }
 done
 [ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target bakewhirl content vlmsvc datapack >/dev/null
+cmake --build "$BUILD_DIR" --target bakewhirl demo_driver content vlmsvc datapack >/dev/null
 PROGRAM=$ROOT/$BUILD_DIR/bakewhirl
 
 WORK=$(mktemp -d)
@@ -143,11 +143,18 @@ record() {
   TRACE=$WORK/record-$name.trace
   rm -f "$TRACE"
   SEEN=0
+  local program=("$PROGRAM")
+  [ "$steps" != driven ] || program=("${DRIVER[@]}")
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy BAKEWHIRL_SCREEN_TRACE=$TRACE \
-    "$PROGRAM" -record "-demofile=$WORK/$name.dmo" &
+    "${program[@]}" -record "-demofile=$WORK/$name.dmo" &
   GAME_PID=$!
-  "$steps"
-  for _ in $(seq 600); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  local limit=600
+  if [ "$steps" = driven ]; then
+    limit=$((DRIVEN_MINUTES * 600))
+  else
+    "$steps"
+  fi
+  for _ in $(seq "$limit"); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
   local code=0
   wait "$GAME_PID" || code=$?
   GAME_PID=""
@@ -191,6 +198,9 @@ choose_frames() {
         if (i < NR && at >= update[i + 1]) continue
         taken[name[i]] = 1
         print at
+        # A day on the board is also kept a minute in, busy.
+        busy = at + 6000
+        if (name[i] == "LevelBoard" && (i == NR || busy < update[i + 1])) print busy
       }
     }' "$1"
 }
@@ -263,14 +273,26 @@ steps_scores_and_quit() {
   click 185 317  # Yes, Quit
 }
 
-DEMOS=(first-day scores-and-quit)
+# The board played: the career player of the scripted-career test at the
+# mouse (tests/e2e/fixture/DemoDriver.cpp) with the name Posy wins the first
+# two days (the tutorial, the shop's slides, a purchase), stores the career
+# in the first slot from the second day's results panel, begins the third
+# day, leaves it for the main menu and quits there.  It runs by itself, in
+# real time: about ten minutes.
+DRIVER=("$ROOT/$BUILD_DIR/demo_driver" Posy 0 2)
+DRIVEN_MINUTES=20
+DRIVEN=(two-days)
+
+DEMOS=(first-day scores-and-quit "${DRIVEN[@]}")
 
 start_x
 wanted=("$@")
 [ ${#wanted[@]} -gt 0 ] || wanted=("${DEMOS[@]}")
 for name in "${wanted[@]}"; do
   started=$SECONDS
-  record "$name" "steps_${name//-/_}"
+  steps="steps_${name//-/_}"
+  for driven in "${DRIVEN[@]}"; do [ "$name" != "$driven" ] || steps=driven; done
+  record "$name" "$steps"
   finish "$name"
   echo "record-demos: $name took $((SECONDS - started)) s"
 done

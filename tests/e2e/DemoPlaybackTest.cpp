@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "framework/resources/DataPack.h"
 #include "framework/resources/ImageLib.h"
 
@@ -134,9 +136,56 @@ std::vector<int> FrameUpdates(const fs::path& demo) {
   return updates;
 }
 
+// The career a demo stores in a save slot: the player's slot 0 with the
+// days passed (career_level), the lives, the cash and the upgrades bought.
+struct StoredCareer {
+  const char* demo;
+  const char* player;
+  int daysPassed;
+  int lives;
+};
+const StoredCareer kStoredCareers[] = {
+    {"two-days", "Posy", 2, 4},
+};
+
+// The players document's slot 0 of the player, or null.
+const TiXmlElement* FirstSlot(const TiXmlDocument& document, const std::string& player) {
+  const TiXmlElement* root = document.RootElement();
+  for (const TiXmlElement* p = root ? root->FirstChildElement("Player") : nullptr; p;
+       p = p->NextSiblingElement("Player"))
+    if (p->Attribute("name") && player == p->Attribute("name"))
+      for (const TiXmlElement* slot = p->FirstChildElement("Slot"); slot; slot = slot->NextSiblingElement("Slot"))
+        if (slot->Attribute("id") && std::string(slot->Attribute("id")) == "0") return slot;
+  return nullptr;
+}
+
+int IntAttribute(const TiXmlElement& element, const char* name) {
+  int value = -1;
+  return element.QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : -1;
+}
+
+// Whether the players document holds the career the demo stored.
+void ExpectStoredCareer(const std::string& demo, const std::string& players) {
+  for (const StoredCareer& stored : kStoredCareers) {
+    if (demo != stored.demo) continue;
+    TiXmlDocument document;
+    document.Parse(players.c_str());
+    ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+    const TiXmlElement* slot = FirstSlot(document, stored.player);
+    ASSERT_NE(slot, nullptr) << "no slot 0 of " << stored.player;
+    EXPECT_EQ(IntAttribute(*slot, "career_level"), stored.daysPassed);
+    EXPECT_EQ(IntAttribute(*slot, "lives"), stored.lives);
+    EXPECT_GT(IntAttribute(*slot, "cash"), 0);
+    ASSERT_NE(slot->Attribute("upgrades"), nullptr);
+    EXPECT_NE(std::string(slot->Attribute("upgrades")), "") << "nothing bought in the shop";
+  }
+}
+
 TEST(RecordedDemos, PlayBackToTheirRecordedScreensAndFrames) {
   const std::vector<fs::path> demos = Demos();
   ASSERT_FALSE(demos.empty()) << "no demo in " << TEST_SOURCE_DIR;
+  for (const StoredCareer& stored : kStoredCareers)
+    EXPECT_TRUE(fs::exists(fs::path(TEST_SOURCE_DIR) / (std::string(stored.demo) + ".dmo"))) << stored.demo;
   const fs::path root = fs::temp_directory_path() / ("bakewhirl-e2e-" + std::to_string(getpid()));
   // The demos play side by side, each in its own X server and folders.
   std::vector<Played> runs;
@@ -151,6 +200,7 @@ TEST(RecordedDemos, PlayBackToTheirRecordedScreensAndFrames) {
     const std::string players = PlayersDocument(runs[i].data());
     EXPECT_NE(players, "");
     EXPECT_EQ(players, ReadText(fs::path(demo).replace_extension(".players.xml")));
+    ExpectStoredCareer(demo.stem().string(), players);
     const std::vector<int> frames = FrameUpdates(demo);
     EXPECT_FALSE(frames.empty());
     const fs::path references = fs::path(demo).replace_extension("");

@@ -11,3 +11,12 @@ target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/game/fixture/CareerPl
 add_dependencies(${target} bakewhirl content vlmsvc)
 target_compile_definitions(${target} PRIVATE BAKEWHIRL_PROGRAM="$<TARGET_FILE:bakewhirl>")
 set(test_properties TIMEOUT 1800)
+# The program with the career player at the mouse, which scripts/record-demos.sh
+# records the demos that play the board with.
+add_executable(demo_driver ${CMAKE_SOURCE_DIR}/tests/e2e/fixture/DemoDriver.cpp
+                           ${CMAKE_SOURCE_DIR}/tests/game/fixture/CareerPlayer.cpp
+                           ${CMAKE_SOURCE_DIR}/tests/game/fixture/GreedyPlayer.cpp)
+target_include_directories(demo_driver PRIVATE ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR}/tests/game/fixture)
+target_link_libraries(demo_driver PRIVATE bakewhirl_game)
+target_compile_definitions(demo_driver PRIVATE BAKEWHIRL_PROGRAM="$<TARGET_FILE:bakewhirl>")
+add_dependencies(demo_driver bakewhirl content vlmsvc)
