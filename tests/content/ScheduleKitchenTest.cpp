@@ -48,6 +48,10 @@ struct KitchenOffer {
   std::vector<int32_t> frosts;
   std::vector<int32_t> decorations;
   bool decorationStation = false;
+  // The buttons of the frosters and decoration stations that stand in the
+  // kitchen: an offer without one is left over from a machine no bought
+  // step has reached.
+  std::vector<int32_t> frosterButtons, stationButtons;
 };
 
 bool Has(const std::vector<int32_t>& list, float id) {
@@ -105,8 +109,13 @@ class PackedCareer {
     }
     offer.frosts = cakes.offeredFrosts;
     offer.decorations = cakes.offeredDecorations;
-    for (const auto& e : kitchen.elements)
+    for (const auto& e : kitchen.elements) {
       if (e->kind == KitchenElementKind::Decoration) offer.decorationStation = true;
+      for (const Form* button : e->options) {
+        if (e->kind == KitchenElementKind::Froster) offer.frosterButtons.push_back(button->id);
+        if (e->kind == KitchenElementKind::Decoration) offer.stationButtons.push_back(button->id);
+      }
+    }
     return offer;
   }
 
@@ -197,14 +206,24 @@ class PackedCareer {
 
   // What the kitchen of the file offers a player who has bought nothing (at
   // the career level's position): a cake type and a frosting to order, the
-  // cookie type last and never as a cake, and every part it offers for every
-  // cake type it bakes pictured for both tiers.
+  // cookie type last and never as a cake, no frosting or decoration but those
+  // of the machines standing in the kitchen, and every part it offers for
+  // every cake type it bakes pictured for both tiers.
   std::vector<std::string> OfferFaults(int level, const std::string& kitchenFile, const std::string& where) {
     const KitchenOffer offer = Offer(level, kitchenFile, {});
     const CakeCatalogue& cakes = app.career.cakes;
     std::vector<std::string> faults;
     if (offer.cakeTypes.empty()) faults.push_back(where + ": the kitchen offers no cake type to order");
     if (offer.frosts.empty()) faults.push_back(where + ": the kitchen offers no frosting");
+    for (int32_t frost : offer.frosts)
+      if (!Has(offer.frosterButtons, static_cast<float>(frost)))
+        faults.push_back(where + ": frosting " + std::to_string(frost) +
+                         " is offered, and no froster in the kitchen has its button");
+    if (offer.decorationStation)
+      for (int32_t decoration : offer.decorations)
+        if (!Has(offer.stationButtons, static_cast<float>(decoration)))
+          faults.push_back(where + ": decoration " + std::to_string(decoration) +
+                           " is offered, and no decoration station in the kitchen has its button");
     auto typeAt = [&cakes](int32_t position) -> const CakeType* {
       return position >= 0 && position < static_cast<int32_t>(cakes.cakeTypes.size()) ? &cakes.cakeTypes[position]
                                                                                         : nullptr;
@@ -357,6 +376,11 @@ TEST(ScheduleAgainstKitchen, AKitchenThatCannotMakeAWholeCakeIsNamed) {
       {R"(<CakeOvens><CakeOven guid="cakeoven" upgr_step="1"><Form id="8"/><Form id="0"/></CakeOven></CakeOvens>)" +
            froster,
        "the oven offers the cookie type 8 as a cake"},
+      // A second froster for sale and not bought: its frosting stays
+      // offered, and nobody can spread it.
+      {R"(<CakeOvens><CakeOven guid="cakeoven" upgr_step="1"><Form id="0"/></CakeOven></CakeOvens>)" + froster +
+           R"(<Frosters><Froster guid="mint" upgr_step="0"><Form id="2"/></Froster></Frosters>)",
+       "frosting 2 is offered, and no froster in the kitchen has its button"},
       // An oven for sale and not bought bakes nothing.
       {R"(<CakeOvens><CakeOven guid="cakeoven" upgr_step="0"><Form id="0"/></CakeOven></CakeOvens>)" + froster,
        "the kitchen offers no cake type to order"},
