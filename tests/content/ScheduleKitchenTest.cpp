@@ -75,10 +75,9 @@ class PackedCareer {
     auto* pack = new Zuvi::DataPack();
     opened = pack->Open(kData + "config_eng.dat");
     app.configPack = pack;  // the application deletes it
-    if (!opened) return;
-    app.career.LoadCakes("MainConfig/cakes.xml");
-    app.career.LoadCustomers("MainConfig/customers.xml");
-    app.career.LoadLevels("MainConfig/levels_career.xml");
+    opened = opened && app.career.LoadCakes("MainConfig/cakes.xml") &&
+             app.career.LoadCustomers("MainConfig/customers.xml") &&
+             app.career.LoadLevels("MainConfig/levels_career.xml");
   }
 
   // The kitchen file set up as the board sets it up: read with its buttons
@@ -255,7 +254,7 @@ class PackedCareer {
 
   GameTest::BoundResources images;  // bound before the catalogue names its pictures
   GameTest::TestGameApp app;
-  bool opened = false;
+  bool opened = false;  // the container and the catalogues and levels in it read
 };
 
 // A scratch folder for the fixtures' own data files.
