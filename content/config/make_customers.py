@@ -20,6 +20,8 @@ Usage: make_customers.py
 import os
 import xml.etree.ElementTree as ET
 
+import make_kitchens
+
 CONFIG = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(CONFIG)
 
@@ -93,7 +95,7 @@ TYPES = [
     Type("rabbit", "RABBIT", "Rabbit", 3, 5, 15, 3, 2, 1.5, 1, 2,
          [(ANIMALS, 2)], [("dracula", -1)], SIGH, BLIP, [(0, 0), (0, 5)], 0.6,
          likes={"cake": "0,50;"},
-         blurb="A bunny hops in: she loves egg cakes and the animal channel."),
+         blurb="A bunny hops in: she loves the animal channel on the TV."),
     Type("businessman_level2", "BUSINESSMAN|_LEVEL2", "Businessman on Holiday", 4, 5, 14, 7, 1, 2.0, 1, 3,
          [(SPORT, 2)], [], GRUMBLE, LEAVING, [(0, 0), (0, 2)], 1.2,
          blurb="The businessman is on holiday: more patient, still generous."),
@@ -221,10 +223,34 @@ def day_plan(level, day, end_time):
     }
 
 
-def customer_line(guid, extra, layers):
+def makeable(level):
+    """The part ids each preference list may name in a level: the cake types
+    of its oven, the frostings of its froster and the decorations of its
+    decoration station, each with every upgrade the shop sells."""
+    theme = make_kitchens.THEMES[level]
+    return {"cake": {make_kitchens.CAKE[c] for c in theme["cakes"]},
+            "frost": set(range(len(make_kitchens.FROSTS))),
+            "decor": {make_kitchens.DECORATIONS.index(d) for d in theme["decs"]}}
+
+
+def level_likes(level, likes):
+    """A type's preferences in a level: the parts its kitchen cannot make are
+    left out (the game would hand their share to the others), and so is a
+    list left empty."""
+    can = makeable(level)
+    kept = {}
+    for kind, text in likes.items():
+        entries = [e for e in text.split(";") if e]
+        entries = [e for e in entries if int(e.split(",")[0]) in can[kind]]
+        if entries:
+            kept[kind] = "".join(e + ";" for e in entries)
+    return kept
+
+
+def customer_line(level, guid, extra, layers):
     t = TYPES[GUID[guid]]
     attrs = [("id", GUID[guid])] + extra + [("max_layers", min(layers, t.layers))]
-    attrs += [(k, v) for k, v in sorted(t.likes.items())]
+    attrs += [(k, v) for k, v in sorted(level_likes(level, t.likes).items())]
     return "    <Customer %s/>" % " ".join('%s="%s"' % (k, v) for k, v in attrs)
 
 
@@ -237,9 +263,9 @@ def schedule_xml(level, plans):
         out.append('  <Level id="%d" time="%d" min_time_toarrive="%d.0" max_time_toarrive="%d.0" max_on_level="%d">'
                    % (day, day * 60, p["min"], p["max"], p["most"]))
         for i, (g, sec) in enumerate(p["timed"]):
-            out.append(customer_line(g, [("time", sec)], p["sizes"][i % len(p["sizes"])]))
+            out.append(customer_line(level, g, [("time", sec)], p["sizes"][i % len(p["sizes"])]))
         for i, (g, share) in enumerate(p["shares"]):
-            out.append(customer_line(g, [("percentage", share)], p["sizes"][(i + 1) % len(p["sizes"])]))
+            out.append(customer_line(level, g, [("percentage", share)], p["sizes"][(i + 1) % len(p["sizes"])]))
         out.append("  </Level>")
     out.append("</Levels>")
     return "\n".join(out) + "\n"

@@ -29,3 +29,8 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(ContentConfig.TutorialScriptsAreSound
                        PROPERTIES LABELS content ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endif()
+
+# Every day's schedule against its kitchen (ScheduleKitchenTest.cpp) reads the
+# packed configuration with the game's own readers and its test kit.
+target_link_libraries(${target} PRIVATE bakewhirl_game)
+target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
