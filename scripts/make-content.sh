@@ -117,7 +117,8 @@ $dejavu/DejaVuSans-Bold.ttf 12 dejavusans-bold-12
 EOF
 # The Comfortaa Bold fonts made again, heavier: Comfortaa has no weight
 # above Bold, and at the sizes the game draws them (buttons, titles) it reads
-# thin beside the DejaVu faces.
+# thin beside the DejaVu faces (same advances and line height: text wraps
+# as before).
 while read -r heavier size name; do
   "$makefont" --heavier "$heavier" "$comfortaa/Comfortaa-Bold.ttf" "$size" "$fonts/$name" > /dev/null
 done <<EOF

@@ -11,8 +11,10 @@
 // Sizes are taken at 96 pixels per logical inch.  --heavier N (1 to 3)
 // thickens every stroke by N pixels, for a face whose heaviest weight still
 // reads thin at the size the game draws it: each glyph's coverage is spread
-// N pixels to the right (and half as far down, at half strength, so that the
-// level strokes gain some weight too), and its advance grows by N.
+// N pixels to the right (and half as far up, at half strength, so that the
+// level strokes gain some weight too).  Advances, ascent and line height stay
+// the face's own, so text measures and wraps as it did and only its ink is
+// heavier.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -70,11 +72,11 @@ struct Placed {
 // The glyph with its strokes `extra` pixels heavier (see the head comment).
 Platform::GlyphImage Heavier(const Platform::GlyphImage& g, int extra) {
   if (extra <= 0 || g.width <= 0 || g.height <= 0) return g;
-  const int down = (extra + 1) / 2;
+  const int up = (extra + 1) / 2;
   Platform::GlyphImage h = g;
   h.width = g.width + extra;
-  h.height = g.height + down;
-  h.advance = g.advance + extra;
+  h.height = g.height + up;
+  h.top = g.top + up;
   h.coverage.assign(size_t(h.width) * size_t(h.height), 0);
   auto at = [&](int x, int y) -> int {
     return x >= 0 && y >= 0 && x < g.width && y < g.height ? g.coverage[size_t(y) * size_t(g.width) + size_t(x)] : 0;
@@ -83,8 +85,8 @@ Platform::GlyphImage Heavier(const Platform::GlyphImage& g, int extra) {
     for (int x = 0; x < h.width; ++x) {
       int a = 0;
       for (int dx = 0; dx <= extra; ++dx) {
-        a = std::max(a, at(x - dx, y));
-        for (int dy = 1; dy <= down; ++dy) a = std::max(a, at(x - dx, y - dy) / 2);
+        a = std::max(a, at(x - dx, y - up));
+        for (int dy = 1; dy <= up; ++dy) a = std::max(a, at(x - dx, y - up + dy) / 2);
       }
       h.coverage[size_t(y) * size_t(h.width) + size_t(x)] = static_cast<uint8_t>(a);
     }

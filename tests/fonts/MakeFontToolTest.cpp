@@ -99,18 +99,20 @@ TEST_F(MakeFontTool, ARunThatCannotWriteBothKeepsTheOldPair) {
 }
 
 // A face too light at its size is made heavier: every glyph keeps its ink and
-// gains more, and its advance grows by the pixels added.
-TEST_F(MakeFontTool, HeavierKeepsEveryGlyphsInkAddsMoreAndWidensItsAdvance) {
+// gains more, while text measures, wraps and spaces its lines as before.
+TEST_F(MakeFontTool, HeavierKeepsEveryGlyphsInkAndItsMeasuresAndAddsInk) {
   ASSERT_EQ(RunTool(std::string(kFace) + " 16 '" + Path("plain") + "'"), 0);
   ASSERT_EQ(RunTool("--heavier 1 " + std::string(kFace) + " 16 '" + Path("heavy") + "'"), 0);
   ImageFont plain(&app, Path("plain.txt"));
   ImageFont heavy(&app, Path("heavy.txt"));
   ASSERT_TRUE(plain.mFontData->mInitialized && heavy.mFontData->mInitialized);
   EXPECT_EQ(heavy.GetAscent(), plain.GetAscent());
+  EXPECT_EQ(heavy.GetHeight(), plain.GetHeight());
+  EXPECT_EQ(heavy.StringWidth("Hello, AVA!"), plain.StringWidth("Hello, AVA!"));
 
   for (char c : {'H', 'l', 'o', '-', '.'}) {
     SCOPED_TRACE(c);
-    EXPECT_EQ(heavy.CharWidth(c), plain.CharWidth(c) + 1);
+    EXPECT_EQ(heavy.CharWidth(c), plain.CharWidth(c));
     auto ink = [&](ImageFont& font, std::vector<uint32_t>& alpha) {
       MemoryImage dest;
       dest.Create(40, 40);
