@@ -115,6 +115,17 @@ $dejavu/DejaVuSans.ttf 16 dejavusans-16
 $dejavu/DejaVuSans.ttf 24 dejavusans-24
 $dejavu/DejaVuSans-Bold.ttf 12 dejavusans-bold-12
 EOF
+# The Comfortaa Bold fonts made again, heavier: Comfortaa has no weight
+# above Bold, and at the sizes the game draws them (buttons, titles) it reads
+# thin beside the DejaVu faces (same advances and line height: text wraps
+# as before).
+while read -r heavier size name; do
+  "$makefont" --heavier "$heavier" "$comfortaa/Comfortaa-Bold.ttf" "$size" "$fonts/$name" > /dev/null
+done <<EOF
+1 16 comfortaa-bold-16
+1 14 comfortaa-bold-14
+2 24 comfortaa-bold-24
+EOF
 { cat /usr/share/doc/fonts-comfortaa/copyright; echo; zcat /usr/share/doc/fonts-comfortaa/OFL.txt.gz; } \
   > "$fonts/LICENSE-Comfortaa.txt"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$fonts/LICENSE-DejaVu.txt"

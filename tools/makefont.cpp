@@ -1,6 +1,6 @@
 // makefont: turns a TrueType font at a point size into an image font.
 //
-//   makefont <font file> <point size> <output base> [<characters>]
+//   makefont [--heavier N] <font file> <point size> <output base> [<characters>]
 //
 // Writes <output base>.png, every glyph white with its coverage as alpha (so
 // that a draw colour tints it), and <output base>.txt, a font descriptor
@@ -8,7 +8,13 @@
 // each character's rectangle, offset and advance, and the face's kerning
 // pairs.  The characters default to the printable Windows-1252 ones the face
 // has a glyph for; a fourth argument names them instead (8-bit text).
-// Sizes are taken at 96 pixels per logical inch.
+// Sizes are taken at 96 pixels per logical inch.  --heavier N (1 to 3)
+// thickens every stroke by N pixels, for a face whose heaviest weight still
+// reads thin at the size the game draws it: each glyph's coverage is spread
+// N pixels to the right (and half as far up, at half strength, so that the
+// level strokes gain some weight too).  Advances, ascent and line height stay
+// the face's own, so text measures and wraps as it did and only its ink is
+// heavier.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +34,7 @@ constexpr int kMaxImageWidth = 1024;
 constexpr int kPadding = 1;
 
 int Usage() {
-  std::fprintf(stderr, "usage: makefont <font file> <point size> <output base> [<characters>]\n");
+  std::fprintf(stderr, "usage: makefont [--heavier N] <font file> <point size> <output base> [<characters>]\n");
   return 2;
 }
 
@@ -63,9 +69,39 @@ struct Placed {
   const Platform::GlyphImage* glyph;
 };
 
+// The glyph with its strokes `extra` pixels heavier (see the head comment).
+Platform::GlyphImage Heavier(const Platform::GlyphImage& g, int extra) {
+  if (extra <= 0 || g.width <= 0 || g.height <= 0) return g;
+  const int up = (extra + 1) / 2;
+  Platform::GlyphImage h = g;
+  h.width = g.width + extra;
+  h.height = g.height + up;
+  h.top = g.top + up;
+  h.coverage.assign(size_t(h.width) * size_t(h.height), 0);
+  auto at = [&](int x, int y) -> int {
+    return x >= 0 && y >= 0 && x < g.width && y < g.height ? g.coverage[size_t(y) * size_t(g.width) + size_t(x)] : 0;
+  };
+  for (int y = 0; y < h.height; ++y)
+    for (int x = 0; x < h.width; ++x) {
+      int a = 0;
+      for (int dx = 0; dx <= extra; ++dx) {
+        a = std::max(a, at(x - dx, y - up));
+        for (int dy = 1; dy <= up; ++dy) a = std::max(a, at(x - dx, y - up + dy) / 2);
+      }
+      h.coverage[size_t(y) * size_t(h.width) + size_t(x)] = static_cast<uint8_t>(a);
+    }
+  return h;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  int heavier = 0;
+  if (argc > 2 && std::string(argv[1]) == "--heavier") {
+    if (!Zuvi::ParseInt(argv[2], heavier) || heavier < 1 || heavier > 3) return Usage();
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 4 || argc > 5) return Usage();
   const std::string fontPath = argv[1];
   int pointSize = 0;
@@ -97,10 +133,14 @@ int main(int argc, char** argv) {
   if (chars.empty()) return Usage();
 
   // Glyphs side by side in rows no wider than the limit.
+  std::vector<Platform::GlyphImage> glyphs;
+  glyphs.reserve(chars.size());
+  for (unsigned char c : chars) glyphs.push_back(Heavier(font->Glyph(c), heavier));
   std::vector<Placed> placed;
   int x = 0, y = 0, rowHeight = 0, imageWidth = 1;
-  for (unsigned char c : chars) {
-    const Platform::GlyphImage& g = font->Glyph(c);
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const unsigned char c = chars[i];
+    const Platform::GlyphImage& g = glyphs[i];
     if (x > 0 && x + g.width > kMaxImageWidth) {
       x = 0;
       y += rowHeight + kPadding;
@@ -153,7 +193,8 @@ int main(int argc, char** argv) {
 
   std::string text;
   text += "# Image font made by makefont from " + Zuvi::FileNameOfPath(fontPath) +
-          Zuvi::FormatString(" at %d points.\n", pointSize);
+          Zuvi::FormatString(" at %d points", pointSize) +
+          (heavier ? Zuvi::FormatString(", %d px heavier", heavier) : std::string()) + ".\n";
   text += Zuvi::FormatString("SetDefaultPointSize %d;\n", pointSize);
   text += "CreateLayer Main;\n";
   text += "LayerSetImage Main \"" + Zuvi::FileNameOfPath(imagePath) + "\";\n";

@@ -321,7 +321,9 @@ OVEN_LOOKS = ["IMAGE_CAKEOVEN", "IMAGE_CAKEOVEN_LEVEL1", "IMAGE_CAKEOVEN_LEVEL2"
 OVEN_TIMES = [7.0, 6.0, 5.0, 4.0]
 FROSTER_TIMES = [3.0, 2.7, 2.4, 2.0]
 DECO_TIMES = [3.0, 3.0, 2.5, 2.5, 2.0]
-DECO_LOOKS = [0, 1, 2, 2, 3]
+# The decoration station's look at each bought step: LEVEL0 is only its
+# place, which the shop shows (dimmed) while the station is for sale.
+DECO_LOOKS = [1, 1, 2, 2, 3]
 COOKIE_LOOKS = ["IMAGE_COOKIEOVEN", "IMAGE_COOKIEOVEN1", "IMAGE_COOKIEOVEN2"]
 COOKIE_TIMES = [14.0, 11.0, 8.0]
 TV_TIMES = [8.0, 12.0]

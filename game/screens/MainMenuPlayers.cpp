@@ -7,6 +7,7 @@
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/EditWidget.h"
@@ -29,6 +30,8 @@ const Zuvi::Color kClear(0, 0, 0, 0);
 const std::string kOkLabel = std::string(30, ' ') + "Ok";
 const char kNewPlayer[] = "New Player";
 constexpr int kDialogId = 1;
+// The room kept between a player's name and the row's left end or "Delete".
+constexpr int kNameInset = 15;
 
 int Width(const Zuvi::Image* image) { return image ? image->GetWidth() : 0; }
 int Height(const Zuvi::Image* image) { return image ? image->GetHeight() : 0; }
@@ -47,9 +50,47 @@ void CentreOnScreen(Zuvi::Widget* dialog, Zuvi::Image* box) {
 
 }  // namespace
 
+std::string MainMenuScreen::PlayerRow::ShownName(int* left) const {
+  std::string shown = mLabel;
+  const bool roomed = nameRight > nameLeft && mFont;
+  if (roomed && mFont->StringWidth(shown) > nameRight - nameLeft) {
+    do shown.pop_back();
+    while (!shown.empty() && mFont->StringWidth(shown + "...") > nameRight - nameLeft);
+    shown += "...";
+  }
+  if (left) {
+    const int width = mFont ? mFont->StringWidth(shown) : 0;
+    *left = roomed ? nameLeft + (nameRight - nameLeft - width) / 2 : (mWidth - width) / 2;
+  }
+  return shown;
+}
+
+void MainMenuScreen::PlayerRow::Draw(Zuvi::Graphics* g) {
+  if (nameRight <= nameLeft || !mFont || mLabel.empty()) {
+    ButtonWidget::Draw(g);
+    return;
+  }
+  // The row and its face as any button, then the name in its room.
+  std::string whole = std::move(mLabel);
+  mLabel.clear();
+  ButtonWidget::Draw(g);
+  mLabel = std::move(whole);
+  int x = 0, y = 0;
+  LabelPosition(0, 0, &x, &y);
+  const std::string shown = ShownName(&x);
+  g->SetFont(mFont);
+  if (IsButtonDown() != mInverted) {
+    g->SetColor(GetColor(1));
+    g->DrawString(shown, x + 1, y + 1);
+  } else {
+    g->SetColor(GetColor(mIsOver ? 1 : 0));
+    g->DrawString(shown, x, y);
+  }
+}
+
 Zuvi::ButtonWidget* MainMenuScreen::MakePlayerButton(int id, const std::string& label, const Zuvi::Rect& rect,
                                                      bool empty, Zuvi::Image* normal, Zuvi::Image* over) {
-  auto* button = new Zuvi::ButtonWidget(id, this);
+  auto* button = new PlayerRow(id, this);
   button->SetFont(FONT_DIALOG14);
   button->mLabel = label;
   button->SetColor(0, empty ? kDimWhite : kWhite);
@@ -64,7 +105,7 @@ Zuvi::ButtonWidget* MainMenuScreen::MakePlayerButton(int id, const std::string& 
   return button;
 }
 
-void MainMenuScreen::AddDeleteButton(const Zuvi::ButtonWidget& row, Zuvi::Image* rowImage) {
+void MainMenuScreen::AddDeleteButton(Zuvi::ButtonWidget& row, Zuvi::Image* rowImage) {
   auto* button = new Zuvi::ButtonWidget(row.mId + kDeleteIdOffset, this);
   Zuvi::Font* font = FONT_DIALOG14;
   button->SetFont(font);
@@ -76,6 +117,11 @@ void MainMenuScreen::AddDeleteButton(const Zuvi::ButtonWidget& row, Zuvi::Image*
   button->mWantsHandCursor = true;
   const int textWidth = font ? font->StringWidth(button->mLabel) : 0;
   button->Resize(row.mX + Width(rowImage) - textWidth - 15, row.mY, textWidth, Height(rowImage));
+  // The name keeps clear of "Delete", as far from it as the row's ends are.
+  if (auto* named = dynamic_cast<PlayerRow*>(&row)) {
+    named->nameLeft = kNameInset;
+    named->nameRight = button->mX - row.mX - kNameInset;
+  }
   if (mWidgetManager) mWidgetManager->AddWidget(button);
   pageButtons.push_back(button);
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "framework/graphics/Rect.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/CheckboxListener.h"
 #include "framework/widgets/EditListener.h"
@@ -97,6 +98,21 @@ class MainMenuScreen : public GameScreen,
   static constexpr int kSlotCount = 6;
   static constexpr int kConfirmRowId = 6;
   static constexpr int kDeleteIdOffset = 2000;
+
+  // A row of the players page.  Its label stays the player's whole name (the
+  // page knows its players by it); once the row has a "Delete" at its right
+  // end, the name is drawn centred in the room left of it (nameLeft to
+  // nameRight, from the row's left edge), cut short with dots when it is too
+  // long for that room.
+  class PlayerRow : public Zuvi::ButtonWidget {
+   public:
+    using ButtonWidget::ButtonWidget;
+    int nameLeft = 0;
+    int nameRight = 0;  // 0: the name is centred on the whole row
+    // The name as drawn; `left` gets its left edge in the row.
+    std::string ShownName(int* left = nullptr) const;
+    void Draw(Zuvi::Graphics* g) override;
+  };
   static constexpr int kMaxNameChars = 12;
   static constexpr int kMusicSlider = 0, kSoundSlider = 1, kFullScreenBox = 2;
   static constexpr const char* kEmptySlot = "...";
@@ -199,7 +215,9 @@ class MainMenuScreen : public GameScreen,
   // Makes a row button of the players page.
   Zuvi::ButtonWidget* MakePlayerButton(int id, const std::string& label, const Zuvi::Rect& rect, bool empty,
                                        Zuvi::Image* normal, Zuvi::Image* over);
-  void AddDeleteButton(const Zuvi::ButtonWidget& row, Zuvi::Image* rowImage);
+  // Adds the "Delete" at the right end of a named row and keeps the row's
+  // name clear of it.
+  void AddDeleteButton(Zuvi::ButtonWidget& row, Zuvi::Image* rowImage);
   // Offers every named slot to the career, makes `currentPlayer` the
   // career's current player, saves the players file and shows page 0.
   void LeavePlayersPage();

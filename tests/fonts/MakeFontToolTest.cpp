@@ -97,3 +97,39 @@ TEST_F(MakeFontTool, ARunThatCannotWriteBothKeepsTheOldPair) {
   EXPECT_EQ(image, "the old image");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), std::filesystem::directory_iterator()), 2);
 }
+
+// A face too light at its size is made heavier: every glyph keeps its ink and
+// gains more, while text measures, wraps and spaces its lines as before.
+TEST_F(MakeFontTool, HeavierKeepsEveryGlyphsInkAndItsMeasuresAndAddsInk) {
+  ASSERT_EQ(RunTool(std::string(kFace) + " 16 '" + Path("plain") + "'"), 0);
+  ASSERT_EQ(RunTool("--heavier 1 " + std::string(kFace) + " 16 '" + Path("heavy") + "'"), 0);
+  ImageFont plain(&app, Path("plain.txt"));
+  ImageFont heavy(&app, Path("heavy.txt"));
+  ASSERT_TRUE(plain.mFontData->mInitialized && heavy.mFontData->mInitialized);
+  EXPECT_EQ(heavy.GetAscent(), plain.GetAscent());
+  EXPECT_EQ(heavy.GetHeight(), plain.GetHeight());
+  EXPECT_EQ(heavy.StringWidth("Hello, AVA!"), plain.StringWidth("Hello, AVA!"));
+
+  for (char c : {'H', 'l', 'o', '-', '.'}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(heavy.CharWidth(c), plain.CharWidth(c));
+    auto ink = [&](ImageFont& font, std::vector<uint32_t>& alpha) {
+      MemoryImage dest;
+      dest.Create(40, 40);
+      Graphics g(&dest);
+      g.SetFont(&font);
+      g.SetColor(Color::White);
+      g.DrawString(std::string(1, c), 5, 28);
+      alpha.assign(dest.GetBits(), dest.GetBits() + 40 * 40);
+      int sum = 0;
+      for (uint32_t& p : alpha) sum += static_cast<int>(p >>= 24);
+      return sum;
+    };
+    std::vector<uint32_t> a, b;
+    const int light = ink(plain, a), heavier = ink(heavy, b);
+    EXPECT_GT(heavier, light + light / 5) << "a heavier stroke, not a few stray pixels";
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_GE(b[i], a[i]) << "ink lost at " << i % 40 << ", " << i / 40;
+  }
+  for (const char* n : {"0", "4", "x"})
+    EXPECT_EQ(RunTool(std::string("--heavier ") + n + " " + kFace + " 16 '" + Path("bad") + "'"), 2) << n;
+}

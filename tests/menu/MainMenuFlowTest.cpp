@@ -14,6 +14,7 @@
 #include "game/dialogs/PlayerNameDialog.h"
 #include "game/screens/HighScoreScreen.h"
 #include "game/screens/MainMenuScreen.h"
+#include "game/resources/ResourceIds.h"
 
 namespace {
 
@@ -107,6 +108,41 @@ TEST_F(MainMenuFlow, TheHighScoresLeadBackToTheMenu) {
   EXPECT_TRUE(app->widgetManager->HasChild(app->mainMenu));
 }
 
+TEST_F(MainMenuFlow, APlayersNameKeepsClearOfItsDeleteAndStaysWholeUnderneath) {
+  FinishTitle();
+  app->career.noCurrentPlayer = false;
+  MainMenuScreen* menu = app->mainMenu;
+  menu->askName = false;
+  menu->ShowPage(0);
+  FinishMenuFadeIn();
+  // Short, at the old limit, the longest a name may be, and the widest letters.
+  const std::vector<std::string> names = {"Mia", "Theodora", "Theodora Fox", "WWWWWWWWWWWW"};
+  for (const std::string& name : names) app->career.AddPlayer(name);
+  menu->ButtonClicked(1000);
+  ASSERT_EQ(menu->page, MainMenuScreen::kPlayersPage);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    MainMenuScreen::PlayerRow* row = nullptr;
+    Zuvi::ButtonWidget* remove = nullptr;
+    for (Zuvi::ButtonWidget* b : menu->pageButtons)
+      if (auto* r = dynamic_cast<MainMenuScreen::PlayerRow*>(b); r && r->mLabel == name) row = r;
+    ASSERT_NE(row, nullptr) << "the row keeps the whole name: choosing and deleting go by it";
+    for (Zuvi::ButtonWidget* b : menu->pageButtons)
+      if (b->mId == row->mId + MainMenuScreen::kDeleteIdOffset) remove = b;
+    ASSERT_NE(remove, nullptr);
+    int left = 0;
+    const std::string shown = row->ShownName(&left);
+    const int width = FONT_DIALOG14->StringWidth(shown);
+    EXPECT_GE(left, 10) << "clear of the row's left end";
+    EXPECT_LE(row->mX + left + width, remove->mX - 10) << "\"" << shown << "\" runs into Delete";
+    if (shown != name) {
+      ASSERT_GE(shown.size(), 4u);
+      EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+      EXPECT_EQ(name.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << "cut from the name's end";
+    }
+  }
+}
+
 // --- pictures for scripts/shots.sh --------------------------------------------------------
 
 TEST_F(MainMenuFlow, ShotsOfThePagesAndTheNamePrompt) {
@@ -131,7 +167,7 @@ TEST_F(MainMenuFlow, ShotsOfThePagesAndTheNamePrompt) {
   Shot("page-13.png");
   menu->ButtonClicked(3);
   app->career.AddPlayer("Mia");
-  app->career.AddPlayer("Theodora");
+  app->career.AddPlayer("Theodora Fox");
   menu->ButtonClicked(1000);
   Shot("page-999.png");
   Zuvi::EditWidget* edit = menu->pageEdits.front();

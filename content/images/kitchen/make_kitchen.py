@@ -504,7 +504,28 @@ DEC_BTN = 38
 DEC_ANIM_W, DEC_ANIM_H, DEC_FRAMES = 80, 120, 22
 
 
+def decoration_place(svg):
+    """Level 0, the station not yet bought: only the place it will stand on,
+    its cabinet and crane arm marked by a dashed line round a faint wash.
+    The shop draws an unbought machine in a translucent dark tint, so this
+    reads there as a marked, empty place and not as a dark block."""
+    dash = 'fill="none" stroke="%s" stroke-width="2.5" stroke-dasharray="7 6" stroke-linecap="round"' % P.OUTLINE
+    wash = 'fill="%s" opacity="0.22"' % P.CREAM[1]
+    b = []
+    arm = (DE_W / 2 - 8, 4, 16, 54, 6)
+    cabinet = (6, 60, DE_W - 12, DE_H - 66, 12)
+    for x, y, w, h, r in (arm, cabinet):
+        b.append('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" %s/>' % (fmt(x), fmt(y), fmt(w), fmt(h), fmt(r), wash))
+        b.append('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" %s/>' % (fmt(x), fmt(y), fmt(w), fmt(h), fmt(r), dash))
+    # the turntable's place, where the cake will stand
+    cx, cy = DE_W / 2, DE_H / 2 + DE_CAKE[1]
+    b.append('<ellipse cx="%s" cy="%s" rx="40" ry="10" %s/>' % (fmt(cx), fmt(cy + 2), dash.replace('2.5', '2')))
+    return "".join(b)
+
+
 def decoration_body(svg, lvl):
+    if lvl == 0:
+        return decoration_place(svg)
     body, trim = LEVEL_LOOKS[lvl]
     b = []
     # the crane arm at the back, the cabinet, the turntable
