@@ -102,29 +102,24 @@ fonts="$images/fonts"
 comfortaa=/usr/share/fonts/truetype/comfortaa
 dejavu=/usr/share/fonts/truetype/dejavu
 mkdir -p "$fonts"
-# face, point size, output name.  Sizes: see content/README.md.
-while read -r face size name; do
-  "$makefont" "$face" "$size" "$fonts/$name" > /dev/null
+# face, point size, output name, strokes made heavier by (pixels).  Sizes:
+# see content/README.md.  Comfortaa has no weight above Bold, and at the
+# sizes the game draws it (buttons, titles) it reads thin beside the DejaVu
+# faces: its Bold is made heavier, with its own advances and line height
+# (text wraps as before).
+while read -r face size name heavier; do
+  extra=()
+  [ "$heavier" = 0 ] || extra=(--heavier "$heavier")
+  "$makefont" "${extra[@]}" "$face" "$size" "$fonts/$name" > /dev/null
 done <<EOF
-$comfortaa/Comfortaa-Bold.ttf 16 comfortaa-bold-16
-$comfortaa/Comfortaa-Bold.ttf 14 comfortaa-bold-14
-$comfortaa/Comfortaa-Bold.ttf 24 comfortaa-bold-24
-$comfortaa/Comfortaa-Regular.ttf 16 comfortaa-16
-$comfortaa/Comfortaa-Regular.ttf 20 comfortaa-20
-$dejavu/DejaVuSans.ttf 16 dejavusans-16
-$dejavu/DejaVuSans.ttf 24 dejavusans-24
-$dejavu/DejaVuSans-Bold.ttf 12 dejavusans-bold-12
-EOF
-# The Comfortaa Bold fonts made again, heavier: Comfortaa has no weight
-# above Bold, and at the sizes the game draws them (buttons, titles) it reads
-# thin beside the DejaVu faces (same advances and line height: text wraps
-# as before).
-while read -r heavier size name; do
-  "$makefont" --heavier "$heavier" "$comfortaa/Comfortaa-Bold.ttf" "$size" "$fonts/$name" > /dev/null
-done <<EOF
-1 16 comfortaa-bold-16
-1 14 comfortaa-bold-14
-2 24 comfortaa-bold-24
+$comfortaa/Comfortaa-Bold.ttf 16 comfortaa-bold-16 1
+$comfortaa/Comfortaa-Bold.ttf 14 comfortaa-bold-14 1
+$comfortaa/Comfortaa-Bold.ttf 24 comfortaa-bold-24 2
+$comfortaa/Comfortaa-Regular.ttf 16 comfortaa-16 0
+$comfortaa/Comfortaa-Regular.ttf 20 comfortaa-20 0
+$dejavu/DejaVuSans.ttf 16 dejavusans-16 0
+$dejavu/DejaVuSans.ttf 24 dejavusans-24 0
+$dejavu/DejaVuSans-Bold.ttf 12 dejavusans-bold-12 0
 EOF
 { cat /usr/share/doc/fonts-comfortaa/copyright; echo; zcat /usr/share/doc/fonts-comfortaa/OFL.txt.gz; } \
   > "$fonts/LICENSE-Comfortaa.txt"
