@@ -47,5 +47,10 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/
 # alive, the leak checker's thread-stopping pass at exit now and then crashes
 # on a loaded machine.  One-threaded rasterizing draws the same pixels.
 export LP_NUM_THREADS=0
+# The thread sanitizer slows the game's whole-screen suites (every update
+# drawn, thousands of them) some ten times over: they get three times the
+# time of the other kinds.
+timeout=600
+[ "$KIND" != thread ] || timeout=1800
 xvfb-run -a -s "-screen 0 1024x768x24" \
-  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 600 "${labels[@]}" "$@"
+  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout "$timeout" "${labels[@]}" "$@"
