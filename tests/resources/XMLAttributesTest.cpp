@@ -58,7 +58,9 @@ TEST(XMLAttributes, BehavesAsAnOrderedMap) {
           auto next = attributes.erase(it);
           auto mapNext = map.erase(mapIt);
           ASSERT_EQ(next == attributes.end(), mapNext == map.end());
-          if (next != attributes.end()) EXPECT_EQ(next->first, mapNext->first);
+          if (next != attributes.end()) {
+            EXPECT_EQ(next->first, mapNext->first);
+          }
         }
         break;
       }
@@ -87,7 +89,9 @@ TEST(XMLAttributes, BehavesAsAnOrderedMap) {
         auto low = attributes.lower_bound(name);
         auto mapLow = map.lower_bound(name);
         ASSERT_EQ(low == attributes.end(), mapLow == map.end());
-        if (low != attributes.end()) EXPECT_EQ(low->first, mapLow->first);
+        if (low != attributes.end()) {
+          EXPECT_EQ(low->first, mapLow->first);
+        }
         break;
       }
       default: {
@@ -95,7 +99,9 @@ TEST(XMLAttributes, BehavesAsAnOrderedMap) {
         auto it = reading.find(name);
         auto mapIt = map.find(name);
         ASSERT_EQ(it == reading.end(), mapIt == map.end()) << name;
-        if (it != reading.end()) EXPECT_EQ(it->second, mapIt->second);
+        if (it != reading.end()) {
+          EXPECT_EQ(it->second, mapIt->second);
+        }
         EXPECT_EQ(reading.count(name), map.count(name));
         break;
       }
