@@ -791,7 +791,7 @@ void XMLParser::PlaceAttributes(XMLItem& item, size_t count) {
   // names below its own, counted by their keys without a branch (and by
   // the rest of the names where two keys are the same), and they are placed
   // as written.
-  constexpr size_t kRankedMost = 16;
+  constexpr size_t kRankedMost = 8;
   if (count <= kRankedMost) {
     size_t same = 0;
     for (size_t k = 0; k < count; ++k) {
