@@ -400,7 +400,8 @@ bool IndexCheck(std::string& why) {
 
 // What both XML readers are compared by: each element with its attributes
 // in name order, and each text that is not only white space.
-void TraceElement(std::string& trace, const std::string& name, std::map<std::string, std::string> attributes) {
+template <class Attributes>
+void TraceElement(std::string& trace, const std::string& name, const Attributes& attributes) {
   trace += "<" + name;
   for (const auto& [key, value] : attributes) trace += " " + key + "=" + value;
   trace += ">";

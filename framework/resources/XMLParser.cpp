@@ -48,16 +48,16 @@ inline bool IsXmlSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }
 
 // text = the size bytes at data (which lie outside text), in the text's own
-// room where it has room: a few characters more are pushed one by one, so
-// that only a text that grows more calls out.
+// room where it has room.
 [[gnu::always_inline]] inline void SetBytes(std::string& text, const void* data, size_t size) {
   const char* from = static_cast<const char*>(data);
   size_t had = text.size();
   if (size <= had) {
     text.erase(size);
     had = size;
-  } else if (size - had <= 4 && size <= text.capacity()) {
-    for (size_t k = had; k < size; ++k) text.push_back(from[k]);
+  } else if (size <= text.capacity()) {
+    text.resize(size);
+    had = size;
   } else {
     text.append(from + had, size - had);
   }
@@ -145,7 +145,6 @@ constexpr Stops kPlainNameStops("\"<>/?=&", true);
 constexpr Stops kPlainEndNameStops("\"<>&", true);
 constexpr Stops kPlainValueStops("\"\n&", false);
 
-constexpr size_t kSpareAttributesKept = 256;
 constexpr size_t kNoReference = ~size_t(0);
 
 // White space by kind: 2 for a line feed, 1 for the rest, 0 for no space.
@@ -506,7 +505,7 @@ class XMLParser::ItemReader {
     mItem.sectionPath.assign(mParser.mSectionPath.view());
     mItem.value.clear();
     mItem.instructionText.clear();
-    if (!mItem.attributeMap.empty()) mParser.SpareAttributes(mItem.attributeMap);
+    mItem.attributeMap.clear();
     mName.clear();
     mValue.clear();
     mLastStored = nullptr;
@@ -668,7 +667,12 @@ class XMLParser::ItemReader {
   void StoreAttribute() {
     DecodeInPlace(mName);
     DecodeInPlace(mValue);
-    mLastStored = &mParser.PutAttribute(mItem.attributeMap, mName, mValue).second;
+    // The later value of a name written twice wins.
+    std::string& stored = mItem.attributeMap.try_emplace(mName).first->second;
+    stored.swap(mValue);
+    mLastStored = &stored;
+    mName.clear();
+    mValue.clear();
     mAfterEquals = false;
     mQuoteClosed = false;
   }
@@ -749,74 +753,17 @@ class XMLParser::ItemReader {
   bool mPendingSpace = false, mInQuotes = false, mQuoteClosed = false, mInAttributes = false, mAfterEquals = false;
 };
 
-XMLParser::Attribute& XMLParser::PutAttribute(AttributeMap& attributes, std::string& name, std::string& value) {
-  Attribute* stored;
-  if (mSpareAttributes.empty()) {
-    auto placed = attributes.try_emplace(name);
-    stored = &*placed.first;
-    stored->second.swap(value);
-  } else {
-    // An entry of an earlier item takes the name and the value.
-    auto entry = std::move(mSpareAttributes.back());
-    mSpareAttributes.pop_back();
-    entry.key().swap(name);
-    entry.mapped().swap(value);
-    auto placed = attributes.insert(std::move(entry));
-    if (!placed.inserted) {
-      placed.position->second.swap(placed.node.mapped());
-      mSpareAttributes.push_back(std::move(placed.node));
-    }
-    stored = &*placed.position;
+void XMLParser::PlaceAttributes(XMLItem& item, size_t count) {
+  // Each name stands for its first eight bytes as a number (a shorter name
+  // padded with zeros), which orders names as strings do up to the names
+  // that share those bytes.
+  if (mPlainKeys.size() < count) {
+    mPlainKeys.resize(count);
+    mPlainOrder.resize(count);
   }
-  name.clear();
-  value.clear();
-  return *stored;
-}
-
-void XMLParser::SpareAttributes(AttributeMap& attributes) {
-  while (!attributes.empty() && mSpareAttributes.size() < kSpareAttributesKept)
-    mSpareAttributes.push_back(attributes.extract(attributes.begin()));
-  attributes.clear();
-}
-
-void XMLParser::TakeBackAttributes(XMLItem& item) {
-  AttributeMap& map = item.attributeMap;
-  if (AttributeShape* shape = mLentShape) {
-    mLentShape = nullptr;
-    // The map comes back only with the very entries it went with (the
-    // caller may have changed it); otherwise the shape is given up.
-    if (mLentTo == &item && map.size() == shape->count) {
-      Attribute* const* sorted = shape->sorted;
-      bool same = true;
-      for (Attribute& entry : map)
-        if (&entry != *sorted++) {
-          same = false;
-          break;
-        }
-      if (same) {
-        shape->map.swap(map);
-        return;
-      }
-    }
-    shape->count = 0;
-  }
-  if (!map.empty()) SpareAttributes(map);
-}
-
-void XMLParser::PlaceAttributes(XMLItem& item, std::string_view tagName, size_t count) {
-  AttributeMap& map = item.attributeMap;
-  auto nameOf = [this](uint32_t k) {
-    const PlainAttribute& a = mPlainAttributes[k];
-    return std::string_view(a.name, a.nameSize);
-  };
-  // The attributes in name order (those of one name as written), so that
-  // each entry goes in behind the one before, the later of a name winning.
-  // Names are compared by their first eight bytes as a number first (a
-  // shorter name padded with zeros), and only where those are the same as
-  // strings.
-  mPlainOrder.resize(count);
-  mPlainKeys.resize(count);
-  for (uint32_t k = 0; k < count; ++k) {
+  uint64_t* const keys = mPlainKeys.data();
+  uint32_t* const order = mPlainOrder.data();
+  for (size_t k = 0; k < count; ++k) {
     const PlainAttribute& a = mPlainAttributes[k];
     uint64_t key = 0;
     if (a.nameSize < 8 && mEnd - reinterpret_cast<const uint8_t*>(a.name) >= 8) {
@@ -826,95 +773,74 @@ void XMLParser::PlaceAttributes(XMLItem& item, std::string_view tagName, size_t 
     } else {
       std::memcpy(&key, a.name, std::min<size_t>(a.nameSize, 8));
     }
-    mPlainKeys[k] = __builtin_bswap64(key);
+    keys[k] = __builtin_bswap64(key);
   }
+  XMLAttributes& attributes = item.attributeMap;
+  attributes.Resize(count);
+  auto place = [&](const PlainAttribute& a, size_t at) __attribute__((always_inline)) {
+    auto& [name, value] = attributes.mEntries[at];
+    SetBytes(name, a.name, a.nameSize);
+    SetBytes(value, a.value, a.valueSize);
+    if (a.reference < a.valueSize) DecodeFrom(value, a.reference, a.lastReference);
+  };
+  auto nameOf = [this](uint32_t k) {
+    const PlainAttribute& a = mPlainAttributes[k];
+    return std::string_view(a.name, a.nameSize);
+  };
+  // A few attributes, each name once: each one's place is the number of
+  // names below its own, counted by their keys without a branch (and by
+  // the rest of the names where two keys are the same), and they are placed
+  // as written.
+  constexpr size_t kRankedMost = 8;
+  if (count <= kRankedMost) {
+    size_t same = 0;
+    for (size_t k = 0; k < count; ++k) {
+      uint32_t rank = 0;
+      for (size_t j = 0; j < count; ++j) {
+        rank += keys[j] < keys[k];
+        same += keys[j] == keys[k];
+      }
+      order[k] = rank;
+    }
+    bool twice = false;
+    if (same != count)
+      for (size_t k = 0; k < count; ++k)
+        for (size_t j = 0; j < count; ++j)
+          if (j != k && keys[j] == keys[k]) {
+            const int below = nameOf(uint32_t(j)).compare(nameOf(uint32_t(k)));
+            twice |= below == 0;
+            order[k] += below < 0;
+          }
+    if (!twice) {
+      for (size_t k = 0; k < count; ++k) place(mPlainAttributes[k], order[k]);
+      return;
+    }
+  }
+  // Otherwise sorted, those of one name as written, and of a name written
+  // twice only the later is kept.
   auto before = [&](uint32_t x, uint32_t y) {
-    return mPlainKeys[x] != mPlainKeys[y] ? mPlainKeys[x] < mPlainKeys[y] : nameOf(x) < nameOf(y);
+    return keys[x] != keys[y] ? keys[x] < keys[y] : nameOf(x) < nameOf(y);
   };
   if (count > 32) {
-    for (uint32_t k = 0; k < count; ++k) mPlainOrder[k] = k;
-    std::stable_sort(mPlainOrder.begin(), mPlainOrder.end(), before);
+    for (uint32_t k = 0; k < count; ++k) order[k] = k;
+    std::stable_sort(order, order + count, before);
   } else {
     for (uint32_t k = 0; k < count; ++k) {
       uint32_t at = k;
-      for (; at > 0 && before(k, mPlainOrder[at - 1]); --at) mPlainOrder[at] = mPlainOrder[at - 1];
-      mPlainOrder[at] = k;
+      for (; at > 0 && before(k, order[at - 1]); --at) order[at] = order[at - 1];
+      order[at] = k;
     }
   }
-  Attribute* written[kMostShaped];
-  Attribute* sorted[kMostShaped];
   size_t placed = 0;
-  for (uint32_t k : mPlainOrder) {
-    const PlainAttribute& a = mPlainAttributes[k];
-    Attribute* entry;
-    if (mSpareAttributes.empty()) {
-      auto at = map.emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(a.name, a.nameSize),
-                                 std::forward_as_tuple());
-      entry = &*at;
-      SetBytes(entry->second, a.value, a.valueSize);
-      if (a.reference < a.valueSize) DecodeFrom(entry->second, a.reference, a.lastReference);
-    } else {
-      // An entry of an earlier item takes the name and the value.
-      auto node = std::move(mSpareAttributes.back());
-      mSpareAttributes.pop_back();
-      SetBytes(node.key(), a.name, a.nameSize);
-      SetBytes(node.mapped(), a.value, a.valueSize);
-      if (a.reference < a.valueSize) DecodeFrom(node.mapped(), a.reference, a.lastReference);
-      auto at = map.insert(map.end(), std::move(node));
-      if (node) {
-        at->second.swap(node.mapped());
-        mSpareAttributes.push_back(std::move(node));
-      }
-      entry = &*at;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t k = order[i];
+    if (i + 1 < count) {
+      const uint32_t next = order[i + 1];
+      if (keys[k] == keys[next] && nameOf(k) == nameOf(next)) continue;
     }
-    if (k < kMostShaped) written[k] = entry;
-    if (placed < kMostShaped) sorted[placed] = entry;
-    ++placed;
+    place(mPlainAttributes[k], placed++);
   }
-  // Each name once: the next tag of this name will likely have them again.
-  if (count > kMostShaped || map.size() != count) return;
-  AttributeShape* shape = nullptr;
-  for (AttributeShape& free : mShapes)
-    if (free.count == 0) {
-      shape = &free;
-      break;
-    }
-  if (!shape) {
-    shape = &mShapes[mNextShapeDropped];
-    mNextShapeDropped = (mNextShapeDropped + 1) % kShapesKept;
-    SpareAttributes(shape->map);
-  }
-  shape->tagName.assign(tagName);
-  shape->count = count;
-  std::copy(written, written + count, shape->written);
-  std::copy(sorted, sorted + count, shape->sorted);
-  mLentShape = shape;
-  mLentTo = &item;
-}
-
-const uint8_t* XMLParser::ReadKnownAttributes(AttributeShape& shape, const uint8_t* p, int32_t& lines) {
-  const uint8_t* const end = mEnd;
-  for (size_t k = 0; k < shape.count; ++k) {
-    const uint8_t* space = p;
-    p = SkipSpace(p, end, lines);
-    if (p == space) return nullptr;
-    // The name as the kept one has it (so with none of the characters that
-    // end a name), then '=' and the opening quote.
-    Attribute& entry = *shape.written[k];
-    const std::string& name = entry.first;
-    const size_t nameSize = name.size();
-    if (static_cast<size_t>(end - p) < nameSize + 2 || !SameBytes(p, name.data(), nameSize) || p[nameSize] != '=' ||
-        p[nameSize + 1] != '"')
-      return nullptr;
-    const uint8_t* value = p + nameSize + 2;
-    size_t reference, lastReference;
-    const uint8_t* close = ScanValue(value, end, lines, reference, lastReference);
-    if (!close) return nullptr;
-    SetBytes(entry.second, value, static_cast<size_t>(close - value));
-    if (reference != kNoReference) DecodeFrom(entry.second, reference, lastReference);
-    p = close + 1;
-  }
-  return p;
+  attributes.mSize = placed;
 }
 
 bool XMLParser::ReadPlainItem(XMLItem& item) {
@@ -938,22 +864,7 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
   // with '!' may open a comment.
   size_t nameSize = static_cast<size_t>(p - name);
   if (nameSize == 0 || *name == '!' || (p < end && *p == '&')) return false;
-  // Most tags have the names of an earlier tag of their name.
-  const uint8_t* const behindName = p;
-  const int32_t linesBehindName = lines;
-  AttributeShape* shape = nullptr;
   size_t count = 0;
-  for (AttributeShape& kept : mShapes) {
-    if (kept.count == 0 || kept.tagName.size() != nameSize || !SameBytes(kept.tagName.data(), name, nameSize)) continue;
-    int32_t keptLines = lines;
-    if (const uint8_t* behind = ReadKnownAttributes(kept, p, keptLines)) {
-      shape = &kept;
-      count = kept.count;
-      p = behind;
-      lines = keptLines;
-      break;
-    }
-  }
   bool selfClosing = false;
   for (;;) {
     if (p == end) return false;
@@ -971,14 +882,6 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
     p = SkipSpace(p, end, lines);
     if (p == end) return false;
     if (*p == '>' || *p == '/') continue;
-    if (shape) {
-      // More names than the kept tag had: read as any other tag.
-      shape = nullptr;
-      count = 0;
-      p = behindName;
-      lines = linesBehindName;
-      continue;
-    }
     const uint8_t* attribute = p;
     p = FindStop(p, end, kPlainNameStops);
     if (p == attribute || end - p < 2 || p[0] != '=' || p[1] != '"') return false;
@@ -993,13 +896,7 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
   }
   // A last value ending in '/' right before '>' closes the tag.  (Its
   // decoded value ends in '/' exactly when the written one does.)
-  if (!selfClosing && shape) {
-    std::string& last = shape->written[count - 1]->second;
-    if (!last.empty() && last.back() == '/') {
-      last.erase(last.size() - 1);
-      selfClosing = true;
-    }
-  } else if (!selfClosing && count > 0) {
+  if (!selfClosing && count > 0) {
     PlainAttribute& last = mPlainAttributes[count - 1];
     if (last.valueSize > 0 && last.value[last.valueSize - 1] == '/') {
       --last.valueSize;
@@ -1008,14 +905,7 @@ bool XMLParser::ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item
   }
   item.type = XML_ITEM_START;
   SetBytes(item.value, name, nameSize);
-  if (shape) {
-    // The kept map, which has taken the values, goes to the item.
-    item.attributeMap.swap(shape->map);
-    mLentShape = shape;
-    mLentTo = &item;
-  } else if (count > 0) {
-    PlaceAttributes(item, std::string_view(reinterpret_cast<const char*>(name), nameSize), count);
-  }
+  if (count > 0) PlaceAttributes(item, count);
   // The name holds no end tag mark, so its end item is made directly.
   mSelfClosed = selfClosing;
   mSelfClosedAt = mSectionPath.Push(reinterpret_cast<const char*>(name), nameSize);
@@ -1105,7 +995,7 @@ bool XMLParser::ReadNext(XMLItem& item) {
   SetBytes(item.sectionPath, mSectionPath.data(), mSectionPath.size());
   // The plain readers and the end of a self-closed tag set the value.
   item.instructionText.clear();
-  if (mLentShape || !item.attributeMap.empty()) TakeBackAttributes(item);
+  item.attributeMap.clear();
   if (mSelfClosed) {
     // The end item of a self-closing tag: its name, which holds no
     // reference and no '/', is the last of the section path.

@@ -11,12 +11,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "framework/resources/XMLAttributes.h"
 
 namespace Zuvi {
 
@@ -34,7 +35,8 @@ struct XMLItem {
   std::string sectionPath;
   std::string value;
   std::string instructionText;
-  std::map<std::string, std::string> attributeMap;
+  // In name order, each name once (the later of a name written twice).
+  XMLAttributes attributeMap;
 };
 
 // Replaces &lt; &gt; &amp; &quot; &apos; &nbsp; (a space) and &cr; (a line
@@ -68,10 +70,6 @@ class XMLParser {
 
  private:
   class ItemReader;
-  struct AttributeShape;
-
-  using Attribute = std::pair<const std::string, std::string>;
-  using AttributeMap = std::map<std::string, std::string>;
 
   // Reads the next item straight from the bytes where it is plain: a start
   // tag whose attributes are all name="value", an end tag, or a text without
@@ -80,22 +78,8 @@ class XMLParser {
   bool ReadPlainStartTag(const uint8_t* p, int32_t lines, XMLItem& item);
   bool ReadPlainEndTag(const uint8_t* p, int32_t lines, XMLItem& item);
   bool ReadPlainText(const uint8_t* p, int32_t lines, XMLItem& item);
-  // Reads the attributes of a start tag named as a kept tag with the names
-  // of its tag in the same order, from p behind the tag name, into the kept
-  // map's values.  Returns behind the last value, or null.
-  const uint8_t* ReadKnownAttributes(AttributeShape& shape, const uint8_t* p, int32_t& lines);
-  // Takes back the map lent to the item by the last start item, or spares
-  // the entries of whatever map the item holds; the item's map is then empty.
-  void TakeBackAttributes(XMLItem& item);
-  // Fills the item's attributes from the first count of mPlainAttributes
-  // and keeps their names for the next tag of the same name.
-  void PlaceAttributes(XMLItem& item, std::string_view tagName, size_t count);
-  // Puts name and value in the map (emptying both), reusing a spare entry;
-  // where the name is there already, the later value wins.  Returns the
-  // entry as stored.
-  Attribute& PutAttribute(AttributeMap& attributes, std::string& name, std::string& value);
-  // Moves a map's entries to the spare ones, as many as are kept.
-  void SpareAttributes(AttributeMap& attributes);
+  // Fills the item's attributes from the first count of mPlainAttributes.
+  void PlaceAttributes(XMLItem& item, size_t count);
 
   int GetChar();
   // Points the reading at size bytes from data.
@@ -146,25 +130,6 @@ class XMLParser {
   PathBuffer mSectionPath;
   // Where the name of a self-closed tag starts in the section path.
   size_t mSelfClosedAt = 0;
-  // Attribute entries of earlier items, kept for the next ones to reuse.
-  std::vector<AttributeMap::node_type> mSpareAttributes;
-  // The attribute maps of recent start tags, kept with the tag's name and
-  // the order its attribute names came in: the next tag of that name with
-  // the same names in the same order takes the map over and only its
-  // values change.  While the item holds a shape's map, the shape is lent.
-  static constexpr size_t kMostShaped = 16;
-  struct AttributeShape {
-    AttributeMap map;
-    std::string tagName;
-    size_t count = 0;  // 0: the slot is free
-    Attribute* written[kMostShaped];  // the entries in the order of the tag
-    Attribute* sorted[kMostShaped];   // and in the map's order
-  };
-  static constexpr size_t kShapesKept = 8;
-  AttributeShape mShapes[kShapesKept];
-  size_t mNextShapeDropped = 0;
-  AttributeShape* mLentShape = nullptr;
-  const XMLItem* mLentTo = nullptr;
   // Names and values of the plain start tag being read, as written.
   struct PlainAttribute {
     const char* name;
@@ -175,7 +140,7 @@ class XMLParser {
     size_t lastReference;  // and the last
   };
   std::vector<PlainAttribute> mPlainAttributes;
-  std::vector<uint32_t> mPlainOrder;  // their indexes in name order
+  std::vector<uint32_t> mPlainOrder;  // their places in name order, or their indexes in it
   std::vector<uint64_t> mPlainKeys;   // and the first bytes of their names
 
  protected:

@@ -35,7 +35,7 @@ AttributeMap OwnAttributes(const TiXmlElement& element) {
   parser.OpenText(Zuvi::XmlNodeToText(element));
   Zuvi::XMLItem item;
   while (parser.ReadNext(item))
-    if (item.type == Zuvi::XML_ITEM_START) return item.attributeMap;
+    if (item.type == Zuvi::XML_ITEM_START) return item.attributeMap.ToMap();
   return {};
 }
 

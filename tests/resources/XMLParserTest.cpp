@@ -115,9 +115,9 @@ TEST(XMLParser, ItemsOfWellFormedTexts) {
   }
 }
 
-// Start items take over the attribute maps of earlier ones: each must hold
+// Start items reuse the attribute entries of earlier ones: each must hold
 // exactly its own tag's attributes, whatever came before, in whatever order,
-// and whatever the caller did to the map it was handed.
+// and whatever the caller did to the attributes it was handed.
 TEST(XMLParser, AttributesNeverCarryOverBetweenItems) {
   std::string text = "<r>";
   Items expected = {"start||r"};
@@ -133,7 +133,7 @@ TEST(XMLParser, AttributesNeverCarryOverBetweenItems) {
   add("<i a=\"x\" a=\"y\"/>", "start|r|i|a=y");
   add("<i b=\"\" a=\"&amp;\"/>", "start|r|i|a=&|b=");
   add("<i c=\"9\" b=\"10\"/>", "start|r|i|b=10|c=9");  // the names of the caller's changed map
-  // More different name sets than are kept, then the first again.
+  // Many different name sets, then the first again.
   for (int n = 0; n < 12; ++n) {
     std::string name = "n" + std::to_string(n);
     add("<i " + name + "=\"" + std::to_string(n) + "\" z=\"z\"/>", "start|r|i|" + name + "=" + std::to_string(n) + "|z=z");
@@ -158,11 +158,11 @@ TEST(XMLParser, AttributesNeverCarryOverBetweenItems) {
   EXPECT_EQ(items, expected);
 }
 
-// A start item's map is the parser's again once the next item is read, but
-// only as the parser left it: whatever the caller did to it, or kept of it,
-// the items stay right and what the caller kept stays as it was.
+// A start item's attributes are the parser's again once the next item is
+// read: whatever the caller did to them, or kept of them, the items stay
+// right and what the caller kept stays as it was.
 TEST(XMLParser, MapsTheCallerChangedOrKept) {
-  using Map = std::map<std::string, std::string>;
+  using Map = Zuvi::XMLAttributes;
   const std::string tag = "<i a=\"1\" b=\"2\"/>";
   const std::string expected = "start|r|i|a=1|b=2";
   struct Case {
@@ -173,21 +173,23 @@ TEST(XMLParser, MapsTheCallerChangedOrKept) {
   const Case cases[] = {
       {"erase and insert", [](XMLItem& item, Map&) { item.attributeMap.erase("a"), item.attributeMap["c"] = "3"; }, {}},
       {"rename an entry", [](XMLItem& item, Map&) {
-         auto entry = item.attributeMap.extract("a");
-         entry.key() = "c";
-         item.attributeMap.insert(std::move(entry));
+         std::string value = item.attributeMap["a"];
+         item.attributeMap.erase(item.attributeMap.find("a"));
+         item.attributeMap["c"] = value;
        }, {}},
       {"rename in place", [](XMLItem& item, Map&) {
-         auto entry = item.attributeMap.extract("a");
-         entry.key() = "aa";
-         item.attributeMap.insert(std::move(entry));
+         std::string value = item.attributeMap["a"];
+         item.attributeMap.erase("a");
+         item.attributeMap.insert({"aa", value});
        }, {}},
       {"add", [](XMLItem& item, Map&) { item.attributeMap["c"] = "3"; }, {}},
       {"clear", [](XMLItem& item, Map&) { item.attributeMap.clear(); }, {}},
       {"take the map", [](XMLItem& item, Map& kept) { kept.swap(item.attributeMap); }, {{"a", "1"}, {"b", "2"}}},
+      {"move the map", [](XMLItem& item, Map& kept) { kept = std::move(item.attributeMap); }, {{"a", "1"}, {"b", "2"}}},
       {"copy the map", [](XMLItem& item, Map& kept) { kept = item.attributeMap; }, {{"a", "1"}, {"b", "2"}}},
       {"take an entry", [](XMLItem& item, Map& kept) {
-         kept.insert(item.attributeMap.extract("a"));
+         kept.insert(*item.attributeMap.find("a"));
+         item.attributeMap.erase("a");
          item.attributeMap["c"] = "3";
        }, {{"a", "1"}}},
       {"change the values", [](XMLItem& item, Map&) { item.attributeMap["a"] = "x", item.attributeMap["b"].clear(); }, {}},
@@ -272,7 +274,11 @@ TEST(XMLParser, ShortcutsReadRandomDocumentsAsTheRules) {
     return pick({"1", "", "x/", "a b", "&amp;", "p&lt;q", "&x", "&#9;", "line\nline", "=", "a>b", "<", "?", "/", "&amp;/",
                  "longer value with words"});
   };
-  auto name = [&] { return pick({"a", "b", "id", "path", "x&amp;", "n", "cols"}); };
+  // Names alike in their first eight bytes, and bytes above 0x7F, which
+  // order as unsigned.
+  auto name = [&] {
+    return pick({"a", "b", "id", "path", "x&amp;", "n", "cols", "position", "position_x", "position_y", "\xe9", "Z"});
+  };
   auto text = [&] {
     return pick({"t", "two  words", " lead", "trail ", "a\tb", "x &amp; y", "&lt;&gt;", "q\"", "\"q\"", "a>b", "&", "\x01",
                  "\xe9t\xe9", ""});
@@ -289,7 +295,7 @@ TEST(XMLParser, ShortcutsReadRandomDocumentsAsTheRules) {
         case 3: {
           std::string tag = pick({"i", "i", "j", "Image", "a"});
           doc += "<" + tag;
-          int count = int(random() % 5);
+          int count = random() % 16 == 0 ? 20 : int(random() % 5);
           for (int k = 0; k < count; ++k)
             doc += (random() % 8 == 0 ? space() : " ") + name() + (random() % 10 == 0 ? " = " : "=") +
                    (random() % 12 == 0 ? value() : "\"" + value() + "\"");
