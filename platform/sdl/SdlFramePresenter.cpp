@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/FramePresenter.h"
+#include "platform/sdl/SdlDesktopGl.h"
 
 namespace Platform {
 
@@ -96,6 +97,11 @@ bool FramePresenter::Open(WindowHandle window, int width, int height, int bitsPe
   if (path == Path::WindowPixels && SDL_GetRenderer(sdl)) {
     // The window's pixels belong to its renderer while it has one.
     path = Path::Renderer;
+  } else if (path == Path::Renderer && !SDL_GetRenderer(sdl) && !GlWorthLoading(sdl)) {
+    // A renderer here would be OpenGL drawn by the processor, which the 3D
+    // device refuses anyway: the frames go to the window's pixels, and the
+    // OpenGL driver is not loaded for them.
+    path = Path::WindowPixels;
   }
   if (path == Path::Renderer) {
     SDL_Renderer* renderer = SDL_GetRenderer(sdl);
