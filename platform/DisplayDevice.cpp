@@ -255,7 +255,11 @@ int32_t DisplayDevice::CreateSurface(const SurfaceDesc& desc, DisplaySurface** o
     }
     if (w <= 0 || h <= 0) return kSurfaceInvalidParams;
     auto* primary = new DisplaySurface(this, desc, w, h, bits, r, g, b);
-    if ((bits == 16 || bits == 32) && !presenter_.Open(window_, w, h, bits, bits == 16 && conditions.layout555)) {
+    // A 3D display draws through the window's renderer, which then shows
+    // the frames too; 2D frames go to the window's pixels.
+    const FramePresenter::Path path =
+        (desc.caps & kCaps3DDevice) ? FramePresenter::Path::Renderer : FramePresenter::Path::WindowPixels;
+    if ((bits == 16 || bits == 32) && !presenter_.Open(window_, w, h, bits, bits == 16 && conditions.layout555, path)) {
       primary->device_ = nullptr;
       primary->Release();
       return kSurfaceGeneric;

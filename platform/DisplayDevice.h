@@ -5,8 +5,9 @@
 // 5-5-5, or 32-bit x8-8-8), reference counted, lockable, with an optional
 // source colour key; surfaces copy and stretch between each other with Blt.
 // The primary surface is the window's content: a blit or flip into it marks
-// a present due, and PresentPrimary (main thread only) uploads it through
-// the FramePresenter (SDL2 streaming texture).  The cursor thread may draw
+// a present due, and PresentPrimary (main thread only) shows it through the
+// FramePresenter (the window's pixels in 2D, the window's renderer for a 3D
+// primary, whose renderer the 3D device shares).  The cursor thread may draw
 // into the primary under the caller's lock; it only marks the present due.
 //
 // Results are 32-bit codes in the same numbering the framework's error

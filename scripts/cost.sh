@@ -15,8 +15,10 @@
 #     loading bar and its fade), then what follows it.
 #   run 2 (debug start: level 3, day 7): the board once its customers are
 #     in, then the pause's options dialog opened with Escape over it.
-# Presents are counted by a user-space probe on SDL_RenderPresent (perf);
-# where probes cannot be placed, presents are not counted and not judged.
+# Presents are counted by user-space probes (perf) on SDL_RenderPresent (a
+# 3D display, through the window's renderer) and on
+# SDL_UpdateWindowSurfaceRects (2D, through the window's pixels); where
+# probes cannot be placed, presents are not counted and not judged.
 # Pictures of the board and the dialog as measured go to $COST_DIR (default
 # $BUILD_DIR/cost), to see that the screens were the ones meant.
 set -euo pipefail
@@ -55,7 +57,10 @@ probe=""
 game=""
 cleanup() {
   if [ -n "$game" ]; then kill -KILL "$game" 2>/dev/null || true; fi
-  if [ -n "$probe" ]; then perf probe -q -d "probe_libSDL2:$probe" 2>/dev/null || true; fi
+  if [ -n "$probe" ]; then
+    perf probe -q -d "probe_libSDL2:$probe" 2>/dev/null || true
+    perf probe -q -d "probe_libSDL2:${probe}_pixels" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -113,13 +118,18 @@ stop() {
   game=""
 }
 
-# The presents probe, made once for the run under a name of its own.
+# The presents probes, made once for the run under names of their own.
 sdl=$(ldd "$BUILD_DIR/bakewhirl" | awk '/libSDL2/ {print $3; exit}')
 name="cost_present_$$"
 if [ -n "$sdl" ] && perf probe -q -x "$sdl" -a "$name=SDL_RenderPresent" 2>/dev/null; then
   probe=$name
-else
-  echo "cost: no probe on SDL_RenderPresent here: presents are not counted" >&2
+  if ! perf probe -q -x "$sdl" -a "${name}_pixels=SDL_UpdateWindowSurfaceRects" 2>/dev/null; then
+    perf probe -q -d "probe_libSDL2:$probe" 2>/dev/null || true
+    probe=""
+  fi
+fi
+if [ -z "$probe" ]; then
+  echo "cost: no probes on SDL's presents here: presents are not counted" >&2
 fi
 
 status=0
@@ -127,10 +137,10 @@ status=0
 # running program over the measured seconds; a goal of "-" is not judged.
 measure() {
   local label=$1 cpuGoal=$2 presentsGoal=$3 events=task-clock stats cpu presents
-  [ -n "$probe" ] && events="$events,probe_libSDL2:$probe"
+  [ -n "$probe" ] && events="$events,probe_libSDL2:$probe,probe_libSDL2:${probe}_pixels"
   stats=$(perf stat -x, -e "$events" -p "$game" -- sleep "$COST_SECONDS" 2>&1 >/dev/null)
   cpu=$(awk -F, -v s="$COST_SECONDS" '$3 ~ /^task-clock/ {printf "%.1f", $1 / (s * 10)}' <<<"$stats")
-  presents=$(awk -F, -v s="$COST_SECONDS" '$3 ~ /cost_present/ {printf "%.1f", $1 / s}' <<<"$stats")
+  presents=$(awk -F, -v s="$COST_SECONDS" '$3 ~ /cost_present/ {n += $1; seen = 1} END {if (seen) printf "%.1f", n / s}' <<<"$stats")
   if [ -z "$cpu" ]; then
     echo "cost: perf stat measured nothing for $label: $stats" >&2
     status=1

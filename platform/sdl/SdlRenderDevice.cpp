@@ -12,6 +12,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/RenderDevice.h"
+#include "platform/sdl/SdlDesktopGl.h"
 
 namespace Platform {
 
@@ -161,6 +162,11 @@ RenderDevice* RenderDevice::Open(WindowHandle window, int32_t& result) {
   if (!sdl) return nullptr;
   SDL_Renderer* renderer = SDL_GetRenderer(sdl);
   bool owns = false;
+  const bool posed = !conditions.description.empty();
+  // Where OpenGL could only be drawn by the processor, its driver (with a
+  // compiler and a pool of threads) is not even loaded: it would be
+  // refused below by its name anyway.
+  if (!renderer && !GlWorthLoading(sdl)) return nullptr;
   if (!renderer) {
     renderer = SDL_CreateRenderer(sdl, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
@@ -175,7 +181,6 @@ RenderDevice* RenderDevice::Open(WindowHandle window, int32_t& result) {
   std::string description = info.name ? info.name : "";
   std::string gl = description.rfind("opengl", 0) == 0 ? GlRendererName() : std::string();
   if (!gl.empty()) description += " " + gl;
-  const bool posed = !conditions.description.empty();
   if (posed) description = conditions.description;
   // 3D drawn by the processor is slower than the 2D path: refused.
   std::string softwareList;
