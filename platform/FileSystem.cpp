@@ -68,10 +68,30 @@ bool FileFaultInjected(FileOp op, const std::string& path) {
   return g_hook && g_hook(op, path);
 }
 
-std::string ResolveFilePath(const std::string& path) {
+namespace {
+
+std::string WithSlashes(const std::string& path) {
   std::string p = path;
   for (char& c : p)
     if (c == '\\') c = '/';
+  return p;
+}
+
+// stat of the path as written, and of its letter-case match only when it is
+// not found as written; the path looked at is left in resolved.
+bool StatResolved(const std::string& path, struct stat& st, std::string& resolved) {
+  resolved = WithSlashes(path);
+  if (::stat(resolved.c_str(), &st) == 0) return true;
+  std::string found = ResolveFilePath(path);
+  if (found == resolved) return false;
+  resolved = std::move(found);
+  return ::stat(resolved.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string ResolveFilePath(const std::string& path) {
+  std::string p = WithSlashes(path);
   if (p.empty() || Exists(p)) return p;
 
   std::string result;
@@ -105,13 +125,35 @@ std::string ResolveFilePath(const std::string& path) {
 
 namespace {
 
+int OpenNoWait(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 // Opens a file for reading without waiting (a FIFO with no writer would hold
 // a blocking open for ever) and keeps it only when it is a regular file; -1,
-// with the reason noted, otherwise.
-int OpenRegularForReading(const std::string& resolved, struct stat& st) {
-  int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// with the reason noted, otherwise.  The path is opened as written first;
+// only when that fails is it resolved (letter case) and, when that gives
+// another name, opened again.  An injected fault on the resolved path fails
+// the open all the same; reading has no side effect to undo.
+int OpenRegularForReading(const std::string& path, std::string& resolved, struct stat& st) {
+  resolved = WithSlashes(path);
+  int fd = OpenNoWait(resolved);
+  int error = errno;
   if (fd < 0) {
-    NoteErrno(resolved, errno);
+    std::string found = ResolveFilePath(path);
+    if (found != resolved) {
+      resolved = std::move(found);
+      fd = OpenNoWait(resolved);
+      error = errno;
+    }
+  }
+  if (Injected(FileOp::Open, resolved)) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  if (fd < 0) {
+    NoteErrno(resolved, error);
+    errno = error;
     return -1;
   }
   if (::fstat(fd, &st) != 0) {
@@ -127,8 +169,9 @@ int OpenRegularForReading(const std::string& resolved, struct stat& st) {
     errno = EINVAL;
     return -1;
   }
-  // Reads of the regular file wait as usual.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Reads of the regular file wait as usual.  O_NONBLOCK is the only status
+  // flag the open set, so clearing them all clears it alone.
+  ::fcntl(fd, F_SETFL, 0);
   return fd;
 }
 
@@ -150,13 +193,12 @@ bool ReadFileAt(FILE* file, uint64_t offset, void* data, size_t size) {
 }
 
 FILE* OpenFile(const std::string& path, const char* mode) {
-  std::string resolved = ResolveFilePath(path);
-  bool writing = mode[0] == 'w' || mode[0] == 'a' || std::string(mode).find('+') != std::string::npos;
-  if (Injected(FileOp::Open, resolved) || (writing && Injected(FileOp::Write, resolved))) return nullptr;
+  bool writing = mode[0] == 'w' || mode[0] == 'a' || std::strchr(mode, '+') != nullptr;
   if (!writing) {
     // Only regular files are read: devices and FIFOs never end or never come.
+    std::string resolved;
     struct stat st;
-    int fd = OpenRegularForReading(resolved, st);
+    int fd = OpenRegularForReading(path, resolved, st);
     if (fd < 0) return nullptr;
     FILE* f = ::fdopen(fd, mode);
     if (!f) {
@@ -165,6 +207,8 @@ FILE* OpenFile(const std::string& path, const char* mode) {
     }
     return f;
   }
+  std::string resolved = ResolveFilePath(path);
+  if (Injected(FileOp::Open, resolved) || Injected(FileOp::Write, resolved)) return nullptr;
   FILE* f = std::fopen(resolved.c_str(), mode);
   if (!f) NoteErrno(resolved, errno);
   return f;
@@ -172,21 +216,22 @@ FILE* OpenFile(const std::string& path, const char* mode) {
 
 bool FileExists(const std::string& path) {
   struct stat st;
-  return ::stat(ResolveFilePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::string resolved;
+  return StatResolved(path, st, resolved) && S_ISREG(st.st_mode);
 }
 
 bool FolderExists(const std::string& path) {
   struct stat st;
-  return ::stat(ResolveFilePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  std::string resolved;
+  return StatResolved(path, st, resolved) && S_ISDIR(st.st_mode);
 }
 
 template <typename Container>
 static bool ReadAll(const std::string& path, Container& out, uint64_t limit) {
   out.clear();
-  const std::string resolved = ResolveFilePath(path);
-  if (Injected(FileOp::Open, resolved)) return false;
+  std::string resolved;
   struct stat st;
-  int fd = OpenRegularForReading(resolved, st);
+  int fd = OpenRegularForReading(path, resolved, st);
   if (fd < 0) return false;
   auto refuse = [&](const std::string& reason) {
     ::close(fd);
@@ -574,14 +619,16 @@ bool DeleteFolderTree(const std::string& folderPath) {
 
 bool FileWriteTime(const std::string& path, int64_t& nanoseconds) {
   struct stat st;
-  if (::stat(ResolveFilePath(path).c_str(), &st) != 0) return false;
+  std::string resolved;
+  if (!StatResolved(path, st, resolved)) return false;
   nanoseconds = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
 }
 
 int FileWriteTimeSeconds(const std::string& path) {
   struct stat st;
-  if (::stat(ResolveFilePath(path).c_str(), &st) != 0) return 0;
+  std::string resolved;
+  if (!StatResolved(path, st, resolved)) return 0;
   return int(st.st_mtime);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -35,6 +36,66 @@ TEST_F(FileSystemTest, BackslashesAndCaseFindTheFile) {
   // A name that matches nothing keeps its resolved folder and its own spelling.
   EXPECT_EQ(Platform::ResolveFilePath(root.string() + "/DATA/new.txt"), (root / "Data" / "new.txt").string());
   EXPECT_FALSE(Platform::FileExists(root.string() + "/data/missing.txt"));
+}
+
+TEST_F(FileSystemTest, OpeningTakesTheNameAsWrittenAndFallsBackToLetterCase) {
+  // A file whose exact name also exists in another case beside it: the name
+  // as written wins, the case search is only for names not found as written.
+  std::ofstream(root / "Data" / "Fonts" / "main.txt") << "lower";
+  const std::string fonts = (root / "Data" / "Fonts").string();
+  const struct {
+    std::string asWritten;
+    const char* text;      // null: not opened
+    std::string resolved;  // the path every failure and fault names
+  } cases[] = {
+      {fonts + "/Main.TXT", "hello", fonts + "/Main.TXT"},
+      {fonts + "/main.txt", "lower", fonts + "/main.txt"},
+      {root.string() + "\\DATA\\fonts\\main.txt", "lower", fonts + "/main.txt"},
+      {root.string() + "/data/FONTS/Main.TXT", "hello", fonts + "/Main.TXT"},
+      {root.string() + "/data/missing.txt", nullptr, (root / "Data" / "missing.txt").string()},
+      {root.string() + "/DATA", nullptr, (root / "Data").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asWritten);
+    std::string seen;
+    Platform::SetFileFaultHook([&](Platform::FileOp op, const std::string& path) {
+      if (op == Platform::FileOp::Open) seen = path;
+      return false;
+    });
+    FILE* f = Platform::OpenFile(c.asWritten, "rb");
+    std::string whole;
+    EXPECT_EQ(Platform::ReadWholeFile(c.asWritten, whole), c.text != nullptr);
+    EXPECT_EQ(seen, c.resolved);
+    if (c.text) {
+      ASSERT_NE(f, nullptr);
+      char text[8] = {};
+      EXPECT_EQ(std::fread(text, 1, sizeof text, f), std::strlen(c.text));
+      std::fclose(f);
+      EXPECT_STREQ(text, c.text);
+      EXPECT_EQ(whole, c.text);
+    } else {
+      EXPECT_EQ(f, nullptr);
+      EXPECT_EQ(Platform::FileErrorText().rfind(c.resolved + ": ", 0), 0u) << Platform::FileErrorText();
+    }
+    // A fault on the open fails a file that is there, found either way.
+    Platform::SetFileFaultHook([](Platform::FileOp op, const std::string&) {
+      errno = EIO;
+      return op == Platform::FileOp::Open;
+    });
+    EXPECT_EQ(Platform::OpenFile(c.asWritten, "rb"), nullptr);
+    EXPECT_FALSE(Platform::ReadWholeFile(c.asWritten, whole));
+    EXPECT_EQ(Platform::FileErrorText(), c.resolved + ": " + std::strerror(EIO));
+    Platform::SetFileFaultHook(nullptr);
+  }
+  // The same rules for the questions asked without opening.
+  EXPECT_TRUE(Platform::FileExists(root.string() + "\\data\\fonts\\main.TXT"));
+  EXPECT_FALSE(Platform::FileExists(root.string() + "/data/fonts"));
+  EXPECT_TRUE(Platform::FolderExists(root.string() + "/data/fonts"));
+  EXPECT_FALSE(Platform::FolderExists(root.string() + "/data/fonts/main.txt"));
+  int64_t written = 0;
+  EXPECT_TRUE(Platform::FileWriteTime(root.string() + "/DATA/FONTS/MAIN.TXT", written));
+  EXPECT_GT(written, 0);
+  EXPECT_FALSE(Platform::FileWriteTime(root.string() + "/data/none.txt", written));
 }
 
 TEST_F(FileSystemTest, PositionedReadsTakeExactlyTheBytesAskedFor) {
