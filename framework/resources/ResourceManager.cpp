@@ -2,9 +2,14 @@
 // sounds take slots of the sound manager, fonts become image fonts.
 #include "framework/resources/ResourceManager.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
+#include "framework/app/GameServices.h"
 #include "framework/app/StringHelpers.h"
 #include "framework/app/ZuviAppBase.h"
 #include "framework/audio/DSoundManager.h"
@@ -80,6 +85,7 @@ bool ResourceManager::ReadPackEntry(const std::string& name, std::string& text) 
 
 void ResourceManager::BeginGroupLoad(const std::string& group) {
   currentGroup_ = group;
+  groupReported_ = false;
   imageCursor_ = images_.begin();
   soundCursor_ = sounds_.begin();
   fontCursor_ = fonts_.begin();
@@ -94,7 +100,21 @@ bool ResourceManager::LoadGroup(const std::string& group) {
   return !failed_;
 }
 
-bool ResourceManager::LoadNextInGroup() { return LoadPendingImage() || LoadPendingSound() || LoadPendingFont(); }
+bool ResourceManager::LoadNextInGroup() {
+  if (LoadPendingImage() || LoadPendingSound() || LoadPendingFont()) return true;
+  if (!groupReported_) {
+    groupReported_ = true;
+    ReportPictures("loaded " + currentGroup_);
+  }
+  return false;
+}
+
+// With BAKEWHIRL_MEMORY_REPORT set, each group loaded or freed writes what
+// the loaded pictures take to the debug output (scripts/cost.sh reads it).
+void ResourceManager::ReportPictures(const std::string& event) const {
+  static const bool wanted = std::getenv("BAKEWHIRL_MEMORY_REPORT") != nullptr;
+  if (wanted) DebugLog("resources", event + ": " + LoadedPictureReport());
+}
 
 template <class Res, class Load>
 bool ResourceManager::LoadPending(ResMap& table, ResMap::iterator& cursor, Load load) {
@@ -134,6 +154,7 @@ void ResourceManager::FreeGroup(const std::string& group) {
       }
       res->FreeLoaded();
     }
+  ReportPictures("freed " + (group.empty() ? std::string("every group") : group));
   if (groupFreed) groupFreed(group);
 }
 
@@ -311,6 +332,94 @@ Font* ResourceManager::RequireFont(const std::string& id) {
   if (auto* res = FindLoaded<FontRes>(fonts_, id)) return res->font;
   Fail(FormatString("Font resource not found: %s", id.c_str()));
   throw ResourceManagerException(GetErrorText());
+}
+
+}  // namespace Zuvi
+
+namespace Zuvi {
+
+namespace {
+
+uint64_t HeldBytes(MemoryImage* image) {
+  const uint64_t count = uint64_t(image->mWidth) * uint64_t(image->mHeight);
+  uint64_t held = 0;
+  if (image->mBits) held += count * 4;
+  if (image->mColorTable) held += 256 * 4;
+  if (image->mColorIndices) held += count;
+  if (image->mNativeAlphaData) held += image->mColorTable ? 256 * 4 : count * 4;
+  if (image->mRLAlphaData) held += count;
+  if (image->mRLAdditiveData) held += count;
+  if (image->mWhiteCoverage) held += count;
+  if (auto* dd = dynamic_cast<DDImage*>(image); dd && dd->mSurface)
+    held += uint64_t(dd->mSurface->Width()) * uint64_t(dd->mSurface->Height()) *
+            uint64_t(std::max(dd->mSurface->BitsPerPixel(), 8) / 8);
+  return held;
+}
+
+}  // namespace
+
+std::map<std::string, ResourceManager::PictureBytes> ResourceManager::LoadedPictureBytes() const {
+  std::map<std::string, PictureBytes> groups;
+  std::unordered_set<const void*> seen;
+  auto count = [&](const std::string& group, Image* image) {
+    if (!image || !seen.insert(image).second) return;
+    PictureBytes& bytes = groups[group];
+    bytes.decoded += uint64_t(image->mWidth) * uint64_t(image->mHeight) * 4;
+    if (MemoryImage* memory = image->AsMemoryImage()) bytes.held += HeldBytes(memory);
+    ++bytes.pictures;
+  };
+  for (const auto& [id, record] : images_) {
+    const auto* res = static_cast<const ImageRes*>(record.get());
+    count(res->group, res->image);
+  }
+  for (const auto& [id, record] : fonts_) {
+    const auto* res = static_cast<const FontRes*>(record.get());
+    if (!res->Loaded()) continue;
+    const std::string group = "fonts " + res->group;
+    count(group, res->fontImage);
+    if (auto* font = dynamic_cast<ImageFont*>(res->font); font && font->mFontData)
+      for (const auto& [path, image] : font->mFontData->mImageMap) count(group, image);
+  }
+  return groups;
+}
+
+uint64_t ResourceManager::LoadedSoundBytes(int* sounds) const {
+  uint64_t bytes = 0;
+  int count = 0;
+  DSoundManager* manager = app_ ? app_->soundManager : nullptr;
+  for (const auto& [id, record] : sounds_) {
+    const auto* res = static_cast<const SoundRes*>(record.get());
+    if (!res->Loaded()) continue;
+    ++count;
+    if (manager) bytes += manager->SoundByteSize(unsigned(res->soundId));
+  }
+  if (sounds) *sounds = count;
+  return bytes;
+}
+
+std::string ResourceManager::LoadedPictureReport() const {
+  const auto groups = LoadedPictureBytes();
+  std::vector<std::pair<std::string, PictureBytes>> sorted(groups.begin(), groups.end());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.second.decoded > b.second.decoded; });
+  PictureBytes total;
+  for (const auto& [group, bytes] : sorted) {
+    total.decoded += bytes.decoded;
+    total.held += bytes.held;
+  }
+  auto mb = [](uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", double(bytes) / (1024.0 * 1024.0));
+    return std::string(text);
+  };
+  std::string line = "pictures decoded " + mb(total.decoded) + " MB, held " + mb(total.held) + " MB:";
+  for (const auto& [group, bytes] : sorted)
+    line += " " + group + " " + mb(bytes.decoded) + "/" + mb(bytes.held) + " MB (" + std::to_string(bytes.pictures) +
+            "),";
+  if (!sorted.empty()) line.pop_back();
+  int sounds = 0;
+  const uint64_t soundBytes = LoadedSoundBytes(&sounds);
+  return line + "; sounds decoded " + mb(soundBytes) + " MB (" + std::to_string(sounds) + ")";
 }
 
 }  // namespace Zuvi

@@ -132,6 +132,25 @@ class ResourceManager {
   // Records the failure unless one is recorded already; always false.
   bool Fail(const std::string& text);
 
+  // --- memory --------------------------------------------------------------------
+  // What the loaded pictures take, by group: decoded is width x height x 4
+  // bytes a picture, held the bytes of every form it keeps now (its pixels,
+  // palette form, display copy, alpha runs, white coverage, surface).  The
+  // pictures of a group's fonts count under "fonts <group>"; a picture
+  // shared by several records counts once.
+  struct PictureBytes {
+    uint64_t decoded = 0;
+    uint64_t held = 0;
+    int pictures = 0;
+  };
+  std::map<std::string, PictureBytes> LoadedPictureBytes() const;
+  // The decoded bytes of the loaded sounds, and how many there are.
+  uint64_t LoadedSoundBytes(int* sounds = nullptr) const;
+  // The pictures as one line, the largest first, then the sounds: "pictures
+  // decoded N MB, held N MB: group decoded/held MB (pictures), ...; sounds
+  // decoded N MB (sounds)".
+  std::string LoadedPictureReport() const;
+
   const ResMap& Images() const { return images_; }
   const ResMap& Sounds() const { return sounds_; }
   const ResMap& Fonts() const { return fonts_; }
@@ -151,6 +170,7 @@ class ResourceManager {
 
   template <class Res, class Load>
   bool LoadPending(ResMap& table, ResMap::iterator& cursor, Load load);
+  void ReportPictures(const std::string& event) const;
   bool LoadPendingImage();
   bool LoadPendingSound();
   bool LoadPendingFont();
@@ -176,6 +196,7 @@ class ResourceManager {
   bool failed_ = false;
   ZuviAppBase* app_;
   std::string currentGroup_;
+  bool groupReported_ = false;
   std::string defaultPath_;
   std::string idPrefix_;
 };

@@ -353,3 +353,51 @@ TEST_F(GroupLoadTest, LoadingThreadTakesOverAndHandsBack) {
   manager->FreeGroup("Level");
   EXPECT_TRUE(manager->LoadGroup("Level"));
 }
+
+TEST_F(GroupLoadTest, LoadedPicturesAreCountedByGroupOnce) {
+  ASSERT_NO_FATAL_FAILURE((OpenPackWithManifest(Files(), kGroups)));
+  EXPECT_TRUE(manager->LoadedPictureBytes().empty());
+  ASSERT_TRUE(manager->LoadGroup("Init")) << manager->GetErrorText();
+  ASSERT_TRUE(manager->LoadGroup("Level")) << manager->GetErrorText();
+
+  // a 4x4, b 16x8, photo 32x32; the program's cursor is never loaded.  The
+  // fonts' pictures: glyphs 7x6 (the copy shares it), legacy 10x5.
+  auto groups = manager->LoadedPictureBytes();
+  ASSERT_EQ(groups.size(), 3u);
+  const struct {
+    const char* group;
+    uint64_t decoded;
+    int pictures;
+  } expected[] = {
+      {"Init", 4 * (16 + 128 + 1024), 3},
+      {"fonts Init", 4 * (42 + 50), 2},
+      {"Level", 4 * 4, 1},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.group);
+    EXPECT_EQ(groups[e.group].decoded, e.decoded);
+    EXPECT_EQ(groups[e.group].pictures, e.pictures);
+    // Whatever form a picture is kept in, it takes at least a byte a pixel.
+    EXPECT_GE(groups[e.group].held, e.decoded / 4);
+  }
+  const std::string report = manager->LoadedPictureReport();
+  EXPECT_EQ(report.rfind("pictures decoded 0.0 MB, held ", 0), 0u) << report;
+  EXPECT_LT(report.find(" Init "), report.find(" fonts Init ")) << report;
+  EXPECT_LT(report.find(" fonts Init "), report.find(" Level ")) << report;
+  EXPECT_NE(report.find(" Init 0.0/"), std::string::npos) << report;
+  EXPECT_NE(report.find(" MB (3),"), std::string::npos) << report;
+  // The one sound: the tone decoded to its PCM bytes.
+  int sounds = 0;
+  const uint64_t soundBytes = manager->LoadedSoundBytes(&sounds);
+  EXPECT_EQ(sounds, 1);
+  EXPECT_EQ(soundBytes, Sounds().SoundByteSize(unsigned(SoundRecord("SOUND_DING")->soundId)));
+  EXPECT_GT(soundBytes, 0u);
+  EXPECT_NE(report.find("; sounds decoded "), std::string::npos) << report;
+
+  manager->FreeGroup("Init");
+  groups = manager->LoadedPictureBytes();
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups["Level"].decoded, 16u);
+  EXPECT_EQ(manager->LoadedSoundBytes(&sounds), 0u);
+  EXPECT_EQ(sounds, 0);
+}
