@@ -96,7 +96,7 @@ start() {
   local dir=$1
   mkdir -p "$dir/home" "$dir/config" "$dir/share"
   (cd "$dir" && HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/share" \
-    SDL_AUDIODRIVER=dummy exec ./bakewhirl) >"$dir/out.log" 2>&1 &
+    SDL_AUDIODRIVER=dummy BAKEWHIRL_MEMORY_REPORT=1 exec ./bakewhirl) >"$dir/out.log" 2>&1 &
   game=$!
   window=""
   for _ in $(seq 1 3000); do  # up to a minute on a loaded machine
@@ -203,6 +203,52 @@ print(f"    {sum(names.values())} threads: " + ", ".join(f"{n} x{c}" if c > 1 el
 PY
 }
 
+# What the loaded resources take, as the resource manager last wrote it
+# (each group loaded or freed writes a line), then the whole program's
+# resident memory by kind from smaps_rollup, and the threads' stacks.
+resources_now() {
+  local dir=$1 line
+  line=$(grep '^resources: ' "$dir/out.log" | tail -n 1 || true)
+  [ -n "$line" ] || line="resources: no report in the output"
+  echo "    $line"
+  python3 - "$game" <<'PY'
+import os, re, sys
+pid = sys.argv[1]
+rollup = {}
+for line in open(f"/proc/{pid}/smaps_rollup"):
+    m = re.match(r"^(\w+):\s+(\d+) kB", line)
+    if m:
+        rollup[m.group(1)] = int(m.group(2))
+# Thread stacks: the mapping each thread's stack pointer is in (from
+# /proc/PID/task/TID/syscall), resident part only.
+maps = []
+current = None
+for line in open(f"/proc/{pid}/smaps"):
+    head = re.match(r"^([0-9a-f]+)-([0-9a-f]+) ", line)
+    if head:
+        current = [int(head.group(1), 16), int(head.group(2), 16), 0]
+        maps.append(current)
+    elif line.startswith("Rss:") and current:
+        current[2] = int(line.split()[1])
+stacks = {}
+tids = os.listdir(f"/proc/{pid}/task")
+for tid in tids:
+    try:
+        fields = open(f"/proc/{pid}/task/{tid}/syscall").read().split()
+        sp = int(fields[-2], 16) if len(fields) >= 3 else None
+    except (OSError, ValueError):
+        sp = None
+    for start, end, rss in maps:
+        if sp is not None and start <= sp < end:
+            stacks[start] = rss
+mb = lambda kb: f"{kb / 1024:.1f} MB"
+rss, anon, shmem = rollup.get("Rss", 0), rollup.get("Anonymous", 0), rollup.get("Shmem", 0)
+print(f"    resident {mb(rss)}: anonymous {mb(anon)}, files (program, libraries, fonts) {mb(rss - anon - shmem)}, "
+      f"shared memory {mb(shmem)}; thread stacks {mb(sum(stacks.values()))} "
+      f"({len(stacks)} of {len(tids)} threads seen)")
+PY
+}
+
 peak_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$game/status"; }
 # The game's window as it is now: a first run goes full screen after the
 # title, in a window of its own.
@@ -232,6 +278,7 @@ measure "after the title (still)" "$STILL_CPU_MAX" -
 note_peak
 echo "  resident after the title, by mapping:"
 memory_map
+resources_now "$work/title"
 stop
 
 # Run 2: a busy board, then a dialog over it.
@@ -250,6 +297,7 @@ measure "busy board (level 3, day 7)" "$BOARD_CPU_MAX" "$BOARD_PRESENTS_MIN"
 note_peak
 echo "  resident on the board, by mapping:"
 memory_map
+resources_now "$work/board"
 xdotool windowfocus "$window" key Escape
 sleep 2
 grab dialog
