@@ -184,8 +184,8 @@ void NarrowSpan(int64_t u, int64_t step, int64_t lo, int64_t hi, int64_t& first,
 // The untinted rotation in the normal mode with the layout's masks, shifts
 // and widths known when compiled (R, G, B the channel widths, RS and GS the
 // red and green shifts, blue at 0): the same sums as RotateInto's, with
-// red and blue weighed in one 32-bit product (each channel's sum stays
-// below 16 bits) and the rows' source pointers stepped instead of indexed.
+// each channel's sum of products kept in 16 bits (the red sum over 2^16 is
+// the old red sum over 2^32, and so on), four neighbours at a time.
 template <typename T, bool Paletted, int RB, int GB, int BB, int RS, int GS>
 void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const uint8_t* ibase, int W, int32_t u,
                     int32_t v, int32_t C, int32_t S, int64_t count) {
@@ -205,18 +205,54 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
       q[3] = base[p + W + 1];
     }
     const uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
-    const uint32_t wt[4] = {((65536 - fx) * (65536 - fy)) >> 16, (fx * (65536 - fy)) >> 16,
-                            ((65536 - fx) * fy) >> 16, (fx * fy) >> 16};
-    uint32_t RBs = 0, G = 0, sum = 0;
-    for (int k = 0; k < 4; ++k) {
-      const uint32_t a = (wt[k] * (q[k] >> 24)) >> 16;
-      sum += a;
-      RBs += (q[k] & 0xFF00FFu) * a;
-      G += (q[k] & 0xFF00u) * a;
+    uint32_t Sb, Sg, Sr, sum;
+#ifdef ZUVI_SURFACE_VECTORS
+    {
+      // All in 16-bit lanes: 65536 - fx and fx are below 65536, a weight
+      // times an alpha over 65536 is the high half of their product, and a
+      // channel's sum of products stays below 65536 since the four alphas
+      // sum to at most 255.  An alpha lane set to 1 sums the alphas.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i xy = _mm_setr_epi16(static_cast<short>(65536 - fx), static_cast<short>(fx),
+                                        static_cast<short>(65536 - fx), static_cast<short>(fx),
+                                        static_cast<short>(65536 - fy), static_cast<short>(65536 - fy),
+                                        static_cast<short>(fy), static_cast<short>(fy));
+      const __m128i wt = _mm_mulhi_epu16(xy, _mm_shuffle_epi32(xy, 0x4E));
+      const __m128i P = _mm_setr_epi32(static_cast<int>(q[0]), static_cast<int>(q[1]), static_cast<int>(q[2]),
+                                       static_cast<int>(q[3]));
+      const __m128i alpha = _mm_srli_epi32(P, 24);
+      const __m128i a = _mm_mulhi_epu16(wt, _mm_packs_epi32(alpha, alpha));
+      const __m128i a2 = _mm_unpacklo_epi16(a, a);
+      const __m128i keep = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+      const __m128i one = _mm_setr_epi16(0, 0, 0, 1, 0, 0, 0, 1);
+      const __m128i lo = _mm_or_si128(_mm_and_si128(_mm_unpacklo_epi8(P, zero), keep), one);
+      const __m128i hi = _mm_or_si128(_mm_and_si128(_mm_unpackhi_epi8(P, zero), keep), one);
+      __m128i prod = _mm_add_epi16(_mm_mullo_epi16(lo, _mm_unpacklo_epi32(a2, a2)),
+                                   _mm_mullo_epi16(hi, _mm_unpackhi_epi32(a2, a2)));
+      prod = _mm_add_epi16(prod, _mm_srli_si128(prod, 8));
+      const uint64_t lanes = static_cast<uint64_t>(_mm_cvtsi128_si64(prod));
+      Sb = static_cast<uint32_t>(lanes & 0xFFFF);
+      Sg = static_cast<uint32_t>((lanes >> 16) & 0xFFFF);
+      Sr = static_cast<uint32_t>((lanes >> 32) & 0xFFFF);
+      sum = static_cast<uint32_t>(lanes >> 48);
     }
+#else
+    {
+      const uint32_t wt[4] = {((65536 - fx) * (65536 - fy)) >> 16, (fx * (65536 - fy)) >> 16,
+                              ((65536 - fx) * fy) >> 16, (fx * fy) >> 16};
+      Sb = Sg = Sr = sum = 0;
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t a = (wt[k] * (q[k] >> 24)) >> 16;
+        sum += a;
+        Sr += ((q[k] >> 16) & 0xFF) * a;
+        Sg += ((q[k] >> 8) & 0xFF) * a;
+        Sb += (q[k] & 0xFF) * a;
+      }
+    }
+#endif
     const uint32_t inv = 256 - sum;
     const uint32_t d = *out;
-    const uint32_t sr = RBs >> (32 - RB), sg = G >> (24 - GB), sb = (RBs & 0xFFFFu) >> (16 - BB);
+    const uint32_t sr = Sr >> (16 - RB), sg = Sg >> (16 - GB), sb = Sb >> (16 - BB);
     uint32_t result = ((sr << RS) + ((((d & mr) * inv) >> 8) & mr)) | ((sg << GS) + ((((d & mg) * inv) >> 8) & mg)) |
                       (sb + ((((d & mb) * inv) >> 8) & mb));
     *out++ = static_cast<T>(result);
