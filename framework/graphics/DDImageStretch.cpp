@@ -57,11 +57,28 @@ template <typename T, bool Is888>
 void OverGathered(const SurfaceFormat& f, PlainRows rows, T* out, const uint32_t* n, int width) {
   int i = 0;
   while (i < width) {
+#ifdef ZUVI_SURFACE_VECTORS
+    // Four clear pixels at a time are passed over.
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 4 <= width &&
+           _mm_movemask_epi8(_mm_cmpeq_epi32(
+               _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(n + i)), alphaBits), zero)) == 0xFFFF)
+      i += 4;
+#endif
+    if (i >= width) break;
     if ((n[i] >> 24) == 0) {
       ++i;
       continue;
     }
     int end = i + 1;
+#ifdef ZUVI_SURFACE_VECTORS
+    // And four pixels none of them clear at a time are taken into the span.
+    while (end + 4 <= width &&
+           _mm_movemask_epi8(_mm_cmpeq_epi32(
+               _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(n + end)), alphaBits), zero)) == 0)
+      end += 4;
+#endif
     while (end < width && (n[end] >> 24) != 0) ++end;
 #ifdef ZUVI_SURFACE_VECTORS
     if constexpr (sizeof(T) == 4) {
@@ -97,8 +114,11 @@ void StretchRows(const SurfaceFormat& f, MemoryImage* src, const uint32_t* nativ
   const auto k = Blend::ScaledTint<uint64_t>(color);
   const PlainRows rows = PlainRowsOf(f);
   const int width = D.mWidth;
-  std::vector<uint32_t> gathered(static_cast<size_t>(width));
-  std::vector<uint32_t> columns(static_cast<size_t>(width));
+  thread_local std::vector<uint32_t> gathered, columns;
+  if (gathered.size() < static_cast<size_t>(width)) {
+    gathered.resize(static_cast<size_t>(width));
+    columns.resize(static_cast<size_t>(width));
+  }
   {
     int32_t u = u0;
     for (int i = 0; i < width; ++i, u += fx) columns[Mirrored ? width - 1 - i : i] = static_cast<uint32_t>(u >> 16);

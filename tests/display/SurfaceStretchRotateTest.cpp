@@ -3,7 +3,7 @@
 // the same arithmetic kept here: 16.16 stepping, the bilinear weights and
 // sums, the fade, tint and additive rules.  Every surface pixel must match,
 // for sources with and without a palette, tints and modes, and draws
-// clipped at each edge.
+// clipped at each edge.  Opaque fills against fills of single pixels.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -261,6 +261,25 @@ TEST(SurfaceStretchRotate, RotationsMatchTheOnePixelReference) {
                                   t.what + ", clip x " + std::to_string(clip.mX));
           }
     }
+  }
+}
+
+// Opaque fills of rows of every length up to past two vector stores, from
+// an odd column: each surface pixel as a fill of that pixel alone makes it.
+TEST(SurfaceStretchRotate, OpaqueFillRowsMatchOnePixelFills) {
+  const Color colours[] = {Color(17, 99, 201), Color(255, 255, 255), Color(0, 0, 0)};
+  const std::vector<uint32_t> screen = Screen();
+  for (const PixelLayout& layout : kLayouts) {
+    DisplayFixture fx(layout, kDestW, kDestH);
+    for (const Color& colour : colours)
+      for (int width = 0; width <= 40; ++width) {
+        auto got = fx.MakeImage(kDestW, kDestH, screen);
+        auto want = fx.MakeImage(kDestW, kDestH, screen);
+        got->FillRect(Rect(3, 2, width, 3), colour, DRAWMODE_NORMAL);
+        for (int y = 2; y < 5; ++y)
+          for (int x = 3; x < 3 + width; ++x) want->FillRect(Rect(x, y, 1, 1), colour, DRAWMODE_NORMAL);
+        ExpectSameSurface(*got, *want, std::string(layout.name) + " width " + std::to_string(width));
+      }
   }
 }
 
