@@ -138,11 +138,12 @@ struct Draw {
   int mode;
   Color tint;
 };
+// (White spelt out: a table made before main cannot count on Color::White.)
 const Draw kDraws[] = {
-    {"alpha", DRAWMODE_NORMAL, Color::White},
+    {"alpha", DRAWMODE_NORMAL, Color(255, 255, 255, 255)},
     {"tinted, translucent tint", DRAWMODE_NORMAL, Color(255, 200, 100, 200)},
     {"tinted, opaque tint", DRAWMODE_NORMAL, Color(90, 255, 170)},
-    {"additive", DRAWMODE_ADDITIVE, Color::White},
+    {"additive", DRAWMODE_ADDITIVE, Color(255, 255, 255, 255)},
     {"additive, tinted", DRAWMODE_ADDITIVE, Color(255, 128, 40, 230)},
 };
 
@@ -166,8 +167,18 @@ std::vector<uint32_t> Screen() {
   return screen;
 }
 
-void ExpectSameSurface(DDImage& got, DDImage& want, const std::string& what) {
-  for (int y = 0; y < kDestH; ++y) ASSERT_EQ(SurfaceRow(got, y), SurfaceRow(want, y)) << what << " row " << y;
+// The two surfaces alike, and the draw having changed some pixel of the
+// screen it was made on.
+void ExpectSameSurface(DDImage& got, DDImage& want, DDImage& before, const std::string& what, bool drawn = true) {
+  bool changed = false;
+  for (int y = 0; y < kDestH; ++y) {
+    const std::vector<uint32_t> row = SurfaceRow(got, y);
+    ASSERT_EQ(row, SurfaceRow(want, y)) << what << " row " << y;
+    changed = changed || row != SurfaceRow(before, y);
+  }
+  if (drawn) {
+    EXPECT_TRUE(changed) << what << ": nothing drawn";
+  }
 }
 
 TEST(SurfaceStretchRotate, NearestStretchesMatchTheOnePixelReference) {
@@ -191,7 +202,9 @@ TEST(SurfaceStretchRotate, NearestStretchesMatchTheOnePixelReference) {
   for (const PixelLayout& layout : kLayouts) {
     DisplayFixture fx(layout, kDestW, kDestH);
     for (bool paletted : {false, true}) {
-      auto source = fx.MakeImage(23, 13, paletted ? FewColours(23, 13) : SourcePixels(23, 13, 41));
+      auto source = std::make_unique<MemoryImage>(&fx.app);
+      const std::vector<uint32_t> pixels = paletted ? FewColours(23, 13) : SourcePixels(23, 13, 41);
+      source->SetBits(pixels.data(), 23, 13);
       if (paletted) {
         ASSERT_TRUE(source->ConvertToPalette());
       }
@@ -200,6 +213,7 @@ TEST(SurfaceStretchRotate, NearestStretchesMatchTheOnePixelReference) {
           for (const Rect& clip : clips)
             for (bool mirrored : {false, true}) {
               auto got = fx.MakeImage(kDestW, kDestH, screen);
+              auto before = fx.MakeImage(kDestW, kDestH, screen);
               auto want = fx.MakeImage(kDestW, kDestH, screen);
               Rect D;
               RectD E;
@@ -211,7 +225,7 @@ TEST(SurfaceStretchRotate, NearestStretchesMatchTheOnePixelReference) {
                 ASSERT_TRUE(MemoryImage::ClipStretched(s.src, clip, s.dest, E, D));
               }
               ReferenceStretch(*want, *source, D, E, draw.tint, draw.mode, mirrored);
-              ExpectSameSurface(*got, *want,
+              ExpectSameSurface(*got, *want, *before,
                                 std::string(layout.name) + (paletted ? " paletted " : " ") + draw.what + ", " +
                                     s.what + (mirrored ? ", mirrored" : "") + ", clip x " + std::to_string(clip.mX));
             }
@@ -245,7 +259,10 @@ TEST(SurfaceStretchRotate, RotationsMatchTheOnePixelReference) {
   for (const PixelLayout& layout : kLayouts) {
     DisplayFixture fx(layout, kDestW, kDestH);
     for (bool paletted : {false, true}) {
-      auto source = fx.MakeImage(23, 13, paletted ? FewColours(23, 13) : SourcePixels(23, 13, 43));
+      // A picture in memory, as the game's turned pictures are.
+      auto source = std::make_unique<MemoryImage>(&fx.app);
+      const std::vector<uint32_t> pixels = paletted ? FewColours(23, 13) : SourcePixels(23, 13, 43);
+      source->SetBits(pixels.data(), 23, 13);
       if (paletted) {
         ASSERT_TRUE(source->ConvertToPalette());
       }
@@ -253,12 +270,14 @@ TEST(SurfaceStretchRotate, RotationsMatchTheOnePixelReference) {
         for (const Turn& t : turns)
           for (const Rect& clip : clips) {
             auto got = fx.MakeImage(kDestW, kDestH, screen);
+            auto before = fx.MakeImage(kDestW, kDestH, screen);
             auto want = fx.MakeImage(kDestW, kDestH, screen);
             got->BlitRotated(source.get(), t.x, t.y, srcRect, clip, draw.tint, draw.mode, t.angle, 9.5f, 5.5f);
             ReferenceRotate(*want, *source, t.x, t.y, srcRect, clip, draw.tint, draw.mode, t.angle, 9.5f, 5.5f);
-            ExpectSameSurface(*got, *want,
+            ExpectSameSurface(*got, *want, *before,
                               std::string(layout.name) + (paletted ? " paletted " : " ") + draw.what + ", " +
-                                  t.what + ", clip x " + std::to_string(clip.mX));
+                                  t.what + ", clip x " + std::to_string(clip.mX),
+                              clip.mX == 0);
           }
     }
   }
@@ -274,11 +293,13 @@ TEST(SurfaceStretchRotate, OpaqueFillRowsMatchOnePixelFills) {
     for (const Color& colour : colours)
       for (int width = 0; width <= 40; ++width) {
         auto got = fx.MakeImage(kDestW, kDestH, screen);
+        auto before = fx.MakeImage(kDestW, kDestH, screen);
         auto want = fx.MakeImage(kDestW, kDestH, screen);
         got->FillRect(Rect(3, 2, width, 3), colour, DRAWMODE_NORMAL);
         for (int y = 2; y < 5; ++y)
           for (int x = 3; x < 3 + width; ++x) want->FillRect(Rect(x, y, 1, 1), colour, DRAWMODE_NORMAL);
-        ExpectSameSurface(*got, *want, std::string(layout.name) + " width " + std::to_string(width));
+        ExpectSameSurface(*got, *want, *before, std::string(layout.name) + " width " + std::to_string(width),
+                          width > 0);
       }
   }
 }
