@@ -224,6 +224,12 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
       q[2] = base[p + W];
       q[3] = base[p + W + 1];
     }
+    // Four clear neighbours weigh nothing: the pixel keeps its channels.
+    if (((q[0] | q[1] | q[2] | q[3]) >> 24) == 0) {
+      *out = static_cast<T>(*out & (mr | mg | mb));
+      ++out;
+      continue;
+    }
     const uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
     uint32_t Sb, Sg, Sr, sum;
 #ifdef ZUVI_SURFACE_VECTORS
