@@ -328,7 +328,19 @@ void FillNormal(const SurfaceFormat& f, const Rect& rect, const Color& color) {
   const uint32_t p = FillValue(f, color);
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   if (A == 255) {
-    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) std::fill_n(f.Row<T>(y) + rect.mX, rect.mWidth, T(p));
+    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
+      T* row = f.Row<T>(y) + rect.mX;
+      int x = 0;
+#ifdef ZUVI_SURFACE_VECTORS
+      // Sixteen bytes a store: the value repeated in every lane.
+      const __m128i v = sizeof(T) == 4 ? _mm_set1_epi32(static_cast<int>(p))
+                                       : _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>(p)));
+      constexpr int kPerStore = 16 / static_cast<int>(sizeof(T));
+      for (; x + kPerStore <= rect.mWidth; x += kPerStore)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
+#endif
+      std::fill_n(row + x, rect.mWidth - x, T(p));
+    }
     return;
   }
   const uint32_t inv = 256 - A;

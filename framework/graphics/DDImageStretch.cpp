@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "framework/graphics/Blend.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageFormat.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/SurfaceBlend.h"
 #include "framework/rasterizer/RasterTypes.h"
 
 namespace Zuvi {
@@ -30,9 +32,75 @@ inline uint32_t Fade888(uint32_t d, uint32_t inv) {
   return ((((d & 0xFF00FFu) * inv) >> 8) & 0xFF00FFu) + ((((d & 0xFF00u) * inv) >> 8) & 0xFF00u);
 }
 
+// The surface layouts with a vector form of the plain stretch's over: the
+// x8-8-8 and 5-6-5 masks with the display's own shifts and widths.
+enum class PlainRows { None, X888, R565 };
+
+PlainRows PlainRowsOf(const SurfaceFormat& f) {
+#ifdef ZUVI_SURFACE_VECTORS
+  auto is = [&](uint32_t r, uint32_t g, uint32_t b, int rs, int gs, int rb, int gb) {
+    return f.m[0] == r && f.m[1] == g && f.m[2] == b && f.s[0] == rs && f.s[1] == gs && f.s[2] == 0 &&
+           f.b[0] == rb && f.b[1] == gb && f.b[2] == rb;
+  };
+  if (f.bits == 32 && is(0xFF0000u, 0xFF00u, 0xFFu, 16, 8, 8, 8)) return PlainRows::X888;
+  if (f.bits == 16 && is(0xF800u, 0x07E0u, 0x1Fu, 11, 5, 5, 6)) return PlainRows::R565;
+#else
+  (void)f;
+#endif
+  return PlainRows::None;
+}
+
+// The plain stretch's over of a gathered row n onto out: each pixel whose
+// alpha is above 0 becomes n + d faded by 256 - alpha; the others are left.
+// Spans without a clear pixel go through the vector rows.
+template <typename T, bool Is888>
+void OverGathered(const SurfaceFormat& f, PlainRows rows, T* out, const uint32_t* n, int width) {
+  int i = 0;
+  while (i < width) {
+#ifdef ZUVI_SURFACE_VECTORS
+    // Four clear pixels at a time are passed over.
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 4 <= width &&
+           _mm_movemask_epi8(_mm_cmpeq_epi32(
+               _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(n + i)), alphaBits), zero)) == 0xFFFF)
+      i += 4;
+#endif
+    if (i >= width) break;
+    if ((n[i] >> 24) == 0) {
+      ++i;
+      continue;
+    }
+    int end = i + 1;
+#ifdef ZUVI_SURFACE_VECTORS
+    // And four pixels none of them clear at a time are taken into the span.
+    while (end + 4 <= width &&
+           _mm_movemask_epi8(_mm_cmpeq_epi32(
+               _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(n + end)), alphaBits), zero)) == 0)
+      end += 4;
+#endif
+    while (end < width && (n[end] >> 24) != 0) ++end;
+#ifdef ZUVI_SURFACE_VECTORS
+    if constexpr (sizeof(T) == 4) {
+      if (rows == PlainRows::X888) i = SurfaceBlend::Sse2::Over<SurfaceBlend::Layout888>(out, n, i, end);
+    } else {
+      if (rows == PlainRows::R565) i = SurfaceBlend::Sse2::Over<SurfaceBlend::Layout565>(out, n, i, end);
+    }
+#else
+    (void)rows;
+#endif
+    for (; i < end; ++i) {
+      const uint32_t a = n[i] >> 24;
+      out[i] = static_cast<T>(n[i] + (Is888 ? Fade888(out[i], 256 - a) : f.FadeChannels(out[i], 256 - a)));
+    }
+  }
+}
+
 // One stretch with the choices that stay the same for all its pixels made
 // before the loop: the draw's kind, a palette source, the 8-8-8 masks and
-// the mirroring.
+// the mirroring.  Each destination row's source pixels are gathered first
+// (in destination order, so a mirrored row reads backwards), and a row that
+// samples the same source row as the one before reuses what was gathered.
 template <typename T, bool Mirrored, bool Paletted, StretchKind Kind, bool Is888>
 void StretchRows(const SurfaceFormat& f, MemoryImage* src, const uint32_t* native, const Rect& D, const RectD& E,
                  const Color& color) {
@@ -44,31 +112,54 @@ void StretchRows(const SurfaceFormat& f, MemoryImage* src, const uint32_t* nativ
   const bool untinted = Blend::IsUntinted(color);
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   const auto k = Blend::ScaledTint<uint64_t>(color);
-  const ptrdiff_t step = Mirrored ? -1 : 1;
-  for (int j = 0; j < D.mHeight; ++j, v += fy) {
-    T* out = f.Row<T>(D.mY + j) + (Mirrored ? D.mX + D.mWidth - 1 : D.mX);
-    const size_t base = static_cast<size_t>(v >> 16) * src->mWidth;
+  const PlainRows rows = PlainRowsOf(f);
+  const int width = D.mWidth;
+  thread_local std::vector<uint32_t> gathered, columns;
+  if (gathered.size() < static_cast<size_t>(width)) {
+    gathered.resize(static_cast<size_t>(width));
+    columns.resize(static_cast<size_t>(width));
+  }
+  {
     int32_t u = u0;
-    for (int i = 0; i < D.mWidth; ++i, u += fx, out += step) {
-      const size_t p = base + static_cast<size_t>(u >> 16);
-      const uint32_t n = Paletted ? native[indices[p]] : native[p];
-      const uint32_t d = *out;
-      uint32_t result;
-      if constexpr (Kind == StretchKind::Plain) {
-        const uint32_t a = n >> 24;
-        if (a == 0) continue;
-        result = n + (Is888 ? Fade888(d, 256 - a) : f.FadeChannels(d, 256 - a));
-      } else if constexpr (Kind == StretchKind::Tinted) {
-        const uint32_t e = Blend::TintedAlpha(n >> 24, A);
-        if (e == 0) continue;
-        result = f.TintedOver(d, n, 256 - e, k);
+    for (int i = 0; i < width; ++i, u += fx) columns[Mirrored ? width - 1 - i : i] = static_cast<uint32_t>(u >> 16);
+  }
+  uint32_t* n = gathered.data();
+  const uint32_t* column = columns.data();
+  int32_t lastRow = -1;
+  for (int j = 0; j < D.mHeight; ++j, v += fy) {
+    T* out = f.Row<T>(D.mY + j) + D.mX;
+    const int32_t sy = v >> 16;
+    if (sy != lastRow) {
+      lastRow = sy;
+      const size_t base = static_cast<size_t>(sy) * src->mWidth;
+      if constexpr (Paletted) {
+        const uint8_t* from = indices + base;
+        for (int i = 0; i < width; ++i) n[i] = native[from[column[i]]];
       } else {
-        if (n == 0) continue;
-        result = f.AddNative(d, n, k, untinted);
+        const uint32_t* from = native + base;
+        for (int i = 0; i < width; ++i) n[i] = from[column[i]];
       }
-      *out = static_cast<T>(result);
+    }
+    if constexpr (Kind == StretchKind::Plain) {
+      OverGathered<T, Is888>(f, rows, out, n, width);
+      continue;
+    }
+    for (int i = 0; i < width; ++i) {
+      const uint32_t d = out[i];
+      uint32_t result;
+      if constexpr (Kind == StretchKind::Tinted) {
+        const uint32_t e = Blend::TintedAlpha(n[i] >> 24, A);
+        if (e == 0) continue;
+        result = f.TintedOver(d, n[i], 256 - e, k);
+      } else {
+        if (n[i] == 0) continue;
+        result = f.AddNative(d, n[i], k, untinted);
+      }
+      out[i] = static_cast<T>(result);
     }
   }
+  (void)untinted;
+  (void)A;
 }
 
 template <typename T, bool Mirrored, bool Paletted>
@@ -110,6 +201,90 @@ void NarrowSpan(int64_t u, int64_t step, int64_t lo, int64_t hi, int64_t& first,
   }
 }
 
+// The untinted rotation in the normal mode with the layout's masks, shifts
+// and widths known when compiled (R, G, B the channel widths, RS and GS the
+// red and green shifts, blue at 0): the same sums as RotateInto's, with
+// each channel's sum of products kept in 16 bits (the red sum over 2^16 is
+// the old red sum over 2^32, and so on), four neighbours at a time.
+template <typename T, bool Paletted, int RB, int GB, int BB, int RS, int GS>
+void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const uint8_t* ibase, int W, int32_t u,
+                    int32_t v, int32_t C, int32_t S, int64_t count) {
+  constexpr uint32_t mr = ((1u << RB) - 1) << RS, mg = ((1u << GB) - 1) << GS, mb = (1u << BB) - 1;
+  for (int64_t col = 0; col < count; ++col, u += C, v += S) {
+    const size_t p = static_cast<size_t>(v >> 16) * W + static_cast<size_t>(u >> 16);
+    uint32_t q[4];
+    if constexpr (Paletted) {
+      q[0] = palette[ibase[p]];
+      q[1] = palette[ibase[p + 1]];
+      q[2] = palette[ibase[p + W]];
+      q[3] = palette[ibase[p + W + 1]];
+    } else {
+      q[0] = base[p];
+      q[1] = base[p + 1];
+      q[2] = base[p + W];
+      q[3] = base[p + W + 1];
+    }
+    // Four clear neighbours weigh nothing: the pixel keeps its channels.
+    if (((q[0] | q[1] | q[2] | q[3]) >> 24) == 0) {
+      *out = static_cast<T>(*out & (mr | mg | mb));
+      ++out;
+      continue;
+    }
+    const uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
+    uint32_t Sb, Sg, Sr, sum;
+#ifdef ZUVI_SURFACE_VECTORS
+    {
+      // All in 16-bit lanes: 65536 - fx and fx are below 65536, a weight
+      // times an alpha over 65536 is the high half of their product, and a
+      // channel's sum of products stays below 65536 since the four alphas
+      // sum to at most 255.  An alpha lane set to 1 sums the alphas.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i xy = _mm_setr_epi16(static_cast<short>(65536 - fx), static_cast<short>(fx),
+                                        static_cast<short>(65536 - fx), static_cast<short>(fx),
+                                        static_cast<short>(65536 - fy), static_cast<short>(65536 - fy),
+                                        static_cast<short>(fy), static_cast<short>(fy));
+      const __m128i wt = _mm_mulhi_epu16(xy, _mm_shuffle_epi32(xy, 0x4E));
+      const __m128i P = _mm_setr_epi32(static_cast<int>(q[0]), static_cast<int>(q[1]), static_cast<int>(q[2]),
+                                       static_cast<int>(q[3]));
+      const __m128i alpha = _mm_srli_epi32(P, 24);
+      const __m128i a = _mm_mulhi_epu16(wt, _mm_packs_epi32(alpha, alpha));
+      const __m128i a2 = _mm_unpacklo_epi16(a, a);
+      const __m128i keep = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+      const __m128i one = _mm_setr_epi16(0, 0, 0, 1, 0, 0, 0, 1);
+      const __m128i lo = _mm_or_si128(_mm_and_si128(_mm_unpacklo_epi8(P, zero), keep), one);
+      const __m128i hi = _mm_or_si128(_mm_and_si128(_mm_unpackhi_epi8(P, zero), keep), one);
+      __m128i prod = _mm_add_epi16(_mm_mullo_epi16(lo, _mm_unpacklo_epi32(a2, a2)),
+                                   _mm_mullo_epi16(hi, _mm_unpackhi_epi32(a2, a2)));
+      prod = _mm_add_epi16(prod, _mm_srli_si128(prod, 8));
+      const uint64_t lanes = static_cast<uint64_t>(_mm_cvtsi128_si64(prod));
+      Sb = static_cast<uint32_t>(lanes & 0xFFFF);
+      Sg = static_cast<uint32_t>((lanes >> 16) & 0xFFFF);
+      Sr = static_cast<uint32_t>((lanes >> 32) & 0xFFFF);
+      sum = static_cast<uint32_t>(lanes >> 48);
+    }
+#else
+    {
+      const uint32_t wt[4] = {((65536 - fx) * (65536 - fy)) >> 16, (fx * (65536 - fy)) >> 16,
+                              ((65536 - fx) * fy) >> 16, (fx * fy) >> 16};
+      Sb = Sg = Sr = sum = 0;
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t a = (wt[k] * (q[k] >> 24)) >> 16;
+        sum += a;
+        Sr += ((q[k] >> 16) & 0xFF) * a;
+        Sg += ((q[k] >> 8) & 0xFF) * a;
+        Sb += (q[k] & 0xFF) * a;
+      }
+    }
+#endif
+    const uint32_t inv = 256 - sum;
+    const uint32_t d = *out;
+    const uint32_t sr = Sr >> (16 - RB), sg = Sg >> (16 - GB), sb = Sb >> (16 - BB);
+    uint32_t result = ((sr << RS) + ((((d & mr) * inv) >> 8) & mr)) | ((sg << GS) + ((((d & mg) * inv) >> 8) & mg)) |
+                      (sb + ((((d & mb) * inv) >> 8) & mb));
+    *out++ = static_cast<T>(result);
+  }
+}
+
 template <typename T>
 void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* palette, const uint8_t* indices,
                 int W, const Rect& srcRect, const RectD& B, float x, float y, double angle, float cx, float cy,
@@ -123,6 +298,15 @@ void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* 
   const bool tintedNormal = !untinted && drawMode == DRAWMODE_NORMAL;
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   const auto k = Blend::ScaledTint<uint64_t>(color);
+  // The untinted normal draw on the x8-8-8 and 5-6-5 layouts takes the
+  // compiled-in form.
+  auto is = [&](uint32_t r, uint32_t g, uint32_t b, int rs, int gs, int rb, int gb) {
+    return f.m[0] == r && f.m[1] == g && f.m[2] == b && f.s[0] == rs && f.s[1] == gs && f.s[2] == 0 &&
+           f.b[0] == rb && f.b[1] == gb && f.b[2] == rb;
+  };
+  const bool fast = untinted && drawMode == DRAWMODE_NORMAL &&
+                    (sizeof(T) == 4 ? is(0xFF0000u, 0xFF00u, 0xFFu, 16, 8, 8, 8)
+                                    : is(0xF800u, 0x07E0u, 0x1Fu, 11, 5, 5, 6));
   auto at = [&](int sx, int sy) -> uint32_t {
     size_t p = static_cast<size_t>(srcRect.mY + sy) * W + (srcRect.mX + sx);
     return palette ? palette[indices[p]] : pixels[p];
@@ -140,6 +324,22 @@ void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* 
     u += static_cast<int32_t>(first * C);
     v += static_cast<int32_t>(first * S);
     T* out = f.Row<T>(Y0 + i) + X0 + first;
+    if (fast) {
+      const uint32_t* base = pixels ? pixels + static_cast<size_t>(srcRect.mY) * W + srcRect.mX : nullptr;
+      const uint8_t* ibase = palette ? indices + static_cast<size_t>(srcRect.mY) * W + srcRect.mX : nullptr;
+      if constexpr (sizeof(T) == 4) {
+        if (palette)
+          RotateUntinted<T, true, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
+        else
+          RotateUntinted<T, false, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
+      } else {
+        if (palette)
+          RotateUntinted<T, true, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
+        else
+          RotateUntinted<T, false, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
+      }
+      continue;
+    }
     for (int64_t col = first; col <= last; ++col, ++out, u += C, v += S) {
       int sx = u >> 16, sy = v >> 16;
       uint32_t p[4] = {at(sx, sy), at(sx + 1, sy), at(sx, sy + 1), at(sx + 1, sy + 1)};
