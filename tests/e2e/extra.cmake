@@ -10,7 +10,13 @@ target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/game/fixture/CareerPl
                ${CMAKE_SOURCE_DIR}/tests/game/fixture/GreedyPlayer.cpp)
 add_dependencies(${target} bakewhirl content vlmsvc)
 target_compile_definitions(${target} PRIVATE BAKEWHIRL_PROGRAM="$<TARGET_FILE:bakewhirl>")
-set(test_properties TIMEOUT 1800)
+# Under the thread sanitizer the instrumented program plays the demos some
+# ten times slower than plain.
+if(BAKEWHIRL_SANITIZE MATCHES "thread")
+  set(test_properties TIMEOUT 7200)
+else()
+  set(test_properties TIMEOUT 1800)
+endif()
 # The program with the career player at the mouse, which scripts/record-demos.sh
 # records the demos that play the board with.
 add_executable(demo_driver ${CMAKE_SOURCE_DIR}/tests/e2e/fixture/DemoDriver.cpp
