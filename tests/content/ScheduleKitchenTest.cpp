@@ -34,6 +34,7 @@
 #include "game/customers/CustomerCatalogue.h"
 #include "game/customers/CustomerManager.h"
 #include "game/kitchen/KitchenEnvironment.h"
+#include "level/KitchenTestKit.h"
 #include "support/BoundResources.h"
 #include "support/GameTestKit.h"
 
@@ -257,26 +258,6 @@ class PackedCareer {
   bool opened = false;  // the container and the catalogues and levels in it read
 };
 
-// A scratch folder for the fixtures' own data files.
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : root_(std::filesystem::path(TEST_HOME_DIR) /
-              ("schedule_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::create_directories(root_);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(root_); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    const std::string path = (root_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
- private:
-  std::filesystem::path root_;
-};
-
 constexpr int kLevels = 4;
 constexpr int kDays = 12;
 
@@ -341,7 +322,7 @@ TEST(ScheduleAgainstKitchen, AnOrderTheKitchenCannotMakeIsNamedWithItsLevelDayAn
   };
   PackedCareer career;
   ASSERT_TRUE(career.opened);
-  ScratchFolder folder;
+  KitchenTest::ScratchFiles folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.customer);
     std::string levels;
@@ -386,7 +367,7 @@ TEST(ScheduleAgainstKitchen, AKitchenThatCannotMakeAWholeCakeIsNamed) {
   };
   PackedCareer career;
   ASSERT_TRUE(career.opened);
-  ScratchFolder folder;
+  KitchenTest::ScratchFiles folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kitchen);
     const std::string file = folder.Write("kitchen.xml", "<Kitchen>" + c.kitchen + "</Kitchen>");

@@ -43,6 +43,18 @@ class MainMenuFlow : public StartedGameTest {
     RunUntil([&] { return app->mainMenu->fadeIn.IsDone(); });
   }
 
+  // The title over, a player chosen (no name prompt), the menu's main page
+  // faded in.
+  MainMenuScreen* OpenMainPageWithAPlayer() {
+    FinishTitle();
+    app->career.noCurrentPlayer = false;
+    MainMenuScreen* menu = app->mainMenu;
+    menu->askName = false;
+    menu->ShowPage(0);
+    FinishMenuFadeIn();
+    return menu;
+  }
+
   // Every visible top-level widget of the tree, bottom first.
   void Draw(Zuvi::MemoryImage& screen) { DrawScreen(screen); }
   void Shot(const std::string& name) { ShotOfScreen("menu", name); }
@@ -91,12 +103,7 @@ TEST_F(MainMenuFlow, BackToMainMenuFromABoardOpensTheMenu) {
 }
 
 TEST_F(MainMenuFlow, TheHighScoresLeadBackToTheMenu) {
-  FinishTitle();
-  app->career.noCurrentPlayer = false;
-  MainMenuScreen* menu = app->mainMenu;
-  menu->askName = false;
-  menu->ShowPage(0);
-  FinishMenuFadeIn();
+  MainMenuScreen* menu = OpenMainPageWithAPlayer();
   menu->ButtonClicked(1);
   RunUntil([&] { return app->highScoreScreen && app->widgetManager->HasChild(app->highScoreScreen); });
   ASSERT_NE(app->highScoreScreen, nullptr);
@@ -109,12 +116,7 @@ TEST_F(MainMenuFlow, TheHighScoresLeadBackToTheMenu) {
 }
 
 TEST_F(MainMenuFlow, APlayersNameKeepsClearOfItsDeleteAndStaysWholeUnderneath) {
-  FinishTitle();
-  app->career.noCurrentPlayer = false;
-  MainMenuScreen* menu = app->mainMenu;
-  menu->askName = false;
-  menu->ShowPage(0);
-  FinishMenuFadeIn();
+  MainMenuScreen* menu = OpenMainPageWithAPlayer();
   // Short, at the old limit, the longest a name may be, and the widest letters.
   const std::vector<std::string> names = {"Mia", "Theodora", "Theodora Fox", "WWWWWWWWWWWW"};
   for (const std::string& name : names) app->career.AddPlayer(name);
