@@ -3,9 +3,13 @@
 // names that area, so a small piece of a large palette image (a glyph of a
 // font strip) expands only that piece.  A picture lost with its display
 // surface has no pixels: mPixels is null and the blit draws nothing.
+// The expanded copy is made in a buffer kept per thread between blits, so a
+// palette picture drawn every frame is not allocated and cleared each time;
+// a blit that reads two sources at once takes a buffer for each.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "framework/graphics/MemoryImage.h"
@@ -19,7 +23,13 @@ class SourcePixels {
     if (src->InPaletteForm()) {
       mArea = area;
       mTempPitch = area.mWidth;
-      mTemp.resize(static_cast<size_t>(area.mWidth) * static_cast<size_t>(area.mHeight));
+      std::vector<std::vector<uint32_t>>& spare = Spare();
+      if (!spare.empty()) {
+        mTemp = std::move(spare.back());
+        spare.pop_back();
+      }
+      const size_t need = static_cast<size_t>(area.mWidth) * static_cast<size_t>(area.mHeight);
+      if (mTemp.size() < need) mTemp.resize(need);
       uint32_t* out = mTemp.data();
       for (int y = 0; y < area.mHeight; ++y) {
         const uint8_t* in = src->mColorIndices + static_cast<size_t>(area.mY + y) * mPitch + area.mX;
@@ -37,6 +47,11 @@ class SourcePixels {
     return mPixels + static_cast<size_t>(y) * mPitch + x;
   }
   const uint32_t* Row(int y) const { return At(0, y); }
+  ~SourcePixels() {
+    if (mTempPitch) Spare().push_back(std::move(mTemp));
+  }
+  SourcePixels(const SourcePixels&) = delete;
+  SourcePixels& operator=(const SourcePixels&) = delete;
   // Row 0 of the image; only valid when the whole image was asked for.
   const uint32_t* mPixels;
   int mPitch;
@@ -45,6 +60,11 @@ class SourcePixels {
   Rect mArea;
   int mTempPitch = 0;
   std::vector<uint32_t> mTemp;
+
+  static std::vector<std::vector<uint32_t>>& Spare() {
+    thread_local std::vector<std::vector<uint32_t>> spare;
+    return spare;
+  }
 };
 
 }  // namespace Zuvi
