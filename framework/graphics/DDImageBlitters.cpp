@@ -392,6 +392,19 @@ int VectorGroups(int k, int end, Rows rows) {
   }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Rows of at least this many bytes are filled by the string store.
+constexpr int kStringStoreBytes = 1024;
+
+// count copies of v from out on, by the string store of v's width.
+inline void StoreString(uint32_t* out, size_t count, uint32_t v) {
+  asm volatile("rep stosl" : "+D"(out), "+c"(count) : "a"(v) : "memory");
+}
+inline void StoreString(uint16_t* out, size_t count, uint16_t v) {
+  asm volatile("rep stosw" : "+D"(out), "+c"(count) : "a"(v) : "memory");
+}
+#endif
+
 // A fill in the normal mode: opaque, every pixel the colour; translucent,
 // each pixel the scaled colour over the destination faded by 256 - alpha
 // (16-bit surfaces: the colour over the destination in 8-bit channels), the
@@ -402,18 +415,26 @@ void FillNormal(const SurfaceFormat& f, const Rect& rect, const Color& color) {
   const uint32_t p = FillValue(f, color);
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   if (A == 255) {
+    const int width = rect.mWidth;
     for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
       T* row = f.Row<T>(y) + rect.mX;
       int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+      // A long row by the processor's string store, which writes whole cache
+      // lines without reading them first.
+      if (width * static_cast<int>(sizeof(T)) >= kStringStoreBytes) {
+        StoreString(row, static_cast<size_t>(width), static_cast<T>(p));
+        continue;
+      }
+#endif
 #ifdef ZUVI_SURFACE_VECTORS
       // Sixteen bytes a store: the value repeated in every lane.
       const __m128i v = sizeof(T) == 4 ? _mm_set1_epi32(static_cast<int>(p))
                                        : _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>(p)));
       constexpr int kPerStore = 16 / static_cast<int>(sizeof(T));
-      for (; x + kPerStore <= rect.mWidth; x += kPerStore)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
+      for (; x + kPerStore <= width; x += kPerStore) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
 #endif
-      std::fill_n(row + x, rect.mWidth - x, T(p));
+      std::fill_n(row + x, width - x, T(p));
     }
     return;
   }

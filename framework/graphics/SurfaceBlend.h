@@ -71,6 +71,7 @@ struct V128 {
   ZUVI_V128 T Add16(T a, T b) { return _mm_add_epi16(a, b); }
   ZUVI_V128 T Sub16(T a, T b) { return _mm_sub_epi16(a, b); }
   ZUVI_V128 T Mullo16(T a, T b) { return _mm_mullo_epi16(a, b); }
+  ZUVI_V128 T MulhiU16(T a, T b) { return _mm_mulhi_epu16(a, b); }
   ZUVI_V128 T Min16(T a, T b) { return _mm_min_epi16(a, b); }
   ZUVI_V128 T AddsU8(T a, T b) { return _mm_adds_epu8(a, b); }
   ZUVI_V128 T AddsU16(T a, T b) { return _mm_adds_epu16(a, b); }
@@ -131,6 +132,7 @@ struct V256 {
   ZUVI_V256 T Add16(T a, T b) { return _mm256_add_epi16(a, b); }
   ZUVI_V256 T Sub16(T a, T b) { return _mm256_sub_epi16(a, b); }
   ZUVI_V256 T Mullo16(T a, T b) { return _mm256_mullo_epi16(a, b); }
+  ZUVI_V256 T MulhiU16(T a, T b) { return _mm256_mulhi_epu16(a, b); }
   ZUVI_V256 T Min16(T a, T b) { return _mm256_min_epi16(a, b); }
   ZUVI_V256 T AddsU8(T a, T b) { return _mm256_adds_epu8(a, b); }
   ZUVI_V256 T AddsU16(T a, T b) { return _mm256_adds_epu16(a, b); }
