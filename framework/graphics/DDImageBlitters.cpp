@@ -59,14 +59,12 @@ uint32_t FillValue(const SurfaceFormat& f, const Color& color) {
   }
   if (A == 255) {
     for (int i = 0; i < 3; ++i) {
-      uint32_t cc = static_cast<uint32_t>(c[i]) + (f.bits == 16 ? 1 : 0);
-      p += static_cast<uint32_t>((static_cast<uint64_t>(cc) * f.m[i]) >> 8) & f.m[i];
+      p += static_cast<uint32_t>((static_cast<uint64_t>(c[i]) * f.m[i]) >> 8) & f.m[i];
     }
     return p;
   }
-  const uint32_t round = f.bits == 16 ? 128 : 127;
   for (int i = 0; i < 3; ++i) {
-    uint64_t scaled = ((static_cast<uint32_t>(c[i]) * A + round) >> 8) + 1;
+    uint64_t scaled = ((static_cast<uint32_t>(c[i]) * A + 127) >> 8) + 1;
     p += static_cast<uint32_t>((scaled * f.m[i]) >> 8) & f.m[i];
   }
   return p;
@@ -466,7 +464,7 @@ void FillNormal(const SurfaceFormat& f, const Rect& rect, const Color& color) {
       uint32_t d = row[x];
       uint32_t out = p;
       for (int i = 0; i < 3; ++i) {
-        uint64_t term = (d & f.m[i]) * uint64_t(inv) + (f.bits == 16 ? f.m[i] : 0);
+        uint64_t term = (d & f.m[i]) * uint64_t(inv);
         out += static_cast<uint32_t>(term >> 8) & f.m[i];
       }
       row[x] = static_cast<T>(out);

@@ -101,12 +101,6 @@ struct V128 {
   ZUVI_V128 T Narrow32(T a, T b) { return _mm_packs_epi32(a, b); }
   // Each unpacked pixel's alpha lane in all four of its lanes.
   ZUVI_V128 T SpreadAlpha(T a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
-  // The low 16 bits of each 32-bit lane of a, then of b, in order.
-  ZUVI_V128 T LowHalves(T a, T b) {
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
-  }
-  // The top byte of each 32-bit lane of a, then of b, in order.
-  ZUVI_V128 T TopBytes(T a, T b) { return _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24)); }
 };
 
 // 256-bit operations: eight 32-bit or sixteen 16-bit lanes.  Unpacking and
@@ -160,14 +154,6 @@ struct V256 {
   ZUVI_V256 T PackUs16(T a, T b) { return _mm256_packus_epi16(a, b); }
   ZUVI_V256 T Narrow32(T a, T b) { return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8); }
   ZUVI_V256 T SpreadAlpha(T a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
-  ZUVI_V256 T LowHalves(T a, T b) {
-    T packed = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_slli_epi32(a, 16), 16),
-                                  _mm256_srai_epi32(_mm256_slli_epi32(b, 16), 16));
-    return _mm256_permute4x64_epi64(packed, 0xD8);
-  }
-  ZUVI_V256 T TopBytes(T a, T b) {
-    return _mm256_permute4x64_epi64(_mm256_packs_epi32(_mm256_srli_epi32(a, 24), _mm256_srli_epi32(b, 24)), 0xD8);
-  }
 };
 
 #undef ZUVI_V128
