@@ -125,10 +125,13 @@ bool DDImage::EnsureSurface() {
   if (mBits) {
     const DDInterface& d = *mDDInterface;
     const Platform::LockedSurface& locked = mLockedSurfaceDesc;
+    // Each channel at its nearest step, as the 16-bit blitters pack (on
+    // 8-bit channels the value itself).
+    auto step = [](uint32_t v, int bits) { return (v * ((1u << bits) - 1) + 127) / 255; };
     auto native = [&](uint32_t p) -> uint32_t {
-      return (((p >> (24 - d.mRedBits)) << d.mRedShift) & locked.redMask) |
-             (((p >> (16 - d.mGreenBits)) << d.mGreenShift) & locked.greenMask) |
-             (((p >> (8 - d.mBlueBits)) << d.mBlueShift) & locked.blueMask);
+      return ((step((p >> 16) & 0xFF, d.mRedBits) << d.mRedShift) & locked.redMask) |
+             ((step((p >> 8) & 0xFF, d.mGreenBits) << d.mGreenShift) & locked.greenMask) |
+             ((step(p & 0xFF, d.mBlueBits) << d.mBlueShift) & locked.blueMask);
     };
     size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
     bool keyed = mHasTrans;
@@ -181,10 +184,16 @@ uint32_t* DDImage::GetBits() {
   // read back at a display change.
   uint32_t key = 0;
   bool keyed = mSurface->GetColorKey(key);
+  // Each channel widened to 8 bits by repeating its top bits, so that the
+  // nearest step of the widened value is the surface's own.
+  auto wide = [](uint32_t v, int shift, int bits) -> uint32_t {
+    const uint32_t c = (v >> shift) & ((1u << bits) - 1);
+    return bits >= 8 ? c & 0xFF : (c << (8 - bits) | c >> std::max(2 * bits - 8, 0)) & 0xFF;
+  };
   auto argb = [&](uint32_t v) -> uint32_t {
-    uint32_t r = (((v >> d.mRedShift) << (8 - d.mRedBits)) & 0xFF) << 16;
-    uint32_t g = (((v >> d.mGreenShift) << (8 - d.mGreenBits)) & 0xFF) << 8;
-    uint32_t b = ((v >> d.mBlueShift) << (8 - d.mBlueBits)) & 0xFF;
+    uint32_t r = wide(v, d.mRedShift, d.mRedBits) << 16;
+    uint32_t g = wide(v, d.mGreenShift, d.mGreenBits) << 8;
+    uint32_t b = wide(v, d.mBlueShift, d.mBlueBits);
     return ((keyed && v == key) ? 0u : 0xFF000000u) | r | g | b;
   };
   const uint8_t* row = static_cast<const uint8_t*>(locked.pixels);

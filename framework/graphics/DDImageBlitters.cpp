@@ -45,23 +45,26 @@ bool DDImage::SurfaceBlt(const SurfaceRect& dest, DDImage* src, const SurfaceRec
 
 namespace {
 
-// The fill's constant colour in the surface's layout: the opaque value, or
-// for a translucent fill the colour scaled by its alpha, to which each
+// The fill's constant colour in the surface's layout: the opaque value
+// (on a 16-bit surface each channel's nearest step), or for a translucent
+// fill on a 32-bit surface the colour scaled by its alpha, to which each
 // destination pixel faded by 256 - alpha is added.
 uint32_t FillValue(const SurfaceFormat& f, const Color& color) {
   const int c[3] = {color.mRed, color.mGreen, color.mBlue};
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   uint32_t p = 0;
+  if (f.bits == 16) {  // opaque only: 16-bit surfaces blend in 8-bit channels
+    for (int i = 0; i < 3; ++i) p |= f.Step(static_cast<uint32_t>(c[i]), i);
+    return p;
+  }
   if (A == 255) {
     for (int i = 0; i < 3; ++i) {
-      uint32_t cc = static_cast<uint32_t>(c[i]) + (f.bits == 16 ? 1 : 0);
-      p += static_cast<uint32_t>((static_cast<uint64_t>(cc) * f.m[i]) >> 8) & f.m[i];
+      p += static_cast<uint32_t>((static_cast<uint64_t>(c[i]) * f.m[i]) >> 8) & f.m[i];
     }
     return p;
   }
-  const uint32_t round = f.bits == 16 ? 128 : 127;
   for (int i = 0; i < 3; ++i) {
-    uint64_t scaled = ((static_cast<uint32_t>(c[i]) * A + round) >> 8) + 1;
+    uint64_t scaled = ((static_cast<uint32_t>(c[i]) * A + 127) >> 8) + 1;
     p += static_cast<uint32_t>((scaled * f.m[i]) >> 8) & f.m[i];
   }
   return p;
@@ -76,13 +79,23 @@ inline T AddConstant(const SurfaceFormat& f, uint32_t d, const int q[3]) {
   return static_cast<T>(out);
 }
 
+// The additive rule for a constant colour on a 16-bit surface: each 8-bit
+// channel of the destination plus the colour's times its alpha.
+inline void AddedByColor16(const Color& color, uint32_t q[3]) {
+  const auto k = Blend::ScaledTint<uint32_t>(color);
+  for (int i = 0; i < 3; ++i) q[i] = k[i];
+}
+
 template <typename T>
 void FillAdditive(const SurfaceFormat& f, const Rect& rect, const Color& color) {
   int q[3];
   f.AdditiveSteps(color, q);
+  uint32_t q16[3];
+  AddedByColor16(color, q16);
   for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
     T* row = f.Row<T>(y) + rect.mX;
-    for (int x = 0; x < rect.mWidth; ++x) row[x] = AddConstant<T>(f, row[x], q);
+    for (int x = 0; x < rect.mWidth; ++x)
+      row[x] = f.bits == 16 ? static_cast<T>(f.Add16(row[x], q16)) : AddConstant<T>(f, row[x], q);
   }
 }
 
@@ -165,6 +178,12 @@ void DDImage::DrawLineOnSurface(double x1, double y1, double x2, double y2, cons
   const uint32_t c[3] = {static_cast<uint32_t>(color.mRed), static_cast<uint32_t>(color.mGreen),
                          static_cast<uint32_t>(color.mBlue)};
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
+  if (f.bits == 16) {
+    const uint32_t opaque = f.PackNearest(c[0] << 16 | c[1] << 8 | c[2]);
+    BlendLine(f, x1, y1, x2, y2, true, [&](uint32_t d) { return A == 255 ? opaque : f.Over16(d, c, A); });
+    UnlockSurface();
+    return;
+  }
   uint32_t s = 0;
   for (int i = 0; i < 3; ++i) {
     uint64_t v = A == 255 ? c[i] : ((c[i] * A + 128) >> 8);
@@ -186,7 +205,11 @@ void DDImage::DrawLineOnSurfaceAdditive(double x1, double y1, double x2, double 
   SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
   int q[3];
   f.AdditiveSteps(color, q);
-  BlendLine(f, x1, y1, x2, y2, f.bits == 16, [&](uint32_t d) { return AddConstant<uint32_t>(f, d, q); });
+  uint32_t q16[3];
+  AddedByColor16(color, q16);
+  BlendLine(f, x1, y1, x2, y2, f.bits == 16, [&](uint32_t d) {
+    return f.bits == 16 ? f.Add16(d, q16) : AddConstant<uint32_t>(f, d, q);
+  });
   UnlockSurface();
 }
 
@@ -208,10 +231,13 @@ void BlendArgb(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* p
       uint32_t a = Blend::A8(sp);
       uint32_t v[3] = {Blend::R8(sp), Blend::G8(sp), Blend::B8(sp)};
       uint32_t d = row[i];
+      if (f.bits == 16) {
+        row[i] = static_cast<T>(f.Over16(d, v, a));
+        continue;
+      }
       uint32_t out = 0;
       for (int c = 0; c < 3; ++c) {
-        uint64_t t = f.bits == 16 ? ((static_cast<uint64_t>(v[c]) * a * f.m[c]) >> 8)
-                                  : static_cast<uint64_t>(f.m[c]) * ((v[c] * a) >> 8);
+        uint64_t t = static_cast<uint64_t>(f.m[c]) * ((v[c] * a) >> 8);
         uint64_t sum = static_cast<uint64_t>(d & f.m[c]) * (256 - a) + t + (f.m[c] >> 1);
         out += static_cast<uint32_t>(sum >> 8) & f.m[c];
       }
@@ -230,14 +256,59 @@ void CopyNative(const SurfaceFormat& f, const uint32_t* native, const uint8_t* i
     size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
     for (int i = 0; i < srcRect.mWidth; ++i) {
       uint32_t n = indices ? native[indices[base + i]] : native[base + i];
-      if (!skipTransparent || n > 0x00FFFFFFu) row[i] = static_cast<T>(n);
+      if (!skipTransparent || n > 0x00FFFFFFu) row[i] = static_cast<T>(f.bits == 16 ? f.PackNearest(n) : n);
     }
   }
 }
 
-// d scaled by (256 - a) per channel.
-inline uint32_t Fade(const SurfaceFormat& f, uint32_t d, uint32_t inv) {
-  return f.is888 ? Blend::Fade888(d, inv) : f.FadeChannels(d, inv);
+// The native n over d: premultiplied, d faded by 256 - alpha, on 32-bit
+// surfaces; straight in 8-bit channels on 16-bit ones.
+inline uint32_t OverNative(const SurfaceFormat& f, uint32_t d, uint32_t n) {
+  if (f.bits == 16) return f.OverNative16(d, n);
+  const uint32_t inv = 256 - (n >> 24);
+  return n + (f.is888 ? Blend::Fade888(d, inv) : f.FadeChannels(d, inv));
+}
+
+// The native n tinted over d (nothing of d left when both n and the tint
+// are opaque): k the tint's channels times its alpha (32-bit surfaces), t
+// the tint's red, green, blue and alpha (16-bit surfaces).
+inline uint32_t TintedNative(const SurfaceFormat& f, uint32_t d, uint32_t n, uint32_t A,
+                             const std::array<uint64_t, 3>& k, const uint32_t t[4]) {
+  if (f.bits == 16) {
+    if ((n >> 24) == 255 && A == 255) {
+      const uint32_t c[3] = {SurfaceFormat::Div255Round(((n >> 16) & 0xFF) * t[0]),
+                             SurfaceFormat::Div255Round(((n >> 8) & 0xFF) * t[1]),
+                             SurfaceFormat::Div255Round((n & 0xFF) * t[2])};
+      return f.Step(c[0], 0) | f.Step(c[1], 1) | f.Step(c[2], 2);
+    }
+    return f.TintedOverNative16(d, n, t);
+  }
+  if ((n >> 24) == 255 && A == 255) {
+    uint32_t result = 0;
+    for (int c = 0; c < 3; ++c) result += static_cast<uint32_t>(((n & f.m[c]) * k[c]) >> 8) & f.m[c];
+    return result;
+  }
+  return f.TintedOver(d, n, 256 - Blend::TintedAlpha(n >> 24, A), k);
+}
+
+// The native n added to d.
+template <typename K>
+inline uint32_t AddedNative(const SurfaceFormat& f, uint32_t d, uint32_t n, const std::array<K, 3>& k,
+                            bool untinted) {
+  if (f.bits == 16) {
+    uint32_t q[3];
+    SurfaceFormat::AddedByNative16(n, k, untinted, q);
+    return f.Add16(d, q);
+  }
+  return f.AddNative(d, n, k, untinted);
+}
+
+// The tint's red, green, blue and alpha, as the 16-bit forms take it.
+inline void TintChannels(const Color& color, uint32_t t[4]) {
+  t[0] = static_cast<uint32_t>(color.mRed);
+  t[1] = static_cast<uint32_t>(color.mGreen);
+  t[2] = static_cast<uint32_t>(color.mBlue);
+  t[3] = static_cast<uint32_t>(color.mAlpha);
 }
 
 // Walks each source row in runs of the run table: a run's first pixel
@@ -319,27 +390,65 @@ int VectorGroups(int k, int end, Rows rows) {
   }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Rows of at least this many bytes are filled by the string store.
+constexpr int kStringStoreBytes = 1024;
+
+// count copies of v from out on, by the string store of v's width.
+inline void StoreString(uint32_t* out, size_t count, uint32_t v) {
+  asm volatile("rep stosl" : "+D"(out), "+c"(count) : "a"(v) : "memory");
+}
+inline void StoreString(uint16_t* out, size_t count, uint16_t v) {
+  asm volatile("rep stosw" : "+D"(out), "+c"(count) : "a"(v) : "memory");
+}
+#endif
+
 // A fill in the normal mode: opaque, every pixel the colour; translucent,
-// each pixel the scaled colour over the destination faded by 256 - alpha,
-// the vector rows taking the whole groups of each row.
+// each pixel the scaled colour over the destination faded by 256 - alpha
+// (16-bit surfaces: the colour over the destination in 8-bit channels), the
+// vector rows taking the whole groups of each row.
 template <class L>
 void FillNormal(const SurfaceFormat& f, const Rect& rect, const Color& color) {
   using T = typename L::Pixel;
   const uint32_t p = FillValue(f, color);
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   if (A == 255) {
+    const int width = rect.mWidth;
     for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
       T* row = f.Row<T>(y) + rect.mX;
       int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+      // A long row by the processor's string store, which writes whole cache
+      // lines without reading them first.
+      if (width * static_cast<int>(sizeof(T)) >= kStringStoreBytes) {
+        StoreString(row, static_cast<size_t>(width), static_cast<T>(p));
+        continue;
+      }
+#endif
 #ifdef ZUVI_SURFACE_VECTORS
       // Sixteen bytes a store: the value repeated in every lane.
       const __m128i v = sizeof(T) == 4 ? _mm_set1_epi32(static_cast<int>(p))
                                        : _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>(p)));
       constexpr int kPerStore = 16 / static_cast<int>(sizeof(T));
-      for (; x + kPerStore <= rect.mWidth; x += kPerStore)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
+      for (; x + kPerStore <= width; x += kPerStore) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
 #endif
-      std::fill_n(row + x, rect.mWidth - x, T(p));
+      std::fill_n(row + x, width - x, T(p));
+    }
+    return;
+  }
+  if (f.bits == 16) {
+    const uint32_t c[3] = {static_cast<uint32_t>(color.mRed), static_cast<uint32_t>(color.mGreen),
+                           static_cast<uint32_t>(color.mBlue)};
+    [[maybe_unused]] const int cA[3] = {static_cast<int>(c[0] * A), static_cast<int>(c[1] * A),
+                                        static_cast<int>(c[2] * A)};
+    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
+      T* row = f.Row<T>(y) + rect.mX;
+      int x = 0;
+#ifdef ZUVI_SURFACE_VECTORS
+      if constexpr (!L::kIs888)
+        x = VectorGroups<L>(x, rect.mWidth, ZUVI_ROWS(FillOver16<L>(row, from, rect.mWidth, cA, 255 - int(A))));
+#endif
+      for (; x < rect.mWidth; ++x) row[x] = static_cast<T>(f.Over16(row[x], c, A));
     }
     return;
   }
@@ -348,13 +457,14 @@ void FillNormal(const SurfaceFormat& f, const Rect& rect, const Color& color) {
     T* row = f.Row<T>(y) + rect.mX;
     int x = 0;
 #ifdef ZUVI_SURFACE_VECTORS
-    x = VectorGroups<L>(x, rect.mWidth, ZUVI_ROWS(FillOver<L>(row, from, rect.mWidth, p, static_cast<int>(inv))));
+    if constexpr (L::kIs888)
+      x = VectorGroups<L>(x, rect.mWidth, ZUVI_ROWS(FillOver<L>(row, from, rect.mWidth, p, static_cast<int>(inv))));
 #endif
     for (; x < rect.mWidth; ++x) {
       uint32_t d = row[x];
       uint32_t out = p;
       for (int i = 0; i < 3; ++i) {
-        uint64_t term = (d & f.m[i]) * uint64_t(inv) + (f.bits == 16 ? f.m[i] : 0);
+        uint64_t term = (d & f.m[i]) * uint64_t(inv);
         out += static_cast<uint32_t>(term >> 8) & f.m[i];
       }
       row[x] = static_cast<T>(out);
@@ -389,7 +499,7 @@ void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint
 #ifdef ZUVI_SURFACE_VECTORS
       k = VectorGroups<L>(k, end, ZUVI_ROWS(Copy<L>(out, n, from, end)));
 #endif
-      for (; k < end; ++k) out[k] = static_cast<T>(n[k]);
+      for (; k < end; ++k) out[k] = static_cast<T>(L::kIs888 ? n[k] : f.PackNearest(n[k]));
       return;
     }
 #ifdef ZUVI_SURFACE_VECTORS
@@ -397,11 +507,10 @@ void BlendRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint
 #endif
     for (; k < end; ++k) {
       uint32_t v = n[k];
-      uint32_t inv = 256 - (v >> 24);
       if constexpr (L::kIs888)
-        out[k] = static_cast<T>(v + Blend::Fade888(out[k], inv));
+        out[k] = static_cast<T>(v + Blend::Fade888(out[k], 256 - (v >> 24)));
       else
-        out[k] = static_cast<T>(v + f.FadeChannels(out[k], inv));
+        out[k] = static_cast<T>(OverNative(f, out[k], v));
     }
   });
 }
@@ -414,7 +523,13 @@ void TintRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8
   using T = typename L::Pixel;
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   const auto tint = Blend::ScaledTint<uint64_t>(color);
-  [[maybe_unused]] const int t[3] = {static_cast<int>(tint[0]), static_cast<int>(tint[1]), static_cast<int>(tint[2])};
+  uint32_t tint16[4];
+  TintChannels(color, tint16);
+  // The rows take the tint's channels times its alpha on x8-8-8, its own
+  // channels on 16-bit surfaces.
+  [[maybe_unused]] const int t[3] = {
+      static_cast<int>(L::kIs888 ? tint[0] : tint16[0]), static_cast<int>(L::kIs888 ? tint[1] : tint16[1]),
+      static_cast<int>(L::kIs888 ? tint[2] : tint16[2])};
   RunsForward<L>(f, native, runs, srcWidth, x, y, srcRect, [&](T* out, const uint32_t* n, int i, int end) {
     const uint32_t a0 = n[i] >> 24;
     if (a0 == 0) return;
@@ -428,7 +543,9 @@ void TintRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8
 #endif
     for (; k < end; ++k) {
       uint32_t result = 0;
-      if (opaque) {
+      if constexpr (!L::kIs888) {
+        result = TintedNative(f, out[k], opaque ? (n[k] | 0xFF000000u) : n[k], A, tint, tint16);
+      } else if (opaque) {
         for (int c = 0; c < 3; ++c) result += static_cast<uint32_t>(((n[k] & f.m[c]) * tint[c]) >> 8) & f.m[c];
       } else {
         result = f.TintedOver(out[k], n[k], 256 - Blend::TintedAlpha(n[k] >> 24, A), tint);
@@ -447,7 +564,7 @@ void AddRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_
   const auto tint = Blend::ScaledTint(color);
   [[maybe_unused]] const int t[3] = {static_cast<int>(tint[0]), static_cast<int>(tint[1]), static_cast<int>(tint[2])};
   RunsForward<L>(f, native, runs, srcWidth, x, y, srcRect, [&](T* out, const uint32_t* n, int i, int end) {
-    if ((n[i] & 0x00FFFFFFu) == 0) return;
+    if ((n[i] & 0x00FFFFFFu) == 0 || (!L::kIs888 && (n[i] >> 24) == 0)) return;
     int k = i;
 #ifdef ZUVI_SURFACE_VECTORS
     if (untinted)
@@ -455,7 +572,7 @@ void AddRunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_
     else
       k = VectorGroups<L>(k, end, ZUVI_ROWS(Add<L, true>(out, n, from, end, t)));
 #endif
-    for (; k < end; ++k) out[k] = static_cast<T>(f.AddNative(out[k], n[k], tint, untinted));
+    for (; k < end; ++k) out[k] = static_cast<T>(AddedNative(f, out[k], n[k], tint, untinted));
   });
 }
 
@@ -501,35 +618,30 @@ void BlitNativeRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* na
                             if (a0 == 0) return;
                             T* out = row + dx;
                             if (a0 == 255) {
-                              for (int k = 0; k < length; ++k, out += step) *out = static_cast<T>(at(p + k));
+                              for (int k = 0; k < length; ++k, out += step) {
+                                const uint32_t n = at(p + k);
+                                *out = static_cast<T>(f.bits == 16 ? f.PackNearest(n) : n);
+                              }
                               return;
                             }
-                            for (int k = 0; k < length; ++k, out += step) {
-                              uint32_t n = at(p + k);
-                              *out = static_cast<T>(n + Fade(f, *out, 256 - (n >> 24)));
-                            }
+                            for (int k = 0; k < length; ++k, out += step)
+                              *out = static_cast<T>(OverNative(f, *out, at(p + k)));
                           });
     return;
   }
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   const auto k = Blend::ScaledTint<uint64_t>(color);
+  uint32_t t[4];
+  TintChannels(color, t);
   WalkRuns<T, Mirrored>(f, native, indices, runs, src->mWidth, x, y, srcRect,
                         [&](T* row, uint32_t first, size_t p, int, int length, int dx) {
                           uint32_t a0 = first >> 24;
                           if (a0 == 0) return;
                           T* out = row + dx;
-                          for (int q = 0; q < length; ++q, out += step) {
-                            uint32_t n = at(p + q);
-                            uint32_t d = *out;
-                            uint32_t result = 0;
-                            if (a0 == 255 && A == 255) {  // nothing of d is left
-                              for (int c = 0; c < 3; ++c)
-                                result += static_cast<uint32_t>(((n & f.m[c]) * k[c]) >> 8) & f.m[c];
-                            } else {
-                              result = f.TintedOver(d, n, 256 - Blend::TintedAlpha(n >> 24, A), k);
-                            }
-                            *out = static_cast<T>(result);
-                          }
+                          // An opaque run under an opaque tint leaves nothing of d.
+                          const uint32_t opaque = a0 == 255 ? 0xFF000000u : 0;
+                          for (int q = 0; q < length; ++q, out += step)
+                            *out = static_cast<T>(TintedNative(f, *out, at(p + q) | opaque, A, k, t));
                         });
 }
 
@@ -549,10 +661,10 @@ void BlitAdditiveRuns(const SurfaceFormat& f, MemoryImage* src, const uint32_t* 
   const auto k = Blend::ScaledTint(color);
   WalkRuns<T, Mirrored>(f, native, indices, runs, src->mWidth, x, y, srcRect,
                         [&](T* row, uint32_t first, size_t p, int, int length, int dx) {
-                          if ((first & 0x00FFFFFFu) == 0) return;
+                          if ((first & 0x00FFFFFFu) == 0 || (f.bits == 16 && (first >> 24) == 0)) return;
                           T* out = row + dx;
                           for (int q = 0; q < length; ++q, out += step)
-                            *out = static_cast<T>(f.AddNative(*out, at(p + q), k, untinted));
+                            *out = static_cast<T>(AddedNative(f, *out, at(p + q), k, untinted));
                         });
 }
 

@@ -51,7 +51,8 @@ PlainRows PlainRowsOf(const SurfaceFormat& f) {
 }
 
 // The plain stretch's over of a gathered row n onto out: each pixel whose
-// alpha is above 0 becomes n + d faded by 256 - alpha; the others are left.
+// alpha is above 0 becomes n + d faded by 256 - alpha (16-bit surfaces: the
+// straight n over d in 8-bit channels); the others are left.
 // Spans without a clear pixel go through the vector rows.
 template <typename T, bool Is888>
 void OverGathered(const SurfaceFormat& f, PlainRows rows, T* out, const uint32_t* n, int width) {
@@ -91,7 +92,10 @@ void OverGathered(const SurfaceFormat& f, PlainRows rows, T* out, const uint32_t
 #endif
     for (; i < end; ++i) {
       const uint32_t a = n[i] >> 24;
-      out[i] = static_cast<T>(n[i] + (Is888 ? Fade888(out[i], 256 - a) : f.FadeChannels(out[i], 256 - a)));
+      if (f.bits == 16)
+        out[i] = static_cast<T>(f.OverNative16(out[i], n[i]));
+      else
+        out[i] = static_cast<T>(n[i] + (Is888 ? Fade888(out[i], 256 - a) : f.FadeChannels(out[i], 256 - a)));
     }
   }
 }
@@ -112,6 +116,8 @@ void StretchRows(const SurfaceFormat& f, MemoryImage* src, const uint32_t* nativ
   const bool untinted = Blend::IsUntinted(color);
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   const auto k = Blend::ScaledTint<uint64_t>(color);
+  const uint32_t tint16[4] = {static_cast<uint32_t>(color.mRed), static_cast<uint32_t>(color.mGreen),
+                              static_cast<uint32_t>(color.mBlue), A};
   const PlainRows rows = PlainRowsOf(f);
   const int width = D.mWidth;
   thread_local std::vector<uint32_t> gathered, columns;
@@ -148,12 +154,18 @@ void StretchRows(const SurfaceFormat& f, MemoryImage* src, const uint32_t* nativ
       const uint32_t d = out[i];
       uint32_t result;
       if constexpr (Kind == StretchKind::Tinted) {
-        const uint32_t e = Blend::TintedAlpha(n[i] >> 24, A);
+        const uint32_t e = f.bits == 16 ? SurfaceFormat::Div255Round((n[i] >> 24) * A) : Blend::TintedAlpha(n[i] >> 24, A);
         if (e == 0) continue;
-        result = f.TintedOver(d, n[i], 256 - e, k);
+        result = f.bits == 16 ? f.TintedOverNative16(d, n[i], tint16) : f.TintedOver(d, n[i], 256 - e, k);
       } else {
         if (n[i] == 0) continue;
-        result = f.AddNative(d, n[i], k, untinted);
+        if (f.bits == 16) {
+          uint32_t q[3];
+          SurfaceFormat::AddedByNative16(n[i], k, untinted, q);
+          result = f.Add16(d, q);
+        } else {
+          result = f.AddNative(d, n[i], k, untinted);
+        }
       }
       out[i] = static_cast<T>(result);
     }
@@ -199,6 +211,20 @@ void NarrowSpan(int64_t u, int64_t step, int64_t lo, int64_t hi, int64_t& first,
     first = std::max(first, ceilDiv(hi - u, step));
     last = std::min(last, floorDiv(lo - u, step));
   }
+}
+
+// A bilinear sample over a 16-bit pixel d in 8-bit channels: Sr, Sg, Sb the
+// neighbours' channels times their weighted alphas (at most 255 x 255),
+// sum the weighted alphas (at most 255).
+template <int RB, int GB, int BB, int RS, int GS>
+inline uint32_t OverSums16(uint32_t d, uint32_t Sr, uint32_t Sg, uint32_t Sb, uint32_t sum) {
+  auto wide = [](uint32_t v, int bits) { return (v << (8 - bits) | v >> (2 * bits - 8)) & 0xFF; };
+  auto step = [](uint32_t v, int bits) { return SurfaceFormat::Div255Round(v * ((1u << bits) - 1)); };
+  const uint32_t inv = 255 - sum;
+  const uint32_t r = SurfaceFormat::Div255Round(wide((d >> RS) & ((1u << RB) - 1), RB) * inv + Sr);
+  const uint32_t g = SurfaceFormat::Div255Round(wide((d >> GS) & ((1u << GB) - 1), GB) * inv + Sg);
+  const uint32_t b = SurfaceFormat::Div255Round(wide(d & ((1u << BB) - 1), BB) * inv + Sb);
+  return step(r, RB) << RS | step(g, GB) << GS | step(b, BB);
 }
 
 // The untinted rotation in the normal mode with the layout's masks, shifts
@@ -276,8 +302,14 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
       }
     }
 #endif
-    const uint32_t inv = 256 - sum;
     const uint32_t d = *out;
+    if constexpr (sizeof(T) == 2) {
+      // The sums are the colour times the alpha, out of 255 x 255: over the
+      // widened destination in 8-bit channels, packed to the nearest steps.
+      *out++ = static_cast<T>(OverSums16<RB, GB, BB, RS, GS>(d, Sr, Sg, Sb, sum));
+      continue;
+    }
+    const uint32_t inv = 256 - sum;
     const uint32_t sr = Sr >> (16 - RB), sg = Sg >> (16 - GB), sb = Sb >> (16 - BB);
     uint32_t result = ((sr << RS) + ((((d & mr) * inv) >> 8) & mr)) | ((sg << GS) + ((((d & mg) * inv) >> 8) & mg)) |
                       (sb + ((((d & mb) * inv) >> 8) & mb));
@@ -358,6 +390,26 @@ void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* 
       }
       uint32_t d = *out;
       uint32_t result = 0;
+      if constexpr (sizeof(T) == 2) {
+        // 16-bit surfaces in 8-bit channels: the sums are the colour times
+        // the alpha out of 255 x 255, a tint's channel scales them out of
+        // 255 (in the additive mode its channel times its alpha).
+        const uint64_t S3[3] = {R >> 16, G >> 8, Bl};
+        if (drawMode == DRAWMODE_NORMAL) {
+          const uint32_t tc[3] = {static_cast<uint32_t>(color.mRed), static_cast<uint32_t>(color.mGreen),
+                                  static_cast<uint32_t>(color.mBlue)};
+          for (int c = 0; c < 3; ++c) {
+            const uint64_t sc = untinted ? S3[c] : (S3[c] * tc[c] + 127) / 255;
+            result |= f.Step(SurfaceFormat::Div255Round(f.Wide(d, c) * (255 - sum) + static_cast<uint32_t>(sc)), c);
+          }
+        } else {
+          uint32_t q[3];
+          for (int c = 0; c < 3; ++c) q[c] = static_cast<uint32_t>((S3[c] * k[c] + 32512) / 65025);
+          result = f.Add16(d, q);
+        }
+        *out = static_cast<T>(result);
+        continue;
+      }
       if (drawMode == DRAWMODE_NORMAL) {
         uint32_t inv = 256 - sum;
         uint64_t sr, sg, sb;

@@ -305,6 +305,9 @@ uint32_t* MemoryImage::GetBits() {
     for (size_t i = 0; i < count; ++i) mBits[i] = mColorTable[mColorIndices[i]];
     FreePalette();
     FreeNative();
+  } else if (mNativeAlphaData && mNativeDisplay && mNativeDisplay->mRGBBits == 16) {
+    // A 16-bit display's native values are the pixels themselves.
+    std::copy(mNativeAlphaData, mNativeAlphaData + count, mBits);
   } else if (mNativeAlphaData && mNativeDisplay) {
     const NativeDisplay* d = mNativeDisplay;
     auto unpack = [](uint32_t native, uint32_t alpha, uint32_t mask, int shift, int bits) -> uint32_t {
@@ -333,7 +336,13 @@ uint32_t* MemoryImage::GetNativeData(const NativeDisplay* display) {
   if (mNativeAlphaData) return mNativeAlphaData;
   if (display == nullptr) return nullptr;
 
-  auto pack = [display](uint32_t argb) -> uint32_t {
+  // A 16-bit surface blends in 8-bit channels (SurfaceFormat): its native
+  // values are the straight 8-8-8-8 pixels, packed to the surface's steps as
+  // they are drawn.  Other displays take them premultiplied in their own
+  // layout below the alpha byte.
+  const bool straight = display->mRGBBits == 16;
+  auto pack = [display, straight](uint32_t argb) -> uint32_t {
+    if (straight) return argb;
     uint32_t a = argb >> 24;
     auto channel = [a](uint32_t c, uint32_t mask, int shift, int bits) -> uint32_t {
       uint32_t p = (c * (a + 1)) >> 8;
@@ -444,7 +453,14 @@ uint8_t* MemoryImage::GetAdditiveRunTable(const NativeDisplay* display) {
   if (mRLAdditiveData) return mRLAdditiveData;
   const uint32_t* native = GetNativeData(display);
   if (native == nullptr) return nullptr;
-  uint32_t colorMask = mNativeDisplay->mRedMask | mNativeDisplay->mGreenMask | mNativeDisplay->mBlueMask;
+  // A pixel adds nothing without colour; a 16-bit display's straight native
+  // values add nothing without alpha either.
+  const bool straight = mNativeDisplay->mRGBBits == 16;
+  const uint32_t colorMask = straight ? 0x00FFFFFFu
+                                      : mNativeDisplay->mRedMask | mNativeDisplay->mGreenMask | mNativeDisplay->mBlueMask;
+  auto adds = [colorMask, straight](uint32_t n) -> uint8_t {
+    return (n & colorMask) != 0 && (!straight || (n >> 24) != 0) ? 1 : 0;
+  };
   size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
   mRLAdditiveData = new uint8_t[std::max<size_t>(count, 1)];
   if (InPaletteForm()) {
@@ -452,13 +468,13 @@ uint8_t* MemoryImage::GetAdditiveRunTable(const NativeDisplay* display) {
     int w = mWidth;
     BuildRunTable(mRLAdditiveData, mWidth, mHeight, [=](int y, uint8_t* cls) {
       const uint8_t* rowIdx = idx + static_cast<size_t>(y) * w;
-      for (int x = 0; x < w; ++x) cls[x] = (native[rowIdx[x]] & colorMask) == 0 ? 0 : 1;
+      for (int x = 0; x < w; ++x) cls[x] = adds(native[rowIdx[x]]);
     });
   } else {
     int w = mWidth;
     BuildRunTable(mRLAdditiveData, mWidth, mHeight, [=](int y, uint8_t* cls) {
       const uint32_t* row = native + static_cast<size_t>(y) * w;
-      for (int x = 0; x < w; ++x) cls[x] = (row[x] & colorMask) == 0 ? 0 : 1;
+      for (int x = 0; x < w; ++x) cls[x] = adds(row[x]);
     });
   }
   return mRLAdditiveData;

@@ -1,6 +1,9 @@
 // The surface blitters' vector rows: the opaque copy and the alpha
 // (premultiplied over), tinted and additive formulas of the x8-8-8, 5-6-5 and
-// 5-5-5 surfaces, many pixels at a time.  Each row form draws the whole
+// 5-5-5 surfaces, many pixels at a time.  The 16-bit forms blend in 8-bit
+// channels as SurfaceFormat's one-pixel forms do: the destination widened,
+// the straight source blended by a rounded divide by 255, the result packed
+// to the nearest step.  Each row form draws the whole
 // groups of pixels [k, end) of a run and returns where the caller's
 // one-pixel loop goes on; every pixel it writes is the one the one-pixel
 // formula gives.
@@ -15,7 +18,8 @@
 // The exactness rests on two facts.  A channel of at most 8 bits is bits 8
 // and up of a 16-bit lane's sum of products, so the products may wrap in 16
 // bits without changing it.  And the display's additive tables are
-// min(index, channel maximum), which is a saturating add.
+// min(index, channel maximum), which is a saturating add.  The 16-bit
+// forms' sums of products stay below 65408, so they never wrap.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +71,7 @@ struct V128 {
   ZUVI_V128 T Add16(T a, T b) { return _mm_add_epi16(a, b); }
   ZUVI_V128 T Sub16(T a, T b) { return _mm_sub_epi16(a, b); }
   ZUVI_V128 T Mullo16(T a, T b) { return _mm_mullo_epi16(a, b); }
+  ZUVI_V128 T MulhiU16(T a, T b) { return _mm_mulhi_epu16(a, b); }
   ZUVI_V128 T Min16(T a, T b) { return _mm_min_epi16(a, b); }
   ZUVI_V128 T AddsU8(T a, T b) { return _mm_adds_epu8(a, b); }
   ZUVI_V128 T AddsU16(T a, T b) { return _mm_adds_epu16(a, b); }
@@ -92,14 +97,10 @@ struct V128 {
   ZUVI_V128 T UnpackLo32(T a, T b) { return _mm_unpacklo_epi32(a, b); }
   ZUVI_V128 T UnpackHi32(T a, T b) { return _mm_unpackhi_epi32(a, b); }
   ZUVI_V128 T PackUs16(T a, T b) { return _mm_packus_epi16(a, b); }
+  // The 32-bit lanes of a, then of b, each below 32768, as 16-bit lanes.
+  ZUVI_V128 T Narrow32(T a, T b) { return _mm_packs_epi32(a, b); }
   // Each unpacked pixel's alpha lane in all four of its lanes.
   ZUVI_V128 T SpreadAlpha(T a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
-  // The low 16 bits of each 32-bit lane of a, then of b, in order.
-  ZUVI_V128 T LowHalves(T a, T b) {
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
-  }
-  // The top byte of each 32-bit lane of a, then of b, in order.
-  ZUVI_V128 T TopBytes(T a, T b) { return _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24)); }
 };
 
 // 256-bit operations: eight 32-bit or sixteen 16-bit lanes.  Unpacking and
@@ -125,6 +126,7 @@ struct V256 {
   ZUVI_V256 T Add16(T a, T b) { return _mm256_add_epi16(a, b); }
   ZUVI_V256 T Sub16(T a, T b) { return _mm256_sub_epi16(a, b); }
   ZUVI_V256 T Mullo16(T a, T b) { return _mm256_mullo_epi16(a, b); }
+  ZUVI_V256 T MulhiU16(T a, T b) { return _mm256_mulhi_epu16(a, b); }
   ZUVI_V256 T Min16(T a, T b) { return _mm256_min_epi16(a, b); }
   ZUVI_V256 T AddsU8(T a, T b) { return _mm256_adds_epu8(a, b); }
   ZUVI_V256 T AddsU16(T a, T b) { return _mm256_adds_epu16(a, b); }
@@ -150,15 +152,8 @@ struct V256 {
   ZUVI_V256 T UnpackLo32(T a, T b) { return _mm256_unpacklo_epi32(a, b); }
   ZUVI_V256 T UnpackHi32(T a, T b) { return _mm256_unpackhi_epi32(a, b); }
   ZUVI_V256 T PackUs16(T a, T b) { return _mm256_packus_epi16(a, b); }
+  ZUVI_V256 T Narrow32(T a, T b) { return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8); }
   ZUVI_V256 T SpreadAlpha(T a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
-  ZUVI_V256 T LowHalves(T a, T b) {
-    T packed = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_slli_epi32(a, 16), 16),
-                                  _mm256_srai_epi32(_mm256_slli_epi32(b, 16), 16));
-    return _mm256_permute4x64_epi64(packed, 0xD8);
-  }
-  ZUVI_V256 T TopBytes(T a, T b) {
-    return _mm256_permute4x64_epi64(_mm256_packs_epi32(_mm256_srli_epi32(a, 24), _mm256_srli_epi32(b, 24)), 0xD8);
-  }
 };
 
 #undef ZUVI_V128

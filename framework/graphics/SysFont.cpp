@@ -30,7 +30,18 @@ struct Channel {
     int c = static_cast<int>((v >> shift) & ((1u << bits) - 1));
     return bits >= 8 ? c >> (bits - 8) : (c << (8 - bits)) | (c >> (2 * bits - 8 > 0 ? 2 * bits - 8 : 0));
   }
-  uint32_t Put(int c) const { return bits == 0 ? 0 : (static_cast<uint32_t>(c) >> (8 - std::min(bits, 8))) << shift; }
+  // Narrower channels (16-bit surfaces) take the nearest step.
+  uint32_t Put(int c) const {
+    if (bits == 0) return 0;
+    if (bits < 8) return (static_cast<uint32_t>(c * ((1 << bits) - 1) + 127) / 255) << shift;
+    return (static_cast<uint32_t>(c) >> (8 - std::min(bits, 8))) << shift;
+  }
+  // The coverage a (out of 255) of colour over under: on narrower channels
+  // rounded to the nearest, as the 16-bit blitters blend.
+  int Mix(int under, int over, int a) const {
+    if (bits < 8) return (under * (255 - a) + over * a + 127) / 255;
+    return under + (over - under) * a / 255;
+  }
 };
 
 // Blends the text's coverage in the colour into locked surface pixels,
@@ -47,9 +58,8 @@ void BlendText(Platform::SystemFont& font, const Platform::LockedSurface& surfac
     if (px < clip.mX || py < clip.mY || px >= clip.mX + clip.mWidth || py >= clip.mY + clip.mHeight) return;
     uint8_t* p = base + static_cast<ptrdiff_t>(py) * surface.pitch + static_cast<ptrdiff_t>(px) * bytes;
     uint32_t v = bytes == 2 ? *reinterpret_cast<uint16_t*>(p) : *reinterpret_cast<uint32_t*>(p);
-    auto mix = [a](int under, int over) { return under + (over - under) * a / 255; };
-    uint32_t out = (v & keep) | red.Put(mix(red.Get(v), color.mRed)) | green.Put(mix(green.Get(v), color.mGreen)) |
-                   blue.Put(mix(blue.Get(v), color.mBlue));
+    uint32_t out = (v & keep) | red.Put(red.Mix(red.Get(v), color.mRed, a)) |
+                   green.Put(green.Mix(green.Get(v), color.mGreen, a)) | blue.Put(blue.Mix(blue.Get(v), color.mBlue, a));
     if (bytes == 2)
       *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(out);
     else

@@ -1,9 +1,15 @@
 // The surface blitters' own values in 5-6-5, 5-5-5 and x8-8-8 surfaces:
 // fills, additive fills, alpha runs, tints and colour keys, each checked
-// against hand-computed surface values.
+// against hand-computed surface values.  16-bit surfaces blend in 8-bit
+// channels (support/SurfaceRule16.h): a channel widened (5 bits: v << 3 |
+// v >> 2, 6 bits: v << 2 | v >> 4), blended with a rounded divide by 255
+// and put at the nearest step, round(v x 31 / 255) or round(v x 63 / 255).
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "support/DisplayTestKit.h"
+#include "support/SurfaceRule16.h"
 
 namespace Zuvi::Test {
 namespace {
@@ -25,16 +31,21 @@ TEST(SurfaceBlitters, ValuesInEachLayout) {
        {{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}, {0xFEFEFE, 0xFEFEFE, 0xFEFEFE, 0xFEFEFE}}},
       {"half-transparent blue fill over white", white,
        [](DisplayFixture&, DDImage& d) { d.FillRect(Rect(1, 0, 2, 1), Color(0, 0, 255, 128), DRAWMODE_NORMAL); },
-       {{0xFFFF, 0x7BFE, 0x7BFE, 0xFFFF}, {0x7FFF, 0x3DFE, 0x3DFE, 0x7FFF}, {0xFFFFFF, 0x7F7FFE, 0x7F7FFE, 0xFFFFFF}}},
+       // 16 bits: white widens to 255; red and green (255 x 127) / 255 = 127, blue (255 x 127 + 255 x 128) /
+       // 255 = 255; 127 is step 15 of 31 (15.44) and 31 of 63 (31.38), 255 the top step.
+       {{0xFFFF, 0x7BFF, 0x7BFF, 0xFFFF}, {0x7FFF, 0x3DFF, 0x3DFF, 0x7FFF}, {0xFFFFFF, 0x7F7FFE, 0x7F7FFE, 0xFFFFFF}}},
       {"fill of alpha 0 leaves the pixels", white,
        [](DisplayFixture&, DDImage& d) { d.FillRect(Rect(0, 0, 4, 1), Color(10, 200, 30, 0), DRAWMODE_NORMAL); },
        {{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}, {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}}},
+      // 16 bits: 255 x 128 / 255 = 128 added: 0 + 128 is step 16 of 31 (15.56); 255 + 128 clips at 255.
       {"additive half red over black, and over full red (saturates)", black,
        [](DisplayFixture&, DDImage& d) {
          d.FillRect(Rect(2, 0, 2, 1), Color(255, 0, 0), DRAWMODE_NORMAL);
          d.FillRect(Rect(0, 0, 4, 1), Color(255, 0, 0, 128), DRAWMODE_ADDITIVE);
        },
        {{0x8000, 0x8000, 0xF800, 0xF800}, {0x4000, 0x4000, 0x7C00, 0x7C00}, {0x800000, 0x800000, 0xFF0000, 0xFF0000}}},
+      // 16 bits, the pixel of alpha 128 over white: red 255, green and blue (255 x 127) / 255 = 127, steps
+      // 31, 31 of 63 (565) or 15 of 31, and 15.
       {"alpha runs 0, 0, 255, 128: skipped, skipped, copied, blended", white,
        [](DisplayFixture& fx, DDImage& d) {
          auto src = fx.MakeImage(4, 1, {0x00000000, 0x00000000, 0xFF00FF00, 0x80FF0000});
@@ -46,7 +57,8 @@ TEST(SurfaceBlitters, ValuesInEachLayout) {
          auto src = fx.MakeFilled(2, 1, 0xFFFFFFFF);
          d.Blit(src.get(), 1, 0, Rect(0, 0, 2, 1), Color(255, 0, 0), DRAWMODE_NORMAL);
        },
-       {{0, 0xF000, 0xF000, 0}, {0, 0x7800, 0x7800, 0}, {0, 0xFE0000, 0xFE0000, 0}}},
+       // 16 bits: red 255 x 255 / 255 = 255, the top step; green and blue 0.
+       {{0, 0xF800, 0xF800, 0}, {0, 0x7C00, 0x7C00, 0}, {0, 0xFE0000, 0xFE0000, 0}}},
       {"colour-keyed surface copied by the surfaces' blit", white,
        [](DisplayFixture& fx, DDImage& d) {
          auto src = fx.MakeImage(3, 1, {0xFF0000FF, 0x00000000, 0xFFFF0000});
@@ -66,7 +78,10 @@ TEST(SurfaceBlitters, ValuesInEachLayout) {
          auto src = fx.MakeFilled(4, 1, 0xFF000000);
          d.Blit(src.get(), 0, 0, Rect(0, 0, 4, 1), Color::White, DRAWMODE_ADDITIVE);
        },
-       {{0x1107, 0x1107, 0x1107, 0x1107}, {0x0867, 0x0867, 0x0867, 0x0867}, {0x0F1F3F, 0x0F1F3F, 0x0F1F3F, 0x0F1F3F}}},
+       // 16 bits, the fill at the nearest steps: red 16 x 31 / 255 = 1.95 -> 2, green 32 x 63 / 255 = 7.91
+       // -> 8 (565) or 32 x 31 / 255 = 3.89 -> 4 (555), blue 64 x 31 / 255 = 7.78 -> 8; adding nothing
+       // widens and packs each channel back to itself.
+       {{0x1108, 0x1108, 0x1108, 0x1108}, {0x0888, 0x0888, 0x0888, 0x0888}, {0x0F1F3F, 0x0F1F3F, 0x0F1F3F, 0x0F1F3F}}},
       {"mirrored blit writes the row backwards", black,
        [](DisplayFixture& fx, DDImage& d) {
          auto src = fx.MakeImage(3, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
@@ -93,7 +108,7 @@ namespace {
 
 // Long partly transparent runs are blended several pixels at a time; each
 // pixel must still be its native value plus the destination faded by
-// 256 - alpha, channel by channel.
+// 256 - alpha, channel by channel (x8-8-8), or the 16-bit rule.
 TEST(SurfaceBlitters, LongBlendedRunsMatchThePerPixelRule) {
   for (const PixelLayout& layout : kLayouts) {
     DisplayFixture fx(layout);
@@ -108,11 +123,12 @@ TEST(SurfaceBlitters, LongBlendedRunsMatchThePerPixelRule) {
     const uint32_t* native = source->GetNativeData(fx.Display());
     dest->Blit(source.get(), 0, 0, Rect(0, 0, 11, 1), Color::White, DRAWMODE_NORMAL);
     const DDInterface& d = *fx.Display();
+    const SurfaceRule16 rule(d);
     for (int i = 0; i < 11; ++i) {
       uint32_t inv = 256 - (native[i] >> 24), faded = 0;
       for (uint32_t m : {d.mRedMask, d.mGreenMask, d.mBlueMask}) faded += (((before[i] & m) * inv) >> 8) & m;
-      uint32_t want = native[i] + faded;
-      if (layout.depth == 16) want &= 0xFFFF;
+      const uint32_t want =
+          layout.depth == 16 ? rule.OverPixel(before[i], src[i], Color::White) : native[i] + faded;
       EXPECT_EQ(SurfacePixel(*dest, i, 0), want) << layout.name << " pixel " << i;
     }
   }
@@ -139,9 +155,19 @@ struct Channels {
   uint32_t Of(uint32_t v, int c) const { return (v & m[c]) >> s[c]; }
 };
 
-// What one source pixel (its native value n) makes of surface value d, by
-// the blit's rule: alpha (premultiplied over), tinted over, or additive.
-uint32_t ModelPixel(const Channels& ch, int depth, uint32_t d, uint32_t n, int mode, const Color& tint) {
+// What one source pixel (its native value n, its own value argb) makes of
+// surface value d, by the blit's rule: alpha (premultiplied over), tinted
+// over, or additive on x8-8-8; the 16-bit rule on 16-bit surfaces.
+uint32_t ModelPixel(const DDInterface& display, int depth, uint32_t d, uint32_t n, uint32_t argb, int mode,
+                    const Color& tint) {
+  if (depth == 16) {
+    const SurfaceRule16 rule(display);
+    if (mode == DRAWMODE_ADDITIVE) return rule.AddPixel(d, argb, tint);
+    // An opaque pixel under an opaque tint keeps nothing of d: the rule's
+    // weight 255 says as much.
+    return argb >> 24 == 0 ? d : rule.OverPixel(d, argb, tint);
+  }
+  const Channels ch(display);
   const uint32_t a = n >> 24, A = static_cast<uint32_t>(tint.mAlpha);
   const uint32_t t[3] = {tint.mRed * A / 255, tint.mGreen * A / 255, tint.mBlue * A / 255};
   const bool untinted = tint == Color::White;
@@ -198,7 +224,6 @@ TEST(SurfaceBlitters, VectorRowsMatchTheOnePixelRuleAtEveryLength) {
   const bool wide = Blend::gWideVectors;
   for (const PixelLayout& layout : kLayouts) {
     DisplayFixture fx(layout);
-    const Channels ch(*fx.Display());
     auto source = fx.MakeImage(kSrcW, kRows, src);
     const uint32_t* native = source->GetNativeData(fx.Display());
     for (bool useWide : {false, wide}) {
@@ -213,7 +238,8 @@ TEST(SurfaceBlitters, VectorRowsMatchTheOnePixelRuleAtEveryLength) {
             for (int y = 0; y < kRows; ++y) {
               for (int i = 0; i < width; ++i) {
                 uint32_t& d = want[y][kDestX + i];
-                d = ModelPixel(ch, layout.depth, d, native[y * kSrcW + x0 + i], draw.mode, draw.tint);
+                const int p = y * kSrcW + x0 + i;
+                d = ModelPixel(*fx.Display(), layout.depth, d, native[p], src[p], draw.mode, draw.tint);
               }
               ASSERT_EQ(SurfaceRow(*dest, y), want[y]) << layout.name << " " << draw.what << " wide " << useWide
                                                        << " width " << width << " from " << x0 << " row " << y;
@@ -272,7 +298,6 @@ TEST(SurfaceBlitters, SameSizeNearestStretchKeepsThePerPixelRule) {
   for (size_t i = 0; i < screen.size(); i += 2) screen[i] |= 0xC0C0C0;
   for (const PixelLayout& layout : kLayouts) {
     DisplayFixture fx(layout);
-    const Channels ch(*fx.Display());
     auto source = fx.MakeImage(kSrcW, kRows, src);
     const uint32_t* native = source->GetNativeData(fx.Display());
     for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE})
@@ -286,12 +311,61 @@ TEST(SurfaceBlitters, SameSizeNearestStretchKeepsThePerPixelRule) {
           for (int y = 0; y < kRows; ++y) {
             for (int i = 0; i < width; ++i) {
               uint32_t& d = want[y][kDestX + i];
-              d = ModelPixel(ch, layout.depth, d, native[y * kSrcW + x0 + i], mode, Color::White);
+              const int p = y * kSrcW + x0 + i;
+              d = ModelPixel(*fx.Display(), layout.depth, d, native[p], src[p], mode, Color::White);
             }
             ASSERT_EQ(SurfaceRow(*dest, y), want[y])
                 << layout.name << " mode " << mode << " width " << width << " from " << x0 << " row " << y;
           }
         }
+  }
+}
+
+}  // namespace
+}  // namespace Zuvi::Test
+
+namespace Zuvi::Test {
+namespace {
+
+// A letter's faint edge over a translucent backdrop on a 5-6-5 surface: an
+// opaque ground, two translucent layers, then two faint edges of a tinted,
+// faded glyph.  Straight alpha over the widened 5-6-5 channels (each layer:
+// the destination widened to 8 bits, blended, packed back to the nearest
+// step) ends within one step of where the surface ends; a blend that drops
+// a step at every translucent layer ends three or four steps darker.
+TEST(SurfaceBlitters, StackedTranslucentLayersOn565StayNearTheExactBlend) {
+  DisplayFixture fx(kLayouts[0]);
+  ASSERT_TRUE(fx.Display()->mInitialized);
+  const Color glyphTint(189, 17, 183, 216);
+  struct Layer {
+    uint32_t argb;
+    Color tint;
+  };
+  const Layer layers[] = {{0xD9F3F9FD, Color::White}, {0x40E3F3F7, Color::White},
+                          {0x02FDFDFD, glyphTint},   {0x0BFDFDFD, glyphTint}};
+  const int bits[3] = {5, 6, 5}, shifts[3] = {11, 5, 0};
+  auto dest = fx.MakeFilled(1, 1, 0xFFC24249);
+  uint32_t exact = SurfaceRow(*dest, 0)[0];
+  for (const Layer& layer : layers) {
+    auto picture = fx.MakeImage(1, 1, {layer.argb});
+    dest->Blit(picture.get(), 0, 0, Rect(0, 0, 1, 1), layer.tint, DRAWMODE_NORMAL);
+    const double a = (layer.argb >> 24) / 255.0 * layer.tint.mAlpha / 255.0;
+    const int tints[3] = {layer.tint.mRed, layer.tint.mGreen, layer.tint.mBlue};
+    uint32_t next = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int max = (1 << bits[c]) - 1;
+      const int v = static_cast<int>(exact >> shifts[c]) & max;
+      const int wide = v << (8 - bits[c]) | v >> (2 * bits[c] - 8);
+      const double src = (layer.argb >> (16 - 8 * c) & 255) * tints[c] / 255.0;
+      next |= static_cast<uint32_t>(std::lround((wide * (1 - a) + src * a) * max / 255.0)) << shifts[c];
+    }
+    exact = next;
+  }
+  const uint32_t got = SurfaceRow(*dest, 0)[0];
+  for (int c = 0; c < 3; ++c) {
+    const int max = (1 << bits[c]) - 1;
+    EXPECT_LE(std::abs(static_cast<int>(got >> shifts[c] & max) - static_cast<int>(exact >> shifts[c] & max)), 1)
+        << std::hex << "channel " << c << " of " << got << " against " << exact;
   }
 }
 

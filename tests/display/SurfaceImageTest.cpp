@@ -53,10 +53,11 @@ TEST(SurfaceImage, KeyedPictureKeepsItsTransparencyThroughADisplayChange) {
     fx.app.FreeNativeCachesOfAllImages();
     EXPECT_EQ(image->mSurface, nullptr);
     ASSERT_NE(image->mBits, nullptr);
-    // Widened channels come back with their low bits clear.
-    EXPECT_EQ(image->mBits[0], layout.depth == 16 ? 0xFF0000F8u : 0xFF0000FFu);
+    // Channels come back widened by repeating their top bits: 31 of 5 bits
+    // is 255 again.
+    EXPECT_EQ(image->mBits[0], 0xFF0000FFu);
     EXPECT_EQ(image->mBits[1] >> 24, 0u) << layout.name;
-    EXPECT_EQ(image->mBits[2], layout.depth == 16 ? 0xFFF80000u : 0xFFFF0000u);
+    EXPECT_EQ(image->mBits[2], 0xFFFF0000u);
     EXPECT_EQ(image->mBits[3], MemoryImage::kGuardWord);
 
     ASSERT_EQ(fx.Display()->Init(fx.app.mainWindow, true), RESULT_OK);
@@ -122,7 +123,7 @@ TEST(SurfaceImage, ChangedPixelsReleaseTheSurface) {
   image->SetVideoMemory(true);
   EXPECT_EQ(image->mSurface, nullptr);
   ASSERT_NE(image->mBits, nullptr);
-  EXPECT_EQ(image->mBits[0], 0xFF0000F8u);
+  EXPECT_EQ(image->mBits[0], 0xFF0000FFu);  // blue 31 widened: 31 << 3 | 31 >> 2
 
   // Create keeps the transparency flags; the memory image's sets both.
   image->SetTransparencyFlags(false, false);

@@ -1,7 +1,9 @@
 // Nearest stretches (plain and mirrored) and bilinear rotations onto the
 // surface in every layout, against a plain one-pixel-at-a-time reference of
 // the same arithmetic kept here: 16.16 stepping, the bilinear weights and
-// sums, the fade, tint and additive rules.  Every surface pixel must match,
+// sums, the fade, tint and additive rules (on 16-bit surfaces the rule of
+// support/SurfaceRule16.h: 8-bit channels, rounded, nearest steps).  Every
+// surface pixel must match,
 // for sources with and without a palette, tints and modes, and draws
 // clipped at each edge.  Opaque fills against fills of single pixels.
 #include <cmath>
@@ -12,18 +14,26 @@
 #include "framework/graphics/DDImageFormat.h"
 #include "graphics/BlitReference.h"
 #include "support/DisplayTestKit.h"
+#include "support/SurfaceRule16.h"
 
 namespace Zuvi::Test {
 namespace {
 
-// The nearest stretch of src's natives into the destination rect D from the
-// source area E, one destination pixel at a time.
+// The nearest stretch of src's natives (16-bit surfaces: its own pixels)
+// into the destination rect D from the source area E, one destination pixel
+// at a time.
 void ReferenceStretch(DDImage& dest, MemoryImage& src, const Rect& D, const RectD& E, const Color& color,
                       int drawMode, bool mirrored) {
   const uint32_t* native = src.GetNativeData(dest.mDDInterface);
   ASSERT_NE(native, nullptr);
+  std::vector<uint32_t> own;
+  if (src.InPaletteForm())
+    own.assign(src.mColorTable, src.mColorTable + 256);
+  else
+    own.assign(src.GetBits(), src.GetBits() + static_cast<size_t>(src.mWidth) * src.mHeight);
   ASSERT_TRUE(dest.LockSurface());
   SurfaceFormat f(*dest.mDDInterface, dest.mLockedSurfaceDesc);
+  const SurfaceRule16 rule(*dest.mDDInterface);
   const bool paletted = src.InPaletteForm();
   const int32_t fx = static_cast<int32_t>(E.mWidth * 65536 / D.mWidth);
   const int32_t fy = static_cast<int32_t>(E.mHeight * 65536 / D.mHeight);
@@ -36,9 +46,12 @@ void ReferenceStretch(DDImage& dest, MemoryImage& src, const Rect& D, const Rect
     for (int i = 0; i < D.mWidth; ++i, u += fx) {
       const size_t p = static_cast<size_t>(v >> 16) * src.mWidth + static_cast<size_t>(u >> 16);
       const uint32_t n = paletted ? native[src.mColorIndices[p]] : native[p];
+      const uint32_t argb = paletted ? own[src.mColorIndices[p]] : own[p];
       const int x = mirrored ? D.mX + D.mWidth - 1 - i : D.mX + i;
       uint32_t d = f.bits == 16 ? f.Row<uint16_t>(D.mY + j)[x] : f.Row<uint32_t>(D.mY + j)[x];
-      if (drawMode != DRAWMODE_NORMAL) {
+      if (f.bits == 16) {
+        d = drawMode != DRAWMODE_NORMAL ? rule.AddPixel(d, argb, color) : rule.OverPixel(d, argb, color);
+      } else if (drawMode != DRAWMODE_NORMAL) {
         if (n == 0) continue;
         d = f.AddNative(d, n, k, untinted);
       } else if (!untinted) {
@@ -70,6 +83,7 @@ void ReferenceRotate(DDImage& dest, MemoryImage& src, float x, float y, const Re
   ASSERT_TRUE(paletted || pixels);
   ASSERT_TRUE(dest.LockSurface());
   SurfaceFormat f(*dest.mDDInterface, dest.mLockedSurfaceDesc);
+  const SurfaceRule16 rule(*dest.mDDInterface);
   const double cs = std::cos(angle), sn = std::sin(angle);
   const int32_t C = static_cast<int32_t>(cs * 65536), S = static_cast<int32_t>(sn * 65536);
   const int X0 = static_cast<int>(B.mX), Y0 = static_cast<int>(B.mY);
@@ -108,7 +122,22 @@ void ReferenceRotate(DDImage& dest, MemoryImage& src, float x, float y, const Re
       const int px = X0 + col, py = Y0 + i;
       const uint32_t d = f.bits == 16 ? f.Row<uint16_t>(py)[px] : f.Row<uint32_t>(py)[px];
       uint32_t result = 0;
-      if (drawMode == DRAWMODE_NORMAL) {
+      if (f.bits == 16) {
+        // The sums are each channel times the weighted alphas, out of
+        // 255 x 255, sum the weighted alphas out of 255.
+        const double S[3] = {double(R >> 16), double(G >> 8), double(Bl)};
+        const int tc[3] = {color.mRed, color.mGreen, color.mBlue};
+        int col[3];
+        if (drawMode == DRAWMODE_NORMAL) {
+          for (int c = 0; c < 3; ++c)
+            col[c] = SurfaceRule16::Round255(double(rule.Wide(d, c)) * (255 - sum) +
+                                             (untinted ? S[c] : SurfaceRule16::Round255(S[c] * tc[c])));
+          result = rule.Near(col[0], 0) | rule.Near(col[1], 1) | rule.Near(col[2], 2);
+        } else {
+          for (int c = 0; c < 3; ++c) col[c] = SurfaceRule16::Round255(S[c] * double(k[c]) / 255.0);
+          result = rule.Add(d, col);
+        }
+      } else if (drawMode == DRAWMODE_NORMAL) {
         const uint64_t t[3] = {untinted ? R >> 8 : ((R >> 8) * (color.mRed + 1u)) >> 8,
                                untinted ? G >> 8 : ((G >> 8) * (color.mGreen + 1u)) >> 8,
                                untinted ? Bl >> 8 : ((Bl >> 8) * (color.mBlue + 1u)) >> 8};

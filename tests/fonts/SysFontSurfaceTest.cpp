@@ -3,6 +3,7 @@
 // and blue, keeps to the clip and leaves a held lock as it was.
 #include "FontFixture.h"
 #include "support/DisplayTestKit.h"
+#include "support/SurfaceRule16.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/SysFont.h"
 #include "platform/SystemFonts.h"
@@ -94,6 +95,36 @@ TEST(SysFontSurface, ThirtyTwoBitPixelsHoldTheCoverageInTheTextColour) {
       inked += a != 0;
     }
   EXPECT_GT(inked, 40);
+}
+
+// On 16-bit surfaces the coverage blends as the blitters blend there: in
+// 8-bit channels, rounded, at the nearest step.
+TEST(SysFontSurface, SixteenBitPixelsBlendTheCoverageByTheSurfaceRule) {
+  for (const auto& layout : {kLayouts[0], kLayouts[1]}) {
+    SCOPED_TRACE(layout.name);
+    DisplayFixture fx(layout, 120, 40);
+    const Zuvi::Test::SurfaceRule16 rule(*fx.Display());
+    SysFont font(&fx.app, "SansSerif", 12);
+    auto image = fx.MakeFilled(120, 40, 0xFF204060);
+    const uint32_t ground = SurfacePixel(*image, 0, 0);
+    Graphics g(image.get());
+    g.SetFont(&font);
+    g.SetColor(Color(255, 128, 0));
+    g.DrawString("Wag", 4, 25);
+
+    std::vector<int> coverage(120 * 40, 0);
+    const int top = 25 - font.GetAscent() + 1;
+    font.mHFont->RenderText("Wag", [&](int x, int y, uint8_t a) { coverage[(top + y) * 120 + 4 + x] = a; });
+    const int colour[3] = {255, 128, 0};
+    int partly = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const int a = coverage[y * 120 + x];
+        ASSERT_EQ(SurfacePixel(*image, x, y), rule.Over(ground, colour, a)) << x << ", " << y;
+        partly += a > 0 && a < 255;
+      }
+    EXPECT_GT(partly, 20);
+  }
 }
 
 TEST(SysFontSurface, ClipAndHeldLock) {

@@ -224,16 +224,19 @@ TEST(MemoryImageStorage, NativeDataFormats) {
   uint32_t px16[2] = {0xFFFF8040, 0x80FF0000};
   img16.SetBits(px16, 2, 1);
   native = img16.GetNativeData(&d565);
-  // 255 -> 31 << 11, 128 -> 32 << 5, 64 -> 8
-  EXPECT_EQ(native[0], 0xFF000000u | (31u << 11) | (32u << 5) | 8u);
-  EXPECT_EQ(native[1], 0x80000000u | (16u << 11));
+  // A 16-bit surface blends in 8-bit channels: its natives are the pixels.
+  EXPECT_EQ(native[0], 0xFFFF8040u);
+  EXPECT_EQ(native[1], 0x80FF0000u);
 
-  // Additive runs: black against not black in native colour bits.
+  // Additive runs: black against not black in native colour bits; on a
+  // 16-bit display a pixel of alpha 0 adds nothing either.
   uint32_t addPx[4] = {0x00FFFFFF, 0xFF000000, 0xFF010000, 0xFF000100};
-  MemoryImage add;
-  add.SetBits(addPx, 4, 1);
-  const uint8_t* rl = add.GetAdditiveRunTable(&d32);
-  EXPECT_EQ(std::vector<uint8_t>(rl, rl + 4), (std::vector<uint8_t>{2, 1, 2, 1}));
+  for (NativeDisplay* display : {&d32, &d565}) {
+    MemoryImage add;
+    add.SetBits(addPx, 4, 1);
+    const uint8_t* rl = add.GetAdditiveRunTable(display);
+    EXPECT_EQ(std::vector<uint8_t>(rl, rl + 4), (std::vector<uint8_t>{2, 1, 2, 1})) << display->mRGBBits;
+  }
 }
 
 TEST(MemoryImageStorage, BitsComeBackFromNativeData) {
@@ -253,6 +256,16 @@ TEST(MemoryImageStorage, BitsComeBackFromNativeData) {
   EXPECT_EQ(bits[1], 0x80FE0000u);  // 128 x 256 / 129 = 254: the premultiplication loses a step
   EXPECT_EQ(bits[2], 0x00000000u);
   EXPECT_EQ(bits[3], MemoryImage::kGuardWord);
+
+  // A 16-bit display's natives give the pixels back whole.
+  NativeDisplay d565 = Display565();
+  MemoryImage img16;
+  img16.SetBits(px, 3, 1);
+  img16.GetNativeData(&d565);
+  Zuvi::MemoryImage::FreeBits(img16.mBits);
+  img16.mBits = nullptr;
+  const uint32_t* bits16 = img16.GetBits();
+  EXPECT_EQ(std::vector<uint32_t>(bits16, bits16 + 3), std::vector<uint32_t>(px, px + 3));
 }
 
 TEST(MemoryImageStorage, CopyOfAnImageWithoutBits) {
