@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "framework/graphics/Blend.h"
@@ -201,15 +202,25 @@ void NarrowSpan(int64_t u, int64_t step, int64_t lo, int64_t hi, int64_t& first,
   }
 }
 
-// The untinted rotation in the normal mode with the layout's masks, shifts
-// and widths known when compiled (R, G, B the channel widths, RS and GS the
-// red and green shifts, blue at 0): the same sums as RotateInto's, with
-// each channel's sum of products kept in 16 bits (the red sum over 2^16 is
-// the old red sum over 2^32, and so on), four neighbours at a time.
-template <typename T, bool Paletted, int RB, int GB, int BB, int RS, int GS>
-void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const uint8_t* ibase, int W, int32_t u,
-                    int32_t v, int32_t C, int32_t S, int64_t count) {
+// The rotation in the normal mode with the layout's masks, shifts and
+// widths known when compiled (R, G, B the channel widths, RS and GS the red
+// and green shifts, blue at 0), untinted or tinted: the same sums as
+// RotateInto's, with each channel's sum of products kept in 16 bits (the
+// red sum over 2^16 is the old red sum over 2^32, and so on), four
+// neighbours at a time.  A tint scales each neighbour's weight by its alpha
+// (t.a) and the sums by its channels plus one (t.r, t.g, t.b), as
+// RotateInto does in 64 bits.
+struct RotationTint {
+  uint32_t a, r, g, b;
+};
+
+template <typename T, bool Paletted, bool Tinted, int RB, int GB, int BB, int RS, int GS>
+void RotateNormal(T* out, const uint32_t* base, const uint32_t* palette, const uint8_t* ibase, int W, int32_t u,
+                  int32_t v, int32_t C, int32_t S, int64_t count, RotationTint t) {
   constexpr uint32_t mr = ((1u << RB) - 1) << RS, mg = ((1u << GB) - 1) << GS, mb = (1u << BB) - 1;
+#ifdef ZUVI_SURFACE_VECTORS
+  const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(t.a));
+#endif
   for (int64_t col = 0; col < count; ++col, u += C, v += S) {
     const size_t p = static_cast<size_t>(v >> 16) * W + static_cast<size_t>(u >> 16);
     uint32_t q[4];
@@ -237,7 +248,8 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
       // All in 16-bit lanes: 65536 - fx and fx are below 65536, a weight
       // times an alpha over 65536 is the high half of their product, and a
       // channel's sum of products stays below 65536 since the four alphas
-      // sum to at most 255.  An alpha lane set to 1 sums the alphas.
+      // sum to at most 255.  An alpha lane set to 1 sums the alphas.  A
+      // tint's alpha times a weighed alpha is below 65536 too.
       const __m128i zero = _mm_setzero_si128();
       const __m128i xy = _mm_setr_epi16(static_cast<short>(65536 - fx), static_cast<short>(fx),
                                         static_cast<short>(65536 - fx), static_cast<short>(fx),
@@ -247,7 +259,8 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
       const __m128i P = _mm_setr_epi32(static_cast<int>(q[0]), static_cast<int>(q[1]), static_cast<int>(q[2]),
                                        static_cast<int>(q[3]));
       const __m128i alpha = _mm_srli_epi32(P, 24);
-      const __m128i a = _mm_mulhi_epu16(wt, _mm_packs_epi32(alpha, alpha));
+      __m128i a = _mm_mulhi_epu16(wt, _mm_packs_epi32(alpha, alpha));
+      if constexpr (Tinted) a = _mm_srli_epi16(_mm_mullo_epi16(a, tintAlpha), 8);
       const __m128i a2 = _mm_unpacklo_epi16(a, a);
       const __m128i keep = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
       const __m128i one = _mm_setr_epi16(0, 0, 0, 1, 0, 0, 0, 1);
@@ -268,7 +281,8 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
                               ((65536 - fx) * fy) >> 16, (fx * fy) >> 16};
       Sb = Sg = Sr = sum = 0;
       for (int k = 0; k < 4; ++k) {
-        const uint32_t a = (wt[k] * (q[k] >> 24)) >> 16;
+        uint32_t a = (wt[k] * (q[k] >> 24)) >> 16;
+        if constexpr (Tinted) a = (a * t.a) >> 8;
         sum += a;
         Sr += ((q[k] >> 16) & 0xFF) * a;
         Sg += ((q[k] >> 8) & 0xFF) * a;
@@ -278,17 +292,48 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
 #endif
     const uint32_t inv = 256 - sum;
     const uint32_t d = *out;
-    const uint32_t sr = Sr >> (16 - RB), sg = Sg >> (16 - GB), sb = Sb >> (16 - BB);
+    uint32_t sr, sg, sb;
+    if constexpr (Tinted) {
+      // RotateInto's ((R >> 8) * r) >> (32 - RB) with R the red sum times
+      // 2^16, and so on; blue drops its low byte before the product.
+      sr = (Sr * t.r) >> (24 - RB);
+      sg = (Sg * t.g) >> (24 - GB);
+      sb = ((Sb >> 8) * t.b) >> (16 - BB);
+    } else {
+      sr = Sr >> (16 - RB);
+      sg = Sg >> (16 - GB);
+      sb = Sb >> (16 - BB);
+    }
     uint32_t result = ((sr << RS) + ((((d & mr) * inv) >> 8) & mr)) | ((sg << GS) + ((((d & mg) * inv) >> 8) & mg)) |
                       (sb + ((((d & mb) * inv) >> 8) & mb));
     *out++ = static_cast<T>(result);
+  }
+  (void)t;
+}
+
+// The compiled-in rotation for a source with or without a palette on the
+// x8-8-8 layout (T of 4 bytes), tinted or not, or untinted on the 5-6-5
+// layout.
+template <typename T, bool Tinted>
+void RotateNormalOn(T* out, const uint32_t* base, const uint32_t* palette, const uint8_t* ibase, int W, int32_t u,
+                    int32_t v, int32_t C, int32_t S, int64_t count, RotationTint t) {
+  if constexpr (sizeof(T) == 4) {
+    if (palette)
+      RotateNormal<T, true, Tinted, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, count, t);
+    else
+      RotateNormal<T, false, Tinted, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, count, t);
+  } else if constexpr (!Tinted) {
+    if (palette)
+      RotateNormal<T, true, Tinted, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, count, t);
+    else
+      RotateNormal<T, false, Tinted, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, count, t);
   }
 }
 
 template <typename T>
 void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* palette, const uint8_t* indices,
                 int W, const Rect& srcRect, const RectD& B, float x, float y, double angle, float cx, float cy,
-                const Color& color, int drawMode) {
+                const Color& color, int drawMode, const int32_t* spans) {
   const double cs = std::cos(angle), sn = std::sin(angle);
   const int32_t C = static_cast<int32_t>(cs * 65536), S = static_cast<int32_t>(sn * 65536);
   const int w = srcRect.mWidth, h = srcRect.mHeight;
@@ -298,15 +343,37 @@ void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* 
   const bool tintedNormal = !untinted && drawMode == DRAWMODE_NORMAL;
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   const auto k = Blend::ScaledTint<uint64_t>(color);
-  // The untinted normal draw on the x8-8-8 and 5-6-5 layouts takes the
-  // compiled-in form.
   auto is = [&](uint32_t r, uint32_t g, uint32_t b, int rs, int gs, int rb, int gb) {
     return f.m[0] == r && f.m[1] == g && f.m[2] == b && f.s[0] == rs && f.s[1] == gs && f.s[2] == 0 &&
            f.b[0] == rb && f.b[1] == gb && f.b[2] == rb;
   };
-  const bool fast = untinted && drawMode == DRAWMODE_NORMAL &&
-                    (sizeof(T) == 4 ? is(0xFF0000u, 0xFF00u, 0xFFu, 16, 8, 8, 8)
-                                    : is(0xF800u, 0x07E0u, 0x1Fu, 11, 5, 5, 6));
+  // The normal draw takes the compiled-in form on the x8-8-8 layout, tinted
+  // or not, and untinted on the 5-6-5 layout.
+  const bool on888 = sizeof(T) == 4 && is(0xFF0000u, 0xFF00u, 0xFFu, 16, 8, 8, 8);
+  const bool on565 = sizeof(T) == 2 && is(0xF800u, 0x07E0u, 0x1Fu, 11, 5, 5, 6);
+  const bool fast = drawMode == DRAWMODE_NORMAL && (on888 || (untinted && on565));
+  const RotationTint tint{A, static_cast<uint32_t>(color.mRed) + 1, static_cast<uint32_t>(color.mGreen) + 1,
+                          static_cast<uint32_t>(color.mBlue) + 1};
+  // How far from the centre, in source pixels, a sample may reach a pixel
+  // that is not clear: the farthest such pixel of the source rect from the
+  // centre (from the rows' drawn spans), plus the reach of a sample's
+  // neighbours (under the square root of 2) and a margin for rounding.
+  // Farther samples weigh four clear neighbours, which leave the pixel's
+  // channels as they are.  Negative: a clear source rect.
+  double reach = std::numeric_limits<double>::infinity();
+  if (fast && spans) {
+    double farthest = -1.0;
+    for (int r = 0; r < h; ++r) {
+      const int lo = std::max(spans[2 * (srcRect.mY + r)] - srcRect.mX, 0);
+      const int hi = std::min(spans[2 * (srcRect.mY + r) + 1] - srcRect.mX, w - 1);
+      if (lo > hi) continue;
+      const double dx = std::max(std::abs(lo - static_cast<double>(cx)), std::abs(hi - static_cast<double>(cx)));
+      const double dy = r - static_cast<double>(cy);
+      farthest = std::max(farthest, dx * dx + dy * dy);
+    }
+    reach = farthest < 0.0 ? -1.0 : std::sqrt(farthest) + 2.0;
+  }
+  const uint32_t channels = f.m[0] | f.m[1] | f.m[2];
   auto at = [&](int sx, int sy) -> uint32_t {
     size_t p = static_cast<size_t>(srcRect.mY + sy) * W + (srcRect.mX + sx);
     return palette ? palette[indices[p]] : pixels[p];
@@ -327,17 +394,37 @@ void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* 
     if (fast) {
       const uint32_t* base = pixels ? pixels + static_cast<size_t>(srcRect.mY) * W + srcRect.mX : nullptr;
       const uint8_t* ibase = palette ? indices + static_cast<size_t>(srcRect.mY) * W + srcRect.mX : nullptr;
-      if constexpr (sizeof(T) == 4) {
-        if (palette)
-          RotateUntinted<T, true, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
-        else
-          RotateUntinted<T, false, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
-      } else {
-        if (palette)
-          RotateUntinted<T, true, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
-        else
-          RotateUntinted<T, false, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
+      const int64_t count = last - first + 1;
+      // The samples within reach of the centre: k in [kLo, kHi], from the
+      // square of the distance along the row, (a0 + k a1)^2 + (b0 + k b1)^2,
+      // with a sample more on each side.  The others keep their channels.
+      int64_t kLo = 0, kHi = count - 1;
+      if (std::isfinite(reach)) {
+        const double a0 = u / 65536.0 - cx, b0 = v / 65536.0 - cy, a1 = C / 65536.0, b1 = S / 65536.0;
+        const double qa = a1 * a1 + b1 * b1, qb = a0 * a1 + b0 * b1, qc = a0 * a0 + b0 * b0 - reach * reach;
+        const double disc = qb * qb - qa * qc;
+        if (reach < 0.0 || qa <= 0.0 || disc < 0.0) {
+          kHi = -1;
+        } else {
+          const double root = std::sqrt(disc);
+          kLo = std::max<int64_t>(kLo, static_cast<int64_t>(std::floor((-qb - root) / qa)) - 1);
+          kHi = std::min<int64_t>(kHi, static_cast<int64_t>(std::ceil((-qb + root) / qa)) + 1);
+        }
       }
+      if (kLo > kHi) {
+        kLo = count;
+        kHi = count - 1;
+      }
+      if (channels != static_cast<T>(~T(0))) {
+        for (int64_t k = 0; k < kLo; ++k) out[k] = static_cast<T>(out[k] & channels);
+        for (int64_t k = kHi + 1; k < count; ++k) out[k] = static_cast<T>(out[k] & channels);
+      }
+      if (kLo > kHi) continue;
+      const int32_t uk = static_cast<int32_t>(u + kLo * C), vk = static_cast<int32_t>(v + kLo * S);
+      if (untinted)
+        RotateNormalOn<T, false>(out + kLo, base, palette, ibase, W, uk, vk, C, S, kHi - kLo + 1, tint);
+      else if constexpr (sizeof(T) == 4)
+        RotateNormalOn<T, true>(out + kLo, base, palette, ibase, W, uk, vk, C, S, kHi - kLo + 1, tint);
       continue;
     }
     for (int64_t col = first; col <= last; ++col, ++out, u += C, v += S) {
@@ -488,14 +575,15 @@ void DDImage::RotateOnSurface(MemoryImage* src, float x, float y, const Rect& sr
   const uint32_t* palette = src->InPaletteForm() ? src->mColorTable : nullptr;
   const uint32_t* pixels = palette ? nullptr : src->GetBits();
   if (!palette && !pixels) return;
+  const int32_t* spans = src->GetDrawnSpans();
   if (!mDDInterface || !LockSurface()) return;
   SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
   if (f.bits == 16)
     RotateInto<uint16_t>(f, pixels, palette, src->mColorIndices, src->mWidth, srcRect, B, x, y, angle, centerX,
-                         centerY, color, drawMode);
+                         centerY, color, drawMode, spans);
   else if (f.bits == 32)
     RotateInto<uint32_t>(f, pixels, palette, src->mColorIndices, src->mWidth, srcRect, B, x, y, angle, centerX,
-                         centerY, color, drawMode);
+                         centerY, color, drawMode, spans);
   UnlockSurface();
   DropMemoryCopies();
 }
