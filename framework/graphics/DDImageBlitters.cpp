@@ -228,6 +228,27 @@ void CopyNative(const SurfaceFormat& f, const uint32_t* native, const uint8_t* i
   for (int j = 0; j < srcRect.mHeight; ++j) {
     T* row = f.Row<T>(y + j) + x;
     size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+    if (!skipTransparent && !indices) {
+      // Every value as it is (the low half of it on 16 bits): whole rows
+      // at a time.
+      const uint32_t* from = native + base;
+      if constexpr (sizeof(T) == 4) {
+        std::memcpy(row, from, static_cast<size_t>(srcRect.mWidth) * 4);
+        continue;
+      }
+      int i = 0;
+#ifdef ZUVI_SURFACE_VECTORS
+      // The low halves, sign-extended, pack back to themselves.
+      auto low = [](const uint32_t* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+      };
+      for (; i + 8 <= srcRect.mWidth; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packs_epi32(low(from + i), low(from + i + 4)));
+#endif
+      for (; i < srcRect.mWidth; ++i) row[i] = static_cast<T>(from[i]);
+      continue;
+    }
     for (int i = 0; i < srcRect.mWidth; ++i) {
       uint32_t n = indices ? native[indices[base + i]] : native[base + i];
       if (!skipTransparent || n > 0x00FFFFFFu) row[i] = static_cast<T>(n);
