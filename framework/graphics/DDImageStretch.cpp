@@ -218,10 +218,84 @@ template <typename T, bool Paletted, bool Tinted, int RB, int GB, int BB, int RS
 void RotateNormal(T* out, const uint32_t* base, const uint32_t* palette, const uint8_t* ibase, int W, int32_t u,
                   int32_t v, int32_t C, int32_t S, int64_t count, RotationTint t) {
   constexpr uint32_t mr = ((1u << RB) - 1) << RS, mg = ((1u << GB) - 1) << GS, mb = (1u << BB) - 1;
+  // The sample's sums over the destination pixel d.
+  auto finish = [t](uint32_t d, uint32_t Sr, uint32_t Sg, uint32_t Sb, uint32_t sum) {
+    const uint32_t inv = 256 - sum;
+    uint32_t sr, sg, sb;
+    if constexpr (Tinted) {
+      // RotateInto's ((R >> 8) * r) >> (32 - RB) with R the red sum times
+      // 2^16, and so on; blue drops its low byte before the product.
+      sr = (Sr * t.r) >> (24 - RB);
+      sg = (Sg * t.g) >> (24 - GB);
+      sb = ((Sb >> 8) * t.b) >> (16 - BB);
+    } else {
+      sr = Sr >> (16 - RB);
+      sg = Sg >> (16 - GB);
+      sb = Sb >> (16 - BB);
+    }
+    return ((sr << RS) + ((((d & mr) * inv) >> 8) & mr)) | ((sg << GS) + ((((d & mg) * inv) >> 8) & mg)) |
+           (sb + ((((d & mb) * inv) >> 8) & mb));
+  };
+  (void)t;
+  int64_t col = 0;
 #ifdef ZUVI_SURFACE_VECTORS
   const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(t.a));
+  // Eight samples at a time, a 16-bit lane each: the same weights, weighed
+  // alphas and sums as one sample at a time below, each neighbour's
+  // channels gathered from the eight samples' pixels.  Four clear
+  // neighbours sum to nothing, which leaves the pixel's channels.
+  {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; col + 8 <= count; col += 8) {
+      size_t p[8];
+      uint16_t fx[8], fy[8];
+      for (int i = 0; i < 8; ++i, u += C, v += S) {
+        p[i] = static_cast<size_t>(v >> 16) * W + static_cast<size_t>(u >> 16);
+        fx[i] = static_cast<uint16_t>((static_cast<uint32_t>(u) & 0xFFFE) + 1);
+        fy[i] = static_cast<uint16_t>((static_cast<uint32_t>(v) & 0xFFFE) + 1);
+      }
+      auto px = [&](size_t at) -> int {
+        if constexpr (Paletted)
+          return static_cast<int>(palette[ibase[at]]);
+        else
+          return static_cast<int>(base[at]);
+      };
+      const __m128i fxs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx));
+      const __m128i fys = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fy));
+      // 65536 - f in 16 bits is 0 - f, f being 1 to 65535.
+      const __m128i ifx = _mm_sub_epi16(zero, fxs), ify = _mm_sub_epi16(zero, fys);
+      const __m128i wt[4] = {_mm_mulhi_epu16(ifx, ify), _mm_mulhi_epu16(fxs, ify), _mm_mulhi_epu16(ifx, fys),
+                             _mm_mulhi_epu16(fxs, fys)};
+      const size_t offsets[4] = {0, 1, static_cast<size_t>(W), static_cast<size_t>(W) + 1};
+      __m128i sum = zero, Sr = zero, Sg = zero, Sb = zero;
+      for (int k = 0; k < 4; ++k) {
+        const size_t o = offsets[k];
+        const __m128i A = _mm_setr_epi32(px(p[0] + o), px(p[1] + o), px(p[2] + o), px(p[3] + o));
+        const __m128i B = _mm_setr_epi32(px(p[4] + o), px(p[5] + o), px(p[6] + o), px(p[7] + o));
+        auto channel = [&](int shift) {
+          return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(A, shift), low),
+                                 _mm_and_si128(_mm_srli_epi32(B, shift), low));
+        };
+        __m128i a = _mm_mulhi_epu16(wt[k], _mm_packs_epi32(_mm_srli_epi32(A, 24), _mm_srli_epi32(B, 24)));
+        if constexpr (Tinted) a = _mm_srli_epi16(_mm_mullo_epi16(a, tintAlpha), 8);
+        sum = _mm_add_epi16(sum, a);
+        Sr = _mm_add_epi16(Sr, _mm_mullo_epi16(channel(16), a));
+        Sg = _mm_add_epi16(Sg, _mm_mullo_epi16(channel(8), a));
+        Sb = _mm_add_epi16(Sb, _mm_mullo_epi16(channel(0), a));
+      }
+      alignas(16) uint16_t sums[4][8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums[0]), Sr);
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums[1]), Sg);
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums[2]), Sb);
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums[3]), sum);
+      for (int i = 0; i < 8; ++i)
+        out[i] = static_cast<T>(finish(out[i], sums[0][i], sums[1][i], sums[2][i], sums[3][i]));
+      out += 8;
+    }
+  }
 #endif
-  for (int64_t col = 0; col < count; ++col, u += C, v += S) {
+  for (; col < count; ++col, u += C, v += S) {
     const size_t p = static_cast<size_t>(v >> 16) * W + static_cast<size_t>(u >> 16);
     uint32_t q[4];
     if constexpr (Paletted) {
@@ -290,25 +364,9 @@ void RotateNormal(T* out, const uint32_t* base, const uint32_t* palette, const u
       }
     }
 #endif
-    const uint32_t inv = 256 - sum;
-    const uint32_t d = *out;
-    uint32_t sr, sg, sb;
-    if constexpr (Tinted) {
-      // RotateInto's ((R >> 8) * r) >> (32 - RB) with R the red sum times
-      // 2^16, and so on; blue drops its low byte before the product.
-      sr = (Sr * t.r) >> (24 - RB);
-      sg = (Sg * t.g) >> (24 - GB);
-      sb = ((Sb >> 8) * t.b) >> (16 - BB);
-    } else {
-      sr = Sr >> (16 - RB);
-      sg = Sg >> (16 - GB);
-      sb = Sb >> (16 - BB);
-    }
-    uint32_t result = ((sr << RS) + ((((d & mr) * inv) >> 8) & mr)) | ((sg << GS) + ((((d & mg) * inv) >> 8) & mg)) |
-                      (sb + ((((d & mb) * inv) >> 8) & mb));
-    *out++ = static_cast<T>(result);
+    *out = static_cast<T>(finish(*out, Sr, Sg, Sb, sum));
+    ++out;
   }
-  (void)t;
 }
 
 // The compiled-in rotation for a source with or without a palette on the
