@@ -255,6 +255,19 @@ void RotateNormal(T* out, const uint32_t* base, const uint32_t* palette, const u
         fx[i] = static_cast<uint16_t>((static_cast<uint32_t>(u) & 0xFFFE) + 1);
         fy[i] = static_cast<uint16_t>((static_cast<uint32_t>(v) & 0xFFFE) + 1);
       }
+      // A turned picture is read across its rows, which the processor does
+      // not foresee: the rows two groups on are asked for now (by address
+      // alone: one past the picture is a hint, never a read).
+      if constexpr (!Paletted) {
+        auto ask = [&](int32_t su, int32_t sv) {
+          const uintptr_t at = reinterpret_cast<uintptr_t>(base) +
+                               4 * static_cast<uintptr_t>(static_cast<intptr_t>(sv >> 16) * W + (su >> 16));
+          _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+          _mm_prefetch(reinterpret_cast<const char*>(at + 4 * static_cast<uintptr_t>(W)), _MM_HINT_T0);
+        };
+        for (int64_t ahead : {8, 15})
+          ask(static_cast<int32_t>(u + ahead * C), static_cast<int32_t>(v + ahead * S));
+      }
       auto px = [&](size_t at) -> int {
         if constexpr (Paletted)
           return static_cast<int>(palette[ibase[at]]);
