@@ -97,7 +97,35 @@ ScaleRect FrameScaler::Reach(const ScaleRect& frameArea) const {
 
 void FrameScaler::ScaleRow(const uint32_t* line, int x0, int x1, uint32_t* out) const {
   const Tap* columns = columns_.data();
-  for (int x = x0; x < x1; ++x) {
+  int x = x0;
+#if defined(__SSE2__)
+  // Four output pixels at a time, each channel as Blend has it: the two
+  // neighbours' bytes times 256 - w and w stay below 65536 in 16-bit lanes.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i channels = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i full = _mm_set1_epi16(256);
+  for (; x + 4 <= x1; x += 4) {
+    const Tap* t = columns + x;
+    auto at = [line](int i) { return static_cast<int>(line[i]); };
+    const __m128i a = _mm_setr_epi32(at(t[0].first), at(t[1].first), at(t[2].first), at(t[3].first));
+    const __m128i b = _mm_setr_epi32(at(t[0].second), at(t[1].second), at(t[2].second), at(t[3].second));
+    auto weight = [t](int i) { return static_cast<short>(t[i].weight); };
+    const __m128i wLo = _mm_setr_epi16(weight(0), weight(0), weight(0), weight(0), weight(1), weight(1), weight(1),
+                                       weight(1));
+    const __m128i wHi = _mm_setr_epi16(weight(2), weight(2), weight(2), weight(2), weight(3), weight(3), weight(3),
+                                       weight(3));
+    const __m128i lo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wLo)),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLo)),
+                       8);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wHi)),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHi)),
+                       8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)), _mm_and_si128(_mm_packus_epi16(lo, hi), channels));
+  }
+#endif
+  for (; x < x1; ++x) {
     const Tap& c = columns[x];
     out[x - x0] = Blend(line[c.first], line[c.second], c.weight);
   }

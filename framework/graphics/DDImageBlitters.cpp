@@ -254,6 +254,14 @@ void CopyNative(const SurfaceFormat& f, const uint32_t* native, const uint8_t* i
   for (int j = 0; j < srcRect.mHeight; ++j) {
     T* row = f.Row<T>(y + j) + x;
     size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+    if constexpr (sizeof(T) == 4) {
+      // Every value as it is: whole rows at a time.  (16-bit surfaces pack
+      // each straight pixel to its nearest steps below.)
+      if (!skipTransparent && !indices) {
+        std::memcpy(row, native + base, static_cast<size_t>(srcRect.mWidth) * 4);
+        continue;
+      }
+    }
     for (int i = 0; i < srcRect.mWidth; ++i) {
       uint32_t n = indices ? native[indices[base + i]] : native[base + i];
       if (!skipTransparent || n > 0x00FFFFFFu) row[i] = static_cast<T>(f.bits == 16 ? f.PackNearest(n) : n);

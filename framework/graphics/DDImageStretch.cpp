@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "framework/graphics/Blend.h"
@@ -227,16 +228,120 @@ inline uint32_t OverSums16(uint32_t d, uint32_t Sr, uint32_t Sg, uint32_t Sb, ui
   return step(r, RB) << RS | step(g, GB) << GS | step(b, BB);
 }
 
-// The untinted rotation in the normal mode with the layout's masks, shifts
-// and widths known when compiled (R, G, B the channel widths, RS and GS the
-// red and green shifts, blue at 0): the same sums as RotateInto's, with
-// each channel's sum of products kept in 16 bits (the red sum over 2^16 is
-// the old red sum over 2^32, and so on), four neighbours at a time.
-template <typename T, bool Paletted, int RB, int GB, int BB, int RS, int GS>
-void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const uint8_t* ibase, int W, int32_t u,
-                    int32_t v, int32_t C, int32_t S, int64_t count) {
+// The rotation in the normal mode with the layout's masks, shifts and
+// widths known when compiled (R, G, B the channel widths, RS and GS the red
+// and green shifts, blue at 0), untinted or tinted: the same sums as
+// RotateInto's, with each channel's sum of products kept in 16 bits (the
+// red sum over 2^16 is the old red sum over 2^32, and so on), four
+// neighbours at a time.  A tint scales each neighbour's weight by its alpha
+// (t.a) and the sums by its channels plus one (t.r, t.g, t.b), as
+// RotateInto does in 64 bits.
+struct RotationTint {
+  uint32_t a, r, g, b;
+};
+
+template <typename T, bool Paletted, bool Tinted, int RB, int GB, int BB, int RS, int GS>
+void RotateNormal(T* out, const uint32_t* base, const uint32_t* palette, const uint8_t* ibase, int W, int32_t u,
+                  int32_t v, int32_t C, int32_t S, int64_t count, RotationTint t) {
   constexpr uint32_t mr = ((1u << RB) - 1) << RS, mg = ((1u << GB) - 1) << GS, mb = (1u << BB) - 1;
-  for (int64_t col = 0; col < count; ++col, u += C, v += S) {
+  // The sample's sums over the destination pixel d.
+  auto finish = [t](uint32_t d, uint32_t Sr, uint32_t Sg, uint32_t Sb, uint32_t sum) {
+    // On 16 bits the sums are the colour times the alpha, out of 255 x 255:
+    // over the widened destination in 8-bit channels, packed to the nearest
+    // steps (untinted only).
+    if constexpr (sizeof(T) == 2) {
+      static_assert(!Tinted, "16-bit rotations take the compiled-in form untinted only");
+      return OverSums16<RB, GB, BB, RS, GS>(d, Sr, Sg, Sb, sum);
+    }
+    const uint32_t inv = 256 - sum;
+    uint32_t sr, sg, sb;
+    if constexpr (Tinted) {
+      // RotateInto's ((R >> 8) * r) >> (32 - RB) with R the red sum times
+      // 2^16, and so on; blue drops its low byte before the product.
+      sr = (Sr * t.r) >> (24 - RB);
+      sg = (Sg * t.g) >> (24 - GB);
+      sb = ((Sb >> 8) * t.b) >> (16 - BB);
+    } else {
+      sr = Sr >> (16 - RB);
+      sg = Sg >> (16 - GB);
+      sb = Sb >> (16 - BB);
+    }
+    return ((sr << RS) + ((((d & mr) * inv) >> 8) & mr)) | ((sg << GS) + ((((d & mg) * inv) >> 8) & mg)) |
+           (sb + ((((d & mb) * inv) >> 8) & mb));
+  };
+  (void)t;
+  int64_t col = 0;
+#ifdef ZUVI_SURFACE_VECTORS
+  const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(t.a));
+  // Eight samples at a time, a 16-bit lane each: the same weights, weighed
+  // alphas and sums as one sample at a time below, each neighbour's
+  // channels gathered from the eight samples' pixels.  Four clear
+  // neighbours sum to nothing, which leaves the pixel's channels.
+  {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; col + 8 <= count; col += 8) {
+      size_t p[8];
+      uint16_t fx[8], fy[8];
+      for (int i = 0; i < 8; ++i, u += C, v += S) {
+        p[i] = static_cast<size_t>(v >> 16) * W + static_cast<size_t>(u >> 16);
+        fx[i] = static_cast<uint16_t>((static_cast<uint32_t>(u) & 0xFFFE) + 1);
+        fy[i] = static_cast<uint16_t>((static_cast<uint32_t>(v) & 0xFFFE) + 1);
+      }
+      // A turned picture is read across its rows, which the processor does
+      // not foresee: the rows two groups on are asked for now (by address
+      // alone: one past the picture is a hint, never a read).
+      if constexpr (!Paletted) {
+        auto ask = [&](int32_t su, int32_t sv) {
+          const uintptr_t at = reinterpret_cast<uintptr_t>(base) +
+                               4 * static_cast<uintptr_t>(static_cast<intptr_t>(sv >> 16) * W + (su >> 16));
+          _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+          _mm_prefetch(reinterpret_cast<const char*>(at + 4 * static_cast<uintptr_t>(W)), _MM_HINT_T0);
+        };
+        for (int64_t ahead : {8, 15})
+          ask(static_cast<int32_t>(u + ahead * C), static_cast<int32_t>(v + ahead * S));
+      }
+      auto px = [&](size_t at) -> int {
+        if constexpr (Paletted)
+          return static_cast<int>(palette[ibase[at]]);
+        else
+          return static_cast<int>(base[at]);
+      };
+      const __m128i fxs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx));
+      const __m128i fys = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fy));
+      // 65536 - f in 16 bits is 0 - f, f being 1 to 65535.
+      const __m128i ifx = _mm_sub_epi16(zero, fxs), ify = _mm_sub_epi16(zero, fys);
+      const __m128i wt[4] = {_mm_mulhi_epu16(ifx, ify), _mm_mulhi_epu16(fxs, ify), _mm_mulhi_epu16(ifx, fys),
+                             _mm_mulhi_epu16(fxs, fys)};
+      const size_t offsets[4] = {0, 1, static_cast<size_t>(W), static_cast<size_t>(W) + 1};
+      __m128i sum = zero, Sr = zero, Sg = zero, Sb = zero;
+      for (int k = 0; k < 4; ++k) {
+        const size_t o = offsets[k];
+        const __m128i A = _mm_setr_epi32(px(p[0] + o), px(p[1] + o), px(p[2] + o), px(p[3] + o));
+        const __m128i B = _mm_setr_epi32(px(p[4] + o), px(p[5] + o), px(p[6] + o), px(p[7] + o));
+        auto channel = [&](int shift) {
+          return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(A, shift), low),
+                                 _mm_and_si128(_mm_srli_epi32(B, shift), low));
+        };
+        __m128i a = _mm_mulhi_epu16(wt[k], _mm_packs_epi32(_mm_srli_epi32(A, 24), _mm_srli_epi32(B, 24)));
+        if constexpr (Tinted) a = _mm_srli_epi16(_mm_mullo_epi16(a, tintAlpha), 8);
+        sum = _mm_add_epi16(sum, a);
+        Sr = _mm_add_epi16(Sr, _mm_mullo_epi16(channel(16), a));
+        Sg = _mm_add_epi16(Sg, _mm_mullo_epi16(channel(8), a));
+        Sb = _mm_add_epi16(Sb, _mm_mullo_epi16(channel(0), a));
+      }
+      alignas(16) uint16_t sums[4][8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums[0]), Sr);
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums[1]), Sg);
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums[2]), Sb);
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums[3]), sum);
+      for (int i = 0; i < 8; ++i)
+        out[i] = static_cast<T>(finish(out[i], sums[0][i], sums[1][i], sums[2][i], sums[3][i]));
+      out += 8;
+    }
+  }
+#endif
+  for (; col < count; ++col, u += C, v += S) {
     const size_t p = static_cast<size_t>(v >> 16) * W + static_cast<size_t>(u >> 16);
     uint32_t q[4];
     if constexpr (Paletted) {
@@ -263,7 +368,8 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
       // All in 16-bit lanes: 65536 - fx and fx are below 65536, a weight
       // times an alpha over 65536 is the high half of their product, and a
       // channel's sum of products stays below 65536 since the four alphas
-      // sum to at most 255.  An alpha lane set to 1 sums the alphas.
+      // sum to at most 255.  An alpha lane set to 1 sums the alphas.  A
+      // tint's alpha times a weighed alpha is below 65536 too.
       const __m128i zero = _mm_setzero_si128();
       const __m128i xy = _mm_setr_epi16(static_cast<short>(65536 - fx), static_cast<short>(fx),
                                         static_cast<short>(65536 - fx), static_cast<short>(fx),
@@ -273,7 +379,8 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
       const __m128i P = _mm_setr_epi32(static_cast<int>(q[0]), static_cast<int>(q[1]), static_cast<int>(q[2]),
                                        static_cast<int>(q[3]));
       const __m128i alpha = _mm_srli_epi32(P, 24);
-      const __m128i a = _mm_mulhi_epu16(wt, _mm_packs_epi32(alpha, alpha));
+      __m128i a = _mm_mulhi_epu16(wt, _mm_packs_epi32(alpha, alpha));
+      if constexpr (Tinted) a = _mm_srli_epi16(_mm_mullo_epi16(a, tintAlpha), 8);
       const __m128i a2 = _mm_unpacklo_epi16(a, a);
       const __m128i keep = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
       const __m128i one = _mm_setr_epi16(0, 0, 0, 1, 0, 0, 0, 1);
@@ -294,7 +401,8 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
                               ((65536 - fx) * fy) >> 16, (fx * fy) >> 16};
       Sb = Sg = Sr = sum = 0;
       for (int k = 0; k < 4; ++k) {
-        const uint32_t a = (wt[k] * (q[k] >> 24)) >> 16;
+        uint32_t a = (wt[k] * (q[k] >> 24)) >> 16;
+        if constexpr (Tinted) a = (a * t.a) >> 8;
         sum += a;
         Sr += ((q[k] >> 16) & 0xFF) * a;
         Sg += ((q[k] >> 8) & 0xFF) * a;
@@ -302,25 +410,34 @@ void RotateUntinted(T* out, const uint32_t* base, const uint32_t* palette, const
       }
     }
 #endif
-    const uint32_t d = *out;
-    if constexpr (sizeof(T) == 2) {
-      // The sums are the colour times the alpha, out of 255 x 255: over the
-      // widened destination in 8-bit channels, packed to the nearest steps.
-      *out++ = static_cast<T>(OverSums16<RB, GB, BB, RS, GS>(d, Sr, Sg, Sb, sum));
-      continue;
-    }
-    const uint32_t inv = 256 - sum;
-    const uint32_t sr = Sr >> (16 - RB), sg = Sg >> (16 - GB), sb = Sb >> (16 - BB);
-    uint32_t result = ((sr << RS) + ((((d & mr) * inv) >> 8) & mr)) | ((sg << GS) + ((((d & mg) * inv) >> 8) & mg)) |
-                      (sb + ((((d & mb) * inv) >> 8) & mb));
-    *out++ = static_cast<T>(result);
+    *out = static_cast<T>(finish(*out, Sr, Sg, Sb, sum));
+    ++out;
+  }
+}
+
+// The compiled-in rotation for a source with or without a palette on the
+// x8-8-8 layout (T of 4 bytes), tinted or not, or untinted on the 5-6-5
+// layout.
+template <typename T, bool Tinted>
+void RotateNormalOn(T* out, const uint32_t* base, const uint32_t* palette, const uint8_t* ibase, int W, int32_t u,
+                    int32_t v, int32_t C, int32_t S, int64_t count, RotationTint t) {
+  if constexpr (sizeof(T) == 4) {
+    if (palette)
+      RotateNormal<T, true, Tinted, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, count, t);
+    else
+      RotateNormal<T, false, Tinted, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, count, t);
+  } else if constexpr (!Tinted) {
+    if (palette)
+      RotateNormal<T, true, Tinted, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, count, t);
+    else
+      RotateNormal<T, false, Tinted, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, count, t);
   }
 }
 
 template <typename T>
 void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* palette, const uint8_t* indices,
                 int W, const Rect& srcRect, const RectD& B, float x, float y, double angle, float cx, float cy,
-                const Color& color, int drawMode) {
+                const Color& color, int drawMode, const int32_t* spans) {
   const double cs = std::cos(angle), sn = std::sin(angle);
   const int32_t C = static_cast<int32_t>(cs * 65536), S = static_cast<int32_t>(sn * 65536);
   const int w = srcRect.mWidth, h = srcRect.mHeight;
@@ -330,15 +447,37 @@ void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* 
   const bool tintedNormal = !untinted && drawMode == DRAWMODE_NORMAL;
   const uint32_t A = static_cast<uint32_t>(color.mAlpha);
   const auto k = Blend::ScaledTint<uint64_t>(color);
-  // The untinted normal draw on the x8-8-8 and 5-6-5 layouts takes the
-  // compiled-in form.
   auto is = [&](uint32_t r, uint32_t g, uint32_t b, int rs, int gs, int rb, int gb) {
     return f.m[0] == r && f.m[1] == g && f.m[2] == b && f.s[0] == rs && f.s[1] == gs && f.s[2] == 0 &&
            f.b[0] == rb && f.b[1] == gb && f.b[2] == rb;
   };
-  const bool fast = untinted && drawMode == DRAWMODE_NORMAL &&
-                    (sizeof(T) == 4 ? is(0xFF0000u, 0xFF00u, 0xFFu, 16, 8, 8, 8)
-                                    : is(0xF800u, 0x07E0u, 0x1Fu, 11, 5, 5, 6));
+  // The normal draw takes the compiled-in form on the x8-8-8 layout, tinted
+  // or not, and untinted on the 5-6-5 layout.
+  const bool on888 = sizeof(T) == 4 && is(0xFF0000u, 0xFF00u, 0xFFu, 16, 8, 8, 8);
+  const bool on565 = sizeof(T) == 2 && is(0xF800u, 0x07E0u, 0x1Fu, 11, 5, 5, 6);
+  const bool fast = drawMode == DRAWMODE_NORMAL && (on888 || (untinted && on565));
+  const RotationTint tint{A, static_cast<uint32_t>(color.mRed) + 1, static_cast<uint32_t>(color.mGreen) + 1,
+                          static_cast<uint32_t>(color.mBlue) + 1};
+  // How far from the centre, in source pixels, a sample may reach a pixel
+  // that is not clear: the farthest such pixel of the source rect from the
+  // centre (from the rows' drawn spans), plus the reach of a sample's
+  // neighbours (under the square root of 2) and a margin for rounding.
+  // Farther samples weigh four clear neighbours, which leave the pixel's
+  // channels as they are.  Negative: a clear source rect.
+  double reach = std::numeric_limits<double>::infinity();
+  if (fast && spans) {
+    double farthest = -1.0;
+    for (int r = 0; r < h; ++r) {
+      const int lo = std::max(spans[2 * (srcRect.mY + r)] - srcRect.mX, 0);
+      const int hi = std::min(spans[2 * (srcRect.mY + r) + 1] - srcRect.mX, w - 1);
+      if (lo > hi) continue;
+      const double dx = std::max(std::abs(lo - static_cast<double>(cx)), std::abs(hi - static_cast<double>(cx)));
+      const double dy = r - static_cast<double>(cy);
+      farthest = std::max(farthest, dx * dx + dy * dy);
+    }
+    reach = farthest < 0.0 ? -1.0 : std::sqrt(farthest) + 2.0;
+  }
+  const uint32_t channels = f.m[0] | f.m[1] | f.m[2];
   auto at = [&](int sx, int sy) -> uint32_t {
     size_t p = static_cast<size_t>(srcRect.mY + sy) * W + (srcRect.mX + sx);
     return palette ? palette[indices[p]] : pixels[p];
@@ -359,17 +498,37 @@ void RotateInto(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* 
     if (fast) {
       const uint32_t* base = pixels ? pixels + static_cast<size_t>(srcRect.mY) * W + srcRect.mX : nullptr;
       const uint8_t* ibase = palette ? indices + static_cast<size_t>(srcRect.mY) * W + srcRect.mX : nullptr;
-      if constexpr (sizeof(T) == 4) {
-        if (palette)
-          RotateUntinted<T, true, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
-        else
-          RotateUntinted<T, false, 8, 8, 8, 16, 8>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
-      } else {
-        if (palette)
-          RotateUntinted<T, true, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
-        else
-          RotateUntinted<T, false, 5, 6, 5, 11, 5>(out, base, palette, ibase, W, u, v, C, S, last - first + 1);
+      const int64_t count = last - first + 1;
+      // The samples within reach of the centre: k in [kLo, kHi], from the
+      // square of the distance along the row, (a0 + k a1)^2 + (b0 + k b1)^2,
+      // with a sample more on each side.  The others keep their channels.
+      int64_t kLo = 0, kHi = count - 1;
+      if (std::isfinite(reach)) {
+        const double a0 = u / 65536.0 - cx, b0 = v / 65536.0 - cy, a1 = C / 65536.0, b1 = S / 65536.0;
+        const double qa = a1 * a1 + b1 * b1, qb = a0 * a1 + b0 * b1, qc = a0 * a0 + b0 * b0 - reach * reach;
+        const double disc = qb * qb - qa * qc;
+        if (reach < 0.0 || qa <= 0.0 || disc < 0.0) {
+          kHi = -1;
+        } else {
+          const double root = std::sqrt(disc);
+          kLo = std::max<int64_t>(kLo, static_cast<int64_t>(std::floor((-qb - root) / qa)) - 1);
+          kHi = std::min<int64_t>(kHi, static_cast<int64_t>(std::ceil((-qb + root) / qa)) + 1);
+        }
       }
+      if (kLo > kHi) {
+        kLo = count;
+        kHi = count - 1;
+      }
+      if (channels != static_cast<T>(~T(0))) {
+        for (int64_t k = 0; k < kLo; ++k) out[k] = static_cast<T>(out[k] & channels);
+        for (int64_t k = kHi + 1; k < count; ++k) out[k] = static_cast<T>(out[k] & channels);
+      }
+      if (kLo > kHi) continue;
+      const int32_t uk = static_cast<int32_t>(u + kLo * C), vk = static_cast<int32_t>(v + kLo * S);
+      if (untinted)
+        RotateNormalOn<T, false>(out + kLo, base, palette, ibase, W, uk, vk, C, S, kHi - kLo + 1, tint);
+      else if constexpr (sizeof(T) == 4)
+        RotateNormalOn<T, true>(out + kLo, base, palette, ibase, W, uk, vk, C, S, kHi - kLo + 1, tint);
       continue;
     }
     for (int64_t col = first; col <= last; ++col, ++out, u += C, v += S) {
@@ -540,14 +699,15 @@ void DDImage::RotateOnSurface(MemoryImage* src, float x, float y, const Rect& sr
   const uint32_t* palette = src->InPaletteForm() ? src->mColorTable : nullptr;
   const uint32_t* pixels = palette ? nullptr : src->GetBits();
   if (!palette && !pixels) return;
+  const int32_t* spans = src->GetDrawnSpans();
   if (!mDDInterface || !LockSurface()) return;
   SurfaceFormat f(*mDDInterface, mLockedSurfaceDesc);
   if (f.bits == 16)
     RotateInto<uint16_t>(f, pixels, palette, src->mColorIndices, src->mWidth, srcRect, B, x, y, angle, centerX,
-                         centerY, color, drawMode);
+                         centerY, color, drawMode, spans);
   else if (f.bits == 32)
     RotateInto<uint32_t>(f, pixels, palette, src->mColorIndices, src->mWidth, srcRect, B, x, y, angle, centerX,
-                         centerY, color, drawMode);
+                         centerY, color, drawMode, spans);
   UnlockSurface();
   DropMemoryCopies();
 }

@@ -294,6 +294,28 @@ void MemoryImage::FreeRunTables() {
   delete[] mWhiteCoverage;
   mWhiteCoverage = nullptr;
   mWhiteCoverageChecked = false;
+  delete[] mDrawnSpans;
+  mDrawnSpans = nullptr;
+}
+
+const int32_t* MemoryImage::GetDrawnSpans() {
+  if (mDrawnSpans) return mDrawnSpans;
+  if (mWidth <= 0 || mHeight <= 0) return nullptr;
+  const bool paletted = InPaletteForm();
+  const uint32_t* bits = paletted ? nullptr : GetBits();
+  if (!paletted && bits == nullptr) return nullptr;
+  mDrawnSpans = new int32_t[static_cast<size_t>(mHeight) * 2];
+  for (int y = 0; y < mHeight; ++y) {
+    const size_t row = static_cast<size_t>(y) * mWidth;
+    auto drawn = [&](int x) { return ((paletted ? mColorTable[mColorIndices[row + x]] : bits[row + x]) >> 24) != 0; };
+    int first = 0, last = mWidth - 1;
+    while (first < mWidth && !drawn(first)) ++first;
+    while (last > first && !drawn(last)) --last;
+    if (first == mWidth) last = mWidth - 1;
+    mDrawnSpans[2 * y] = first;
+    mDrawnSpans[2 * y + 1] = last;
+  }
+  return mDrawnSpans;
 }
 
 uint32_t* MemoryImage::GetBits() {

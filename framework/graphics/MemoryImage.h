@@ -54,6 +54,7 @@ class MemoryImage : public Image {
   uint8_t* mRLAdditiveData = nullptr;
   uint8_t* mWhiteCoverage = nullptr;  // see GetWhiteCoverage
   bool mWhiteCoverageChecked = false;
+  int32_t* mDrawnSpans = nullptr;  // see GetDrawnSpans
   bool mBitsChanged = false;  // the transparency flags must be recomputed
   ZuviAppBase* mApp = nullptr;
 
@@ -102,6 +103,10 @@ class MemoryImage : public Image {
   static void FreeBits(uint32_t* bits);
 
   bool InPaletteForm() const { return mColorTable != nullptr && mColorIndices != nullptr; }
+  // For each row, the first and the last column whose alpha is not 0 (the
+  // first past the last in a clear row), two numbers a row; kept until the
+  // pixels change.  Null when the image has no pixels.
+  const int32_t* GetDrawnSpans();
 
   // --- software blitters ------------------------------------------------------
   void FillRect(const Rect& rect, const Color& color, int drawMode) override;

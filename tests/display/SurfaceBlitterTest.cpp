@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "support/DisplayTestKit.h"
 #include "support/SurfaceRule16.h"
@@ -250,6 +251,52 @@ TEST(SurfaceBlitters, VectorRowsMatchTheOnePixelRuleAtEveryLength) {
   Blend::gWideVectors = wide;
 }
 
+
+// Pictures without translucent pixels, opaque or with clear holes, in memory
+// with and without a palette: rows of every length up to past two vector
+// groups from even and odd columns to an odd destination column copy their
+// native values (the holes keep the screen), as the one-pixel rule has it.
+TEST(SurfaceBlitters, OpaqueRowsCopyTheNativeValuesAtEveryLength) {
+  constexpr int kSrcW = 40, kRows = 3, kDestW = 48, kDestX = 3;
+  std::vector<uint32_t> screen = Ref::Noise(kDestW * kRows, 5, true);
+  for (bool holes : {false, true})
+    for (bool paletted : {false, true}) {
+      std::vector<uint32_t> src = Ref::Noise(kSrcW * kRows, holes ? 31 : 29, true);
+      if (paletted)
+        for (uint32_t& p : src) p &= 0xFFE0C0E0u;
+      if (holes)
+        for (size_t i = 0; i < src.size(); i += 5) src[i] = 0;
+      for (const PixelLayout& layout : kLayouts) {
+        DisplayFixture fx(layout);
+        auto source = std::make_unique<MemoryImage>(&fx.app);
+        source->SetBits(src.data(), kSrcW, kRows);
+        if (paletted) {
+          ASSERT_TRUE(source->ConvertToPalette());
+        }
+        const uint32_t* native = source->GetNativeData(fx.Display());
+        ASSERT_NE(native, nullptr);
+        for (int width = 0; width <= 37; ++width)
+          for (int x0 : {0, 3}) {
+            auto dest = fx.MakeImage(kDestW, kRows, screen);
+            std::vector<uint32_t> want[kRows];
+            for (int y = 0; y < kRows; ++y) want[y] = SurfaceRow(*dest, y);
+            dest->Blit(source.get(), kDestX, 0, Rect(x0, 0, width, kRows), Color::White, DRAWMODE_NORMAL);
+            for (int y = 0; y < kRows; ++y) {
+              for (int i = 0; i < width; ++i) {
+                const size_t at = static_cast<size_t>(y) * kSrcW + x0 + i;
+                const uint32_t n = paletted ? native[source->mColorIndices[at]] : native[at];
+                const uint32_t argb = paletted ? source->mColorTable[source->mColorIndices[at]] : src[at];
+                uint32_t& d = want[y][kDestX + i];
+                d = ModelPixel(*fx.Display(), layout.depth, d, n, argb, DRAWMODE_NORMAL, Color::White);
+              }
+              ASSERT_EQ(SurfaceRow(*dest, y), want[y]) << layout.name << (holes ? " with holes" : "")
+                                                       << (paletted ? " paletted" : "") << " width " << width
+                                                       << " from " << x0 << " row " << y;
+            }
+          }
+      }
+    }
+}
 
 // Translucent fills of rows of every length up to past two of the widest
 // vector groups, from an odd column, with the 256-bit rows on and off: each

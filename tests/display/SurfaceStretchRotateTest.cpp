@@ -12,6 +12,7 @@
 
 #include "framework/graphics/Blend.h"
 #include "framework/graphics/DDImageFormat.h"
+#include "framework/graphics/Graphics.h"
 #include "graphics/BlitReference.h"
 #include "support/DisplayTestKit.h"
 #include "support/SurfaceRule16.h"
@@ -308,6 +309,106 @@ TEST(SurfaceStretchRotate, RotationsMatchTheOnePixelReference) {
                                   t.what + ", clip x " + std::to_string(clip.mX),
                               clip.mX == 0);
           }
+    }
+  }
+}
+
+// Rotations over a table of picture sizes, angles and tints, the tints'
+// edges included (none, a clear tint, an alpha of one, white just short of
+// opaque, black, one channel off), and pictures clear outside a disc (the
+// samples out of its reach are skipped), in every layout: the compiled-in
+// forms of the 5-6-5 and x8-8-8 layouts against the one-pixel reference,
+// every pixel.
+TEST(SurfaceStretchRotate, RotationsMatchTheOnePixelReferenceOverSizesAnglesAndTints) {
+  struct Picture {
+    int w, h;
+    uint32_t seed;
+    double disc;  // > 0: clear outside a disc of this radius about (disc, disc), as a turned sun
+  };
+  const Picture pictures[] = {{2, 2, 3, 0},    {3, 9, 5, 0},      {17, 6, 7, 0},    {40, 31, 11, 0},
+                              {71, 57, 13, 0}, {36, 36, 17, 14.5}, {45, 30, 19, 9}, {30, 30, 23, 0.1}};
+  const Color tints[] = {Color(255, 255, 255, 255), Color(255, 200, 100, 200), Color(0, 0, 0, 255),
+                         Color(255, 255, 255, 254), Color(255, 255, 254, 255), Color(12, 250, 99, 1),
+                         Color(200, 10, 77, 0),     Color(255, 255, 255, 128), Color(1, 128, 254, 255)};
+  const double angles[] = {0.0, 0.004, -0.02, 0.5, 1.0, -1.3, 1.5707963, 2.2, 3.14159265, -2.9, 4.4, 6.2};
+  const std::vector<uint32_t> screen = Screen();
+  for (const PixelLayout& layout : kLayouts) {
+    DisplayFixture fx(layout, kDestW, kDestH);
+    for (const Picture& pic : pictures)
+      for (bool paletted : {false, true}) {
+        auto source = std::make_unique<MemoryImage>(&fx.app);
+        std::vector<uint32_t> pixels = SourcePixels(pic.w, pic.h, pic.seed);
+        if (pic.disc > 0)
+          for (int y = 0; y < pic.h; ++y)
+            for (int x = 0; x < pic.w; ++x)
+              if (std::hypot(x + 0.5 - pic.disc, y + 0.5 - pic.disc) > pic.disc) pixels[y * pic.w + x] = 0x00FFFFFFu;
+        // In palette form: two alphas of 64 colours, and clear.
+        if (paletted)
+          for (uint32_t& p : pixels) p = (p >> 24) == 0 ? 0 : (p & 0x80C0C0C0u) | 0x7F102030u;
+        source->SetBits(pixels.data(), pic.w, pic.h);
+        if (paletted) {
+          ASSERT_TRUE(source->ConvertToPalette());
+        }
+        const Rect srcRect(0, 0, pic.w, pic.h);
+        const float cx = pic.w / 2.0f, cy = pic.h / 2.0f;
+        for (const Color& tint : tints)
+          for (double angle : angles) {
+            // Centred on the destination, a little off whole pixels.
+            const float x = kDestW / 2.0f - cx + 0.3f, y = kDestH / 2.0f - cy - 0.2f;
+            auto got = fx.MakeImage(kDestW, kDestH, screen);
+            auto before = fx.MakeImage(kDestW, kDestH, screen);
+            auto want = fx.MakeImage(kDestW, kDestH, screen);
+            const Rect clip(0, 0, kDestW, kDestH);
+            got->BlitRotated(source.get(), x, y, srcRect, clip, tint, DRAWMODE_NORMAL, angle, cx, cy);
+            ReferenceRotate(*want, *source, x, y, srcRect, clip, tint, DRAWMODE_NORMAL, angle, cx, cy);
+            ExpectSameSurface(*got, *want, *before,
+                              std::string(layout.name) + (paletted ? " paletted " : " ") + std::to_string(pic.w) +
+                                  "x" + std::to_string(pic.h) + " tint " + std::to_string(tint.mRed) + "," +
+                                  std::to_string(tint.mGreen) + "," + std::to_string(tint.mBlue) + "," +
+                                  std::to_string(tint.mAlpha) + " angle " + std::to_string(angle),
+                              false);
+          }
+      }
+  }
+}
+
+// Drawing with the tint on and the colour opaque white is drawing untinted:
+// random pictures turned by random angles (and drawn unturned) through
+// Graphics, tint on against tint off, in every layout, every pixel alike.
+TEST(SurfaceStretchRotate, AnOpaqueWhiteTintDrawsAsNoTint) {
+  const std::vector<uint32_t> screen = Screen();
+  uint32_t seed = 1;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (const PixelLayout& layout : kLayouts) {
+    DisplayFixture fx(layout, kDestW, kDestH);
+    for (int round = 0; round < 24; ++round) {
+      const int w = 2 + static_cast<int>(next() % 40), h = 2 + static_cast<int>(next() % 30);
+      auto source = std::make_unique<MemoryImage>(&fx.app);
+      const std::vector<uint32_t> pixels = SourcePixels(w, h, next());
+      source->SetBits(pixels.data(), w, h);
+      const double angle = (static_cast<double>(next() % 20000) / 10000.0 - 1.0) * 3.5;
+      const int x = static_cast<int>(next() % kDestW) - w / 2, y = static_cast<int>(next() % kDestH) - h / 2;
+      auto tinted = fx.MakeImage(kDestW, kDestH, screen);
+      auto plain = fx.MakeImage(kDestW, kDestH, screen);
+      {
+        Graphics g(tinted.get());
+        g.SetTintImages(true);
+        g.SetColor(Color(255, 255, 255, 255));
+        g.DrawImageRotated(source.get(), x, y, angle, w / 2, h / 2);
+        g.DrawImage(source.get(), x + 3, y - 2);
+      }
+      {
+        Graphics g(plain.get());
+        g.SetColor(Color(10, 20, 30, 40));
+        g.DrawImageRotated(source.get(), x, y, angle, w / 2, h / 2);
+        g.DrawImage(source.get(), x + 3, y - 2);
+      }
+      for (int row = 0; row < kDestH; ++row)
+        ASSERT_EQ(SurfaceRow(*tinted, row), SurfaceRow(*plain, row))
+            << layout.name << " " << w << "x" << h << " angle " << angle << " row " << row;
     }
   }
 }

@@ -106,6 +106,59 @@ TEST(FrameScaler, ChangedAreaRescaledAloneEqualsWholeRescale) {
   }
 }
 
+// Every output pixel against a one-pixel model of the scale: each output
+// column and row blends the two frame pixels about its centre (in 1/512 of
+// a pixel, the second weighing its fraction out of 256), across and then
+// down, channel by channel rounded down.  Areas of every width up to past
+// three groups of four, from even and odd output columns, at enlarging,
+// shrinking and uneven scales, over frames with a top byte set.
+TEST(FrameScaler, AreasMatchTheOnePixelModelAtEveryWidth) {
+  struct Tap {
+    int first, second;
+    uint32_t weight;
+  };
+  auto tap = [](int i, int frameSize, int outSize) {
+    const int64_t at = ((2 * static_cast<int64_t>(i) + 1) * frameSize * 256) / outSize - 256;
+    if (at <= 0) return Tap{0, 0, 0};
+    const int first = static_cast<int>(at >> 9);
+    if (first >= frameSize - 1) return Tap{frameSize - 1, frameSize - 1, 0};
+    return Tap{first, first + 1, static_cast<uint32_t>(((at & 511) + 1) >> 1)};
+  };
+  auto blend = [](uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16})
+      out |= ((((a >> shift) & 0xFF) * (256 - w) + ((b >> shift) & 0xFF) * w) >> 8) << shift;
+    return out;
+  };
+  struct Case {
+    int frameW, frameH, outW, outH;
+  } cases[] = {{800, 600, 1024, 768}, {40, 30, 53, 40}, {40, 30, 27, 19}, {33, 21, 99, 64}, {9, 7, 10, 8}};
+  for (const Case& c : cases) {
+    Frame frame(c.frameW, c.frameH);
+    std::mt19937 random(static_cast<uint32_t>(c.outW));
+    for (uint32_t& p : frame.pixels) p = random();
+    FrameScaler scaler;
+    scaler.SetSizes(c.frameW, c.frameH, c.outW, c.outH);
+    for (int x0 : {0, 1, 6})
+      for (int width = 1; width <= 14 && x0 + width <= c.outW; ++width) {
+        const int y0 = c.outH / 3, height = 3;
+        std::vector<uint32_t> out(static_cast<size_t>(width) * height, 0xDEADBEEFu);
+        scaler.Scale(frame.Rows(), ScaleRect{x0, y0, width, height}, out.data(), width * 4);
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x) {
+            const Tap col = tap(x0 + x, c.frameW, c.outW), row = tap(y0 + y, c.frameH, c.outH);
+            auto across = [&](int fy) {
+              const uint32_t* line = frame.pixels.data() + static_cast<size_t>(fy) * c.frameW;
+              return blend(line[col.first], line[col.second], col.weight);
+            };
+            const uint32_t want = blend(across(row.first), across(row.second), row.weight);
+            ASSERT_EQ(out[static_cast<size_t>(y) * width + x], want)
+                << c.outW << "x" << c.outH << " from " << x0 << " width " << width << " at " << x << "," << y;
+          }
+      }
+  }
+}
+
 TEST(FrameScaler, AreasOutsideTheOutputReachAndWriteNothing) {
   Frame frame(4, 4);
   FrameScaler scaler;
