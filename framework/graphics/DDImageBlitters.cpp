@@ -246,29 +246,6 @@ void BlendArgb(const SurfaceFormat& f, const uint32_t* pixels, const uint32_t* p
   }
 }
 
-// A straight copy of native values; with skipTransparent only those with
-// alpha above 0.
-template <typename T>
-void CopyNative(const SurfaceFormat& f, const uint32_t* native, const uint8_t* indices, int srcWidth, int x, int y,
-                const Rect& srcRect, bool skipTransparent) {
-  for (int j = 0; j < srcRect.mHeight; ++j) {
-    T* row = f.Row<T>(y + j) + x;
-    size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
-    if constexpr (sizeof(T) == 4) {
-      // Every value as it is: whole rows at a time.  (16-bit surfaces pack
-      // each straight pixel to its nearest steps below.)
-      if (!skipTransparent && !indices) {
-        std::memcpy(row, native + base, static_cast<size_t>(srcRect.mWidth) * 4);
-        continue;
-      }
-    }
-    for (int i = 0; i < srcRect.mWidth; ++i) {
-      uint32_t n = indices ? native[indices[base + i]] : native[base + i];
-      if (!skipTransparent || n > 0x00FFFFFFu) row[i] = static_cast<T>(f.bits == 16 ? f.PackNearest(n) : n);
-    }
-  }
-}
-
 // The native n over d: premultiplied, d faded by 256 - alpha, on 32-bit
 // surfaces; straight in 8-bit channels on 16-bit ones.
 inline uint32_t OverNative(const SurfaceFormat& f, uint32_t d, uint32_t n) {
@@ -491,6 +468,39 @@ void RunsForward(const SurfaceFormat& f, const uint32_t* native, const uint8_t* 
                      [&](T* row, uint32_t, size_t p, int i, int length, int) {
                        visit(row + x, native + (p - static_cast<size_t>(i)), i, i + length);
                      });
+}
+
+// A straight copy of native values (packed to the nearest steps on 16-bit
+// surfaces); with skipTransparent only those with alpha above 0.
+template <typename T>
+void CopyNative(const SurfaceFormat& f, const uint32_t* native, const uint8_t* indices, int srcWidth, int x, int y,
+                const Rect& srcRect, bool skipTransparent) {
+  WithLayout<T>(f, [&](auto layout) {
+    using L = decltype(layout);
+    for (int j = 0; j < srcRect.mHeight; ++j) {
+      T* row = f.Row<T>(y + j) + x;
+      size_t base = static_cast<size_t>(srcRect.mY + j) * srcWidth + srcRect.mX;
+      if (!skipTransparent && !indices) {
+        // Whole rows at a time.
+        const uint32_t* n = native + base;
+        if constexpr (sizeof(T) == 4) {
+          std::memcpy(row, n, static_cast<size_t>(srcRect.mWidth) * 4);
+        } else {
+          int k = 0;
+#ifdef ZUVI_SURFACE_VECTORS
+          if constexpr (kHasRows<L>)
+            k = VectorGroups<L>(k, srcRect.mWidth, ZUVI_ROWS(Copy<L>(row, n, from, srcRect.mWidth)));
+#endif
+          for (; k < srcRect.mWidth; ++k) row[k] = static_cast<T>(f.PackNearest(n[k]));
+        }
+        continue;
+      }
+      for (int i = 0; i < srcRect.mWidth; ++i) {
+        uint32_t n = indices ? native[indices[base + i]] : native[base + i];
+        if (!skipTransparent || n > 0x00FFFFFFu) row[i] = static_cast<T>(f.bits == 16 ? f.PackNearest(n) : n);
+      }
+    }
+  });
 }
 
 // The untinted run walk, left to right: opaque runs are copied whole,

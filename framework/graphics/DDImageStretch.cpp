@@ -214,6 +214,20 @@ void NarrowSpan(int64_t u, int64_t step, int64_t lo, int64_t hi, int64_t& first,
   }
 }
 
+#ifdef ZUVI_SURFACE_VECTORS
+// x / 255 rounded to the nearest in 16-bit lanes, for x up to 65408 (as
+// SurfaceFormat::Div255Round).
+inline __m128i Div255Round16(__m128i x) {
+  const __m128i y = _mm_add_epi16(x, _mm_set1_epi16(127));
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, _mm_set1_epi16(1)), _mm_srli_epi16(y, 8)), 8);
+}
+
+// 8-bit values packed to the nearest of a bits-wide channel's steps.
+inline __m128i PackStep16(__m128i v, int bits) {
+  return Div255Round16(_mm_mullo_epi16(v, _mm_set1_epi16(static_cast<short>((1 << bits) - 1))));
+}
+#endif
+
 // A bilinear sample over a 16-bit pixel d in 8-bit channels: Sr, Sg, Sb the
 // neighbours' channels times their weighted alphas (at most 255 x 255),
 // sum the weighted alphas (at most 255).
@@ -330,13 +344,33 @@ void RotateNormal(T* out, const uint32_t* base, const uint32_t* palette, const u
         Sg = _mm_add_epi16(Sg, _mm_mullo_epi16(channel(8), a));
         Sb = _mm_add_epi16(Sb, _mm_mullo_epi16(channel(0), a));
       }
-      alignas(16) uint16_t sums[4][8];
-      _mm_store_si128(reinterpret_cast<__m128i*>(sums[0]), Sr);
-      _mm_store_si128(reinterpret_cast<__m128i*>(sums[1]), Sg);
-      _mm_store_si128(reinterpret_cast<__m128i*>(sums[2]), Sb);
-      _mm_store_si128(reinterpret_cast<__m128i*>(sums[3]), sum);
-      for (int i = 0; i < 8; ++i)
-        out[i] = static_cast<T>(finish(out[i], sums[0][i], sums[1][i], sums[2][i], sums[3][i]));
+      if constexpr (sizeof(T) == 2) {
+        // OverSums16 in 16-bit lanes: a widened channel times 255 - sum
+        // plus its sum is at most 255 x 255, and the rounded divides by 255
+        // stay below 65536.
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), sum);
+        auto blend = [&](__m128i v, int bits, __m128i S) {
+          const __m128i wide = _mm_or_si128(_mm_slli_epi16(v, 8 - bits), _mm_srli_epi16(v, 2 * bits - 8));
+          return Div255Round16(_mm_add_epi16(_mm_mullo_epi16(wide, inv), S));
+        };
+        auto field = [&](int shift, int bits) {
+          return _mm_and_si128(_mm_srli_epi16(d, shift), _mm_set1_epi16(static_cast<short>((1 << bits) - 1)));
+        };
+        const __m128i r = PackStep16(blend(field(RS, RB), RB, Sr), RB);
+        const __m128i g = PackStep16(blend(field(GS, GB), GB, Sg), GB);
+        const __m128i b = PackStep16(blend(field(0, BB), BB, Sb), BB);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, RS), _mm_slli_epi16(g, GS)), b));
+      } else {
+        alignas(16) uint16_t sums[4][8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums[0]), Sr);
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums[1]), Sg);
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums[2]), Sb);
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums[3]), sum);
+        for (int i = 0; i < 8; ++i)
+          out[i] = static_cast<T>(finish(out[i], sums[0][i], sums[1][i], sums[2][i], sums[3][i]));
+      }
       out += 8;
     }
   }
