@@ -74,18 +74,24 @@ TEST(SysFontSurface, InkAgreesWithTheMetricsInEveryFormat) {
   }
 }
 
+// "Wag" drawn in orange at (4, 25) on a 120x40 image, and the coverage the
+// font gives each of its pixels.
+std::vector<int> DrawWag(SysFont& font, Image* image) {
+  Graphics g(image);
+  g.SetFont(&font);
+  g.SetColor(Color(255, 128, 0));
+  g.DrawString("Wag", 4, 25);
+  std::vector<int> coverage(120 * 40, 0);
+  const int top = 25 - font.GetAscent() + 1;
+  font.mHFont->RenderText("Wag", [&](int x, int y, uint8_t a) { coverage[(top + y) * 120 + 4 + x] = a; });
+  return coverage;
+}
+
 TEST(SysFontSurface, ThirtyTwoBitPixelsHoldTheCoverageInTheTextColour) {
   DisplayFixture fx(kLayouts[2], 120, 40);
   SysFont font(&fx.app, "SansSerif", 12);
   auto image = fx.MakeFilled(120, 40, 0xFF000000);
-  Graphics g(image.get());
-  g.SetFont(&font);
-  g.SetColor(Color(255, 128, 0));
-  g.DrawString("Wag", 4, 25);
-
-  std::vector<int> coverage(120 * 40, 0);
-  const int top = 25 - font.GetAscent() + 1;
-  font.mHFont->RenderText("Wag", [&](int x, int y, uint8_t a) { coverage[(top + y) * 120 + 4 + x] = a; });
+  const std::vector<int> coverage = DrawWag(font, image.get());
   int inked = 0;
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 120; ++x) {
@@ -107,14 +113,7 @@ TEST(SysFontSurface, SixteenBitPixelsBlendTheCoverageByTheSurfaceRule) {
     SysFont font(&fx.app, "SansSerif", 12);
     auto image = fx.MakeFilled(120, 40, 0xFF204060);
     const uint32_t ground = SurfacePixel(*image, 0, 0);
-    Graphics g(image.get());
-    g.SetFont(&font);
-    g.SetColor(Color(255, 128, 0));
-    g.DrawString("Wag", 4, 25);
-
-    std::vector<int> coverage(120 * 40, 0);
-    const int top = 25 - font.GetAscent() + 1;
-    font.mHFont->RenderText("Wag", [&](int x, int y, uint8_t a) { coverage[(top + y) * 120 + 4 + x] = a; });
+    const std::vector<int> coverage = DrawWag(font, image.get());
     const int colour[3] = {255, 128, 0};
     int partly = 0;
     for (int y = 0; y < 40; ++y)
